@@ -1,0 +1,109 @@
+#include "shell/Const.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace letrova {
+namespace {
+
+struct Settings {
+  std::string serverUrl = Const::kDefaultServerUrl;
+  std::string fontServerUrl = Const::kDefaultFontServerUrl;
+  std::string adsServerUrl = Const::kDefaultAdsServerUrl;
+  std::string probeUrl = Const::kDefaultProbeUrl;
+  std::string catalogPassPhrase = Const::kDefaultCatalogPassPhrase;
+};
+
+struct Addresses {
+  std::string bg_images_json, bg_images_path, frame_images_json, frame_images_path, sticker_categoryImg_json,
+      sticker_contentImg_json, sticker_contentImg_path, pattern_images_json, pattern_images_path, tamplate_cat_json,
+      tamplate_catImg_path, tamplate_content_json, tamplate_content_path, watermark_fonturl, watermark_fontData,
+      custom_ads, custom_native_ad_img_path;
+};
+
+Settings& settings() {
+  static Settings s;
+  return s;
+}
+
+std::optional<Addresses>& formed() {
+  static std::optional<Addresses> a;
+  return a;
+}
+
+// Forms every address from the base addresses on first use; later reads see the same values.
+const Addresses& addresses() {
+  auto& a = formed();
+  if (!a) {
+    const Settings& s = settings();
+    const std::string& content = s.serverUrl;
+    a = Addresses{
+        content + "uploads/json/bgimages.json",
+        content + "images/bg_category/",
+        content + "uploads/json/frameimages.json",
+        content + "images/frame_category/",
+        content + "uploads/json/stickercategory.json",
+        content + "uploads/json/stickercontent.json",
+        content + "images/sticker_contents/",
+        content + "uploads/json/patternimages.json",
+        content + "images/pattern_category/",
+        content + "uploads/json/homecategory.json",
+        content + "images/home_contents/",
+        content + "uploads/json/homecontents.json",
+        content + "uploads/android/home_contents/",
+        s.fontServerUrl + "uploads/json/fontcontents.json",
+        s.fontServerUrl + "uploads/android/font_contents/",
+        s.adsServerUrl + "json/customad1.json",
+        s.adsServerUrl + "upload/",
+    };
+  }
+  return *a;
+}
+
+void replaceIfGiven(std::string& target, const std::string& value) {
+  if (!value.empty()) target = value;
+}
+
+} // namespace
+
+void Const::configure(const ConstOverrides& o) {
+  if (formed()) throw std::logic_error("Const::configure: the addresses were already formed; configure before use");
+  Settings& s = settings();
+  replaceIfGiven(s.serverUrl, o.serverUrl);
+  replaceIfGiven(s.fontServerUrl, o.fontServerUrl);
+  replaceIfGiven(s.adsServerUrl, o.adsServerUrl);
+  replaceIfGiven(s.probeUrl, o.probeUrl);
+  replaceIfGiven(s.catalogPassPhrase, o.catalogPassPhrase);
+}
+
+void Const::resetForTests() {
+  settings() = Settings{};
+  formed().reset();
+  appDataStorePath.clear();
+}
+
+const std::string& Const::serverUrl() { return settings().serverUrl; }
+const std::string& Const::fontServerUrl() { return settings().fontServerUrl; }
+const std::string& Const::adsServerUrl() { return settings().adsServerUrl; }
+const std::string& Const::probeUrl() { return settings().probeUrl; }
+const std::string& Const::suhyxo_zqrj_QaiuzkyNueb() { return settings().catalogPassPhrase; }
+
+const std::string& Const::bg_images_json() { return addresses().bg_images_json; }
+const std::string& Const::bg_images_path() { return addresses().bg_images_path; }
+const std::string& Const::frame_images_json() { return addresses().frame_images_json; }
+const std::string& Const::frame_images_path() { return addresses().frame_images_path; }
+const std::string& Const::sticker_categoryImg_json() { return addresses().sticker_categoryImg_json; }
+const std::string& Const::sticker_contentImg_json() { return addresses().sticker_contentImg_json; }
+const std::string& Const::sticker_contentImg_path() { return addresses().sticker_contentImg_path; }
+const std::string& Const::pattern_images_json() { return addresses().pattern_images_json; }
+const std::string& Const::pattern_images_path() { return addresses().pattern_images_path; }
+const std::string& Const::tamplate_cat_json() { return addresses().tamplate_cat_json; }
+const std::string& Const::tamplate_catImg_path() { return addresses().tamplate_catImg_path; }
+const std::string& Const::tamplate_content_json() { return addresses().tamplate_content_json; }
+const std::string& Const::tamplate_content_path() { return addresses().tamplate_content_path; }
+const std::string& Const::watermark_fonturl() { return addresses().watermark_fonturl; }
+const std::string& Const::watermark_fontData() { return addresses().watermark_fontData; }
+const std::string& Const::custom_ads() { return addresses().custom_ads; }
+const std::string& Const::custom_native_ad_img_path() { return addresses().custom_native_ad_img_path; }
+
+} // namespace letrova

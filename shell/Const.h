@@ -1,0 +1,66 @@
+#pragma once
+// The static configuration of the app: server base addresses, the catalog and picture addresses formed from them,
+// the catalog pass phrase and the data root.
+//
+// The base addresses are compiled in (pointing at the bundled content server on loopback) and may be replaced once,
+// from the command line, before anything reads an address. The addresses below them are formed the first time any
+// of them is read and never change afterwards.
+
+#include <string>
+
+namespace letrova {
+
+// What the command line may set before the scene starts. Empty members keep the compiled-in value.
+struct ConstOverrides {
+  std::string serverUrl;         // content server base address, ending in "/"
+  std::string fontServerUrl;     // font server base address, ending in "/"
+  std::string adsServerUrl;      // advertisement server base address, ending in "/"
+  std::string probeUrl;          // the page the connectivity probe requests
+  std::string catalogPassPhrase; // key material of the font catalog; never logged
+};
+
+class Const {
+public:
+  // Replaces the base addresses and settings; throws std::logic_error once any formed address has been read.
+  static void configure(const ConstOverrides& overrides);
+  // Returns to the compiled-in values and forgets the formed addresses (for tests).
+  static void resetForTests();
+
+  static const std::string& serverUrl();
+  static const std::string& fontServerUrl();
+  static const std::string& adsServerUrl();
+  static const std::string& probeUrl();
+
+  static const std::string& bg_images_json();
+  static const std::string& bg_images_path();
+  static const std::string& frame_images_json();
+  static const std::string& frame_images_path();
+  static const std::string& sticker_categoryImg_json();
+  static const std::string& sticker_contentImg_json();
+  static const std::string& sticker_contentImg_path();
+  static const std::string& pattern_images_json();
+  static const std::string& pattern_images_path();
+  static const std::string& tamplate_cat_json();
+  static const std::string& tamplate_catImg_path();
+  static const std::string& tamplate_content_json();
+  static const std::string& tamplate_content_path();
+  static const std::string& watermark_fonturl();
+  static const std::string& watermark_fontData();
+  static const std::string& custom_ads();
+  static const std::string& custom_native_ad_img_path();
+
+  // The pass phrase from which the font catalog key is derived. A secret: never log or show it.
+  static const std::string& suhyxo_zqrj_QaiuzkyNueb();
+
+  // The data root: absolute path of the private data directory without a trailing "/"; empty until start-up
+  // resolves it, then set once for the life of the process.
+  static inline std::string appDataStorePath;
+
+  static constexpr const char* kDefaultServerUrl = "http://127.0.0.1:48080/";
+  static constexpr const char* kDefaultFontServerUrl = "http://127.0.0.1:48080/fontserver/";
+  static constexpr const char* kDefaultAdsServerUrl = "http://127.0.0.1:48080/adserver/";
+  static constexpr const char* kDefaultProbeUrl = "http://127.0.0.1:48080/";
+  static constexpr const char* kDefaultCatalogPassPhrase = "2913704452386190";
+};
+
+} // namespace letrova
