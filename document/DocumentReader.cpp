@@ -50,7 +50,7 @@ public:
             if (node.type() == pugi::node_element)
                 roots.push_back(node);
         if (roots.size() > 1)
-            fail(roots[1], "malformed XML: a second root element after " + std::string(kRoot));
+            fail(roots[1], "malformed XML: a second root element, " + std::string(roots[1].name()));
         if (roots.empty()) // pugixml reports this itself; kept so that the check does not rest on it
             failAt(m_bytes.size(), "", "malformed XML: no root element");
         pugi::xml_node root = roots.front();
