@@ -233,7 +233,12 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine& toScreen, co
             cairo_set_source(m_cr, mesh);
         }
         cairo_surface_t* glyph = cairo_surface_create_for_rectangle(atlasSurface, sx, sy, glyphWidth, glyphHeight);
-        cairo_mask_surface(m_cr, glyph, 0.0, 0.0);
+        cairo_pattern_t* coverage = cairo_pattern_create_for_surface(glyph);
+        // Glyph images are made at about the drawing scale (TextSettings::rasterScale); bilinear suffices and
+        // stays on pixman's fast paths.
+        cairo_pattern_set_filter(coverage, CAIRO_FILTER_BILINEAR);
+        cairo_mask(m_cr, coverage);
+        cairo_pattern_destroy(coverage);
         cairo_surface_destroy(glyph);
         if (mesh != nullptr) {
             cairo_pattern_destroy(mesh);
