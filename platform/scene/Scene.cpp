@@ -86,7 +86,8 @@ void Scene::releaseHold() {
   std::vector<Ref<Component>> batch;
   batch.swap(m_held);
   for (const auto& ref : batch) {
-    if (Component* c = ref.get(); c && !c->m_created) {
+    // A component destroyed while held (a screen load that failed) is never created, shown or destroyed-called.
+    if (Component* c = ref.get(); c && !c->m_created && !c->destroyRequested()) {
       c->m_created = true;
       dispatch(*c, &Component::onCreated, "onCreated");
     }

@@ -60,6 +60,7 @@ class Scene {
   // Holds back the created and shown calls of components added while the returned guard lives (nested holds
   // are allowed). When the last guard ends, every held component gets onCreated in the order it was added, then
   // the shown calls follow. The screen loader and clone() use this so that callbacks see every field set.
+  // A held component whose destroy was requested before the hold ends gets no lifecycle call at all.
   [[nodiscard]] LifecycleHold holdLifecycle();
 
   // ---- Destruction and cloning ----
