@@ -111,39 +111,43 @@ TEST_F(HttpClientTest, StreamedGetLandsWholeInAFilePieceByPieceThroughTheReceive
     const std::string body = patternBytes(300000, 1);
     writeFile("uploads/json/data.bin", body);
     startServer();
-    const std::filesystem::path target = m_folder / "data.bin";
-    auto sink = std::make_shared<RecordingSink>(4096, target);
-    auto request = m_client->get(url("/uploads/json/data.bin"));
-    setContentHeaders(*request);
-    request->setDownloadHandler(sink);
-    request->send();
-    EXPECT_FALSE(request->isDone());
-    pumpUntilDone(*request);
+    // The system's buffer, and buffers smaller than what libcurl hands over at once (it reads 1024 bytes or more).
+    for (const std::size_t bufferSize : {std::size_t{65536}, std::size_t{4096}, std::size_t{100}}) {
+        SCOPED_TRACE(bufferSize);
+        const std::filesystem::path target = m_folder / ("data-" + std::to_string(bufferSize) + ".bin");
+        auto sink = std::make_shared<RecordingSink>(bufferSize, target);
+        auto request = m_client->get(url("/uploads/json/data.bin"));
+        setContentHeaders(*request);
+        request->setDownloadHandler(sink);
+        request->send();
+        EXPECT_FALSE(request->isDone());
+        pumpUntilDone(*request);
 
-    EXPECT_FALSE(request->isNetworkError()) << request->error();
-    EXPECT_FALSE(request->isHttpError());
-    EXPECT_EQ(request->error(), "");
-    EXPECT_EQ(request->responseCode(), 200);
-    EXPECT_EQ(request->downloadedBytes(), body.size());
-    EXPECT_THAT(sink->lengths, ElementsAre(body.size()));
-    ASSERT_GE(sink->events.size(), 3u);
-    EXPECT_EQ(sink->events.front(), "length") << "the announced length comes before the first piece";
-    EXPECT_EQ(sink->events.back(), "complete");
-    EXPECT_EQ(sink->completions, 1);
-    EXPECT_TRUE(sink->piecesInBuffer) << "every piece is handed over inside the receive buffer, at most its size";
-    EXPECT_GE(sink->pieces.size(), body.size() / 4096);
-    EXPECT_TRUE(sink->GetData().empty());
-    EXPECT_FLOAT_EQ(request->downloadProgress(), 1.0f);
-    EXPECT_EQ(readWhole(target), body);
-    EXPECT_EQ(request->responseHeader("content-type"), "application/octet-stream");
+        EXPECT_FALSE(request->isNetworkError()) << request->error();
+        EXPECT_FALSE(request->isHttpError());
+        EXPECT_EQ(request->error(), "");
+        EXPECT_EQ(request->responseCode(), 200);
+        EXPECT_EQ(request->downloadedBytes(), body.size());
+        EXPECT_THAT(sink->lengths, ElementsAre(body.size()));
+        ASSERT_GE(sink->events.size(), 3u);
+        EXPECT_EQ(sink->events.front(), "length") << "the announced length comes before the first piece";
+        EXPECT_EQ(sink->events.back(), "complete");
+        EXPECT_EQ(sink->completions, 1);
+        EXPECT_TRUE(sink->piecesInBuffer) << "every piece is handed over inside the receive buffer, at most its size";
+        EXPECT_GE(sink->pieces.size(), body.size() / bufferSize);
+        EXPECT_TRUE(sink->GetData().empty());
+        EXPECT_FLOAT_EQ(request->downloadProgress(), 1.0f);
+        EXPECT_EQ(readWhole(target), body);
+        EXPECT_EQ(request->responseHeader("content-type"), "application/octet-stream");
 
-    // The owner lets go of the sink; the request does too once disposed, and its results stay readable.
-    std::weak_ptr<RecordingSink> released = sink;
-    sink.reset();
-    request->dispose();
-    EXPECT_TRUE(released.expired());
-    EXPECT_EQ(request->responseCode(), 200);
-    EXPECT_THROW(request->send(), std::logic_error);
+        // The owner lets go of the sink; the request does too once disposed, and its results stay readable.
+        std::weak_ptr<RecordingSink> released = sink;
+        sink.reset();
+        request->dispose();
+        EXPECT_TRUE(released.expired());
+        EXPECT_EQ(request->responseCode(), 200);
+        EXPECT_THROW(request->send(), std::logic_error);
+    }
 }
 
 TEST_F(HttpClientTest, ProgressIsAQuarterOnceAQuarterOfTheAnnouncedLengthWasHandedOver)
@@ -392,12 +396,18 @@ TEST_F(HttpClientTest, AHandlerThatStopsTheTransferGetsNoFurtherCall)
 {
     writeFile("stop.bin", patternBytes(20000, 10));
     startServer({"--fault", "/stop.bin:chunkSize=1000", "--fault", "/stop.bin:chunkDelayMs=10"});
+    enum class Action { Refuse, AbortRequest, Throw };
     struct Case {
         const char* name;
-        bool refuse; // ReceiveData answers false; otherwise it aborts the request and answers true
+        Action action;
         const char* error;
     };
-    for (const Case& c : {Case{"refuses the data", true, "refused"}, Case{"aborts its request", false, "aborted"}}) {
+    const Case cases[] = {
+        {"refuses the data", Action::Refuse, "refused"},
+        {"aborts its request", Action::AbortRequest, "aborted"},
+        {"throws", Action::Throw, "disk full"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto sink = std::make_shared<RecordingSink>(1000);
         auto request = m_client->get(url("/stop.bin"));
@@ -406,10 +416,15 @@ TEST_F(HttpClientTest, AHandlerThatStopsTheTransferGetsNoFurtherCall)
         request->onComplete([&] { ++callbacks; });
         HttpRequest* raw = request.get();
         sink->onPiece = [&] {
-            if (c.refuse) {
+            switch (c.action) {
+            case Action::Refuse:
                 return false;
+            case Action::AbortRequest:
+                raw->abort(); // from inside the transfer: it must stop without another call
+                return true;
+            case Action::Throw:
+                throw std::runtime_error("disk full");
             }
-            raw->abort();
             return true;
         };
         request->send();
