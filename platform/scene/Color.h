@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace letrova {
+
+// An RGBA colour with float channels from 0 to 1 (not premultiplied).
+struct Color {
+  float r = 0.0f;
+  float g = 0.0f;
+  float b = 0.0f;
+  float a = 0.0f;
+
+  friend constexpr bool operator==(const Color&, const Color&) = default;
+
+  static constexpr Color white() { return {1, 1, 1, 1}; }
+  static constexpr Color black() { return {0, 0, 0, 1}; }
+  static constexpr Color clear() { return {0, 0, 0, 0}; }
+  // A colour from 8-bit channels.
+  static constexpr Color fromBytes(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+  }
+
+  // Parses "#RRGGBB" (opaque), "#RRGGBBAA", and the short forms "#RGB" and "#RGBA"; hex digits in either case.
+  // Nothing when the text is not one of these.
+  static std::optional<Color> parse(std::string_view text);
+  // "#RRGGBBAA" in upper-case hex, each channel rounded to the nearest byte.
+  std::string toHex() const;
+  // A channel as a byte: clamped to 0..1 and rounded.
+  static std::uint8_t toByte(float channel);
+};
+
+}  // namespace letrova

@@ -1,0 +1,85 @@
+#pragma once
+
+// A component: behaviour attached to a node. The scene (Scene.cpp) is the one place that calls the lifecycle,
+// always in this order:
+//
+//   1. onCreated        once, when the component is added. It runs at once, also on an inactive node. Components
+//                       added by the screen loader or by clone() are created together when the lifecycle hold
+//                       ends, after all their field values are set: first every onCreated of the batch (in tree
+//                       order), then the shown calls.
+//   2. onShown          each time the component becomes shown: it is enabled and its node is active in hierarchy.
+//                       Activation changes reach the whole subtree at once, parents first. A component on an
+//                       inactive node waits here until the node (and every ancestor) is active.
+//   3. beforeFirstFrame once, in the first frame that begins after the component was first shown, before that
+//                       frame's onFrame calls. If it is hidden again before then, it waits until it is shown.
+//   4. onFrame          every frame while shown, after its beforeFirstFrame, in tree order.
+//   5. onHidden         each time it stops being shown: disabled, its node or an ancestor deactivated or moved under
+//                       an inactive parent, or destroyed while shown.
+//   6. onDestroyed      once, at the end of the frame in which destroy() was called on it or on its node (after
+//                       drawing), right after its onHidden. Its frame tasks end and references to it read as none
+//                       from then on.
+//
+// Touch events arrive between frames' input step and beforeFirstFrame (see PointerRouter.h). A callback that
+// throws is logged with the node path and the component type; the app goes on. Changing the tree inside a
+// callback is allowed: the scene walks snapshots and destruction is deferred.
+//
+// Fields and operations that the screen description, the driver and clone() reach by name are declared in a
+// static bind function (see ClassBuilder.h) and registered once in the ComponentRegistry.
+
+#include <string>
+
+#include "platform/scene/WeakTarget.h"
+
+namespace letrova {
+
+class Node;
+class Scene;
+
+class Component : public WeakTarget {
+ public:
+  Component() = default;
+  virtual ~Component();
+
+  // The node this component is attached to.
+  Node& node() const { return *m_node; }
+  // The scene of that node.
+  Scene& scene() const;
+
+  // The component's own switch; a disabled component is not shown and gets no frame calls.
+  bool enabled() const { return m_enabled; }
+  // Switches the component; onShown or onHidden follows at once when that changes whether it is shown.
+  void setEnabled(bool enabled);
+  // True between onShown and onHidden.
+  bool isShown() const { return m_shown; }
+  // True from destroy() on this component or its node until it is freed at the end of the frame.
+  bool destroyRequested() const;
+
+  // Pointer hook: true makes the pointer ignore this node and its subtree (hits fall through to what is below).
+  virtual bool passesPointerThrough() const { return false; }
+  // Pointer hook: true makes this node's subtree catch the pointer (nothing below gets it) while no handler in the
+  // subtree, nor above it, receives the events (a non-interactive group).
+  virtual bool blocksPointerEvents() const { return false; }
+
+ protected:
+  virtual void onCreated() {}
+  virtual void onShown() {}
+  virtual void beforeFirstFrame() {}
+  virtual void onFrame() {}
+  virtual void onHidden() {}
+  virtual void onDestroyed() {}
+
+ private:
+  friend class Scene;
+  friend class Node;
+
+  Node* m_node = nullptr;
+  bool m_enabled = true;
+  bool m_created = false;
+  bool m_shown = false;
+  bool m_started = false;
+  bool m_startQueued = false;
+  bool m_destroyRequested = false;
+  bool m_destroying = false;
+};
+
+}  // namespace letrova

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/scene/FieldInfo.h"
+#include "platform/scene/OperationInfo.h"
+
+namespace letrova {
+
+class Component;
+
+// A registered component type: its name, how to make one, and its fields and operations in registration order.
+class ComponentType {
+ public:
+  using Factory = std::function<std::unique_ptr<Component>()>;
+
+  ComponentType(std::string name, std::type_index cppType, Factory factory)
+      : m_name(std::move(name)), m_cppType(cppType), m_factory(std::move(factory)) {}
+
+  // The registered name (what the screen description and the driver use).
+  const std::string& name() const { return m_name; }
+  std::type_index cppType() const { return m_cppType; }
+  // A new default-constructed component of this type, not attached to any node.
+  std::unique_ptr<Component> create() const { return m_factory(); }
+
+  const std::vector<FieldInfo>& fields() const { return m_fields; }
+  // The field with this name, or nullptr.
+  const FieldInfo* field(std::string_view name) const;
+  const std::vector<OperationInfo>& operations() const { return m_operations; }
+  // The operation with this name, or nullptr.
+  const OperationInfo* operation(std::string_view name) const;
+
+  // Used by ClassBuilder; a repeated name throws SceneError.
+  void addField(FieldInfo field);
+  void addOperation(OperationInfo operation);
+
+ private:
+  std::string m_name;
+  std::type_index m_cppType;
+  Factory m_factory;
+  std::vector<FieldInfo> m_fields;
+  std::vector<OperationInfo> m_operations;
+};
+
+}  // namespace letrova

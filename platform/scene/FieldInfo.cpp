@@ -1,0 +1,20 @@
+#include "platform/scene/FieldInfo.h"
+
+namespace letrova {
+
+void FieldInfo::setText(Component& c, std::string_view text, const TextContext& context) const {
+  try {
+    m_setText(c, text, context);
+  } catch (const SceneError& e) {
+    throw SceneError("field '" + m_name + "' (" + std::string(m_typeName) + "): " + e.what());
+  }
+}
+
+void FieldInfo::checkType(const std::type_info& requested, std::string_view requestedName) const {
+  if (std::type_index(requested) != m_valueType) {
+    throw SceneError("field '" + m_name + "' holds " + std::string(m_typeName) + ", not " +
+                     std::string(requestedName));
+  }
+}
+
+}  // namespace letrova

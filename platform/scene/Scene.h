@@ -1,0 +1,95 @@
+#pragma once
+
+// The scene: the tree of nodes under one root, and the one place that dispatches the component lifecycle
+// (the order is written at the top of Component.h). The App owns the scene and calls its frame steps.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Geometry.h"
+#include "platform/scene/Ref.h"
+
+namespace letrova {
+
+class Component;
+class ComponentRegistry;
+class Log;
+class Node;
+
+class Scene {
+ public:
+  // Keeps lifecycle calls of components added while it lives until it ends; see holdLifecycle().
+  class LifecycleHold {
+   public:
+    LifecycleHold(LifecycleHold&& other) noexcept : m_scene(other.m_scene) { other.m_scene = nullptr; }
+    LifecycleHold(const LifecycleHold&) = delete;
+    LifecycleHold& operator=(const LifecycleHold&) = delete;
+    LifecycleHold& operator=(LifecycleHold&&) = delete;
+    ~LifecycleHold();
+
+   private:
+    friend class Scene;
+    explicit LifecycleHold(Scene& scene) : m_scene(&scene) {}
+    Scene* m_scene;
+  };
+
+  // An empty scene: an unnamed root whose rect is the canvas (canvasSize canvas units, mapped to screen pixels by
+  // scaleFactor). registry and log must outlive the scene.
+  Scene(ComponentRegistry& registry, Log& log, Vec2 canvasSize = {1080.0f, 1920.0f}, float scaleFactor = 1.0f);
+  // Frees the tree; every component still alive gets onHidden (when shown) and onDestroyed first.
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The root node (unnamed, never destroyed; its children are the screens).
+  Node& root() const { return *m_root; }
+  // The node at a path from the root ("EditingScreen/Canvas/videoArea"), or nullptr.
+  Node* find(std::string_view path) const;
+  ComponentRegistry& registry() const { return m_registry; }
+  Log& log() const { return m_log; }
+
+  // The canvas size in canvas units: the root's rect.
+  Vec2 canvasSize() const { return m_canvasSize; }
+  // Screen pixels per canvas unit.
+  float scaleFactor() const { return m_scaleFactor; }
+  // Sets both (the App does this when the screen size changes).
+  void setCanvas(Vec2 canvasSize, float scaleFactor);
+
+  // Holds back the created and shown calls of components added while the returned guard lives (nested holds
+  // are allowed). When the last guard ends, every held component gets onCreated in the order it was added, then
+  // the shown calls follow. The screen loader and clone() use this so that callbacks see every field set.
+  [[nodiscard]] LifecycleHold holdLifecycle();
+
+  // ---- Frame steps, called by the App in frame order ----
+
+  // Runs beforeFirstFrame for each component that was first shown before this call and has not had it yet.
+  void runBeforeFirstFrame();
+  // Runs onFrame for every shown component whose beforeFirstFrame has run, in tree order.
+  void runFrame();
+
+ private:
+  friend class Node;
+  friend class Component;
+
+  void componentAttached(Component& component);
+  void releaseHold();
+  // Brings one component's shown state in line with its node and flags, calling onShown or onHidden.
+  void refreshShown(Component& component);
+  // The same for every component of the subtree, parents first, over a snapshot.
+  void refreshSubtree(Node& node);
+  // Calls one lifecycle function, logging an exception with the node and the component type.
+  void dispatch(Component& component, void (Component::*callback)(), const char* what);
+
+  ComponentRegistry& m_registry;
+  Log& m_log;
+  Vec2 m_canvasSize;
+  float m_scaleFactor;
+  std::unique_ptr<Node> m_root;
+
+  int m_holdDepth = 0;
+  std::vector<Ref<Component>> m_held;
+  std::vector<Ref<Component>> m_startQueue;
+};
+
+}  // namespace letrova

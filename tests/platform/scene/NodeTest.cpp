@@ -1,0 +1,202 @@
+#include "platform/scene/Node.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneError.h"
+
+namespace letrova {
+namespace {
+
+class NodeTest : public ::testing::Test {
+ protected:
+  // Names of the children of n, in order, joined by spaces.
+  static std::string order(const Node& n) {
+    std::string out;
+    for (Node* c : n.children()) out += (out.empty() ? "" : " ") + c->name();
+    return out;
+  }
+  Node& makeChildren(Node& parent, std::initializer_list<const char*> names) {
+    for (const char* name : names) parent.createChild(name);
+    return parent;
+  }
+  static void expectNear(Vec2 got, Vec2 expected) {
+    EXPECT_NEAR(got.x, expected.x, 1e-3f);
+    EXPECT_NEAR(got.y, expected.y, 1e-3f);
+  }
+
+  ComponentRegistry registry;
+  Log log;
+  Scene scene{registry, log};
+};
+
+TEST_F(NodeTest, PathsAndLookup) {
+  Node& screen = scene.root().createChild("EditingScreen");
+  Node& canvas = screen.createChild("Canvas");
+  Node& area = canvas.createChild("videoArea");
+  canvas.createChild("videoArea");  // a second node of the same name is not found by path
+  EXPECT_EQ(area.path(), "EditingScreen/Canvas/videoArea");
+  EXPECT_EQ(scene.find("EditingScreen/Canvas/videoArea"), &area);
+  EXPECT_EQ(screen.find("Canvas/videoArea"), &area);
+  EXPECT_EQ(screen.find(""), &screen);
+  EXPECT_EQ(screen.find("Canvas/missing"), nullptr);
+  EXPECT_EQ(area.pathFrom(screen), "Canvas/videoArea");
+  EXPECT_EQ(scene.root().path(), "");
+  EXPECT_TRUE(area.isDescendantOf(screen));
+  EXPECT_FALSE(screen.isDescendantOf(area));
+  canvas.setActive(false);
+  EXPECT_EQ(screen.find("Canvas/videoArea"), &area) << "inactive nodes are found too";
+  EXPECT_THROW(canvas.child(2), SceneError);
+}
+
+TEST_F(NodeTest, SiblingMoves) {
+  struct Case {
+    const char* what;
+    std::function<void(Node&)> move;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"first to 2", [](Node& p) { p.child(0).setSiblingIndex(2); }, "b c a d"},
+      {"last to 0", [](Node& p) { p.child(3).setSiblingIndex(0); }, "d a b c"},
+      {"same place", [](Node& p) { p.child(1).setSiblingIndex(1); }, "a b c d"},
+      {"past the end is clamped", [](Node& p) { p.child(1).setSiblingIndex(99); }, "a c d b"},
+      {"negative is clamped", [](Node& p) { p.child(2).setSiblingIndex(-5); }, "c a b d"},
+      {"as last", [](Node& p) { p.child(0).setAsLastSibling(); }, "b c d a"},
+      {"as first", [](Node& p) { p.child(2).setAsFirstSibling(); }, "c a b d"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Node& parent = makeChildren(scene.root().createChild("list"), {"a", "b", "c", "d"});
+    c.move(parent);
+    EXPECT_EQ(order(parent), c.expected);
+    for (int i = 0; i < parent.childCount(); ++i) EXPECT_EQ(parent.child(i).siblingIndex(), i);
+  }
+}
+
+TEST_F(NodeTest, SetParentMovesAndGuardsItsOwnSubtree) {
+  Node& a = makeChildren(scene.root().createChild("a"), {"x", "y"});
+  Node& b = scene.root().createChild("b");
+  Node& x = *a.find("x");
+  x.setParent(b);
+  EXPECT_EQ(order(a), "y");
+  EXPECT_EQ(x.parent(), &b);
+  EXPECT_EQ(x.path(), "b/x");
+  EXPECT_THROW(b.setParent(x), SceneError);
+  EXPECT_THROW(b.setParent(b), SceneError);
+  EXPECT_THROW(scene.root().setParent(a), SceneError);
+}
+
+TEST_F(NodeTest, SetParentKeepingWorldPosition) {
+  Node& from = scene.root().createChild("from");
+  from.setAnchoredPosition({100, 50});
+  Node& to = scene.root().createChild("to");
+  to.setAnchoredPosition({-200, 300});
+  to.setLocalEulerAngles({0, 0, 90});
+  Node& n = from.createChild("n");
+  n.setAnchoredPosition({10, 20});
+  const Vec2 before = n.worldPosition();
+  n.setParent(to, true);
+  expectNear(n.worldPosition(), before);
+  const Vec2 local = n.anchoredPosition();
+  n.setParent(from, false);
+  EXPECT_EQ(n.anchoredPosition(), local) << "without keepWorldPosition the local layout is kept";
+}
+
+TEST_F(NodeTest, RectFollowsAnchorsSizeAndPivot) {
+  Node& panel = scene.root().createChild("panel");  // point anchors at the canvas centre, 100 x 100 by default
+  panel.setSizeDelta({400, 200});
+  Node& fill = panel.createChild("fill");
+  fill.setAnchorMin({0, 0});
+  fill.setAnchorMax({1, 1});
+  fill.setSizeDelta({-20, -40});  // 10 and 20 units of margin on each side
+  EXPECT_EQ(fill.rect(), (Rect{-190, -80, 380, 160}));
+  expectNear(fill.localPosition(), {0, 0});
+
+  Node& corner = panel.createChild("corner");  // pinned to the top-left corner, growing down and right
+  corner.setAnchorMin({0, 1});
+  corner.setAnchorMax({0, 1});
+  corner.setPivot({0, 1});
+  corner.setSizeDelta({50, 30});
+  corner.setAnchoredPosition({5, -5});
+  EXPECT_EQ(corner.rect(), (Rect{0, -30, 50, 30}));
+  expectNear(corner.localPosition(), {-195, 95});
+
+  fill.setSize({100, 100});
+  EXPECT_EQ(fill.sizeDelta(), (Vec2{-300, -100}));
+  EXPECT_EQ(fill.size(), (Vec2{100, 100}));
+}
+
+TEST_F(NodeTest, WorldSpaceIsScreenPixelsWithYUp) {
+  scene.setCanvas({1080, 1920}, 0.5f);  // a 540 x 960 pixel screen
+  Node& topLeft = scene.root().createChild("topLeft");
+  topLeft.setAnchorMin({0, 1});
+  topLeft.setAnchorMax({0, 1});
+  topLeft.setPivot({0, 1});
+  topLeft.setSizeDelta({200, 100});
+  const auto corners = topLeft.worldCorners();
+  expectNear(corners[1], {0, 960});   // top-left corner of the node at the top-left of the screen
+  expectNear(corners[3], {100, 910});  // bottom-right: 200 x 100 canvas units are 100 x 50 pixels
+  expectNear(scene.root().worldPosition(), {270, 480});
+}
+
+TEST_F(NodeTest, RotationAndTilt) {
+  Node& n = scene.root().createChild("n");
+  n.setSizeDelta({200, 100});
+  const Vec2 centre = n.worldPosition();
+  struct Case {
+    Vec3 euler;
+    Vec2 rightEdgeMid;  // where the local point (100, 0) lands, relative to the pivot
+    Vec2 topEdgeMid;    // where the local point (0, 50) lands
+  };
+  const Case cases[] = {
+      {{0, 0, 90}, {0, 100}, {-50, 0}},    // counterclockwise on screen
+      {{0, 0, -90}, {0, -100}, {50, 0}},
+      {{0, 60, 0}, {50, 0}, {0, 50}},      // a tilt about y foreshortens the width by cos 60
+      {{60, 0, 0}, {100, 0}, {0, 25}},     // a tilt about x foreshortens the height
+      {{0, 60, 90}, {0, 100}, {-25, 0}},   // z applies first, then the tilt about y
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
+    n.setLocalEulerAngles(c.euler);
+    const Affine2D m = n.worldTransform();
+    expectNear(m.apply({100, 0}) - centre, c.rightEdgeMid);
+    expectNear(m.apply({0, 50}) - centre, c.topEdgeMid);
+  }
+}
+
+TEST_F(NodeTest, TiltsComposeInThreeDimensions) {
+  // Projecting each level on its own would shrink the child twice; composed in 3D the tilts cancel.
+  Node& parent = scene.root().createChild("parent");
+  parent.setLocalEulerAngles({0, 60, 0});
+  Node& child = parent.createChild("child");
+  child.setLocalEulerAngles({0, -60, 0});
+  const Affine2D m = child.worldTransform();
+  EXPECT_NEAR(m.a, 1.0f, 1e-5f);
+  EXPECT_NEAR(m.d, 1.0f, 1e-5f);
+  EXPECT_NEAR(m.b, 0.0f, 1e-5f);
+  EXPECT_NEAR(m.c, 0.0f, 1e-5f);
+}
+
+TEST_F(NodeTest, HitTestAndWorldPositionUnderTransforms) {
+  Node& parent = scene.root().createChild("parent");
+  parent.setLocalEulerAngles({0, 0, 30});
+  parent.setLocalScale({2, 2, 1});
+  Node& n = parent.createChild("n");
+  n.setAnchoredPosition({40, 0});
+  n.setSizeDelta({20, 10});
+  const Vec2 p = n.worldPosition();
+  EXPECT_TRUE(n.containsWorldPoint(p));
+  EXPECT_TRUE(n.containsWorldPoint(n.worldTransform().apply({9, 4})));
+  EXPECT_FALSE(n.containsWorldPoint(n.worldTransform().apply({11, 0})));
+  n.setWorldPosition(p + Vec2{100, -40});
+  expectNear(n.worldPosition(), p + Vec2{100, -40});
+
+  n.setLocalEulerAngles({90, 0, 0});  // seen edge-on: it covers no pixel
+  EXPECT_FALSE(n.worldToLocal(n.worldPosition()).has_value());
+  EXPECT_FALSE(n.containsWorldPoint(n.worldPosition()));
+}
+
+}  // namespace
+}  // namespace letrova
