@@ -258,6 +258,19 @@ bool Node::containsWorldPoint(Vec2 world) const {
   return local && rect().contains(*local);
 }
 
+void Node::copyPropertiesFrom(const Node& other) {
+  m_name = other.m_name;
+  m_active = other.m_active;
+  m_raycastTarget = other.m_raycastTarget;
+  m_anchorMin = other.m_anchorMin;
+  m_anchorMax = other.m_anchorMax;
+  m_anchoredPosition = other.m_anchoredPosition;
+  m_sizeDelta = other.m_sizeDelta;
+  m_pivot = other.m_pivot;
+  m_localScale = other.m_localScale;
+  m_localEulerAngles = other.m_localEulerAngles;
+}
+
 // ---- Components ----
 
 Component& Node::attachComponent(std::unique_ptr<Component> component) {
@@ -272,6 +285,13 @@ Component& Node::attachComponent(std::unique_ptr<Component> component) {
   Component& added = *m_components.back();
   m_scene->componentAttached(added);
   return added;
+}
+
+bool Node::destroyRequested() const {
+  for (const Node* n = this; n; n = n->m_parent) {
+    if (n->m_destroyRequested) return true;
+  }
+  return false;
 }
 
 std::vector<Component*> Node::components() const {

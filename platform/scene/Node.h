@@ -189,8 +189,8 @@ class Node final : public WeakTarget {
   std::vector<Component*> components() const;
   int componentCount() const { return static_cast<int>(m_components.size()); }
 
-  // True from destroy() until the node is freed at the end of the frame.
-  bool destroyRequested() const { return m_destroyRequested; }
+  // True from destroy() on this node or an ancestor until the node is freed at the end of the frame.
+  bool destroyRequested() const;
 
  private:
   friend class Scene;
@@ -205,6 +205,8 @@ class Node final : public WeakTarget {
     for (const auto& child : m_children) child->collectInChildren(out, includeInactive);
   }
   std::size_t indexInParent() const;
+  // Takes the name, flags and layout of other (for clone).
+  void copyPropertiesFrom(const Node& other);
   Rect parentRect() const;
 
   Scene* m_scene;

@@ -7,6 +7,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/SceneError.h"
 
 namespace letrova {
 
@@ -18,6 +19,23 @@ void collectComponents(Node& node, std::vector<Ref<Component>>& out) {
 }
 
 }  // namespace
+
+void Scene::markForDestruction(Node& node, std::vector<Component*>& components) {
+  node.m_destroying = true;
+  for (const auto& c : node.m_components) {
+    if (!c->m_destroying) {
+      c->m_destroying = true;
+      components.push_back(c.get());
+    }
+  }
+  for (const auto& child : node.m_children) markForDestruction(*child, components);
+}
+
+void Scene::releaseSubtree(Node& node) {
+  for (const auto& c : node.m_components) c->releaseReferences();
+  for (const auto& child : node.m_children) releaseSubtree(*child);
+  node.releaseReferences();
+}
 
 Scene::LifecycleHold::~LifecycleHold() {
   if (m_scene) m_scene->releaseHold();
@@ -44,6 +62,9 @@ Scene::~Scene() {
   }
   for (const auto& ref : all) {
     if (Component* c = ref.get(); c && c->m_created) dispatch(*c, &Component::onDestroyed, "onDestroyed");
+  }
+  for (const auto& ref : all) {
+    if (Component* c = ref.get(); c && m_componentGone) m_componentGone(*c);
   }
   m_root.reset();
 }
@@ -132,6 +153,129 @@ void Scene::runFrame() {
     if (c && c->m_shown && c->m_started) dispatch(*c, &Component::onFrame, "onFrame");
   }
 }
+
+// ---- Destruction ----
+
+void Scene::destroy(Node& node) {
+  if (node.isRoot()) {
+    throw SceneError("the scene root cannot be destroyed");
+  }
+  if (node.m_destroyRequested) return;
+  node.m_destroyRequested = true;
+  m_destroyQueue.emplace_back(NodeRef(node), nullptr);
+}
+
+void Scene::destroy(Component& component) {
+  if (component.m_destroyRequested) return;
+  component.m_destroyRequested = true;
+  m_destroyQueue.emplace_back(nullptr, Ref<Component>(component));
+}
+
+void Scene::processDestroyed() {
+  while (!m_destroyQueue.empty()) {
+    const auto batch = std::move(m_destroyQueue);
+    m_destroyQueue.clear();
+    std::vector<Node*> nodes;
+    std::vector<Component*> components;
+    for (const auto& [nodeRef, componentRef] : batch) {
+      if (Node* n = nodeRef.get(); n && !n->m_destroying) {
+        markForDestruction(*n, components);
+        nodes.push_back(n);
+      } else if (Component* c = componentRef.get(); c && !c->m_destroying) {
+        c->m_destroying = true;
+        components.push_back(c);
+      }
+    }
+    // Every component of the batch is hidden before any is destroyed, so destroy callbacks see no half-shown state.
+    for (Component* c : components) refreshShown(*c);
+    for (Component* c : components) {
+      if (c->m_created) dispatch(*c, &Component::onDestroyed, "onDestroyed");
+    }
+    for (Component* c : components) {
+      if (m_componentGone) m_componentGone(*c);
+      c->releaseReferences();
+    }
+    for (Node* n : nodes) releaseSubtree(*n);
+    // Freeing last: nothing of the batch is called any more. A component whose node goes too is freed with it.
+    for (Component* c : components) {
+      Node& owner = *c->m_node;
+      if (owner.m_destroying) continue;
+      std::erase_if(owner.m_components, [c](const auto& p) { return p.get() == c; });
+    }
+    for (Node* n : nodes) {
+      auto& siblings = n->m_parent->m_children;
+      std::erase_if(siblings, [n](const auto& p) { return p.get() == n; });
+    }
+  }
+}
+
+// ---- Cloning ----
+
+Node& Scene::clone(const Node& prototype, Node& parent) {
+  if (prototype.isRoot()) {
+    throw SceneError("the scene root cannot be cloned");
+  }
+  if (prototype.m_scene != this || parent.m_scene != this) {
+    throw SceneError("clone of '" + prototype.path() + "': prototype and parent must belong to this scene");
+  }
+  if (parent.m_destroying) {
+    throw SceneError("clone of '" + prototype.path() + "': the parent '" + parent.path() + "' is being destroyed");
+  }
+  // The subtree is listed before anything is made: the parent may lie inside the prototype, and the copies must
+  // not be copied again.
+  struct Item {
+    const Node* node;
+    int parentIndex;
+  };
+  std::vector<Item> items;
+  auto list = [&items](auto& self, const Node& n, int parentIndex) -> void {
+    items.push_back({&n, parentIndex});
+    const int index = static_cast<int>(items.size()) - 1;
+    for (const auto& child : n.m_children) self(self, *child, index);
+  };
+  list(list, prototype, -1);
+  for (const Item& item : items) {
+    for (const auto& c : item.node->m_components) {
+      if (!m_registry.typeOf(*c)) {
+        throw SceneError("clone of '" + prototype.path() + "': " + m_registry.nameOf(*c) + " on '" +
+                         item.node->path() + "' is not registered, so it cannot be copied");
+      }
+    }
+  }
+
+  // The copies are created and shown only when the hold ends, after their fields are set.
+  auto hold = holdLifecycle();
+  ReferenceMap map;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  std::vector<Node*> copies;
+  copies.reserve(items.size());
+
+  // Pass 1, the structure: every node and component of the subtree gets its copy.
+  for (const Item& item : items) {
+    Node& under = item.parentIndex < 0 ? parent : *copies[static_cast<std::size_t>(item.parentIndex)];
+    Node& copy = under.createChild(item.node->m_name);
+    copy.copyPropertiesFrom(*item.node);
+    copies.push_back(&copy);
+    map.emplace(item.node, &copy);
+    for (const auto& c : item.node->m_components) {
+      std::unique_ptr<Component> made = m_registry.typeOf(*c)->create();
+      made->m_enabled = c->m_enabled;
+      Component& attached = copy.attachComponent(std::move(made));
+      map.emplace(c.get(), &attached);
+      pairs.emplace_back(c.get(), &attached);
+    }
+  }
+  // Pass 2, the field values. It must come second: a reference may point to any node or component of the subtree,
+  // also one that comes later in the walk, and it can only be redirected once that copy exists.
+  for (const auto& [from, to] : pairs) {
+    for (const FieldInfo& f : m_registry.typeOf(*from)->fields()) f.copy(*from, *to, map);
+  }
+  return *copies.front();
+}
+
+void destroy(Node& node) { node.scene().destroy(node); }
+void destroy(Component& component) { component.scene().destroy(component); }
+Node& clone(const Node& prototype, Node& parent) { return parent.scene().clone(prototype, parent); }
 
 void Scene::dispatch(Component& component, void (Component::*callback)(), const char* what) {
   try {

@@ -3,6 +3,7 @@
 // The scene: the tree of nodes under one root, and the one place that dispatches the component lifecycle
 // (the order is written at the top of Component.h). The App owns the scene and calls its frame steps.
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -61,12 +62,35 @@ class Scene {
   // the shown calls follow. The screen loader and clone() use this so that callbacks see every field set.
   [[nodiscard]] LifecycleHold holdLifecycle();
 
+  // ---- Destruction and cloning ----
+
+  // Destroys node with its subtree at the end of this frame (all removals of a frame together, after drawing).
+  // Until then it stays in the tree and keeps working. Then every component below gets onHidden (when shown) and
+  // onDestroyed, their frame tasks end and references to the nodes and components read as none. Calling it again
+  // does nothing; the root cannot be destroyed (SceneError).
+  void destroy(Node& node);
+  // Destroys one component at the end of this frame, the same way.
+  void destroy(Component& component);
+  // Carries out every pending destroy, including those that the destroy callbacks request (the App calls this
+  // last in the frame).
+  void processDestroyed();
+
+  // Copies prototype and its subtree as the last child of parent, keeping the local layout, the names and the
+  // active flags; components are made through the registry and get the prototype's registered field values.
+  // References that point into the prototype's subtree are redirected to the matching copies, references outside
+  // it are kept. The copies get onCreated, then onShown when active, before this returns. Throws SceneError,
+  // before making anything, when a component in the subtree is not registered.
+  Node& clone(const Node& prototype, Node& parent);
+
   // ---- Frame steps, called by the App in frame order ----
 
   // Runs beforeFirstFrame for each component that was first shown before this call and has not had it yet.
   void runBeforeFirstFrame();
   // Runs onFrame for every shown component whose beforeFirstFrame has run, in tree order.
   void runFrame();
+
+  // Sets what happens to each destroyed component after its onDestroyed (the App ends the component's tasks).
+  void setComponentGoneHandler(std::function<void(Component&)> handler) { m_componentGone = std::move(handler); }
 
  private:
   friend class Node;
@@ -78,6 +102,10 @@ class Scene {
   void refreshShown(Component& component);
   // The same for every component of the subtree, parents first, over a snapshot.
   void refreshSubtree(Node& node);
+  // Marks a subtree as being destroyed and lists its components not yet marked, parents first.
+  static void markForDestruction(Node& node, std::vector<Component*>& components);
+  // Makes every reference into the subtree read as none.
+  static void releaseSubtree(Node& node);
   // Calls one lifecycle function, logging an exception with the node and the component type.
   void dispatch(Component& component, void (Component::*callback)(), const char* what);
 
@@ -90,6 +118,15 @@ class Scene {
   int m_holdDepth = 0;
   std::vector<Ref<Component>> m_held;
   std::vector<Ref<Component>> m_startQueue;
+  // Pending destroys in request order: a node or a component each.
+  std::vector<std::pair<NodeRef, Ref<Component>>> m_destroyQueue;
+  // Told about each destroyed component before its references are released (the App ends its tasks here).
+  std::function<void(Component&)> m_componentGone;
 };
+
+// Shorthands for Scene::destroy and Scene::clone on the scene of the node.
+void destroy(Node& node);
+void destroy(Component& component);
+Node& clone(const Node& prototype, Node& parent);
 
 }  // namespace letrova

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/gfx/Color.h"
+
+namespace letrova::gfx {
+
+// A drop shadow drawn under text: the same glyphs, moved by the offset (in the text's local units, y up, so
+// the default lies to the right of and below the text) and coloured with `color`, whose alpha is multiplied by
+// each vertex's alpha.
+struct DropShadow {
+    Rgba color{0.0f, 0.0f, 0.0f, 0.5f};
+    float offsetX = 1.0f;
+    float offsetY = -1.0f;
+    bool enabled = true;
+};
+
+} // namespace letrova::gfx

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/FontStyle.h"
+#include "platform/gfx/Rect.h"
+#include "platform/gfx/TextGeometry.h"
+
+#include <string_view>
+
+namespace letrova::gfx {
+
+// Where the block of lines sits in the layout rect (vertically) and where each line sits (horizontally).
+enum class TextAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+// How a text view's string is laid out.
+struct TextSettings {
+    FontPtr font;                                     // required; no font gives empty geometry
+    float fontSize = 14.0f;                           // em size in canvas units
+    FontStyle style = FontStyle::Normal;              // bold and italic are synthesised when the face lacks them
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    float lineSpacing = 1.0f;                         // factor on the font's line height
+    Rgba color = Rgba::white();                       // multiplied with the colour tags
+    bool richText = true;                             // read <color> tags; otherwise they are text
+    bool wrap = false;                                // break lines at spaces to fit the rect's width
+    float rasterScale = 1.0f;                         // glyph image pixels per canvas unit (the drawing scale)
+};
+
+// Lays out text into per-character quads with HarfBuzz shaping and FreeType glyph images.
+//
+// Lines are broken at "\n" (a "\r" before it is dropped) and, with wrap, at spaces (a word longer than the
+// width is broken between characters). Line height is (ascender - descender + line gap) x fontSize / em x
+// lineSpacing; the block of lines is the first line's ascender down to the last line's descender. Upper puts
+// the block's top at the rect's top, Middle centres it, Lower puts its bottom on the rect's bottom; Left,
+// Center and Right place each line by its width without trailing spaces. Text may overflow the rect; it is
+// not clipped. A vertex colour is settings.color multiplied by the colour of its character's tag.
+class TextLayout {
+public:
+    // The geometry of text laid out in rect (the text view's local space, y up).
+    static TextGeometry build(std::string_view text, const TextSettings& settings, const Rect& rect);
+};
+
+} // namespace letrova::gfx

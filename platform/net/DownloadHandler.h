@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace letrova {
+
+// The body sink of an HttpRequest: the extensible base of every body handler. Subclasses override the five slots.
+//
+// The client copies the body piece by piece into the handler's receive buffer, never more than the buffer holds at a
+// time, and hands each piece over with ReceiveData; the handler never sees the whole body at once unless it keeps it.
+// All calls come from HttpClient::pump() on the UI thread, in this order for one request:
+//   ReceiveContentLength(n)  at most once, before the first piece, and only when the server announced a length
+//                            (a chunked body announces none);
+//   ReceiveData(data, n)     zero or more times; n >= 1 and data points into the receive buffer;
+//   CompleteContent()        exactly once, after the last piece, and only when the request succeeded (no network
+//                            error and a status below 400).
+// On a failure (connection refused or dropped, body shorter than announced, abort, ReceiveData refusing, HTTP status
+// of 400 or more) the handler has seen ReceiveContentLength and the pieces that arrived, then nothing more: no
+// CompleteContent and no further call. The body of an error status is delivered like any other. The owner learns of
+// the failure from the request's flags when it completes and cleans up there (a file sink deletes its partial file).
+class DownloadHandler {
+public:
+    // Takes over the receive buffer the caller allocated; its size (1 byte to 2 GiB) caps each piece handed over.
+    // Throws std::invalid_argument for an empty buffer.
+    explicit DownloadHandler(std::vector<uint8_t> receiveBuffer);
+    virtual ~DownloadHandler();
+
+    DownloadHandler(const DownloadHandler&) = delete;
+    DownloadHandler& operator=(const DownloadHandler&) = delete;
+
+    // The bytes the handler holds; the base and streaming sinks hold none and return an empty span.
+    virtual std::span<const uint8_t> GetData() const;
+    // One piece of the body; returning false stops the transfer, which then ends with a network error.
+    virtual bool ReceiveData(const uint8_t* data, int length);
+    // Progress from 0 to 1 that the request reports as its download progress; the base reports 0.
+    virtual float GetProgress() const;
+    // Called once when the whole body has arrived and the request succeeded.
+    virtual void CompleteContent();
+    // Called with the body length the server announced, when the response headers have arrived.
+    virtual void ReceiveContentLength(uint64_t length);
+
+    // The buffer the client copies each piece into before ReceiveData.
+    std::span<uint8_t> receiveBuffer() { return m_receiveBuffer; }
+
+private:
+    std::vector<uint8_t> m_receiveBuffer;
+};
+
+} // namespace letrova
