@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scene/Geometry.h"
+#include "platform/scene/Services.h"
 #include "platform/scene/Ref.h"
 
 namespace letrova {
@@ -53,6 +54,10 @@ class Scene {
   TaskScheduler& tasks() const;
   // Sets it (the App does); destroyed components' tasks end through it.
   void setTasks(TaskScheduler* tasks) { m_tasks = tasks; }
+
+  // The platform services this scene's components use (set by whoever assembles the app).
+  Services& services() { return m_services; }
+  const Services& services() const { return m_services; }
 
   // The canvas size in canvas units: the root's rect.
   Vec2 canvasSize() const { return m_canvasSize; }
@@ -114,6 +119,7 @@ class Scene {
   ComponentRegistry& m_registry;
   Log& m_log;
   TaskScheduler* m_tasks = nullptr;
+  Services m_services;
   Vec2 m_canvasSize;
   float m_scaleFactor;
   std::unique_ptr<Node> m_root;
