@@ -36,7 +36,7 @@ class ComponentRegistry {
     static_assert(std::is_default_constructible_v<T>, "registered components must be default-constructible");
     auto type = std::make_unique<ComponentType>(std::move(name), std::type_index(typeid(T)),
                                                 [] { return std::unique_ptr<Component>(new T()); });
-    if constexpr (requires(ClassBuilder<T>& b) { T::bind(b); }) {
+    if constexpr (requires(ClassBuilder<T> & b) { T::bind(b); }) {
       ClassBuilder<T> builder(*type);
       T::bind(builder);
     }

@@ -243,8 +243,8 @@ Node& Scene::clone(const Node& prototype, Node& parent) {
   for (const Item& item : items) {
     for (const auto& c : item.node->m_components) {
       if (!m_registry.typeOf(*c)) {
-        throw SceneError("clone of '" + prototype.path() + "': " + m_registry.nameOf(*c) + " on '" +
-                         item.node->path() + "' is not registered, so it cannot be copied");
+        throw SceneError("clone of '" + prototype.path() + "': " + m_registry.nameOf(*c) + " on '" + item.node->path() +
+                         "' is not registered, so it cannot be copied");
       }
     }
   }
@@ -287,8 +287,8 @@ void Scene::dispatch(Component& component, void (Component::*callback)(), const 
   try {
     (component.*callback)();
   } catch (const std::exception& e) {
-    m_log.error(m_registry.nameOf(component) + " on '" + component.node().path() + "': " + what + " failed: " +
-                e.what());
+    m_log.error(m_registry.nameOf(component) + " on '" + component.node().path() + "': " + what +
+                " failed: " + e.what());
   } catch (...) {
     m_log.error(m_registry.nameOf(component) + " on '" + component.node().path() + "': " + what +
                 " failed with an unknown exception");

@@ -1,9 +1,8 @@
-#include "platform/scene/Node.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneError.h"
 
@@ -136,7 +135,7 @@ TEST_F(NodeTest, WorldSpaceIsScreenPixelsWithYUp) {
   topLeft.setPivot({0, 1});
   topLeft.setSizeDelta({200, 100});
   const auto corners = topLeft.worldCorners();
-  expectNear(corners[1], {0, 960});   // top-left corner of the node at the top-left of the screen
+  expectNear(corners[1], {0, 960});    // top-left corner of the node at the top-left of the screen
   expectNear(corners[3], {100, 910});  // bottom-right: 200 x 100 canvas units are 100 x 50 pixels
   expectNear(scene.root().worldPosition(), {270, 480});
 }
@@ -151,11 +150,11 @@ TEST_F(NodeTest, RotationAndTilt) {
     Vec2 topEdgeMid;    // where the local point (0, 50) lands
   };
   const Case cases[] = {
-      {{0, 0, 90}, {0, 100}, {-50, 0}},    // counterclockwise on screen
+      {{0, 0, 90}, {0, 100}, {-50, 0}},  // counterclockwise on screen
       {{0, 0, -90}, {0, -100}, {50, 0}},
-      {{0, 60, 0}, {50, 0}, {0, 50}},      // a tilt about y foreshortens the width by cos 60
-      {{60, 0, 0}, {100, 0}, {0, 25}},     // a tilt about x foreshortens the height
-      {{0, 60, 90}, {0, 100}, {-25, 0}},   // z applies first, then the tilt about y
+      {{0, 60, 0}, {50, 0}, {0, 50}},     // a tilt about y foreshortens the width by cos 60
+      {{60, 0, 0}, {100, 0}, {0, 25}},    // a tilt about x foreshortens the height
+      {{0, 60, 90}, {0, 100}, {-25, 0}},  // z applies first, then the tilt about y
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
