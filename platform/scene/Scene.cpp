@@ -19,6 +19,13 @@ void collectComponents(Node& node, std::vector<Ref<Component>>& out) {
   for (Node* child : node.children()) collectComponents(*child, out);
 }
 
+// Only the components that can be shown: inactive subtrees are skipped.
+void collectActiveComponents(Node& node, std::vector<Ref<Component>>& out) {
+  if (!node.activeSelf()) return;
+  for (Component* c : node.components()) out.emplace_back(c);
+  for (Node* child : node.children()) collectActiveComponents(*child, out);
+}
+
 }  // namespace
 
 void Scene::markForDestruction(Node& node, std::vector<Component*>& components) {
@@ -153,7 +160,7 @@ void Scene::runBeforeFirstFrame() {
 
 void Scene::runFrame() {
   std::vector<Ref<Component>> snapshot;
-  collectComponents(*m_root, snapshot);
+  collectActiveComponents(*m_root, snapshot);
   for (const auto& ref : snapshot) {
     Component* c = ref.get();
     if (c && c->m_shown && c->m_started) dispatch(*c, &Component::onFrame, "onFrame");

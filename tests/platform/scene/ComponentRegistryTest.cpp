@@ -124,6 +124,8 @@ TEST_F(ComponentRegistryTest, ListsTypesFieldsAndOperations) {
   EXPECT_EQ(registry.describe(*type.field("items")), "node[]");
   EXPECT_EQ(type.operation("addText")->signature(), "addText(string more, int times)");
   EXPECT_EQ(registry.typeOf(*widget), &type);
+  EXPECT_EQ(registry.componentOn(*screen, "Widget"), widget);
+  EXPECT_EQ(registry.componentOn(*screen, "Label"), nullptr);
   EXPECT_EQ(registry.nameOf(*widget), "Widget");
   EXPECT_EQ(registry.find("Nope"), nullptr);
   EXPECT_EQ(errorOf([&] { registry.require("Nope"); }), "unknown component type 'Nope'");

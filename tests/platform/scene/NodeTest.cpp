@@ -3,6 +3,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/NodeProperties.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneError.h"
 
@@ -195,6 +196,36 @@ TEST_F(NodeTest, HitTestAndWorldPositionUnderTransforms) {
   n.setLocalEulerAngles({90, 0, 0});  // seen edge-on: it covers no pixel
   EXPECT_FALSE(n.worldToLocal(n.worldPosition()).has_value());
   EXPECT_FALSE(n.containsWorldPoint(n.worldPosition()));
+}
+
+TEST_F(NodeTest, PropertiesByNameForTheLoaderAndTheDump) {
+  Node& n = scene.root().createChild("panel").createChild("n");
+  const std::pair<const char*, const char*> values[] = {
+      {"active", "false"},    {"raycastTarget", "true"},      {"anchorMin", "0,0.5"},
+      {"anchorMax", "1,0.5"}, {"anchoredPosition", "10,-20"}, {"sizeDelta", "-40,60"},
+      {"pivot", "0,1"},       {"localScale", "2,2,1"},        {"localEulerAngles", "0,0,30"},
+  };
+  ASSERT_EQ(nodePropertyNames().size(), std::size(values));
+  for (const auto& [name, text] : values) {
+    SCOPED_TRACE(name);
+    setNodeProperty(n, name, text);
+    EXPECT_EQ(nodePropertyText(n, name), text);
+  }
+  EXPECT_FALSE(n.activeSelf());
+  EXPECT_EQ(n.size(), (Vec2{60, 60})) << "stretched over the 100-unit parent, minus 40";
+  const Json json = nodePropertiesJson(n);
+  EXPECT_EQ(json["name"], "n");
+  EXPECT_EQ(json["pivot"], Json::array({0.0, 1.0}));
+  EXPECT_EQ(json["rect"], Json::array({0.0, -60.0, 60.0, 60.0}));
+  EXPECT_EQ(json["worldCorners"].size(), 4u);
+
+  try {
+    setNodeProperty(n, "pivot", "middle");
+    FAIL() << "expected a SceneError";
+  } catch (const SceneError& e) {
+    EXPECT_STREQ(e.what(), "node 'panel/n': property 'pivot': expected two numbers 'x,y', got 'middle'");
+  }
+  EXPECT_THROW(setNodeProperty(n, "colour", "#FFF"), SceneError);
 }
 
 }  // namespace
