@@ -67,6 +67,9 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
   } catch (const DriverError& e) {
     err << "letrova: script failed: " << e.what() << "\n";
     return 1;
+  } catch (const std::exception& e) {
+    err << "letrova: " << e.what() << "\n";
+    return 1;
   }
   return 0;
 }
