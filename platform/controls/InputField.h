@@ -20,7 +20,7 @@
 
 namespace letrova {
 
-class InputField : public Component, public PointerClickHandler {
+class InputField : public Component, public ClickHandler {
  public:
   // Taps are ignored and focus is refused while this is false.
   bool interactable = true;
