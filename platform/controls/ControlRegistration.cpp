@@ -10,6 +10,7 @@
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"
 #include "platform/controls/VerticalLayoutGroup.h"
+#include "platform/scene/App.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 
@@ -40,6 +41,10 @@ void updateControlLayout(Node& root, float dt) {
   for (RecyclingListView* list : root.getComponentsInChildren<RecyclingListView>()) {
     if (list->isShown()) list->refresh();
   }
+}
+
+int addControlLayoutPass(App& app) {
+  return app.addLayoutPass([&app] { updateControlLayout(app.root(), static_cast<float>(app.clock().deltaTime())); });
 }
 
 }  // namespace letrova

@@ -2,6 +2,7 @@
 
 namespace letrova {
 
+class App;
 class ComponentRegistry;
 class Node;
 
@@ -13,5 +14,9 @@ void registerControlComponents(ComponentRegistry& registry);
 // for dt seconds, then every shown vertical layout group places its children (inner groups before the groups
 // that hold them, so fitted heights are known), then recycling lists bring their rows in line with the viewport.
 void updateControlLayout(Node& root, float dt);
+
+// Adds updateControlLayout over the app's scene, with the frame's length, to the app's layout passes; returns the
+// hook id.
+int addControlLayoutPass(App& app);
 
 }  // namespace letrova

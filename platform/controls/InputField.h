@@ -79,6 +79,10 @@ class InputField : public Component, public ClickHandler {
   // apply and onValueChanged is raised once when the text changes. The field keeps its focus.
   void typeText(const std::string& typed);
 
+  // Types into the focused field with typeText (the driver's "type" and a window keyboard's text go here).
+  // False when no field has the focus.
+  static bool typeIntoFocused(const std::string& typed);
+
   // The caret as a byte offset into text().
   std::size_t caretPosition() const { return m_caret; }
 
