@@ -11,7 +11,7 @@
 
 namespace letrova {
 
-class Button : public Component, public PointerClickHandler {
+class Button : public Component, public ClickHandler {
  public:
   // Clicks are ignored while this is false.
   bool interactable = true;

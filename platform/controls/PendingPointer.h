@@ -3,14 +3,17 @@
 // Temporary stand-in for the scene's pointer handler interfaces until they are merged; removed then.
 
 #include "platform/scene/Geometry.h"
+#include "platform/scene/Ref.h"
 
 namespace letrova {
 
 struct PointerEvent {
+  int pointerId = 0;
   Vec2 position;
   Vec2 pressPosition;
   Vec2 delta;
   Vec2 scrollDelta;
+  NodeRef hit;
 };
 
 class PointerDownHandler {
@@ -18,9 +21,9 @@ class PointerDownHandler {
   virtual ~PointerDownHandler() = default;
   virtual void onPointerDown(const PointerEvent&) = 0;
 };
-class PointerClickHandler {
+class ClickHandler {
  public:
-  virtual ~PointerClickHandler() = default;
+  virtual ~ClickHandler() = default;
   virtual void onPointerClick(const PointerEvent&) = 0;
 };
 class BeginDragHandler {

@@ -15,7 +15,7 @@ namespace letrova {
 
 class ToggleGroup;
 
-class Toggle : public Component, public PointerClickHandler {
+class Toggle : public Component, public ClickHandler {
  public:
   // Taps are ignored while this is false; code may still set isOn.
   bool interactable = true;
