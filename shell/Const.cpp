@@ -10,7 +10,7 @@ struct Settings {
   std::string serverUrl = Const::kDefaultServerUrl;
   std::string fontServerUrl = Const::kDefaultFontServerUrl;
   std::string adsServerUrl = Const::kDefaultAdsServerUrl;
-  std::string probeUrl = Const::kDefaultProbeUrl;
+  std::string probeUrl; // empty: the template category catalog of the content server
   std::string catalogPassPhrase = Const::kDefaultCatalogPassPhrase;
 };
 
@@ -18,7 +18,7 @@ struct Addresses {
   std::string bg_images_json, bg_images_path, frame_images_json, frame_images_path, sticker_categoryImg_json,
       sticker_contentImg_json, sticker_contentImg_path, pattern_images_json, pattern_images_path, tamplate_cat_json,
       tamplate_catImg_path, tamplate_content_json, tamplate_content_path, watermark_fonturl, watermark_fontData,
-      custom_ads, custom_native_ad_img_path;
+      custom_ads, custom_native_ad_img_path, probeUrl;
 };
 
 Settings& settings() {
@@ -55,6 +55,7 @@ const Addresses& addresses() {
         s.fontServerUrl + "uploads/android/font_contents/",
         s.adsServerUrl + "json/customad1.json",
         s.adsServerUrl + "upload/",
+        s.probeUrl.empty() ? content + "uploads/json/homecategory.json" : s.probeUrl,
     };
   }
   return *a;
@@ -85,7 +86,7 @@ void Const::resetForTests() {
 const std::string& Const::serverUrl() { return settings().serverUrl; }
 const std::string& Const::fontServerUrl() { return settings().fontServerUrl; }
 const std::string& Const::adsServerUrl() { return settings().adsServerUrl; }
-const std::string& Const::probeUrl() { return settings().probeUrl; }
+const std::string& Const::probeUrl() { return addresses().probeUrl; }
 const std::string& Const::suhyxo_zqrj_QaiuzkyNueb() { return settings().catalogPassPhrase; }
 
 const std::string& Const::bg_images_json() { return addresses().bg_images_json; }

@@ -15,7 +15,7 @@ struct ConstOverrides {
   std::string serverUrl;         // content server base address, ending in "/"
   std::string fontServerUrl;     // font server base address, ending in "/"
   std::string adsServerUrl;      // advertisement server base address, ending in "/"
-  std::string probeUrl;          // the page the connectivity probe requests
+  std::string probeUrl;          // the address the connectivity probe requests
   std::string catalogPassPhrase; // key material of the font catalog; never logged
 };
 
@@ -29,6 +29,10 @@ public:
   static const std::string& serverUrl();
   static const std::string& fontServerUrl();
   static const std::string& adsServerUrl();
+  // The address the connectivity probe requests: the override when given, else the content server's template
+  // category catalog (formed like the addresses below). That file is the first the catalog chain fetches, so a
+  // content server that can serve the app answers it without an error status; the server's root is a folder,
+  // which it does not serve.
   static const std::string& probeUrl();
 
   static const std::string& bg_images_json();
@@ -59,7 +63,6 @@ public:
   static constexpr const char* kDefaultServerUrl = "http://127.0.0.1:48080/";
   static constexpr const char* kDefaultFontServerUrl = "http://127.0.0.1:48080/fontserver/";
   static constexpr const char* kDefaultAdsServerUrl = "http://127.0.0.1:48080/adserver/";
-  static constexpr const char* kDefaultProbeUrl = "http://127.0.0.1:48080/";
   static constexpr const char* kDefaultCatalogPassPhrase = "2913704452386190";
 };
 

@@ -8,6 +8,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneError.h"
+#include "platform/scene/TaskScheduler.h"
 
 namespace letrova {
 
@@ -64,12 +65,17 @@ Scene::~Scene() {
     if (Component* c = ref.get(); c && c->m_created) dispatch(*c, &Component::onDestroyed, "onDestroyed");
   }
   for (const auto& ref : all) {
-    if (Component* c = ref.get(); c && m_componentGone) m_componentGone(*c);
+    if (Component* c = ref.get(); c && m_tasks) m_tasks->cancelOwnedBy(*c);
   }
   m_root.reset();
 }
 
 Node* Scene::find(std::string_view path) const { return m_root->find(path); }
+
+TaskScheduler& Scene::tasks() const {
+  if (!m_tasks) throw SceneError("this scene has no task scheduler (scenes made by an App have one)");
+  return *m_tasks;
+}
 
 void Scene::setCanvas(Vec2 canvasSize, float scaleFactor) {
   m_canvasSize = canvasSize;
@@ -193,7 +199,7 @@ void Scene::processDestroyed() {
       if (c->m_created) dispatch(*c, &Component::onDestroyed, "onDestroyed");
     }
     for (Component* c : components) {
-      if (m_componentGone) m_componentGone(*c);
+      if (m_tasks) m_tasks->cancelOwnedBy(*c);
       c->releaseReferences();
     }
     for (Node* n : nodes) releaseSubtree(*n);

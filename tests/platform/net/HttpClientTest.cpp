@@ -1,6 +1,7 @@
 #include "platform/net/DownloadHandler.h"
 #include "platform/net/DownloadHandlerBuffer.h"
 #include "platform/net/DownloadHandlerTexture.h"
+#include "platform/gfx/Texture.h"
 #include "platform/net/HttpClient.h"
 #include "tests/platform/net/ServedFolderTest.h"
 
@@ -309,39 +310,30 @@ TEST_F(HttpClientTest, RequestHeadersThatCannotBeSentAreRefused)
     request->abort();
 }
 
-struct Picture {
-    std::size_t size;
-    std::string name;
-};
-
 TEST_F(HttpClientTest, FileUrlsLoadLocalPicturesThroughTheDecoder)
 {
-    const std::string png = "\x89PNG\r\n\x1a\n" + patternBytes(3000, 8);
+    auto picture = gfx::Texture::create(3, 2, "source");
+    picture->setPixel(2, 1, gfx::Rgba8{10, 20, 30, 40});
+    const std::vector<uint8_t> encoded = picture->encodePng();
+    const std::string png(encoded.begin(), encoded.end());
     const std::filesystem::path file = writeFile(m_folder / "BG IMAGES é" / "bg 1.png", png);
-    int decoded = 0;
-    const auto decoder = [&](std::span<const uint8_t> bytes, const std::string& name) -> std::any {
-        ++decoded;
-        if (bytes.size() < 8 || std::string(bytes.begin(), bytes.begin() + 8) != "\x89PNG\r\n\x1a\n") {
-            throw std::runtime_error("not a PNG");
-        }
-        return std::make_shared<Picture>(Picture{bytes.size(), name});
-    };
 
-    auto handler = std::make_shared<DownloadHandlerTexture>(decoder, "bg 1.png");
+    auto handler = std::make_shared<DownloadHandlerTexture>("bg 1.png");
     auto request = m_client->get("file://" + file.string());
     request->setDownloadHandler(handler);
     request->send();
     pumpUntilDone(*request);
     EXPECT_FALSE(request->isNetworkError()) << request->error();
     EXPECT_FALSE(request->isHttpError());
-    EXPECT_EQ(decoded, 1);
-    ASSERT_NE(handler->texture<Picture>(), nullptr) << handler->decodeError();
-    EXPECT_EQ(handler->texture<Picture>()->size, png.size());
-    EXPECT_EQ(handler->texture<Picture>()->name, "bg 1.png");
-    EXPECT_EQ(handler->texture<int>(), nullptr) << "asked for another type";
+    ASSERT_NE(handler->texture(), nullptr) << handler->decodeError();
+    EXPECT_EQ(handler->texture()->width(), 3);
+    EXPECT_EQ(handler->texture()->height(), 2);
+    EXPECT_EQ(handler->texture()->name(), "bg 1.png");
+    const gfx::Rgba8 pixel = handler->texture()->getPixel(2, 1);
+    EXPECT_EQ(std::vector<int>({pixel.r, pixel.g, pixel.b, pixel.a}), std::vector<int>({10, 20, 30, 40}));
 
     const std::filesystem::path junk = writeFile(m_folder / "junk.png", "not a picture");
-    auto badHandler = std::make_shared<DownloadHandlerTexture>(decoder, "junk.png");
+    auto badHandler = std::make_shared<DownloadHandlerTexture>("junk.png");
     auto bad = m_client->get("file://" + junk.string());
     bad->setDownloadHandler(badHandler);
     bad->send();
@@ -351,7 +343,7 @@ TEST_F(HttpClientTest, FileUrlsLoadLocalPicturesThroughTheDecoder)
     EXPECT_THAT(badHandler->decodeError(), HasSubstr("junk.png"));
 
     const std::string missingUrl = "file://" + (m_folder / "gone.png").string();
-    auto missingHandler = std::make_shared<DownloadHandlerTexture>(decoder, "gone.png");
+    auto missingHandler = std::make_shared<DownloadHandlerTexture>("gone.png");
     auto missing = m_client->get(missingUrl);
     missing->setDownloadHandler(missingHandler);
     missing->send();
@@ -359,7 +351,6 @@ TEST_F(HttpClientTest, FileUrlsLoadLocalPicturesThroughTheDecoder)
     EXPECT_TRUE(missing->isNetworkError());
     EXPECT_THAT(missing->error(), HasSubstr(missingUrl));
     EXPECT_FALSE(missingHandler->hasTexture());
-    EXPECT_EQ(decoded, 2) << "nothing is decoded for a failed load";
 }
 
 TEST_F(HttpClientTest, AbortEndsTheRequestAtOnceAndItsCallbackRunsOnceAtTheNextPump)
