@@ -1,0 +1,10 @@
+#pragma once
+
+namespace letrova {
+
+class ComponentRegistry;
+
+// Registers "Camera" and "UiRoot".
+void registerRenderComponents(ComponentRegistry& registry);
+
+}  // namespace letrova

@@ -1,0 +1,17 @@
+#include "platform/views/DropShadowEffect.h"
+
+#include "platform/views/GfxBridge.h"
+
+namespace letrova {
+
+gfx::DropShadow DropShadowEffect::shadow() const {
+  return gfx::DropShadow{toGfx(m_color), m_offset.x, m_offset.y, enabled()};
+}
+
+void DropShadowEffect::bind(ClassBuilder<DropShadowEffect>& b) {
+  b.property("enabled", &Component::enabled, &Component::setEnabled);
+  b.property("color", &DropShadowEffect::color, &DropShadowEffect::setColor);
+  b.property("offset", &DropShadowEffect::offset, &DropShadowEffect::setOffset);
+}
+
+}  // namespace letrova

@@ -1,0 +1,57 @@
+#pragma once
+
+// The base of the views that draw something: image and text views. A graphic has a colour (multiplied into what it
+// shows) and decides whether the pointer hits its node. The renderer draws a node's first enabled graphic, then the
+// node's children; a soft mask on the node uses the graphic's shape instead (see SoftMask.h).
+
+#include <optional>
+
+#include "platform/gfx/Affine.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/Rect.h"
+#include "platform/scene/ClassBuilder.h"
+#include "platform/scene/Color.h"
+#include "platform/scene/Component.h"
+
+namespace letrova {
+
+class Graphic : public Component {
+ public:
+  // ---- Look ----
+
+  // The colour multiplied into the graphic (straight alpha); opaque white by default.
+  Color color() const { return m_color; }
+  void setColor(Color color);
+
+  // ---- Pointer ----
+
+  // Whether the pointer can hit this node while the graphic is shown (on by default).
+  bool raycastTarget() const { return m_raycastTarget; }
+  void setRaycastTarget(bool on);
+
+  // ---- Drawing (called by the renderer) ----
+
+  // Brings generated geometry up to date; the layout pass calls it, and drawing calls it again when needed.
+  virtual void updateGeometry() {}
+  // Draws the graphic; toScreen maps the node's local space to screen pixels, alpha fades it (canvas groups).
+  virtual void draw(gfx::Painter& painter, const gfx::Affine& toScreen, float alpha) = 0;
+  // Draws the graphic's shape for a soft mask: its coverage (picture alpha, glyph shapes) in opaque white; the
+  // graphic's colour does not change the shape.
+  virtual void drawMaskShape(gfx::Painter& painter, const gfx::Affine& toScreen) = 0;
+  // The screen-space box that draw() may touch, or nothing when it draws nothing.
+  virtual std::optional<gfx::Rect> screenBounds(const gfx::Affine& toScreen) = 0;
+
+  static void bind(ClassBuilder<Graphic>& b);
+
+ protected:
+  void onShown() override;
+  void onHidden() override;
+  // Called when the colour changes (text views rebuild their vertex colours).
+  virtual void colorChanged() {}
+
+ private:
+  Color m_color = Color::white();
+  bool m_raycastTarget = true;
+};
+
+}  // namespace letrova

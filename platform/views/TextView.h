@@ -1,0 +1,110 @@
+#pragma once
+
+// A text view: a string laid out in the node's rect with a font, size, style, alignment and line spacing, in the
+// view's colour; rich-text colour tags (<color=#RRGGBBAA>...</color>) colour parts of it while richText is on.
+//
+// Geometry: one quad (six vertices) per visible character, built in the layout pass only when something that
+// shapes it changed (text, font, size, style, alignment, line spacing, rich text, wrapping, the rect's size or the
+// drawing scale); a change of colour, of the gradient effect or of a mesh effect only recomputes the vertex colours
+// and reruns the effects. Order: layout, view colour, gradient effect, mesh effects (see MeshEffect.h).
+//
+// Alignment names (the "alignment" field): "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+// "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"; the editor uses the three middle ones.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/TextGeometry.h"
+#include "platform/gfx/TextLayout.h"
+#include "platform/views/AssetFields.h"
+#include "platform/views/Graphic.h"
+
+namespace letrova {
+
+class TextView : public Graphic {
+ public:
+  // ---- Text and its settings ----
+
+  const std::string& text() const { return m_text; }
+  void setText(std::string text);
+  // The font, or null for the default font.
+  const gfx::FontPtr& font() const { return m_font; }
+  void setFont(gfx::FontPtr font);
+  // The em size in canvas units (14 by default).
+  int fontSize() const { return m_fontSize; }
+  void setFontSize(int size);
+  // 0 normal, 1 bold, 2 italic, 3 bold and italic; throws SceneError naming the node for any other number.
+  int fontStyle() const { return m_fontStyle; }
+  void setFontStyle(int style);
+  gfx::TextAlignment alignment() const { return m_alignment; }
+  void setAlignment(gfx::TextAlignment alignment);
+  // The alignment's name ("MiddleCenter", ...).
+  std::string alignmentName() const;
+  // Sets the alignment by name; throws SceneError naming the node for an unknown name.
+  void setAlignmentName(std::string name);
+  // Factor on the font's line height (1 by default).
+  float lineSpacing() const { return m_lineSpacing; }
+  void setLineSpacing(float spacing);
+  // Read colour tags (on by default); off shows them as text.
+  bool richText() const { return m_richText; }
+  void setRichText(bool on);
+  // Break lines at spaces to fit the rect's width (off by default: lines overflow).
+  bool wrap() const { return m_wrap; }
+  void setWrap(bool on);
+
+  // ---- Geometry ----
+
+  // Makes the next layout pass recompute the vertex colours and rerun the gradient and mesh effects.
+  void setVerticesDirty() { m_verticesDirty = true; }
+  // True while a change waits for the next layout pass.
+  bool geometryDirty() const;
+  // The geometry as drawn (brought up to date first).
+  const gfx::TextGeometry& geometry();
+  // The size the text needs: the widest line and the height of the block of lines, in canvas units.
+  float preferredWidth();
+  float preferredHeight();
+  // How many times the text was laid out and how many times its vertices were rebuilt (for tests and benchmarks).
+  int layoutCount() const { return m_layoutCount; }
+  int vertexBuildCount() const { return m_vertexBuildCount; }
+
+  // The name of an alignment, and the alignment of a name.
+  static std::string_view alignmentNameOf(gfx::TextAlignment alignment);
+  static std::optional<gfx::TextAlignment> alignmentFromName(std::string_view name);
+
+  void updateGeometry() override;
+  void draw(gfx::Painter& painter, const gfx::Affine& toScreen, float alpha) override;
+  void drawMaskShape(gfx::Painter& painter, const gfx::Affine& toScreen) override;
+  std::optional<gfx::Rect> screenBounds(const gfx::Affine& toScreen) override;
+
+  static void bind(ClassBuilder<TextView>& b);
+
+ protected:
+  void colorChanged() override { setVerticesDirty(); }
+
+ private:
+  // The shadow of an enabled drop-shadow effect on this node, if any.
+  std::optional<gfx::DropShadow> dropShadow() const;
+  void relayout() { m_layoutDirty = true; }
+
+  std::string m_text;
+  gfx::FontPtr m_font;
+  int m_fontSize = 14;
+  int m_fontStyle = 0;
+  gfx::TextAlignment m_alignment = gfx::TextAlignment::MiddleCenter;
+  float m_lineSpacing = 1.0f;
+  bool m_richText = true;
+  bool m_wrap = false;
+
+  bool m_layoutDirty = true;
+  bool m_verticesDirty = true;
+  gfx::Rect m_layoutRect;
+  float m_rasterScale = 0.0f;
+  gfx::TextGeometry m_layout;    // laid out in white: the view colour is multiplied in afterwards
+  gfx::TextGeometry m_geometry;  // as drawn
+  int m_layoutCount = 0;
+  int m_vertexBuildCount = 0;
+};
+
+}  // namespace letrova

@@ -1,0 +1,41 @@
+#pragma once
+
+// Where views find the textures and fonts that the screen description names. The app sets a texture resolver
+// (for instance the packaged assets folder) before it loads the screens; fonts are looked up in the shared font
+// cache unless the app sets a resolver of its own. Both resolvers are process-wide, like the font cache.
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Texture.h"
+
+namespace letrova {
+
+class ViewAssets {
+ public:
+  // A texture by name, or null when the resolver does not know the name.
+  using TextureResolver = std::function<gfx::TexturePtr(std::string_view name)>;
+  // A font by asset name or path, or null when the resolver does not know it.
+  using FontResolver = std::function<gfx::FontPtr(std::string_view name)>;
+
+  // Replaces the texture resolver; an empty function removes it (then every named texture is unknown).
+  static void setTextureResolver(TextureResolver resolver);
+  // Replaces the font resolver; an empty function restores the shared font cache lookup.
+  static void setFontResolver(FontResolver resolver);
+
+  // The texture called name; "" is none. Throws SceneError naming the texture when it cannot be found.
+  static gfx::TexturePtr texture(std::string_view name);
+  // The font called name (a file name in the font folders, or an absolute path); "" is the default font.
+  // Throws SceneError naming the font when it cannot be found.
+  static gfx::FontPtr font(std::string_view name);
+  // The default font of text views; throws when it is not installed (the message lists the folders searched).
+  static gfx::FontPtr defaultFont();
+
+  // A resolver that loads pictures by file name from one folder, each once (later calls share the texture).
+  // Names with a folder part or ".." are refused, so a name from outside cannot leave the folder.
+  static TextureResolver folderTextureResolver(std::filesystem::path folder);
+};
+
+}  // namespace letrova
