@@ -118,21 +118,30 @@ void Painter::drawTexture(const Texture& texture, const Rect& rect, const Affine
         texture.width() == 0 || texture.height() == 0 || !deviceFrom(toScreen).isInvertible()) {
         return;
     }
-    Rgba8 tint = toRgba8(options.tint);
-    cairo_surface_t* surface = TextureSurfaceCache::surfaceFor(texture, tint);
+    // Device pixels per texel along each texture axis: how much the picture is enlarged or shrunk.
+    const Affine device = deviceFrom(toScreen);
+    const Point alongU = device.applyVector({rect.width / static_cast<double>(texture.width()), 0.0});
+    const Point alongV = device.applyVector({0.0, rect.height / static_cast<double>(texture.height())});
+    const double scale = std::min(std::hypot(alongU.x, alongU.y), std::hypot(alongV.x, alongV.y));
+    // Bilinear sampling is fast but aliases below half size: shrink from a reduced copy of the picture instead.
+    const int level = scale < 0.5 ? static_cast<int>(std::floor(std::log2(1.0 / scale))) : 0;
+    cairo_surface_t* surface = TextureSurfaceCache::surfaceFor(texture, toRgba8(options.tint), level);
+    const int levelWidth = cairo_image_surface_get_width(surface);
+    const int levelHeight = cairo_image_surface_get_height(surface);
 
     CairoStateGuard guard(m_cr);
     setScreenMatrix(toScreen);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
-    // Local space to texture pixels: the rect's top-left corner is texel (0, 0).
-    const double sx = texture.width() / static_cast<double>(rect.width);
-    const double sy = texture.height() / static_cast<double>(rect.height);
+    // Local space to texels of the level: the rect's top-left corner is texel (0, 0).
+    const double sx = levelWidth / static_cast<double>(rect.width);
+    const double sy = levelHeight / static_cast<double>(rect.height);
     cairo_matrix_t toTexels;
     cairo_matrix_init(&toTexels, sx, 0.0, 0.0, -sy, -rect.x * sx, rect.top() * sy);
     cairo_pattern_set_matrix(pattern, &toTexels);
-    // Padding rather than transparency outside keeps the edges of a scaled picture crisp; the path cuts them.
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    // An enlarged picture would fade out over its last texel at the edges; padding keeps them crisp (the path
+    // cuts them). Padding costs more in pixman, so pictures drawn at their size or smaller go without.
+    cairo_pattern_set_extend(pattern, scale > 1.25 ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
     cairo_set_source(m_cr, pattern);
     cairo_pattern_destroy(pattern);
     cairo_rectangle(m_cr, rect.x, rect.y, rect.width * fill, rect.height);
@@ -224,7 +233,12 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine& toScreen, co
             cairo_set_source(m_cr, mesh);
         }
         cairo_surface_t* glyph = cairo_surface_create_for_rectangle(atlasSurface, sx, sy, glyphWidth, glyphHeight);
-        cairo_mask_surface(m_cr, glyph, 0.0, 0.0);
+        cairo_pattern_t* coverage = cairo_pattern_create_for_surface(glyph);
+        // Glyph images are made at about the drawing scale (TextSettings::rasterScale); bilinear suffices and
+        // stays on pixman's fast paths.
+        cairo_pattern_set_filter(coverage, CAIRO_FILTER_BILINEAR);
+        cairo_mask(m_cr, coverage);
+        cairo_pattern_destroy(coverage);
         cairo_surface_destroy(glyph);
         if (mesh != nullptr) {
             cairo_pattern_destroy(mesh);

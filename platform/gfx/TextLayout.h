@@ -33,7 +33,8 @@ struct TextSettings {
     Rgba color = Rgba::white();                       // multiplied with the colour tags
     bool richText = true;                             // read <color> tags; otherwise they are text
     bool wrap = false;                                // break lines at spaces to fit the rect's width
-    float rasterScale = 1.0f;                         // glyph image pixels per canvas unit (the drawing scale)
+    float rasterScale = 1.0f;                         // glyph image pixels per canvas unit: set it to the scale
+                                                      // the text is drawn at, so glyphs are drawn near 1:1
 };
 
 // Lays out text into per-character quads with HarfBuzz shaping and FreeType glyph images.

@@ -5,27 +5,19 @@
 
 namespace letrova {
 
-DownloadHandlerTexture::DownloadHandlerTexture(Decoder decoder, std::string name)
-    : m_decoder(std::move(decoder))
-    , m_name(std::move(name))
+DownloadHandlerTexture::DownloadHandlerTexture(std::string name)
+    : m_name(std::move(name))
 {
 }
 
 void DownloadHandlerTexture::CompleteContent()
 {
     DownloadHandlerBuffer::CompleteContent();
-    if (!m_decoder) {
-        m_decodeError = "picture " + m_name + ": no decoder was given";
-        return;
-    }
     try {
-        m_picture = m_decoder(GetData(), m_name);
-        if (!m_picture.has_value()) {
-            m_decodeError = "picture " + m_name + ": the decoder returned nothing";
-        }
+        m_texture = gfx::Texture::decode(GetData(), m_name);
     } catch (const std::exception& error) {
-        m_picture.reset();
-        m_decodeError = "picture " + m_name + ": " + error.what();
+        m_texture.reset();
+        m_decodeError = error.what();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TaskScheduler.h"
 
 namespace letrova {
 
@@ -13,6 +14,10 @@ void Component::setEnabled(bool enabled) {
   if (m_enabled == enabled) return;
   m_enabled = enabled;
   if (m_node) scene().refreshShown(*this);
+}
+
+TaskHandle Component::startTask(Task task, std::string name, std::source_location where) {
+  return scene().tasks().start(*this, std::move(task), std::move(name), where);
 }
 
 bool Component::destroyRequested() const { return m_destroyRequested || (m_node && m_node->destroyRequested()); }

@@ -26,8 +26,11 @@
 // Fields and operations that the screen description, the driver and clone() reach by name are declared in a
 // static bind function (see ClassBuilder.h) and registered once in the ComponentRegistry.
 
+#include <source_location>
 #include <string>
 
+#include "platform/scene/Task.h"
+#include "platform/scene/TaskHandle.h"
 #include "platform/scene/WeakTarget.h"
 
 namespace letrova {
@@ -53,6 +56,11 @@ class Component : public WeakTarget {
   bool isShown() const { return m_shown; }
   // True from destroy() on this component or its node until it is freed at the end of the frame.
   bool destroyRequested() const;
+
+  // Starts a frame task owned by this component: its first step runs now; it ends when this component or its
+  // node is destroyed. An empty name becomes "file.cpp:line" of the call.
+  TaskHandle startTask(Task task, std::string name = {},
+                       std::source_location where = std::source_location::current());
 
   // Pointer hook: true makes the pointer ignore this node and its subtree (hits fall through to what is below).
   virtual bool passesPointerThrough() const { return false; }

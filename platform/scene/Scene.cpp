@@ -8,6 +8,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneError.h"
+#include "platform/scene/TaskScheduler.h"
 
 namespace letrova {
 
@@ -64,12 +65,17 @@ Scene::~Scene() {
     if (Component* c = ref.get(); c && c->m_created) dispatch(*c, &Component::onDestroyed, "onDestroyed");
   }
   for (const auto& ref : all) {
-    if (Component* c = ref.get(); c && m_componentGone) m_componentGone(*c);
+    if (Component* c = ref.get(); c && m_tasks) m_tasks->cancelOwnedBy(*c);
   }
   m_root.reset();
 }
 
 Node* Scene::find(std::string_view path) const { return m_root->find(path); }
+
+TaskScheduler& Scene::tasks() const {
+  if (!m_tasks) throw SceneError("this scene has no task scheduler (scenes made by an App have one)");
+  return *m_tasks;
+}
 
 void Scene::setCanvas(Vec2 canvasSize, float scaleFactor) {
   m_canvasSize = canvasSize;
@@ -86,7 +92,8 @@ void Scene::releaseHold() {
   std::vector<Ref<Component>> batch;
   batch.swap(m_held);
   for (const auto& ref : batch) {
-    if (Component* c = ref.get(); c && !c->m_created) {
+    // A component destroyed while held (a screen load that failed) is never created, shown or destroyed-called.
+    if (Component* c = ref.get(); c && !c->m_created && !c->destroyRequested()) {
       c->m_created = true;
       dispatch(*c, &Component::onCreated, "onCreated");
     }
@@ -192,7 +199,7 @@ void Scene::processDestroyed() {
       if (c->m_created) dispatch(*c, &Component::onDestroyed, "onDestroyed");
     }
     for (Component* c : components) {
-      if (m_componentGone) m_componentGone(*c);
+      if (m_tasks) m_tasks->cancelOwnedBy(*c);
       c->releaseReferences();
     }
     for (Node* n : nodes) releaseSubtree(*n);

@@ -3,12 +3,12 @@
 // The scene: the tree of nodes under one root, and the one place that dispatches the component lifecycle
 // (the order is written at the top of Component.h). The App owns the scene and calls its frame steps.
 
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/scene/Geometry.h"
+#include "platform/scene/Services.h"
 #include "platform/scene/Ref.h"
 
 namespace letrova {
@@ -17,6 +17,7 @@ class Component;
 class ComponentRegistry;
 class Log;
 class Node;
+class TaskScheduler;
 
 class Scene {
  public:
@@ -49,6 +50,14 @@ class Scene {
   Node* find(std::string_view path) const;
   ComponentRegistry& registry() const { return m_registry; }
   Log& log() const { return m_log; }
+  // The scheduler of the frame tasks of this scene's components; throws SceneError when none was set.
+  TaskScheduler& tasks() const;
+  // Sets it (the App does); destroyed components' tasks end through it.
+  void setTasks(TaskScheduler* tasks) { m_tasks = tasks; }
+
+  // The platform services this scene's components use (set by whoever assembles the app).
+  Services& services() { return m_services; }
+  const Services& services() const { return m_services; }
 
   // The canvas size in canvas units: the root's rect.
   Vec2 canvasSize() const { return m_canvasSize; }
@@ -60,6 +69,7 @@ class Scene {
   // Holds back the created and shown calls of components added while the returned guard lives (nested holds
   // are allowed). When the last guard ends, every held component gets onCreated in the order it was added, then
   // the shown calls follow. The screen loader and clone() use this so that callbacks see every field set.
+  // A held component whose destroy was requested before the hold ends gets no lifecycle call at all.
   [[nodiscard]] LifecycleHold holdLifecycle();
 
   // ---- Destruction and cloning ----
@@ -89,9 +99,6 @@ class Scene {
   // Runs onFrame for every shown component whose beforeFirstFrame has run, in tree order.
   void runFrame();
 
-  // Sets what happens to each destroyed component after its onDestroyed (the App ends the component's tasks).
-  void setComponentGoneHandler(std::function<void(Component&)> handler) { m_componentGone = std::move(handler); }
-
  private:
   friend class Node;
   friend class Component;
@@ -111,6 +118,8 @@ class Scene {
 
   ComponentRegistry& m_registry;
   Log& m_log;
+  TaskScheduler* m_tasks = nullptr;
+  Services m_services;
   Vec2 m_canvasSize;
   float m_scaleFactor;
   std::unique_ptr<Node> m_root;
@@ -120,8 +129,7 @@ class Scene {
   std::vector<Ref<Component>> m_startQueue;
   // Pending destroys in request order: a node or a component each.
   std::vector<std::pair<NodeRef, Ref<Component>>> m_destroyQueue;
-  // Told about each destroyed component before its references are released (the App ends its tasks here).
-  std::function<void(Component&)> m_componentGone;
+
 };
 
 // Shorthands for Scene::destroy and Scene::clone on the scene of the node.

@@ -127,6 +127,7 @@ class Build {
 
   // Runs the three steps of ScreenLoader.h on the source that firstSource reads.
   std::vector<Node*> run(const std::function<const Source&()>& firstSource, Node& parent) {
+    m_parent = &parent;
     std::vector<Node*> top;
     // Every component made below waits for the end of this hold (step 3).
     const Scene::LifecycleHold hold = m_scene.holdLifecycle();
@@ -134,7 +135,7 @@ class Build {
       screen(firstSource(), parent, top);
       resolvePending();
     } catch (...) {
-      discard(top);
+      discard();
       throw;
     }
     return top;
@@ -264,6 +265,7 @@ class Build {
       fail(s, element, parentPath, "'" + name + "' cannot be a node name (paths use '/', '.' and '..')");
     }
     Node& n = parent.createChild(name);
+    if (&parent == m_parent) m_made.emplace_back(n);
     const std::string path = displayPath(n);
     for (const pugi::xml_attribute& a : element.attributes()) nodeAttribute(s, element, n, path, a);
     checkNoText(s, element, path);
@@ -426,10 +428,12 @@ class Build {
     throw SceneError("no node at '" + std::string(trimSpaces(path)) + "' (seen from '" + displayPath(from) + "')");
   }
 
-  // Removes what a failed load made; the destroy happens at the end of the frame like every other.
-  void discard(const std::vector<Node*>& top) {
-    (void)top;
-    // Filled in with the scene's destroy once it is available.
+  // Removes what a failed load made. The nodes go at the end of the frame like every destroy; their components,
+  // still held, are never created (Scene::holdLifecycle).
+  void discard() {
+    for (const NodeRef& n : m_made) {
+      if (n) m_scene.destroy(*n);
+    }
   }
 
   Scene& m_scene;
@@ -438,6 +442,9 @@ class Build {
   std::deque<Source> m_sources;
   std::vector<fs::path> m_includeStack;
   std::vector<PendingField> m_pending;
+  // The node the load builds under, and every node made directly under it (also by includes).
+  Node* m_parent = nullptr;
+  std::vector<NodeRef> m_made;
 };
 
 }  // namespace

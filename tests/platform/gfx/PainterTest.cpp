@@ -88,6 +88,29 @@ TEST(PainterTest, FillAmountShowsTheLeftPartWithoutSqueezing) {
     }
 }
 
+TEST(PainterTest, AStronglyShrunkPictureAveragesInsteadOfAliasing) {
+    // One-pixel black and white checks: any sampling that skips texels shows black or white, not grey.
+    auto checks = Texture::create(64, 64, "checks");
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const auto v = static_cast<std::uint8_t>((x + y) % 2 == 0 ? 255 : 0);
+            checks->setPixel(x, y, {v, v, v, 255});
+        }
+    }
+    for (float size : {8.0f, 5.0f, 13.0f}) {
+        Painter painter(16, 16);
+        painter.drawTexture(*checks, {1.0f, 1.0f, size, size}, Affine::identity());
+        auto read = painter.readRect({2, 2, static_cast<int>(size) - 2, static_cast<int>(size) - 2});
+        for (int y = 0; y < read->height(); ++y) {
+            for (int x = 0; x < read->width(); ++x) {
+                const Rgba8 p = read->getPixel(x, y);
+                EXPECT_NEAR(p.r, 128, 24) << "size " << size << " at " << x << ", " << y;
+                EXPECT_EQ(p.a, 255);
+            }
+        }
+    }
+}
+
 TEST(PainterTest, ChangedPixelsAreDrawnNextTime) {
     auto texture = solidTexture(2, 2, {255, 0, 0, 255});
     Painter painter(2, 2);

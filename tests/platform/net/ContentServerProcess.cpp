@@ -3,15 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <stdexcept>
 #include <thread>
-
-extern char** environ;
 
 namespace letrova {
 
@@ -33,12 +31,6 @@ Spawned spawnServer(const std::vector<std::string>& arguments, bool captureError
     if (pipe2(out, O_CLOEXEC) != 0 || (captureErrors && pipe2(err, O_CLOEXEC) != 0)) {
         throw std::runtime_error("content server: no pipe");
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    if (captureErrors) {
-        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    }
     std::vector<std::string> all{LETROVA_CONTENT_SERVER};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -47,13 +39,23 @@ Spawned spawnServer(const std::vector<std::string>& arguments, bool captureError
     }
     argv.push_back(nullptr);
     Spawned spawned;
-    const int failed = posix_spawn(&spawned.pid, LETROVA_CONTENT_SERVER, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    spawned.pid = fork();
+    if (spawned.pid == 0) {
+        // In the child only calls that are safe after fork. The server also ends when the test process dies
+        // (a crashed test must not leave servers behind).
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        dup2(out[1], STDOUT_FILENO);
+        if (captureErrors) {
+            dup2(err[1], STDERR_FILENO);
+        }
+        execv(LETROVA_CONTENT_SERVER, argv.data());
+        _exit(127);
+    }
     close(out[1]);
     if (captureErrors) {
         close(err[1]);
     }
-    if (failed != 0) {
+    if (spawned.pid < 0) {
         close(out[0]);
         if (captureErrors) {
             close(err[0]);

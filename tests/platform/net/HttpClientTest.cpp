@@ -1,6 +1,7 @@
 #include "platform/net/DownloadHandler.h"
 #include "platform/net/DownloadHandlerBuffer.h"
 #include "platform/net/DownloadHandlerTexture.h"
+#include "platform/gfx/Texture.h"
 #include "platform/net/HttpClient.h"
 #include "tests/platform/net/ServedFolderTest.h"
 
@@ -111,39 +112,43 @@ TEST_F(HttpClientTest, StreamedGetLandsWholeInAFilePieceByPieceThroughTheReceive
     const std::string body = patternBytes(300000, 1);
     writeFile("uploads/json/data.bin", body);
     startServer();
-    const std::filesystem::path target = m_folder / "data.bin";
-    auto sink = std::make_shared<RecordingSink>(4096, target);
-    auto request = m_client->get(url("/uploads/json/data.bin"));
-    setContentHeaders(*request);
-    request->setDownloadHandler(sink);
-    request->send();
-    EXPECT_FALSE(request->isDone());
-    pumpUntilDone(*request);
+    // The system's buffer, and buffers smaller than what libcurl hands over at once (it reads 1024 bytes or more).
+    for (const std::size_t bufferSize : {std::size_t{65536}, std::size_t{4096}, std::size_t{100}}) {
+        SCOPED_TRACE(bufferSize);
+        const std::filesystem::path target = m_folder / ("data-" + std::to_string(bufferSize) + ".bin");
+        auto sink = std::make_shared<RecordingSink>(bufferSize, target);
+        auto request = m_client->get(url("/uploads/json/data.bin"));
+        setContentHeaders(*request);
+        request->setDownloadHandler(sink);
+        request->send();
+        EXPECT_FALSE(request->isDone());
+        pumpUntilDone(*request);
 
-    EXPECT_FALSE(request->isNetworkError()) << request->error();
-    EXPECT_FALSE(request->isHttpError());
-    EXPECT_EQ(request->error(), "");
-    EXPECT_EQ(request->responseCode(), 200);
-    EXPECT_EQ(request->downloadedBytes(), body.size());
-    EXPECT_THAT(sink->lengths, ElementsAre(body.size()));
-    ASSERT_GE(sink->events.size(), 3u);
-    EXPECT_EQ(sink->events.front(), "length") << "the announced length comes before the first piece";
-    EXPECT_EQ(sink->events.back(), "complete");
-    EXPECT_EQ(sink->completions, 1);
-    EXPECT_TRUE(sink->piecesInBuffer) << "every piece is handed over inside the receive buffer, at most its size";
-    EXPECT_GE(sink->pieces.size(), body.size() / 4096);
-    EXPECT_TRUE(sink->GetData().empty());
-    EXPECT_FLOAT_EQ(request->downloadProgress(), 1.0f);
-    EXPECT_EQ(readWhole(target), body);
-    EXPECT_EQ(request->responseHeader("content-type"), "application/octet-stream");
+        EXPECT_FALSE(request->isNetworkError()) << request->error();
+        EXPECT_FALSE(request->isHttpError());
+        EXPECT_EQ(request->error(), "");
+        EXPECT_EQ(request->responseCode(), 200);
+        EXPECT_EQ(request->downloadedBytes(), body.size());
+        EXPECT_THAT(sink->lengths, ElementsAre(body.size()));
+        ASSERT_GE(sink->events.size(), 3u);
+        EXPECT_EQ(sink->events.front(), "length") << "the announced length comes before the first piece";
+        EXPECT_EQ(sink->events.back(), "complete");
+        EXPECT_EQ(sink->completions, 1);
+        EXPECT_TRUE(sink->piecesInBuffer) << "every piece is handed over inside the receive buffer, at most its size";
+        EXPECT_GE(sink->pieces.size(), body.size() / bufferSize);
+        EXPECT_TRUE(sink->GetData().empty());
+        EXPECT_FLOAT_EQ(request->downloadProgress(), 1.0f);
+        EXPECT_EQ(readWhole(target), body);
+        EXPECT_EQ(request->responseHeader("content-type"), "application/octet-stream");
 
-    // The owner lets go of the sink; the request does too once disposed, and its results stay readable.
-    std::weak_ptr<RecordingSink> released = sink;
-    sink.reset();
-    request->dispose();
-    EXPECT_TRUE(released.expired());
-    EXPECT_EQ(request->responseCode(), 200);
-    EXPECT_THROW(request->send(), std::logic_error);
+        // The owner lets go of the sink; the request does too once disposed, and its results stay readable.
+        std::weak_ptr<RecordingSink> released = sink;
+        sink.reset();
+        request->dispose();
+        EXPECT_TRUE(released.expired());
+        EXPECT_EQ(request->responseCode(), 200);
+        EXPECT_THROW(request->send(), std::logic_error);
+    }
 }
 
 TEST_F(HttpClientTest, ProgressIsAQuarterOnceAQuarterOfTheAnnouncedLengthWasHandedOver)
@@ -305,39 +310,30 @@ TEST_F(HttpClientTest, RequestHeadersThatCannotBeSentAreRefused)
     request->abort();
 }
 
-struct Picture {
-    std::size_t size;
-    std::string name;
-};
-
 TEST_F(HttpClientTest, FileUrlsLoadLocalPicturesThroughTheDecoder)
 {
-    const std::string png = "\x89PNG\r\n\x1a\n" + patternBytes(3000, 8);
+    auto picture = gfx::Texture::create(3, 2, "source");
+    picture->setPixel(2, 1, gfx::Rgba8{10, 20, 30, 40});
+    const std::vector<uint8_t> encoded = picture->encodePng();
+    const std::string png(encoded.begin(), encoded.end());
     const std::filesystem::path file = writeFile(m_folder / "BG IMAGES é" / "bg 1.png", png);
-    int decoded = 0;
-    const auto decoder = [&](std::span<const uint8_t> bytes, const std::string& name) -> std::any {
-        ++decoded;
-        if (bytes.size() < 8 || std::string(bytes.begin(), bytes.begin() + 8) != "\x89PNG\r\n\x1a\n") {
-            throw std::runtime_error("not a PNG");
-        }
-        return std::make_shared<Picture>(Picture{bytes.size(), name});
-    };
 
-    auto handler = std::make_shared<DownloadHandlerTexture>(decoder, "bg 1.png");
+    auto handler = std::make_shared<DownloadHandlerTexture>("bg 1.png");
     auto request = m_client->get("file://" + file.string());
     request->setDownloadHandler(handler);
     request->send();
     pumpUntilDone(*request);
     EXPECT_FALSE(request->isNetworkError()) << request->error();
     EXPECT_FALSE(request->isHttpError());
-    EXPECT_EQ(decoded, 1);
-    ASSERT_NE(handler->texture<Picture>(), nullptr) << handler->decodeError();
-    EXPECT_EQ(handler->texture<Picture>()->size, png.size());
-    EXPECT_EQ(handler->texture<Picture>()->name, "bg 1.png");
-    EXPECT_EQ(handler->texture<int>(), nullptr) << "asked for another type";
+    ASSERT_NE(handler->texture(), nullptr) << handler->decodeError();
+    EXPECT_EQ(handler->texture()->width(), 3);
+    EXPECT_EQ(handler->texture()->height(), 2);
+    EXPECT_EQ(handler->texture()->name(), "bg 1.png");
+    const gfx::Rgba8 pixel = handler->texture()->getPixel(2, 1);
+    EXPECT_EQ(std::vector<int>({pixel.r, pixel.g, pixel.b, pixel.a}), std::vector<int>({10, 20, 30, 40}));
 
     const std::filesystem::path junk = writeFile(m_folder / "junk.png", "not a picture");
-    auto badHandler = std::make_shared<DownloadHandlerTexture>(decoder, "junk.png");
+    auto badHandler = std::make_shared<DownloadHandlerTexture>("junk.png");
     auto bad = m_client->get("file://" + junk.string());
     bad->setDownloadHandler(badHandler);
     bad->send();
@@ -347,7 +343,7 @@ TEST_F(HttpClientTest, FileUrlsLoadLocalPicturesThroughTheDecoder)
     EXPECT_THAT(badHandler->decodeError(), HasSubstr("junk.png"));
 
     const std::string missingUrl = "file://" + (m_folder / "gone.png").string();
-    auto missingHandler = std::make_shared<DownloadHandlerTexture>(decoder, "gone.png");
+    auto missingHandler = std::make_shared<DownloadHandlerTexture>("gone.png");
     auto missing = m_client->get(missingUrl);
     missing->setDownloadHandler(missingHandler);
     missing->send();
@@ -355,7 +351,6 @@ TEST_F(HttpClientTest, FileUrlsLoadLocalPicturesThroughTheDecoder)
     EXPECT_TRUE(missing->isNetworkError());
     EXPECT_THAT(missing->error(), HasSubstr(missingUrl));
     EXPECT_FALSE(missingHandler->hasTexture());
-    EXPECT_EQ(decoded, 2) << "nothing is decoded for a failed load";
 }
 
 TEST_F(HttpClientTest, AbortEndsTheRequestAtOnceAndItsCallbackRunsOnceAtTheNextPump)
@@ -392,12 +387,18 @@ TEST_F(HttpClientTest, AHandlerThatStopsTheTransferGetsNoFurtherCall)
 {
     writeFile("stop.bin", patternBytes(20000, 10));
     startServer({"--fault", "/stop.bin:chunkSize=1000", "--fault", "/stop.bin:chunkDelayMs=10"});
+    enum class Action { Refuse, AbortRequest, Throw };
     struct Case {
         const char* name;
-        bool refuse; // ReceiveData answers false; otherwise it aborts the request and answers true
+        Action action;
         const char* error;
     };
-    for (const Case& c : {Case{"refuses the data", true, "refused"}, Case{"aborts its request", false, "aborted"}}) {
+    const Case cases[] = {
+        {"refuses the data", Action::Refuse, "refused"},
+        {"aborts its request", Action::AbortRequest, "aborted"},
+        {"throws", Action::Throw, "disk full"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto sink = std::make_shared<RecordingSink>(1000);
         auto request = m_client->get(url("/stop.bin"));
@@ -406,10 +407,15 @@ TEST_F(HttpClientTest, AHandlerThatStopsTheTransferGetsNoFurtherCall)
         request->onComplete([&] { ++callbacks; });
         HttpRequest* raw = request.get();
         sink->onPiece = [&] {
-            if (c.refuse) {
+            switch (c.action) {
+            case Action::Refuse:
                 return false;
+            case Action::AbortRequest:
+                raw->abort(); // from inside the transfer: it must stop without another call
+                return true;
+            case Action::Throw:
+                throw std::runtime_error("disk full");
             }
-            raw->abort();
             return true;
         };
         request->send();

@@ -273,6 +273,27 @@ TEST_F(ScreenLoaderTest, LoadsUnderAGivenParentAndPathsAreSeenFromThere) {
   EXPECT_EQ(at("Host/A").getComponent<Holder>()->target.get(), &at("Host/B"));
 }
 
+TEST_F(ScreenLoaderTest, AFailedLoadLeavesNothingBehindAndStartsNoComponent) {
+  Node& kept = scene.root().createChild("Kept");
+  try {
+    load(R"x(<screen>
+  <node name="A"><Holder target="/B"/></node>
+  <node name="B"><node name="C"><Holder target="/A"/></node></node>
+  <node name="D"><Holder target="/Missing"/></node>
+</screen>)x");
+    ADD_FAILURE() << "the broken reference loaded";
+  } catch (const ScreenError&) {
+  }
+  // Until the end of the frame the nodes are still there, but none of their components was created or shown.
+  ASSERT_NE(scene.find("B/C"), nullptr);
+  const Holder& inner = *at("B/C").getComponent<Holder>();
+  EXPECT_EQ(inner.seenWhenCreated, "");
+  EXPECT_FALSE(inner.isShown());
+  scene.processDestroyed();
+  EXPECT_EQ(scene.root().childCount(), 1);
+  EXPECT_EQ(&scene.root().child(0), &kept);
+}
+
 struct ErrorCase {
   const char* what;
   const char* xml;

@@ -1,0 +1,145 @@
+// Painter costs on a 1080 x 1920 screen image, each reported as "copies": its time per frame divided by the time
+// of one full-frame memory copy measured in the same run, since absolute times vary between machines.
+
+#include "platform/gfx/FontCache.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/TextLayout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace letrova::gfx {
+namespace {
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+// Seconds for one copy of a frame's bytes, the best of a few rounds.
+double frameCopySeconds() {
+    static const double seconds = [] {
+        std::vector<std::uint8_t> from(static_cast<std::size_t>(kWidth) * kHeight * 4, 7);
+        std::vector<std::uint8_t> to(from.size());
+        double best = 1e9;
+        for (int round = 0; round < 20; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            std::memcpy(to.data(), from.data(), from.size());
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return best;
+    }();
+    return seconds;
+}
+
+std::shared_ptr<Texture> picture(int width, int height) {
+    auto texture = Texture::create(width, height, "bench");
+    auto pixels = texture->mutablePixels();
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = static_cast<std::uint8_t>(i * 7);
+        pixels[i + 1] = static_cast<std::uint8_t>(i * 3);
+        pixels[i + 2] = 90;
+        pixels[i + 3] = 200;
+    }
+    return texture;
+}
+
+// Times the benchmark's loop itself, so that the ratio uses the same clock as the copy it is set against.
+class CopyRatio {
+public:
+    CopyRatio() : m_start(std::chrono::steady_clock::now()) {}
+    void report(benchmark::State& state) const {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+        state.counters["copies"] = seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)) /
+                                   frameCopySeconds();
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+};
+
+void BM_FrameCopy(benchmark::State& state) {
+    std::vector<std::uint8_t> from(static_cast<std::size_t>(kWidth) * kHeight * 4, 7);
+    std::vector<std::uint8_t> to(from.size());
+    const CopyRatio ratio;
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    ratio.report(state);
+}
+BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
+
+// A full-screen background picture, axis-aligned, blended over the frame.
+void BM_FullFrameTexture(benchmark::State& state) {
+    Painter painter(kWidth, kHeight);
+    auto background = picture(kWidth, kHeight);
+    const CopyRatio ratio;
+    for (auto _ : state) {
+        painter.drawTexture(*background, {0.0f, 0.0f, kWidth, kHeight}, Affine::identity());
+        benchmark::DoNotOptimize(painter.premultipliedData());
+    }
+    ratio.report(state);
+}
+BENCHMARK(BM_FullFrameTexture)->Unit(benchmark::kMillisecond);
+
+// A 600-pixel sticker turned by 20 degrees.
+void BM_RotatedSticker(benchmark::State& state) {
+    Painter painter(kWidth, kHeight);
+    auto sticker = picture(600, 600);
+    const Affine at = Affine::translation(540, 960) * Affine::rotationDegrees(20.0);
+    const CopyRatio ratio;
+    for (auto _ : state) {
+        painter.drawTexture(*sticker, {-300.0f, -300.0f, 600.0f, 600.0f}, at);
+        benchmark::DoNotOptimize(painter.premultipliedData());
+    }
+    ratio.report(state);
+}
+BENCHMARK(BM_RotatedSticker)->Unit(benchmark::kMillisecond);
+
+// A text layer of 24 characters at 120 units, its shadow, under a soft mask as large as the layer.
+void BM_MaskedTextLayer(benchmark::State& state) {
+    Painter painter(kWidth, kHeight);
+    auto pattern = picture(512, 512);
+    TextSettings settings;
+    settings.font = FontCache::shared().defaultFont();
+    settings.fontSize = 120.0f;
+    const Rect rect{-500.0f, -150.0f, 1000.0f, 300.0f};
+    const TextGeometry text = TextLayout::build("Name art\nfor everyone", settings, rect);
+    const Affine at = Affine::translation(540, 960);
+    const DropShadow shadow;
+    const CopyRatio ratio;
+    for (auto _ : state) {
+        painter.drawText(text, at, &shadow);
+        painter.beginMask(Painter::bounds(text, at));
+        painter.drawText(text, at);
+        painter.beginMaskedContent();
+        painter.drawTexture(*pattern, rect, at);
+        painter.endMask();
+        benchmark::DoNotOptimize(painter.premultipliedData());
+    }
+    ratio.report(state);
+}
+BENCHMARK(BM_MaskedTextLayer)->Unit(benchmark::kMillisecond);
+
+// Laying the same text out again (what a text change costs before drawing).
+void BM_TextLayout(benchmark::State& state) {
+    TextSettings settings;
+    settings.font = FontCache::shared().defaultFont();
+    settings.fontSize = 120.0f;
+    const CopyRatio ratio;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TextLayout::build("Name art\nfor everyone", settings, {-500.0f, -150.0f, 1000.0f, 300.0f}));
+    }
+    ratio.report(state);
+}
+BENCHMARK(BM_TextLayout)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace letrova::gfx
+
+BENCHMARK_MAIN();

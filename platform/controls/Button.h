@@ -1,0 +1,32 @@
+#pragma once
+
+// A tap target: a click (press and release without a drag) on the button or its subtree raises onClick. The
+// button does not draw; the views on its node show it.
+
+#include "platform/controls/PendingPointer.h"
+#include "platform/controls/Signal.h"
+#include "platform/scene/ClassBuilder.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
+
+namespace letrova {
+
+class Button : public Component, public PointerClickHandler {
+ public:
+  // Clicks are ignored while this is false.
+  bool interactable = true;
+  // Bound calls, fired on every click.
+  Event onClick;
+  // Code handlers, called after the bound calls.
+  Signal<> clicked;
+
+  // Raises the click as a tap would; nothing happens while the button is not interactable or not shown.
+  void click();
+
+  static void bind(ClassBuilder<Button>& b);
+
+ protected:
+  void onPointerClick(const PointerEvent& pointer) override;
+};
+
+}  // namespace letrova

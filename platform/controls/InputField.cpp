@@ -1,0 +1,181 @@
+#include "platform/controls/InputField.h"
+
+#include <utility>
+
+#include "platform/scene/Node.h"
+
+namespace letrova {
+
+namespace {
+
+// The one focused field of the platform. A weak reference, so a destroyed field can never be edited.
+Ref<InputField>& focusSlot() {
+  static Ref<InputField> slot;
+  return slot;
+}
+
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The number of code points of UTF-8 text (continuation bytes are not counted).
+std::size_t countCharacters(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) n += isContinuation(c) ? 0 : 1;
+  return n;
+}
+
+// The byte offset where the character before offset starts.
+std::size_t previousBoundary(std::string_view text, std::size_t offset) {
+  if (offset == 0) return 0;
+  --offset;
+  while (offset > 0 && isContinuation(text[offset])) --offset;
+  return offset;
+}
+
+// The byte offset just past the character that starts at offset.
+std::size_t nextBoundary(std::string_view text, std::size_t offset) {
+  if (offset >= text.size()) return text.size();
+  ++offset;
+  while (offset < text.size() && isContinuation(text[offset])) ++offset;
+  return offset;
+}
+
+// The first count characters of text.
+std::string_view leadingCharacters(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < count && end < text.size(); ++i) end = nextBoundary(text, end);
+  return text.substr(0, end);
+}
+
+}  // namespace
+
+void InputField::setText(std::string text) {
+  if (characterLimit > 0) text = std::string(leadingCharacters(text, static_cast<std::size_t>(characterLimit)));
+  const bool differs = text != m_text;
+  m_text = std::move(text);
+  m_caret = m_text.size();
+  if (differs) changed(true);
+}
+
+void InputField::setTextWithoutNotify(std::string text) {
+  if (characterLimit > 0) text = std::string(leadingCharacters(text, static_cast<std::size_t>(characterLimit)));
+  const bool differs = text != m_text;
+  m_text = std::move(text);
+  m_caret = m_text.size();
+  if (differs) changed(false);
+}
+
+InputField* InputField::focused() { return focusSlot().get(); }
+
+void InputField::clearFocus() {
+  if (InputField* f = focused()) f->deactivateInputField();
+}
+
+void InputField::activateInputField() {
+  if (!interactable || !isShown() || isFocused()) return;
+  clearFocus();
+  focusSlot() = Ref<InputField>(this);
+  m_caret = m_text.size();
+}
+
+void InputField::deactivateInputField() {
+  if (!isFocused()) return;
+  focusSlot().reset();
+  onEndEdit.fire({Argument(m_text)});
+  editEnded.emit(m_text);
+}
+
+void InputField::insertText(const std::string& typed) {
+  const std::string accepted = filterTyped(typed, countCharacters(m_text));
+  if (accepted.empty()) return;
+  m_text.insert(m_caret, accepted);
+  m_caret += accepted.size();
+  changed(true);
+}
+
+void InputField::backspace() {
+  if (m_caret == 0) return;
+  const std::size_t start = previousBoundary(m_text, m_caret);
+  m_text.erase(start, m_caret - start);
+  m_caret = start;
+  changed(true);
+}
+
+void InputField::deleteForward() {
+  if (m_caret >= m_text.size()) return;
+  m_text.erase(m_caret, nextBoundary(m_text, m_caret) - m_caret);
+  changed(true);
+}
+
+void InputField::moveCaret(int characters) {
+  for (; characters < 0; ++characters) m_caret = previousBoundary(m_text, m_caret);
+  for (; characters > 0; --characters) m_caret = nextBoundary(m_text, m_caret);
+}
+
+void InputField::submit() {
+  if (multiLine) {
+    insertText("\n");
+  } else {
+    deactivateInputField();
+  }
+}
+
+void InputField::typeText(const std::string& typed) {
+  std::string next = filterTyped(typed, 0);
+  m_caret = next.size();
+  if (next == m_text) return;
+  m_text = std::move(next);
+  changed(true);
+}
+
+void InputField::onCreated() {
+  m_caret = m_text.size();
+  updateDisplay();
+}
+
+void InputField::onHidden() { deactivateInputField(); }
+
+void InputField::onPointerClick(const PointerEvent&) { activateInputField(); }
+
+std::string InputField::filterTyped(std::string_view typed, std::size_t presentCharacters) const {
+  std::string out;
+  out.reserve(typed.size());
+  for (char c : typed) {
+    if (!multiLine && (c == '\n' || c == '\r')) continue;
+    out.push_back(c);
+  }
+  if (characterLimit > 0) {
+    const auto limit = static_cast<std::size_t>(characterLimit);
+    const std::size_t room = presentCharacters >= limit ? 0 : limit - presentCharacters;
+    out = std::string(leadingCharacters(out, room));
+  }
+  return out;
+}
+
+void InputField::changed(bool notify) {
+  updateDisplay();
+  if (!notify) return;
+  onValueChanged.fire({Argument(m_text)});
+  valueChanged.emit(m_text);
+}
+
+void InputField::updateDisplay() {
+  if (Node* p = placeholder.get()) p->setActive(m_text.empty());
+  displayChanged.emit(m_text);
+}
+
+void InputField::bind(ClassBuilder<InputField>& b) {
+  b.field("text", &InputField::m_text);
+  b.field("characterLimit", &InputField::characterLimit);
+  b.field("multiLine", &InputField::multiLine);
+  b.field("interactable", &InputField::interactable);
+  b.field("textView", &InputField::textView);
+  b.field("placeholder", &InputField::placeholder);
+  b.field("onValueChanged", &InputField::onValueChanged);
+  b.field("onEndEdit", &InputField::onEndEdit);
+  b.operation("setText", &InputField::setText, {"text"});
+  b.operation("activateInputField", &InputField::activateInputField);
+  b.operation("deactivateInputField", &InputField::deactivateInputField);
+  b.operation("insertText", &InputField::insertText, {"text"});
+}
+
+}  // namespace letrova

@@ -1,0 +1,102 @@
+#pragma once
+
+// An editable text. A tap focuses the field; the platform keeps one focused field (focused()), and the window's
+// keyboard and the driver's "type" command edit whatever field that is. Editing happens at a caret (a byte offset
+// into the UTF-8 text, always at the start of a character) and raises onValueChanged when the text changes;
+// losing focus raises onEndEdit. Setting the text from code also raises onValueChanged when it changes.
+//
+// The field does not draw: its text is shown by the text view on the textView node, and the placeholder node is
+// active while the text is empty.
+
+#include <string>
+#include <string_view>
+
+#include "platform/controls/PendingPointer.h"
+#include "platform/controls/Signal.h"
+#include "platform/scene/ClassBuilder.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
+#include "platform/scene/Ref.h"
+
+namespace letrova {
+
+class InputField : public Component, public PointerClickHandler {
+ public:
+  // Taps are ignored and focus is refused while this is false.
+  bool interactable = true;
+  // The most characters (Unicode code points) typing may produce; 0 for no limit.
+  int characterLimit = 0;
+  // When clear, typed line breaks are dropped and Enter ends editing; when set, Enter inserts a line break.
+  bool multiLine = false;
+  // The node whose text view shows the text.
+  NodeRef textView;
+  // Shown while the text is empty.
+  NodeRef placeholder;
+  // Bound calls, fired with the new text after every change.
+  Event onValueChanged;
+  // Bound calls, fired with the text when the field loses focus.
+  Event onEndEdit;
+  // Code handlers of the same two events, called after the bound calls.
+  Signal<const std::string&> valueChanged;
+  Signal<const std::string&> editEnded;
+  // Called whenever the text to show changes, also by setTextWithoutNotify (the text view follows it).
+  Signal<const std::string&> displayChanged;
+
+  // ---- Text ----
+
+  const std::string& text() const { return m_text; }
+  // Replaces the text (cut to characterLimit) and puts the caret at its end; raises onValueChanged on a change.
+  void setText(std::string text);
+  // The same without raising anything.
+  void setTextWithoutNotify(std::string text);
+
+  // ---- Focus ----
+
+  // The field the keyboard edits, or nullptr. A field that is hidden or destroyed loses focus.
+  static InputField* focused();
+  // Drops the focus of whichever field has it (ending its edit); used when a tap lands outside every field.
+  static void clearFocus();
+  bool isFocused() const { return focused() == this; }
+  // Makes this the focused field (the previous one ends its edit); refused while not interactable or not shown.
+  void activateInputField();
+  // Ends the edit: drops the focus and raises onEndEdit. Nothing happens when the field is not focused.
+  void deactivateInputField();
+
+  // ---- Editing (what the keyboard does) ----
+
+  // Inserts text at the caret, as typed: line breaks are dropped in a single-line field, and what exceeds the
+  // character limit is cut off. Raises onValueChanged when something was inserted.
+  void insertText(const std::string& typed);
+  // Deletes the character before the caret.
+  void backspace();
+  // Deletes the character after the caret.
+  void deleteForward();
+  // Moves the caret by a number of characters (negative: towards the start), stopping at the ends.
+  void moveCaret(int characters);
+  // Enter: a line break in a multi-line field; in a single-line field the edit ends.
+  void submit();
+  // Replaces the whole text as if the user had typed it (the driver's "type"): the typing rules of insertText
+  // apply and onValueChanged is raised once when the text changes. The field keeps its focus.
+  void typeText(const std::string& typed);
+
+  // The caret as a byte offset into text().
+  std::size_t caretPosition() const { return m_caret; }
+
+  static void bind(ClassBuilder<InputField>& b);
+
+ protected:
+  void onCreated() override;
+  void onHidden() override;
+  void onPointerClick(const PointerEvent& pointer) override;
+
+ private:
+  // Applies the single-line and character-limit rules to typed text, given the characters already present.
+  std::string filterTyped(std::string_view typed, std::size_t presentCharacters) const;
+  void changed(bool notify);
+  void updateDisplay();
+
+  std::string m_text;
+  std::size_t m_caret = 0;
+};
+
+}  // namespace letrova

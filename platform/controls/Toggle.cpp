@@ -1,0 +1,72 @@
+#include "platform/controls/Toggle.h"
+
+#include "platform/controls/ToggleGroup.h"
+#include "platform/scene/Node.h"
+
+namespace letrova {
+
+void Toggle::setIsOn(bool on) {
+  if (on == m_isOn) return;
+  ToggleGroup* g = m_group.get();
+  if (!on && g && !g->allowSwitchOff) {
+    // The group keeps one toggle on: this one stays on unless another is on as well.
+    bool otherOn = false;
+    for (const Toggle* t : g->toggles()) otherOn = otherOn || (t != this && t->isOn());
+    if (!otherOn) return;
+  }
+  apply(on, true);
+  if (on && g && m_isOn) g->notifyToggleOn(*this);
+}
+
+void Toggle::setIsOnWithoutNotify(bool on) { apply(on, false); }
+
+void Toggle::setGroup(ToggleGroup* group) {
+  if (ToggleGroup* old = m_group.get()) old->remove(*this);
+  m_group = group;
+  if (group) {
+    group->add(*this);
+    if (m_isOn) group->notifyToggleOn(*this);
+  }
+}
+
+void Toggle::onCreated() {
+  // The screen description and clone() fill the fields first; join the group they name and show the state.
+  if (ToggleGroup* g = m_group.get()) g->add(*this);
+  updateGraphic();
+}
+
+void Toggle::onDestroyed() {
+  if (ToggleGroup* g = m_group.get()) g->remove(*this);
+}
+
+void Toggle::onPointerClick(const PointerEvent&) {
+  if (!interactable) return;
+  setIsOn(!m_isOn);
+}
+
+void Toggle::apply(bool on, bool notify) {
+  if (on == m_isOn) {
+    updateGraphic();
+    return;
+  }
+  m_isOn = on;
+  updateGraphic();
+  if (!notify) return;
+  onValueChanged.fire({Argument(on)});
+  valueChanged.emit(on);
+}
+
+void Toggle::updateGraphic() {
+  if (Node* g = graphic.get()) g->setActive(m_isOn);
+}
+
+void Toggle::bind(ClassBuilder<Toggle>& b) {
+  b.field("isOn", &Toggle::m_isOn);
+  b.field("interactable", &Toggle::interactable);
+  b.field("graphic", &Toggle::graphic);
+  b.field("group", &Toggle::m_group);
+  b.field("onValueChanged", &Toggle::onValueChanged);
+  b.operation("setIsOn", &Toggle::setIsOn, {"on"});
+}
+
+}  // namespace letrova

@@ -1,0 +1,58 @@
+#pragma once
+
+// An on/off switch. A tap flips it (unless it is the last one on in a group that disallows switching off); its
+// graphic node (a checkmark) is active exactly while it is on. Setting isOn from code raises the change event only
+// when the value changes, as a tap does; several panels rely on that.
+
+#include "platform/controls/PendingPointer.h"
+#include "platform/controls/Signal.h"
+#include "platform/scene/ClassBuilder.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
+#include "platform/scene/Ref.h"
+
+namespace letrova {
+
+class ToggleGroup;
+
+class Toggle : public Component, public PointerClickHandler {
+ public:
+  // Taps are ignored while this is false; code may still set isOn.
+  bool interactable = true;
+  // Activated while the toggle is on, deactivated while it is off.
+  NodeRef graphic;
+  // Bound calls, fired with the new state (a bool) after every change.
+  Event onValueChanged;
+  // Code handlers, called with the new state after the bound calls.
+  Signal<bool> valueChanged;
+
+  bool isOn() const { return m_isOn; }
+  // Sets the state; raises the change event when it changes. Turning on turns the group's other toggles off;
+  // turning off the last toggle that is on in a group that disallows it leaves the toggle on and raises nothing.
+  void setIsOn(bool on);
+  // Sets the state and the graphic without raising anything and without telling the group.
+  void setIsOnWithoutNotify(bool on);
+
+  // The group, or none.
+  ToggleGroup* group() const { return m_group.get(); }
+  // Moves the toggle into group (or out of any with nullptr). A toggle that is on turns the new group's others off.
+  void setGroup(ToggleGroup* group);
+
+  static void bind(ClassBuilder<Toggle>& b);
+
+ protected:
+  void onCreated() override;
+  void onDestroyed() override;
+  void onPointerClick(const PointerEvent& pointer) override;
+
+ private:
+  friend class ToggleGroup;
+  // Changes the state without asking the group; raises the change event when notify is set and the state changed.
+  void apply(bool on, bool notify);
+  void updateGraphic();
+
+  bool m_isOn = false;
+  Ref<ToggleGroup> m_group;
+};
+
+}  // namespace letrova

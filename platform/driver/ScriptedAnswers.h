@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace letrova {
+
+// Where the driver's "answer" and "pick" commands queue what the next confirmation dialog and the next gallery
+// picker return. The scriptable device services implement it (the app wires them); AnswerQueue is a plain one.
+class ScriptedAnswers {
+ public:
+  virtual ~ScriptedAnswers() = default;
+  // The next confirmation dialog answers yes (true) or no (false); answers are used in the order queued.
+  virtual void queueConfirmation(bool yes) = 0;
+  // The next picker returns this picture file, or nothing (the user cancelled) for std::nullopt.
+  virtual void queuePick(std::optional<std::filesystem::path> picture) = 0;
+};
+
+}  // namespace letrova

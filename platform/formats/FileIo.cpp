@@ -1,0 +1,121 @@
+#include "platform/formats/FileIo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/formats/IoError.h"
+
+namespace letrova {
+
+namespace {
+
+std::string reason(int error) { return std::strerror(error); }
+
+[[noreturn]] void fail(const std::string& what, const std::filesystem::path& path, int error) {
+  throw IoError("cannot " + what + " " + path.string() + ": " + reason(error));
+}
+
+// Closes a descriptor when it goes out of scope unless released.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : m_fd(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  int get() const { return m_fd; }
+  // Closes now and reports the result, so that a late write error (NFS, quota) is not lost.
+  int close() {
+    const int result = ::close(m_fd);
+    m_fd = -1;
+    return result;
+  }
+
+ private:
+  int m_fd;
+};
+
+// Writes every byte, retrying short writes and interruptions; returns 0 or the errno of the failure.
+int writeAll(int fd, ByteView bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+}  // namespace
+
+Bytes readWholeFile(const std::filesystem::path& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) fail("open for reading", path, errno);
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) fail("read", path, errno);
+  if (S_ISDIR(info.st_mode)) fail("read", path, EISDIR);
+  Bytes bytes;
+  if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  std::uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      fail("read", path, errno);
+    }
+    if (got == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  return bytes;
+}
+
+std::string readWholeText(const std::filesystem::path& path) {
+  const Bytes bytes = readWholeFile(path);
+  return asText(bytes);
+}
+
+void writeWholeFile(const std::filesystem::path& path, ByteView bytes) {
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (fd.get() < 0) fail("open for writing", path, errno);
+  if (const int error = writeAll(fd.get(), bytes)) fail("write", path, error);
+  if (fd.close() != 0) fail("write", path, errno);
+}
+
+void atomicReplace(const std::filesystem::path& path, ByteView bytes) {
+  if (!path.has_filename()) throw IoError("cannot replace " + path.string() + ": the path names no file");
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+
+  // A hidden name in the same folder: rename is atomic only within one file system.
+  std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+  FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
+  if (fd.get() < 0) fail("create a temporary file in", folder, errno);
+  const std::filesystem::path temporary = pattern;
+
+  const auto abandon = [&](const std::string& what, int error) {
+    ::unlink(temporary.c_str());
+    fail(what, path, error);
+  };
+
+  struct stat existing {};
+  const mode_t mode = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) ? (existing.st_mode & 07777)
+                                                                                          : 0644;
+  if (::fchmod(fd.get(), mode) != 0) abandon("set the mode of the new content of", errno);
+  if (const int error = writeAll(fd.get(), bytes)) abandon("write the new content of", error);
+  if (::fsync(fd.get()) != 0) abandon("flush the new content of", errno);
+  if (fd.close() != 0) abandon("write the new content of", errno);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) abandon("replace", errno);
+
+  // Make the rename itself durable; a failure here leaves the new content in place, so it is not reported.
+  FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderFd.get() >= 0) ::fsync(folderFd.get());
+}
+
+}  // namespace letrova

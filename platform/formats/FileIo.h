@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/formats/Bytes.h"
+
+namespace letrova {
+
+// Whole-file reading and writing. Every failure is an IoError naming the path and the system's reason.
+
+// The whole content of the file at path.
+Bytes readWholeFile(const std::filesystem::path& path);
+
+// The whole content of the file at path as text, byte for byte.
+std::string readWholeText(const std::filesystem::path& path);
+
+// Creates or truncates the file at path and writes bytes into it. A failure part-way can leave a partial file; use
+// atomicReplace where a reader must see either the old or the new content.
+void writeWholeFile(const std::filesystem::path& path, ByteView bytes);
+
+// Replaces the file at path with bytes so that a reader sees either the old content or the new one, never a mix:
+// writes a temporary file in the same folder, flushes it to the disk and renames it over path. On failure the old
+// file is untouched and the temporary file is removed. A new file gets mode 0644; a replaced one keeps its mode.
+void atomicReplace(const std::filesystem::path& path, ByteView bytes);
+
+}  // namespace letrova

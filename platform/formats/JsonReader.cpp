@@ -1,0 +1,55 @@
+#include "platform/formats/JsonReader.h"
+
+#include "platform/formats/FileIo.h"
+#include "platform/formats/FormatError.h"
+#include "platform/formats/TextPosition.h"
+
+namespace letrova {
+
+namespace {
+
+// The library's message without its "[json.exception...] parse error at line L, column C: " prefix: the position is
+// given again in our own terms, with the source in front.
+std::string reasonOf(const std::string& what) {
+  const std::size_t head = what.find("parse error");
+  if (head == std::string::npos) return what;
+  const std::size_t colon = what.find(": ", head);
+  if (colon == std::string::npos) return what;
+  return what.substr(colon + 2);
+}
+
+}  // namespace
+
+Json JsonReader::parse(std::string_view text, std::string_view source) {
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& error) {
+    // error.byte counts the bytes read, the offending one included.
+    const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
+    throw FormatError(std::string(source) + ": " + TextPosition::at(text, offset).describe() +
+                      ": invalid JSON: " + reasonOf(error.what()));
+  }
+}
+
+Json JsonReader::parseFile(const std::filesystem::path& path) {
+  return parse(readWholeText(path), path.string());
+}
+
+const Json& JsonReader::arrayOf(const Json& object, std::string_view key) {
+  static const Json kEmptyArray = Json::array();
+  if (!object.is_object()) return kEmptyArray;
+  const auto member = object.find(key);
+  if (member == object.end() || !member->is_array()) return kEmptyArray;
+  return *member;
+}
+
+std::string JsonReader::textOf(const Json& object, std::string_view key) {
+  if (!object.is_object()) return {};
+  const auto member = object.find(key);
+  if (member == object.end()) return {};
+  if (member->is_string()) return member->get<std::string>();
+  if (member->is_number() || member->is_boolean()) return member->dump();
+  return {};
+}
+
+}  // namespace letrova

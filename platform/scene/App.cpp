@@ -1,0 +1,90 @@
+#include "platform/scene/App.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace letrova {
+
+namespace {
+
+// The scale that fits the whole reference canvas on the screen.
+float fitScale(Vec2 reference, Vec2 screen) {
+  if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
+}  // namespace
+
+App::App(AppConfig config)
+    : m_config(config),
+      m_tasks(m_clock, m_log),
+      m_scene(m_registry, m_log, config.screenSize / fitScale(config.referenceSize, config.screenSize),
+              fitScale(config.referenceSize, config.screenSize)) {
+  m_scene.setTasks(&m_tasks);
+}
+
+App::~App() = default;
+
+void App::setScreenSize(Vec2 pixels) {
+  m_config.screenSize = pixels;
+  const float scale = fitScale(m_config.referenceSize, pixels);
+  m_scene.setCanvas(pixels / scale, scale);
+}
+
+void App::step(double dt) {
+  m_clock.advance(dt);
+  m_phase = FramePhase::Input;
+  m_phase = FramePhase::BeforeFirst;
+  m_scene.runBeforeFirstFrame();
+  m_phase = FramePhase::Frame;
+  m_scene.runFrame();
+  m_phase = FramePhase::Tasks;
+  m_tasks.pump();
+  m_phase = FramePhase::Network;
+  runHooks(m_networkPumps, "network pump");
+  m_phase = FramePhase::Layout;
+  runHooks(m_layoutPasses, "layout pass");
+  m_phase = FramePhase::Draw;
+  runHooks(m_drawPasses, "draw pass");
+  m_phase = FramePhase::EndOfFrame;
+  m_tasks.pumpEndOfFrame();
+  m_phase = FramePhase::Destroy;
+  m_scene.processDestroyed();
+  m_phase = FramePhase::Idle;
+}
+
+App::HookId App::addHook(std::vector<Entry>& list, Hook hook) {
+  const HookId id = m_nextHookId++;
+  list.push_back({id, std::move(hook)});
+  return id;
+}
+
+void App::removeHook(HookId id) {
+  for (auto* list : {&m_networkPumps, &m_layoutPasses, &m_drawPasses}) {
+    std::erase_if(*list, [id](const Entry& e) { return e.id == id; });
+  }
+}
+
+bool App::hookAlive(HookId id) const {
+  for (const auto* list : {&m_networkPumps, &m_layoutPasses, &m_drawPasses}) {
+    if (std::any_of(list->begin(), list->end(), [id](const Entry& e) { return e.id == id; })) return true;
+  }
+  return false;
+}
+
+void App::runHooks(const std::vector<Entry>& list, const char* what) {
+  // A copy: a hook may add or remove hooks.
+  const std::vector<Entry> snapshot = list;
+  for (const Entry& e : snapshot) {
+    if (!hookAlive(e.id)) continue;
+    try {
+      e.hook();
+    } catch (const std::exception& ex) {
+      m_log.error(std::string(what) + " failed: " + ex.what());
+    } catch (...) {
+      m_log.error(std::string(what) + " failed with an unknown exception");
+    }
+  }
+}
+
+}  // namespace letrova

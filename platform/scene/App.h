@@ -1,0 +1,112 @@
+#pragma once
+
+// The app: one scene, its registry, log, clock, frame tasks and touch input, and the frame loop.
+//
+// One frame, step(dt), on one thread, in this order:
+//   1. Input         the clock advances by dt; queued pointer events become touches and touch events
+//   2. BeforeFirst   beforeFirstFrame calls
+//   3. Frame         onFrame calls
+//   4. Tasks         tasks waiting for the next frame, seconds, conditions, completions
+//   5. Network       network pumps (hooks: the HTTP client registers its non-blocking pump)
+//   6. Layout        layout passes (hooks: layout groups, text geometry, mesh effects)
+//   7. Draw          draw passes (hooks: the renderer)
+//   8. EndOfFrame    tasks waiting for the end of the frame (screen reads are valid here)
+//   9. Destroy       every destroy() of the frame takes effect
+// A hook or callback that throws is logged and the frame goes on.
+//
+// Screen mapping: the screen description is laid out on a reference canvas (1080 x 1920 canvas units). It is
+// scaled by scaleFactor() = min(screen width / reference width, screen height / reference height) so that the
+// whole reference canvas fits, and the canvas grows along the other axis to fill the screen. World space is
+// screen pixels with the origin at the bottom-left; touches are given in the same pixels (Input.h).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Clock.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Geometry.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TaskScheduler.h"
+
+namespace letrova {
+
+// The frame step being run (Idle between frames).
+enum class FramePhase { Idle, Input, BeforeFirst, Frame, Tasks, Network, Layout, Draw, EndOfFrame, Destroy };
+
+struct AppConfig {
+  // The canvas the screens are designed for, in canvas units.
+  Vec2 referenceSize{1080.0f, 1920.0f};
+  // The screen (window or headless image) in pixels.
+  Vec2 screenSize{1080.0f, 1920.0f};
+};
+
+class App {
+ public:
+  using Hook = std::function<void()>;
+  using HookId = int;
+
+  explicit App(AppConfig config = {});
+  // Ends the scene (every component hidden and destroyed), then the tasks.
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  Scene& scene() { return m_scene; }
+  Node& root() { return m_scene.root(); }
+  ComponentRegistry& registry() { return m_registry; }
+  TaskScheduler& tasks() { return m_tasks; }
+  Log& log() { return m_log; }
+  const Clock& clock() const { return m_clock; }
+
+  // Seconds of app time (advanced only by step()).
+  double time() const { return m_clock.time(); }
+  // The number of the current frame (0 before the first step).
+  long frameCount() const { return m_clock.frame(); }
+  // The step being run.
+  FramePhase phase() const { return m_phase; }
+
+  // Runs one frame of dt seconds (the headless driver uses 1/60).
+  void step(double dt = 1.0 / 60.0);
+
+  // ---- Screen mapping ----
+
+  Vec2 referenceSize() const { return m_config.referenceSize; }
+  Vec2 screenSize() const { return m_config.screenSize; }
+  // Screen pixels per canvas unit.
+  float scaleFactor() const { return m_scene.scaleFactor(); }
+  // Changes the screen size (a resized window); layout follows on the next frame.
+  void setScreenSize(Vec2 pixels);
+
+  // ---- Hooks of other libraries, run in registration order in their step ----
+
+  HookId addNetworkPump(Hook hook) { return addHook(m_networkPumps, std::move(hook)); }
+  HookId addLayoutPass(Hook hook) { return addHook(m_layoutPasses, std::move(hook)); }
+  HookId addDrawPass(Hook hook) { return addHook(m_drawPasses, std::move(hook)); }
+  // Removes a hook; it is not called again, not even later in the current step.
+  void removeHook(HookId id);
+
+ private:
+  struct Entry {
+    HookId id;
+    Hook hook;
+  };
+  HookId addHook(std::vector<Entry>& list, Hook hook);
+  void runHooks(const std::vector<Entry>& list, const char* what);
+  bool hookAlive(HookId id) const;
+
+  AppConfig m_config;
+  Log m_log;
+  ComponentRegistry m_registry;
+  Clock m_clock;
+  TaskScheduler m_tasks;
+  Scene m_scene;
+  FramePhase m_phase = FramePhase::Idle;
+  std::vector<Entry> m_networkPumps;
+  std::vector<Entry> m_layoutPasses;
+  std::vector<Entry> m_drawPasses;
+  HookId m_nextHookId = 1;
+};
+
+}  // namespace letrova

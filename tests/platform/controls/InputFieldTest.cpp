@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "platform/controls/InputField.h"
+#include "tests/platform/controls/ControlFixture.h"
+
+namespace letrova {
+namespace {
+
+using test::ControlFixture;
+using Calls = std::vector<std::string>;
+
+class InputFieldTest : public ControlFixture {
+ protected:
+  ~InputFieldTest() override { InputField::clearFocus(); }
+
+  // A field whose changes are logged as "changed:TEXT" and whose end of edit as "end:TEXT".
+  InputField& makeField(const std::string& name) {
+    Node& n = box(scene.root(), name, {0, 0}, {300, 60});
+    InputField& f = n.addComponent<InputField>();
+    f.placeholder = &n.createChild("placeholder");
+    f.setTextWithoutNotify("");
+    f.valueChanged.subscribe([this](const std::string& t) { calls->note("changed:" + t); });
+    f.editEnded.subscribe([this](const std::string& t) { calls->note("end:" + t); });
+    return f;
+  }
+};
+
+TEST_F(InputFieldTest, KeyboardEditsTheFocusedField) {
+  InputField& a = makeField("a");
+  InputField& b = makeField("b");
+  EXPECT_EQ(InputField::focused(), nullptr);
+
+  a.activateInputField();
+  ASSERT_EQ(InputField::focused(), &a);
+  InputField::focused()->insertText("Hé");
+  InputField::focused()->insertText("llo");
+  EXPECT_EQ(a.text(), "Héllo");
+  EXPECT_EQ(calls->take(), (Calls{"changed:Hé", "changed:Héllo"}));
+  EXPECT_FALSE(a.placeholder->activeSelf());
+
+  // The caret moves by characters: two steps back from the end stand after "Hé" + "l".
+  a.moveCaret(-2);
+  a.backspace();
+  a.backspace();
+  EXPECT_EQ(a.text(), "Hlo") << "backspace removes whole characters, not bytes";
+  a.deleteForward();
+  EXPECT_EQ(a.text(), "Ho");
+  calls->take();
+
+  b.activateInputField();
+  EXPECT_EQ(InputField::focused(), &b);
+  EXPECT_EQ(calls->take(), Calls{"end:Ho"}) << "focusing another field ends the edit of the first";
+  InputField::focused()->typeText("new text");
+  EXPECT_EQ(b.text(), "new text");
+  EXPECT_EQ(a.text(), "Ho");
+  EXPECT_EQ(calls->take(), Calls{"changed:new text"});
+  InputField::focused()->typeText("new text");
+  EXPECT_EQ(calls->take(), Calls{}) << "typing the same text changes nothing";
+
+  b.submit();
+  EXPECT_EQ(InputField::focused(), nullptr) << "Enter ends a single-line edit";
+  EXPECT_EQ(calls->take(), Calls{"end:new text"});
+}
+
+TEST_F(InputFieldTest, TypingRulesLimitAndLineBreaks) {
+  struct Case {
+    int limit;
+    bool multiLine;
+    std::string before;
+    std::string typed;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {0, false, "", "one\ntwo", "onetwo"},
+      {0, true, "", "one\ntwo", "one\ntwo"},
+      {5, false, "abc", "défg", "abcdé"},
+      {3, false, "abc", "d", "abc"},
+  };
+  for (const Case& c : cases) {
+    InputField& f = makeField("f");
+    f.characterLimit = c.limit;
+    f.multiLine = c.multiLine;
+    f.setText(c.before);
+    f.insertText(c.typed);
+    EXPECT_EQ(f.text(), c.after) << c.typed;
+    f.typeText(c.before + c.typed);
+    EXPECT_EQ(f.text(), c.after) << "typeText applies the same rules to " << c.typed;
+    f.node().setActive(false);
+  }
+
+  InputField& f = makeField("limited");
+  f.characterLimit = 4;
+  f.setText("abcdef");
+  EXPECT_EQ(f.text(), "abcd") << "text set from code is cut to the limit too";
+  f.multiLine = true;
+  f.activateInputField();
+  f.characterLimit = 0;
+  f.submit();
+  EXPECT_EQ(f.text(), "abcd\n") << "Enter in a multi-line field is a line break";
+  EXPECT_TRUE(f.isFocused());
+}
+
+TEST_F(InputFieldTest, SetTextRaisesOnChangeAndBoundCallsGetTheText) {
+  InputField& f = makeField("f");
+  f.onValueChanged.addListener(passTo("note"));
+  f.onEndEdit.addListener(passTo("note"));
+  f.setText("hello");
+  EXPECT_EQ(calls->take(), (Calls{"hello", "changed:hello"}));
+  f.setText("hello");
+  EXPECT_EQ(calls->take(), Calls{});
+  f.setText("");
+  EXPECT_EQ(calls->take(), (Calls{"", "changed:"}));
+  EXPECT_TRUE(f.placeholder->activeSelf());
+}
+
+TEST_F(InputFieldTest, HiddenOrUninteractableFieldsLoseOrRefuseFocus) {
+  InputField& a = makeField("a");
+  a.activateInputField();
+  a.insertText("x");
+  calls->take();
+  a.node().setActive(false);
+  EXPECT_EQ(InputField::focused(), nullptr);
+  EXPECT_EQ(calls->take(), Calls{"end:x"});
+  a.activateInputField();
+  EXPECT_EQ(InputField::focused(), nullptr) << "a hidden field cannot take focus";
+
+  InputField& b = makeField("b");
+  b.interactable = false;
+  b.activateInputField();
+  EXPECT_EQ(InputField::focused(), nullptr);
+}
+
+}  // namespace
+}  // namespace letrova
