@@ -8,7 +8,7 @@
 // The picker does not draw: it places its handles (anchors at the chosen fractions of each part), and the views
 // of the two parts show the gradients.
 
-#include "platform/controls/PendingPointer.h"
+#include "platform/scene/PointerHandlers.h"
 #include "platform/controls/Signal.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Color.h"

@@ -127,6 +127,13 @@ void InputField::typeText(const std::string& typed) {
   changed(true);
 }
 
+bool InputField::typeIntoFocused(const std::string& typed) {
+  InputField* f = focused();
+  if (!f) return false;
+  f->typeText(typed);
+  return true;
+}
+
 void InputField::onCreated() {
   m_caret = m_text.size();
   updateDisplay();

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/controls/PendingPointer.h"
+#include "platform/scene/PointerHandlers.h"
 #include "platform/controls/Signal.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
@@ -20,7 +20,7 @@
 
 namespace letrova {
 
-class InputField : public Component, public PointerClickHandler {
+class InputField : public Component, public ClickHandler {
  public:
   // Taps are ignored and focus is refused while this is false.
   bool interactable = true;
@@ -78,6 +78,10 @@ class InputField : public Component, public PointerClickHandler {
   // Replaces the whole text as if the user had typed it (the driver's "type"): the typing rules of insertText
   // apply and onValueChanged is raised once when the text changes. The field keeps its focus.
   void typeText(const std::string& typed);
+
+  // Types into the focused field with typeText (the driver's "type" and a window keyboard's text go here).
+  // False when no field has the focus.
+  static bool typeIntoFocused(const std::string& typed);
 
   // The caret as a byte offset into text().
   std::size_t caretPosition() const { return m_caret; }

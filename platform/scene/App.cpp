@@ -34,6 +34,7 @@ void App::setScreenSize(Vec2 pixels) {
 void App::step(double dt) {
   m_clock.advance(dt);
   m_phase = FramePhase::Input;
+  for (const Input::Event& e : m_input.beginFrame()) m_router.route(e);
   m_phase = FramePhase::BeforeFirst;
   m_scene.runBeforeFirstFrame();
   m_phase = FramePhase::Frame;

@@ -26,7 +26,9 @@
 #include "platform/scene/Clock.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Geometry.h"
+#include "platform/scene/Input.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/PointerRouter.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TaskScheduler.h"
 
@@ -59,6 +61,10 @@ class App {
   TaskScheduler& tasks() { return m_tasks; }
   Log& log() { return m_log; }
   const Clock& clock() const { return m_clock; }
+  // Where the window or the driver feeds touches, and where components read the current ones.
+  Input& input() { return m_input; }
+  // Routes the touches to components (hit testing, drag threshold).
+  PointerRouter& pointerRouter() { return m_router; }
 
   // Seconds of app time (advanced only by step()).
   double time() const { return m_clock.time(); }
@@ -102,6 +108,8 @@ class App {
   Clock m_clock;
   TaskScheduler m_tasks;
   Scene m_scene;
+  Input m_input;
+  PointerRouter m_router{m_scene};
   FramePhase m_phase = FramePhase::Idle;
   std::vector<Entry> m_networkPumps;
   std::vector<Entry> m_layoutPasses;

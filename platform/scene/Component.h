@@ -19,9 +19,9 @@
 //                       drawing), right after its onHidden. Its frame tasks end and references to it read as none
 //                       from then on.
 //
-// Touch events arrive between frames' input step and beforeFirstFrame (see PointerRouter.h). A callback that
-// throws is logged with the node path and the component type; the app goes on. Changing the tree inside a
-// callback is allowed: the scene walks snapshots and destruction is deferred.
+// Touch events arrive in the frame's input step, before beforeFirstFrame (see PointerRouter.h and App.h). A
+// callback that throws is logged with the node path and the component type; the app goes on. Changing the tree
+// inside a callback is allowed: the scene walks snapshots and destruction is deferred.
 //
 // Fields and operations that the screen description, the driver and clone() reach by name are declared in a
 // static bind function (see ClassBuilder.h) and registered once in the ComponentRegistry.
@@ -59,11 +59,12 @@ class Component : public WeakTarget {
 
   // Starts a frame task owned by this component: its first step runs now; it ends when this component or its
   // node is destroyed. An empty name becomes "file.cpp:line" of the call.
-  TaskHandle startTask(Task task, std::string name = {},
-                       std::source_location where = std::source_location::current());
+  TaskHandle startTask(Task task, std::string name = {}, std::source_location where = std::source_location::current());
 
   // Pointer hook: true makes the pointer ignore this node and its subtree (hits fall through to what is below).
   virtual bool passesPointerThrough() const { return false; }
+  // Pointer hook: true limits hit testing of this node's subtree to the node's own rect (masks, scroll views).
+  virtual bool clipsPointerToRect() const { return false; }
   // Pointer hook: true makes this node's subtree catch the pointer (nothing below gets it) while no handler in the
   // subtree, nor above it, receives the events (a non-interactive group).
   virtual bool blocksPointerEvents() const { return false; }

@@ -75,6 +75,15 @@ std::string ComponentRegistry::describe(const FieldInfo& field) const {
   return type == "ref[]" ? "ref<" + name + ">[]" : "ref<" + name + ">";
 }
 
+Component* ComponentRegistry::componentOn(const Node& node, std::string_view typeName) const {
+  const ComponentType* type = find(typeName);
+  if (!type) return nullptr;
+  for (Component* c : node.components()) {
+    if (typeOf(*c) == type) return c;
+  }
+  return nullptr;
+}
+
 Component& ComponentRegistry::addComponent(Node& node, std::string_view typeName) const {
   return node.attachComponent(require(typeName).create());
 }

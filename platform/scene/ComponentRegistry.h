@@ -36,7 +36,7 @@ class ComponentRegistry {
     static_assert(std::is_default_constructible_v<T>, "registered components must be default-constructible");
     auto type = std::make_unique<ComponentType>(std::move(name), std::type_index(typeid(T)),
                                                 [] { return std::unique_ptr<Component>(new T()); });
-    if constexpr (requires(ClassBuilder<T>& b) { T::bind(b); }) {
+    if constexpr (requires(ClassBuilder<T> & b) { T::bind(b); }) {
       ClassBuilder<T> builder(*type);
       T::bind(builder);
     }
@@ -59,6 +59,8 @@ class ComponentRegistry {
   // The field's type for messages and listings: "int", "node", "ref<TextView>", "ref<TextView>[]".
   std::string describe(const FieldInfo& field) const;
 
+  // The first component on node whose registered type is typeName (exactly, not a subtype), or nullptr.
+  Component* componentOn(const Node& node, std::string_view typeName) const;
   // Makes a component of the named type and attaches it to node (created and shown calls as addComponent).
   Component& addComponent(Node& node, std::string_view typeName) const;
 

@@ -68,12 +68,7 @@ Event FieldTraits<Event>::fromText(std::string_view text, const TextContext& con
     const std::string typeName = item["component"].get<std::string>();
     if (!context.registry) throw SceneError("listener component '" + typeName + "' cannot be found: no registry");
     const ComponentType& type = context.registry->require(typeName);
-    for (Component* c : node.components()) {
-      if (context.registry->typeOf(*c) == &type) {
-        l.target = c;
-        break;
-      }
-    }
+    l.target = context.registry->componentOn(node, typeName);
     if (!l.target) throw SceneError("node '" + node.path() + "' has no " + typeName);
     l.operation = item["operation"].get<std::string>();
     if (!type.operation(l.operation)) {

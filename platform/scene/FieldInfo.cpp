@@ -12,8 +12,7 @@ void FieldInfo::setText(Component& c, std::string_view text, const TextContext& 
 
 void FieldInfo::checkType(const std::type_info& requested, std::string_view requestedName) const {
   if (std::type_index(requested) != m_valueType) {
-    throw SceneError("field '" + m_name + "' holds " + std::string(m_typeName) + ", not " +
-                     std::string(requestedName));
+    throw SceneError("field '" + m_name + "' holds " + std::string(m_typeName) + ", not " + std::string(requestedName));
   }
 }
 

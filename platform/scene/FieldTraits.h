@@ -66,7 +66,9 @@ template <class T>
 struct FieldTraits;
 
 template <class T>
-concept FieldValue = requires { FieldTraits<T>::kTypeName; };
+concept FieldValue = requires {
+  FieldTraits<T>::kTypeName;
+};
 
 template <>
 struct FieldTraits<std::string> {
@@ -188,14 +190,14 @@ struct FieldTraits<NodeRef> : ReferenceTraits<Node> {
 };
 
 template <class T>
-  requires std::derived_from<T, Component>
+requires std::derived_from<T, Component>
 struct FieldTraits<Ref<T>> : ReferenceTraits<T> {
   static constexpr std::string_view kTypeName = "ref";
   using Referenced = T;
 };
 
 template <class T>
-  requires std::derived_from<T, Node> || std::derived_from<T, Component>
+requires std::derived_from<T, Node> || std::derived_from<T, Component>
 struct FieldTraits<std::vector<Ref<T>>> {
   static constexpr std::string_view kTypeName = std::is_same_v<T, Node> ? "node[]" : "ref[]";
   using Referenced = T;

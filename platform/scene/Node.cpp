@@ -124,7 +124,8 @@ void Node::setSiblingIndex(int index) {
                 siblings.begin() + static_cast<std::ptrdiff_t>(from) + 1,
                 siblings.begin() + static_cast<std::ptrdiff_t>(to) + 1);
   } else if (to < from) {
-    std::rotate(siblings.begin() + static_cast<std::ptrdiff_t>(to), siblings.begin() + static_cast<std::ptrdiff_t>(from),
+    std::rotate(siblings.begin() + static_cast<std::ptrdiff_t>(to),
+                siblings.begin() + static_cast<std::ptrdiff_t>(from),
                 siblings.begin() + static_cast<std::ptrdiff_t>(from) + 1);
   }
 }
@@ -238,8 +239,8 @@ Affine2D Node::worldTransform() const { return worldTransform3(*this).projected(
 Vec2 Node::worldPosition() const { return worldTransform().apply({0.0f, 0.0f}); }
 
 void Node::setWorldPosition(Vec2 world) {
-  const Affine2D parentToWorld = m_parent ? m_parent->worldTransform()
-                                          : Affine2D::scale({m_scene->scaleFactor(), m_scene->scaleFactor()});
+  const Affine2D parentToWorld =
+      m_parent ? m_parent->worldTransform() : Affine2D::scale({m_scene->scaleFactor(), m_scene->scaleFactor()});
   const std::optional<Affine2D> inverse = parentToWorld.inverse();
   if (!inverse) return;
   m_anchoredPosition += inverse->apply(world) - localPosition();

@@ -133,8 +133,7 @@ class Node final : public WeakTarget {
   // Adds a new T. Its created call runs at once (or when the open lifecycle hold ends); its shown call follows
   // when the node is active in hierarchy.
   template <class T>
-    requires std::derived_from<T, Component> && std::default_initializable<T>
-  T& addComponent() {
+  requires std::derived_from<T, Component> && std::default_initializable<T> T& addComponent() {
     auto component = std::make_unique<T>();
     T& result = *component;
     attachComponent(std::move(component));

@@ -22,8 +22,7 @@ class Ref {
   Ref(T* target) : m_block(target ? static_cast<const WeakTarget*>(target)->m_block : nullptr) {}
   Ref(T& target) : Ref(&target) {}
   template <class U>
-    requires std::derived_from<U, T>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::derived_from<U, T> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   // The target, or nullptr when none.
   T* get() const {

@@ -19,6 +19,13 @@ void collectComponents(Node& node, std::vector<Ref<Component>>& out) {
   for (Node* child : node.children()) collectComponents(*child, out);
 }
 
+// Only the components that can be shown: inactive subtrees are skipped.
+void collectActiveComponents(Node& node, std::vector<Ref<Component>>& out) {
+  if (!node.activeSelf()) return;
+  for (Component* c : node.components()) out.emplace_back(c);
+  for (Node* child : node.children()) collectActiveComponents(*child, out);
+}
+
 }  // namespace
 
 void Scene::markForDestruction(Node& node, std::vector<Component*>& components) {
@@ -154,7 +161,7 @@ void Scene::runBeforeFirstFrame() {
 
 void Scene::runFrame() {
   std::vector<Ref<Component>> snapshot;
-  collectComponents(*m_root, snapshot);
+  collectActiveComponents(*m_root, snapshot);
   for (const auto& ref : snapshot) {
     Component* c = ref.get();
     if (c && c->m_shown && c->m_started) dispatch(*c, &Component::onFrame, "onFrame");
@@ -244,8 +251,8 @@ Node& Scene::clone(const Node& prototype, Node& parent) {
   for (const Item& item : items) {
     for (const auto& c : item.node->m_components) {
       if (!m_registry.typeOf(*c)) {
-        throw SceneError("clone of '" + prototype.path() + "': " + m_registry.nameOf(*c) + " on '" +
-                         item.node->path() + "' is not registered, so it cannot be copied");
+        throw SceneError("clone of '" + prototype.path() + "': " + m_registry.nameOf(*c) + " on '" + item.node->path() +
+                         "' is not registered, so it cannot be copied");
       }
     }
   }
@@ -288,8 +295,8 @@ void Scene::dispatch(Component& component, void (Component::*callback)(), const 
   try {
     (component.*callback)();
   } catch (const std::exception& e) {
-    m_log.error(m_registry.nameOf(component) + " on '" + component.node().path() + "': " + what + " failed: " +
-                e.what());
+    m_log.error(m_registry.nameOf(component) + " on '" + component.node().path() + "': " + what +
+                " failed: " + e.what());
   } catch (...) {
     m_log.error(m_registry.nameOf(component) + " on '" + component.node().path() + "': " + what +
                 " failed with an unknown exception");

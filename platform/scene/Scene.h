@@ -129,7 +129,6 @@ class Scene {
   std::vector<Ref<Component>> m_startQueue;
   // Pending destroys in request order: a node or a component each.
   std::vector<std::pair<NodeRef, Ref<Component>>> m_destroyQueue;
-
 };
 
 // Shorthands for Scene::destroy and Scene::clone on the scene of the node.

@@ -111,8 +111,7 @@ struct Task::promise_type {
     return Awaiter{await_transform(Completion(source.completion())), &source};
   }
   template <CompletionSource S>
-    requires(!std::is_reference_v<S>)
-  auto await_transform(S&& source) {
+  requires(!std::is_reference_v<S>) auto await_transform(S&& source) {
     return await_transform(static_cast<S&>(source));
   }
 };

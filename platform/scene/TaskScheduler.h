@@ -34,8 +34,7 @@ class TaskScheduler {
   TaskScheduler& operator=(const TaskScheduler&) = delete;
 
   // Starts a task without an owner and runs its first step now. An empty name becomes "file.cpp:line" of the call.
-  TaskHandle start(Task task, std::string name = {},
-                   std::source_location where = std::source_location::current());
+  TaskHandle start(Task task, std::string name = {}, std::source_location where = std::source_location::current());
   // Starts a task owned by owner: it ends when owner or its node is destroyed.
   TaskHandle start(Component& owner, Task task, std::string name = {},
                    std::source_location where = std::source_location::current());

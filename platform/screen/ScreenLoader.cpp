@@ -344,7 +344,7 @@ class Build {
       }
       try {
         f->setText(c, a.value(), TextContext{{}, &m_registry});
-      } catch (const SceneError& e) {
+      } catch (const std::exception& e) {
         fail(s, element, path, typeName + " " + e.what());
       }
     }
@@ -363,7 +363,7 @@ class Build {
           context.resolveNode = [&from](std::string_view target) -> Node* { return &requireNode(from, target); };
           p.field->setText(*p.component, p.text, context);
         }
-      } catch (const SceneError& e) {
+      } catch (const std::exception& e) {
         throw ScreenError(p.source->name, p.line, path, p.type->name() + " " + e.what());
       }
     }

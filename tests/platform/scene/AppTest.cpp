@@ -1,7 +1,6 @@
-#include "platform/scene/App.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/scene/App.h"
 #include "platform/scene/Node.h"
 #include "tests/platform/scene/Recorder.h"
 

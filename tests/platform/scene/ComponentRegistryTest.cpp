@@ -1,7 +1,6 @@
-#include "platform/scene/ComponentRegistry.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
@@ -125,6 +124,8 @@ TEST_F(ComponentRegistryTest, ListsTypesFieldsAndOperations) {
   EXPECT_EQ(registry.describe(*type.field("items")), "node[]");
   EXPECT_EQ(type.operation("addText")->signature(), "addText(string more, int times)");
   EXPECT_EQ(registry.typeOf(*widget), &type);
+  EXPECT_EQ(registry.componentOn(*screen, "Widget"), widget);
+  EXPECT_EQ(registry.componentOn(*screen, "Label"), nullptr);
   EXPECT_EQ(registry.nameOf(*widget), "Widget");
   EXPECT_EQ(registry.find("Nope"), nullptr);
   EXPECT_EQ(errorOf([&] { registry.require("Nope"); }), "unknown component type 'Nope'");
@@ -197,8 +198,7 @@ TEST_F(ComponentRegistryTest, FieldErrorsNameNodeTypeAndField) {
   }
   EXPECT_NE(errorOf([&] { registry.setField(*widget, "target", "screen/a"); }).find("no path resolver"),
             std::string::npos);
-  EXPECT_EQ(errorOf([&] { registry.setField(*labelA, "nope", "1"); }),
-            "Label on 'screen/a': unknown field 'nope'");
+  EXPECT_EQ(errorOf([&] { registry.setField(*labelA, "nope", "1"); }), "Label on 'screen/a': unknown field 'nope'");
   const FieldInfo& count = registry.field(*widget, "count");
   EXPECT_EQ(errorOf([&] { count.set(*widget, 1.5f); }), "field 'count' holds int, not float");
   count.set(*widget, 7);
@@ -210,7 +210,8 @@ TEST_F(ComponentRegistryTest, InvokesOperationsWithTextOrTypedArguments) {
   registry.invokeText(*widget, "addText", {"hi", "3"});
   registry.invoke(*widget, "addText", {"typed", 2});
   registry.invokeText(*widget, "paint", {"#00FF00", "#FF0000,#0000FF", "0.5", "true"});
-  registry.invoke(*widget, "paint", {Color{1, 0, 0, 1}, Color{0, 0, 0, 1}, 1, false});  // int for float, one colour for a list
+  registry.invoke(*widget, "paint",
+                  {Color{1, 0, 0, 1}, Color{0, 0, 0, 1}, 1, false});  // int for float, one colour for a list
   EXPECT_EQ(widget->calls, (std::vector<std::string>{"reset", "addText hi x3", "addText typed x2",
                                                      "paint #00FF00FF 2 0.5 on", "paint #FF0000FF 1 1 off"}));
 }
@@ -223,9 +224,15 @@ TEST_F(ComponentRegistryTest, OperationErrorsNameTheOperationAndTheArgument) {
   };
   const Case cases[] = {
       {{"x"}, "addText", "Widget on 'screen': operation 'addText(string more, int times)' takes 2 arguments, got 1"},
-      {{"x", "three"}, "addText", "Widget on 'screen': operation 'addText' argument 2 'times': expected an integer, got 'three'"},
-      {{"x", 1.5f}, "addText", "Widget on 'screen': operation 'addText' argument 2 'times': expected int, got float 1.5"},
-      {{"#12", Color{}, 1, true}, "paint", "Widget on 'screen': operation 'paint' argument 1 'colour': expected a colour #RRGGBB or #RRGGBBAA, got '#12'"},
+      {{"x", "three"},
+       "addText",
+       "Widget on 'screen': operation 'addText' argument 2 'times': expected an integer, got 'three'"},
+      {{"x", 1.5f},
+       "addText",
+       "Widget on 'screen': operation 'addText' argument 2 'times': expected int, got float 1.5"},
+      {{"#12", Color{}, 1, true},
+       "paint",
+       "Widget on 'screen': operation 'paint' argument 1 'colour': expected a colour #RRGGBB or #RRGGBBAA, got '#12'"},
       {{true}, "reset", "Widget on 'screen': operation 'reset()' takes 0 arguments, got 1"},
       {{}, "explode", "Widget on 'screen': unknown operation 'explode'"},
   };

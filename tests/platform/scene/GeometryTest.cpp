@@ -1,8 +1,7 @@
-#include "platform/scene/Geometry.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/scene/Color.h"
+#include "platform/scene/Geometry.h"
 #include "platform/scene/ValueText.h"
 
 namespace letrova {
@@ -19,7 +18,7 @@ TEST(ColorTest, ParsesHexForms) {
       {"#0000FFFF", Color{0, 0, 1, 1}},
       {"#fff", Color{1, 1, 1, 1}},
       {"#F008", Color::fromBytes(255, 0, 0, 136)},
-      {"FF0000", std::nullopt},      // the leading '#' is required
+      {"FF0000", std::nullopt},                     // the leading '#' is required
       {"#FF00", Color::fromBytes(255, 255, 0, 0)},  // four digits: the short form with alpha
       {"#FF000", std::nullopt},
       {"#FF0000FFA", std::nullopt},

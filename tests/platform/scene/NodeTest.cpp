@@ -1,9 +1,9 @@
-#include "platform/scene/Node.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/NodeProperties.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneError.h"
 
@@ -136,7 +136,7 @@ TEST_F(NodeTest, WorldSpaceIsScreenPixelsWithYUp) {
   topLeft.setPivot({0, 1});
   topLeft.setSizeDelta({200, 100});
   const auto corners = topLeft.worldCorners();
-  expectNear(corners[1], {0, 960});   // top-left corner of the node at the top-left of the screen
+  expectNear(corners[1], {0, 960});    // top-left corner of the node at the top-left of the screen
   expectNear(corners[3], {100, 910});  // bottom-right: 200 x 100 canvas units are 100 x 50 pixels
   expectNear(scene.root().worldPosition(), {270, 480});
 }
@@ -151,11 +151,11 @@ TEST_F(NodeTest, RotationAndTilt) {
     Vec2 topEdgeMid;    // where the local point (0, 50) lands
   };
   const Case cases[] = {
-      {{0, 0, 90}, {0, 100}, {-50, 0}},    // counterclockwise on screen
+      {{0, 0, 90}, {0, 100}, {-50, 0}},  // counterclockwise on screen
       {{0, 0, -90}, {0, -100}, {50, 0}},
-      {{0, 60, 0}, {50, 0}, {0, 50}},      // a tilt about y foreshortens the width by cos 60
-      {{60, 0, 0}, {100, 0}, {0, 25}},     // a tilt about x foreshortens the height
-      {{0, 60, 90}, {0, 100}, {-25, 0}},   // z applies first, then the tilt about y
+      {{0, 60, 0}, {50, 0}, {0, 50}},     // a tilt about y foreshortens the width by cos 60
+      {{60, 0, 0}, {100, 0}, {0, 25}},    // a tilt about x foreshortens the height
+      {{0, 60, 90}, {0, 100}, {-25, 0}},  // z applies first, then the tilt about y
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
@@ -196,6 +196,36 @@ TEST_F(NodeTest, HitTestAndWorldPositionUnderTransforms) {
   n.setLocalEulerAngles({90, 0, 0});  // seen edge-on: it covers no pixel
   EXPECT_FALSE(n.worldToLocal(n.worldPosition()).has_value());
   EXPECT_FALSE(n.containsWorldPoint(n.worldPosition()));
+}
+
+TEST_F(NodeTest, PropertiesByNameForTheLoaderAndTheDump) {
+  Node& n = scene.root().createChild("panel").createChild("n");
+  const std::pair<const char*, const char*> values[] = {
+      {"active", "false"},    {"raycastTarget", "true"},      {"anchorMin", "0,0.5"},
+      {"anchorMax", "1,0.5"}, {"anchoredPosition", "10,-20"}, {"sizeDelta", "-40,60"},
+      {"pivot", "0,1"},       {"localScale", "2,2,1"},        {"localEulerAngles", "0,0,30"},
+  };
+  ASSERT_EQ(nodePropertyNames().size(), std::size(values));
+  for (const auto& [name, text] : values) {
+    SCOPED_TRACE(name);
+    setNodeProperty(n, name, text);
+    EXPECT_EQ(nodePropertyText(n, name), text);
+  }
+  EXPECT_FALSE(n.activeSelf());
+  EXPECT_EQ(n.size(), (Vec2{60, 60})) << "stretched over the 100-unit parent, minus 40";
+  const Json json = nodePropertiesJson(n);
+  EXPECT_EQ(json["name"], "n");
+  EXPECT_EQ(json["pivot"], Json::array({0.0, 1.0}));
+  EXPECT_EQ(json["rect"], Json::array({0.0, -60.0, 60.0, 60.0}));
+  EXPECT_EQ(json["worldCorners"].size(), 4u);
+
+  try {
+    setNodeProperty(n, "pivot", "middle");
+    FAIL() << "expected a SceneError";
+  } catch (const SceneError& e) {
+    EXPECT_STREQ(e.what(), "node 'panel/n': property 'pivot': expected two numbers 'x,y', got 'middle'");
+  }
+  EXPECT_THROW(setNodeProperty(n, "colour", "#FFF"), SceneError);
 }
 
 }  // namespace

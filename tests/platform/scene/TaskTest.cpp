@@ -1,5 +1,3 @@
-#include "platform/scene/Task.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -7,6 +5,7 @@
 #include "platform/scene/App.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneError.h"
+#include "platform/scene/Task.h"
 #include "platform/scene/TaskScheduler.h"
 
 namespace letrova {

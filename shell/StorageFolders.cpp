@@ -1,11 +1,11 @@
-#include "shell/StorageLayout.h"
+#include "shell/StorageFolders.h"
 
 namespace letrova {
 namespace {
 
 using R = StorageRoot;
 using C = StorageCreation;
-using L = StorageLayout;
+using L = StorageFolders;
 
 // The order of the data-root folders is the order start-up creates them in.
 constexpr StorageEntry kEntries[] = {
@@ -38,9 +38,9 @@ constexpr StorageEntry kEntries[] = {
 
 } // namespace
 
-std::span<const StorageEntry> StorageLayout::entries() { return kEntries; }
+std::span<const StorageEntry> StorageFolders::entries() { return kEntries; }
 
-std::vector<std::string_view> StorageLayout::startUpDataFolders() {
+std::vector<std::string_view> StorageFolders::startUpDataFolders() {
   std::vector<std::string_view> names;
   for (const StorageEntry& e : kEntries) {
     if (e.root == StorageRoot::DataRoot && e.created == StorageCreation::AtStart) names.push_back(e.name);

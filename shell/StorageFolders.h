@@ -9,7 +9,7 @@
 
 namespace letrova {
 
-// The roots the layout hangs under (see DeviceStorage for how each is found on this device).
+// The roots the layout hangs under (StoragePaths finds each on this device).
 enum class StorageRoot {
   DataRoot,        // Const::appDataStorePath, the private data directory
   PublicPictures,  // the public pictures folder that the gallery lists
@@ -32,7 +32,7 @@ struct StorageEntry {
   std::string_view holds;
 };
 
-class StorageLayout {
+class StorageFolders {
  public:
   // Folders under the data root.
   static constexpr std::string_view kBgImages = "/BG_IMAGES";

@@ -1,4 +1,4 @@
-#include "shell/StorageLayout.h"
+#include "shell/StorageFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +9,21 @@
 namespace letrova {
 namespace {
 
-TEST(StorageLayoutTest, StartUpFoldersInTheirCreationOrder) {
+TEST(StorageFoldersTest, StartUpFoldersInTheirCreationOrder) {
   const std::vector<std::string_view> expected = {
       "/BG_IMAGES",           "/PATTERN_IMAGES",      "/STICKER_IMAGES_CAT",      "/STICKER_IMAGES_CONTENT",
       "/FRAME_IMAGES",        "/BG_IMAGES_JSON",      "/PATTERN_IMAGES_JSON",     "/STICKER_IMAGES_CAT_JSON",
       "/STICKER_IMAGES_CONTENT_JSON", "/FRAME_IMAGES_JSON", "/FONTS_JSON",        "/FONTS",
       "/TAMPLATE_JSON",       "/TAMPLATE_DATA_JSON",  "/TAMPLATE_IMAGES",         "/TAMPLATES",
       "/AdsData"};
-  EXPECT_EQ(StorageLayout::startUpDataFolders(), expected);
+  EXPECT_EQ(StorageFolders::startUpDataFolders(), expected);
 }
 
 // Names are appended to roots without a trailing "/": each begins with one and none ends with one, and no root
 // holds the same name twice.
-TEST(StorageLayoutTest, EveryNameIsAppendable) {
+TEST(StorageFoldersTest, EveryNameIsAppendable) {
   std::set<std::pair<StorageRoot, std::string_view>> seen;
-  for (const StorageEntry& e : StorageLayout::entries()) {
+  for (const StorageEntry& e : StorageFolders::entries()) {
     ASSERT_GE(e.name.size(), 2u);
     EXPECT_EQ(e.name.front(), '/') << e.name;
     EXPECT_NE(e.name.back(), '/') << e.name;
@@ -32,11 +32,11 @@ TEST(StorageLayoutTest, EveryNameIsAppendable) {
   }
   // The album folder is made at start under the public pictures folder; the crop folder only when needed.
   bool album = false, cropping = false;
-  for (const StorageEntry& e : StorageLayout::entries()) {
-    if (e.name == StorageLayout::kAlbum && e.root == StorageRoot::PublicPictures) {
+  for (const StorageEntry& e : StorageFolders::entries()) {
+    if (e.name == StorageFolders::kAlbum && e.root == StorageRoot::PublicPictures) {
       album = e.created == StorageCreation::AtStart;
     }
-    if (e.name == StorageLayout::kCropping) cropping = e.created == StorageCreation::OnDemand;
+    if (e.name == StorageFolders::kCropping) cropping = e.created == StorageCreation::OnDemand;
   }
   EXPECT_TRUE(album);
   EXPECT_TRUE(cropping);

@@ -1,0 +1,41 @@
+#pragma once
+
+// The command line of the letrova executable (docs/driver.md lists every flag). Flags live in one table in
+// CommandLine.cpp: a later flag (a server base address, say) is one more row there and one more member here.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Geometry.h"
+
+namespace letrova {
+
+struct AppOptions {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  // The script to run ("-" for standard input); only with headless.
+  std::optional<std::string> script;
+  // The screen (window or headless image) in pixels.
+  Vec2 screenSize{1080.0f, 1920.0f};
+  // The folder of the screen description; main.xml in it is loaded at start.
+  std::filesystem::path screensFolder;
+};
+
+// The outcome of reading the arguments: options, a subcommand to run instead, or a usage mistake.
+struct CommandLine {
+  AppOptions options;
+  // A subcommand and its arguments ("doc", "FILE" for "letrova doc FILE"); empty for a normal start.
+  std::vector<std::string> subcommand;
+  // A message for the user when the arguments are wrong (exit status 2).
+  std::string error;
+
+  // Reads argv[1..] (without the program name). defaultScreensFolder is the compiled-in screens folder.
+  static CommandLine parse(const std::vector<std::string>& arguments, std::filesystem::path defaultScreensFolder);
+  // The text printed for --help.
+  static std::string usage();
+};
+
+}  // namespace letrova

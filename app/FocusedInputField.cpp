@@ -1,0 +1,16 @@
+#include "app/FocusedInputField.h"
+
+#include <string>
+
+#include "platform/controls/InputField.h"
+
+namespace letrova {
+
+bool FocusedInputField::typeText(std::string_view text) {
+  InputField* field = InputField::focused();
+  if (!field) return false;
+  field->typeText(std::string(text));
+  return true;
+}
+
+}  // namespace letrova

@@ -1,0 +1,108 @@
+#include "app/Launcher.h"
+
+#include <functional>
+#include <map>
+
+#include "app/CommandLine.h"
+#include "app/ComponentCatalog.h"
+#include "app/FocusedInputField.h"
+#include "document/DocCommand.h"
+#include "platform/driver/AnswerQueue.h"
+#include "platform/driver/DriverError.h"
+#include "platform/driver/ScreenImageSource.h"
+#include "platform/driver/Script.h"
+#include "platform/driver/ScriptRunner.h"
+#include "platform/scene/App.h"
+#include "platform/screen/ScreenLoader.h"
+
+namespace letrova {
+
+namespace {
+
+using Subcommand = std::function<int(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)>;
+
+// "letrova NAME ARGS...": each subcommand is one row.
+const std::map<std::string, Subcommand, std::less<>>& subcommands() {
+  static const std::map<std::string, Subcommand, std::less<>> table = {
+      {"doc",
+       [](const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+         if (args.size() != 1) {
+           err << "usage: letrova doc FILE\n";
+           return 2;
+         }
+         return runDocCommand(args[0], out, err);
+       }},
+  };
+  return table;
+}
+
+// The scene as the app starts it: every component type registered and the screen description loaded.
+void startScene(App& app, const AppOptions& options) {
+  ComponentCatalog::registerAll(app.registry());
+  ScreenLoader loader(app.scene(), options.screensFolder);
+  loader.loadFile("main.xml", app.root());
+}
+
+int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  AppConfig config;
+  config.screenSize = options.screenSize;
+  App app(config);
+  // Until the device services exist, queued answers wait here unread; until the renderer exists, shots are blank.
+  AnswerQueue answers;
+  FocusedInputField textInput;
+  BlankScreenImage screen(static_cast<int>(options.screenSize.x), static_cast<int>(options.screenSize.y));
+  try {
+    startScene(app, options);
+    if (!options.script) return 0;
+    const Script script = Script::load(*options.script);
+    DriverHooks hooks;
+    hooks.screenImage = &screen;
+    hooks.answers = &answers;
+    hooks.textInput = &textInput;
+    hooks.out = &out;
+    ScriptRunner(app, hooks).run(script);
+  } catch (const ScreenError& e) {
+    err << "letrova: screen description: " << e.what() << "\n";
+    return 1;
+  } catch (const DriverError& e) {
+    err << "letrova: script failed: " << e.what() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    err << "letrova: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build, std::ostream& out,
+               std::ostream& err) {
+  const CommandLine line = CommandLine::parse(arguments, build.screensFolder);
+  if (!line.subcommand.empty()) {
+    const auto it = subcommands().find(line.subcommand.front());
+    if (it == subcommands().end()) {
+      err << "letrova: unknown subcommand '" << line.subcommand.front() << "' (see --help)\n";
+      return 2;
+    }
+    return it->second({line.subcommand.begin() + 1, line.subcommand.end()}, out, err);
+  }
+  if (!line.error.empty()) {
+    err << "letrova: " << line.error << "\n";
+    return 2;
+  }
+  const AppOptions& options = line.options;
+  if (options.help) {
+    out << CommandLine::usage();
+    return 0;
+  }
+  if (options.version) {
+    out << "letrova " << build.version << "\n";
+    return 0;
+  }
+  if (options.headless) return runHeadless(options, out, err);
+  err << "letrova: the window front end is not part of this build yet; run with --headless --script FILE\n";
+  return 1;
+}
+
+}  // namespace letrova

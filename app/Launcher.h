@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace letrova {
+
+// Where the executable was built from: the compiled-in defaults it needs at run time.
+struct BuildInfo {
+  std::string version;
+  // The source tree's screens/ folder (overridden by --screens).
+  std::filesystem::path screensFolder;
+};
+
+// The whole executable: reads the arguments (without the program name), runs a subcommand, prints help or the
+// version, or starts the app; returns the exit status (0 success, 1 a failure, 2 a usage mistake). Messages go to
+// err, dumps and help to out.
+int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build, std::ostream& out,
+               std::ostream& err);
+
+}  // namespace letrova

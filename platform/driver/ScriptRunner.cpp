@@ -1,0 +1,268 @@
+#include "platform/driver/ScriptRunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+#include "platform/driver/DriverError.h"
+#include "platform/driver/SceneDump.h"
+#include "platform/driver/ScreenImageSource.h"
+#include "platform/driver/ScriptedAnswers.h"
+#include "platform/driver/TextInputSink.h"
+#include "platform/scene/App.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/ValueText.h"
+#include "platform/screen/ScreenPath.h"
+
+namespace letrova {
+
+namespace {
+
+// A failure of one command; run() adds the script and the line.
+struct CommandFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void failCommand(const std::string& what) { throw CommandFailure(what); }
+
+int intArgument(const std::string& text, const char* what) {
+  const std::optional<int> v = parseInt(text);
+  if (!v) failCommand(std::string(what) + " must be an integer, not '" + text + "'");
+  return *v;
+}
+
+float floatArgument(const std::string& text, const char* what) {
+  const std::optional<float> v = parseFloat(text);
+  if (!v || !std::isfinite(*v)) failCommand(std::string(what) + " must be a number, not '" + text + "'");
+  return *v;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(App& app, DriverHooks hooks) : m_app(app), m_hooks(hooks) {}
+
+const std::map<std::string, ScriptRunner::CommandSpec, std::less<>>& ScriptRunner::commands() {
+  static const std::map<std::string, CommandSpec, std::less<>> table = {
+      {"frames", {&ScriptRunner::frames, 1, 1, "frames N"}},
+      {"seconds", {&ScriptRunner::seconds, 1, 1, "seconds S"}},
+      {"tap", {&ScriptRunner::tap, 1, 1, "tap PATH"}},
+      {"drag", {&ScriptRunner::drag, 3, 4, "drag PATH DX DY [STEPS]"}},
+      {"pinch", {&ScriptRunner::pinch, 2, 2, "pinch PATH FACTOR"}},
+      {"type", {&ScriptRunner::type, 1, 1, "type TEXT"}},
+      {"invoke", {&ScriptRunner::invoke, 2, 64, "invoke PATH COMPONENT.OPERATION [ARGS...]"}},
+      {"answer", {&ScriptRunner::answer, 1, 1, "answer yes|no"}},
+      {"pick", {&ScriptRunner::pick, 1, 1, "pick FILE|none"}},
+      {"shot", {&ScriptRunner::shot, 1, 1, "shot FILE"}},
+      {"dump", {&ScriptRunner::dump, 0, 2, "dump [PATH] [FILE]"}},
+  };
+  return table;
+}
+
+void ScriptRunner::run(const Script& script) {
+  m_script = &script;
+  for (const ScriptCommand& command : script.commands) {
+    const std::string& name = command.words.front();
+    const auto it = commands().find(name);
+    if (it == commands().end()) {
+      std::string known;
+      for (const auto& [n, spec] : commands()) known += (known.empty() ? "" : ", ") + n;
+      throw DriverError(script.name, command.line, "unknown command '" + name + "' (commands: " + known + ")");
+    }
+    const CommandSpec& spec = it->second;
+    const std::vector<std::string> args(command.words.begin() + 1, command.words.end());
+    if (args.size() < spec.minArgs || args.size() > spec.maxArgs) {
+      throw DriverError(script.name, command.line,
+                        name + ": wrong number of arguments (" + std::to_string(args.size()) + "); use: " + spec.usage);
+    }
+    try {
+      (this->*spec.handler)(args);
+    } catch (const std::exception& e) {
+      throw DriverError(script.name, command.line, name + ": " + e.what());
+    }
+  }
+  m_script = nullptr;
+}
+
+Vec2 ScriptRunner::screenCentre(const Node& node) { return node.worldTransform().apply(node.rect().center()); }
+
+void ScriptRunner::step(long count) {
+  for (long i = 0; i < count; ++i) m_app.step(kFrameSeconds);
+}
+
+Node& ScriptRunner::node(const std::string& path) const {
+  const std::string_view trimmed = trimSpaces(path);
+  const std::string absolute = !trimmed.empty() && trimmed.front() == '/' ? std::string(trimmed) : "/" + std::string(trimmed);
+  if (Node* n = resolveScreenPath(m_app.root(), absolute)) return *n;
+  failCommand("no node at '" + path + "'");
+}
+
+Node& ScriptRunner::shownNode(const std::string& path) const {
+  Node& n = node(path);
+  if (!n.activeInHierarchy()) failCommand("node '" + path + "' is not shown (it or a parent is inactive)");
+  return n;
+}
+
+std::string ScriptRunner::file(const std::string& argument) const {
+  const std::filesystem::path p(argument);
+  return (p.is_absolute() || !m_script ? p : m_script->folder / p).string();
+}
+
+// ---- Time ----
+
+void ScriptRunner::frames(const std::vector<std::string>& args) {
+  const int n = intArgument(args[0], "N");
+  if (n < 0) failCommand("N must not be negative");
+  step(n);
+}
+
+void ScriptRunner::seconds(const std::vector<std::string>& args) {
+  const float s = floatArgument(args[0], "S");
+  if (s < 0) failCommand("S must not be negative");
+  step(std::lround(static_cast<double>(s) / kFrameSeconds));
+}
+
+// ---- Touches ----
+
+void ScriptRunner::tap(const std::vector<std::string>& args) {
+  const Vec2 at = screenCentre(shownNode(args[0]));
+  const int id = m_nextTouchId++;
+  press(id, at);
+  step(1);
+  release(id, at);
+  step(1);
+}
+
+void ScriptRunner::drag(const std::vector<std::string>& args) {
+  const Vec2 from = screenCentre(shownNode(args[0]));
+  const Vec2 delta{floatArgument(args[1], "DX"), floatArgument(args[2], "DY")};
+  const int steps = args.size() > 3 ? intArgument(args[3], "STEPS") : kDefaultDragSteps;
+  if (steps < 1) failCommand("STEPS must be at least 1");
+  const int id = m_nextTouchId++;
+  press(id, from);
+  step(1);
+  for (int i = 1; i <= steps; ++i) {
+    move(id, from + delta * (static_cast<float>(i) / steps));
+    step(1);
+  }
+  release(id, from + delta);
+  step(1);
+}
+
+void ScriptRunner::pinch(const std::vector<std::string>& args) {
+  const Vec2 centre = screenCentre(shownNode(args[0]));
+  const float factor = floatArgument(args[1], "FACTOR");
+  if (factor <= 0) failCommand("FACTOR must be greater than 0");
+  const int a = m_nextTouchId++;
+  const int b = m_nextTouchId++;
+  const Vec2 half{kPinchHalfSpan, 0.0f};
+  press(a, centre - half);
+  press(b, centre + half);
+  step(1);
+  for (int i = 1; i <= kPinchSteps; ++i) {
+    const float scale = 1.0f + (factor - 1.0f) * (static_cast<float>(i) / kPinchSteps);
+    move(a, centre - half * scale);
+    move(b, centre + half * scale);
+    step(1);
+  }
+  release(a, centre - half * factor);
+  release(b, centre + half * factor);
+  step(1);
+}
+
+// ---- Text, operations, device answers ----
+
+void ScriptRunner::type(const std::vector<std::string>& args) {
+  if (!m_hooks.textInput) failCommand("this app has no text input");
+  if (!m_hooks.textInput->typeText(args[0])) failCommand("no input field has the focus (tap one first)");
+}
+
+void ScriptRunner::invoke(const std::vector<std::string>& args) {
+  Node& target = node(args[0]);
+  const std::string& member = args[1];
+  const std::size_t dot = member.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == member.size()) {
+    failCommand("'" + member + "' is not COMPONENT.OPERATION");
+  }
+  const std::string typeName = member.substr(0, dot);
+  const std::string operation = member.substr(dot + 1);
+  const ComponentRegistry& registry = m_app.registry();
+  const ComponentType* type = registry.find(typeName);
+  if (!type) failCommand("unknown component '" + typeName + "'");
+  Component* component = nullptr;
+  std::string present;
+  for (Component* c : target.components()) {
+    present += (present.empty() ? "" : ", ") + registry.nameOf(*c);
+    if (!component && registry.typeOf(*c) == type) component = c;
+  }
+  if (!component) {
+    failCommand("node '" + args[0] + "' has no " + typeName + " (it has: " + (present.empty() ? "none" : present) +
+                ")");
+  }
+  const std::vector<std::string> arguments(args.begin() + 2, args.end());
+  try {
+    registry.invokeText(*component, operation, arguments);
+  } catch (const std::exception& e) {
+    failCommand(std::string("operation failed: ") + e.what());
+  }
+}
+
+void ScriptRunner::answer(const std::vector<std::string>& args) {
+  if (args[0] != "yes" && args[0] != "no") failCommand("the answer is yes or no, not '" + args[0] + "'");
+  if (!m_hooks.answers) failCommand("this app has no scripted dialogs");
+  m_hooks.answers->queueConfirmation(args[0] == "yes");
+}
+
+void ScriptRunner::pick(const std::vector<std::string>& args) {
+  if (!m_hooks.answers) failCommand("this app has no scripted picker");
+  if (args[0] == "none") {
+    m_hooks.answers->queuePick(std::nullopt);
+    return;
+  }
+  const std::filesystem::path picture = file(args[0]);
+  if (!std::filesystem::is_regular_file(picture)) failCommand("no picture file '" + picture.string() + "'");
+  m_hooks.answers->queuePick(picture);
+}
+
+// ---- Output ----
+
+void ScriptRunner::shot(const std::vector<std::string>& args) {
+  std::shared_ptr<gfx::Texture> image;
+  if (m_hooks.screenImage) {
+    image = m_hooks.screenImage->screenImage();
+  } else {
+    const Vec2 size = m_app.screenSize();
+    image = BlankScreenImage(static_cast<int>(size.x), static_cast<int>(size.y)).screenImage();
+  }
+  const std::vector<std::uint8_t> png = image->encodePng();
+  const std::string path = file(args[0]);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!out) failCommand("cannot write '" + path + "'");
+}
+
+void ScriptRunner::dump(const std::vector<std::string>& args) {
+  const Node& target = args.empty() ? m_app.root() : node(args[0]);
+  const std::string text = dumpSubtree(target).dump(2) + "\n";
+  if (args.size() < 2) {
+    std::ostream& out = m_hooks.out ? *m_hooks.out : std::cout;
+    out << text << std::flush;
+    return;
+  }
+  const std::string path = file(args[1]);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) failCommand("cannot write '" + path + "'");
+}
+
+}  // namespace letrova
+
+namespace letrova {
+
+// Replaced by the app's touch input once it is merged.
+void ScriptRunner::press(int, Vec2) { failCommand("touch input is not in this build yet"); }
+void ScriptRunner::move(int, Vec2) { failCommand("touch input is not in this build yet"); }
+void ScriptRunner::release(int, Vec2) { failCommand("touch input is not in this build yet"); }
+
+}  // namespace letrova

@@ -1,0 +1,37 @@
+#pragma once
+
+// The properties of a node itself (not of its components) by name, with the text forms of FieldTraits.h, so
+// that the screen loader reads them and the dump writes them under the same names:
+//
+//   active            bool    activeSelf
+//   raycastTarget     bool
+//   anchorMin         vec2    "x,y"
+//   anchorMax         vec2
+//   anchoredPosition  vec2
+//   sizeDelta         vec2
+//   pivot             vec2
+//   localScale        vec3    "x,y,z"
+//   localEulerAngles  vec3    degrees
+//
+// The dump also writes the computed "rect" ([x, y, width, height] in the node's own space) and "worldCorners"
+// (four [x, y] points in screen pixels: bottom-left, top-left, top-right, bottom-right).
+
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/FieldTraits.h"
+
+namespace letrova {
+
+class Node;
+
+// The settable property names, in the order above.
+const std::vector<std::string_view>& nodePropertyNames();
+// Sets a property from text; throws SceneError naming the node and the property for an unknown name or bad text.
+void setNodeProperty(Node& node, std::string_view name, std::string_view text);
+// One property as text; throws SceneError for an unknown name.
+std::string nodePropertyText(const Node& node, std::string_view name);
+// {"name", every property above, "rect", "worldCorners"} in that order.
+Json nodePropertiesJson(const Node& node);
+
+}  // namespace letrova

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace letrova::test {
+
+// What a run of the executable left: its exit status and everything it wrote.
+struct ProcessResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the letrova executable with arguments (no shell involved), standard input fed from input, in the working
+// folder workFolder (which also holds the captured output while it runs).
+ProcessResult runLetrova(const std::vector<std::string>& arguments, const std::filesystem::path& workFolder,
+                         const std::string& input = {});
+
+}  // namespace letrova::test

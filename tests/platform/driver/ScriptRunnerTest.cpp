@@ -1,0 +1,213 @@
+#include "platform/driver/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/driver/AnswerQueue.h"
+#include "platform/driver/DriverError.h"
+#include "platform/driver/TextInputSink.h"
+#include "platform/gfx/Texture.h"
+#include "platform/scene/App.h"
+#include "platform/scene/ClassBuilder.h"
+#include "platform/screen/ScreenLoader.h"
+
+namespace letrova {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Notes every call it gets, with its arguments as the operation received them.
+class Probe : public Component {
+ public:
+  std::vector<std::string> calls;
+  int frames = 0;
+
+  void text(std::string s) { calls.push_back("text " + s); }
+  void flag(bool b) { calls.push_back(std::string("flag ") + (b ? "true" : "false")); }
+  void count(int n) { calls.push_back("count " + std::to_string(n)); }
+  void amount(float f) { calls.push_back("amount " + formatFloat(f)); }
+  void colour(Color c) { calls.push_back("colour " + c.toHex()); }
+  void colours(std::vector<Color> list) {
+    std::string out = "colours";
+    for (const Color& c : list) out += " " + c.toHex();
+    calls.push_back(out);
+  }
+  void mixed(std::string s, int n, bool b) {
+    calls.push_back("mixed " + s + " " + std::to_string(n) + (b ? " yes" : " no"));
+  }
+  void fail(std::string why) { throw std::runtime_error("refused: " + why); }
+
+  static void bind(ClassBuilder<Probe>& b) {
+    b.operation("text", &Probe::text)
+        .operation("flag", &Probe::flag)
+        .operation("count", &Probe::count)
+        .operation("amount", &Probe::amount)
+        .operation("colour", &Probe::colour)
+        .operation("colours", &Probe::colours)
+        .operation("mixed", &Probe::mixed)
+        .operation("fail", &Probe::fail, {"why"});
+  }
+
+ protected:
+  void onFrame() override { ++frames; }
+};
+
+class RecordingInput final : public TextInputSink {
+ public:
+  bool focused = true;
+  std::vector<std::string> typed;
+  bool typeText(std::string_view text) override {
+    if (focused) typed.emplace_back(text);
+    return focused;
+  }
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+ protected:
+  ScriptRunnerTest() {
+    app.registry().registerComponent<Probe>("Probe");
+    ScreenLoader(app.scene(), "").loadText(R"x(<screen>
+  <node name="Panel" anchorMin="0,0" anchorMax="1,1" sizeDelta="0,0">
+    <node name="Box" anchorMin="0,0" anchorMax="0,0" pivot="0,0" anchoredPosition="100,200" sizeDelta="300,100">
+      <Probe/>
+    </node>
+    <node name="Closed" active="false"><Probe/></node>
+  </node>
+</screen>)x", app.root());
+    hooks.answers = &answers;
+    hooks.textInput = &input;
+    hooks.out = &out;
+    std::string pattern = (fs::temp_directory_path() / "letrova-driver-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+  }
+  ~ScriptRunnerTest() override { fs::remove_all(folder); }
+
+  void run(const std::string& text) { ScriptRunner(app, hooks).run(Script::parse(text, "test.txt", folder)); }
+
+  // The DriverError that running text throws.
+  DriverError failure(const std::string& text) {
+    try {
+      run(text);
+    } catch (const DriverError& e) {
+      return e;
+    }
+    ADD_FAILURE() << "the script ran to its end:\n" << text;
+    return DriverError("", 0, "");
+  }
+
+  Probe& probe(const char* path) { return *app.scene().find(path)->getComponent<Probe>(); }
+
+  App app{AppConfig{{1080, 1920}, {540, 960}}};
+  AnswerQueue answers;
+  RecordingInput input;
+  std::ostringstream out;
+  DriverHooks hooks;
+  fs::path folder;
+};
+
+TEST_F(ScriptRunnerTest, FramesAndSecondsAdvanceTheClockOneSixtiethAFrame) {
+  run("frames 3\nseconds 0.5\nframes 0");
+  EXPECT_EQ(app.frameCount(), 33);
+  EXPECT_NEAR(app.time(), 33.0 / 60.0, 1e-9);
+  // The first frame runs beforeFirstFrame, then every frame calls onFrame.
+  EXPECT_EQ(probe("Panel/Box").frames, 33);
+  EXPECT_EQ(probe("Panel/Closed").frames, 0);
+}
+
+TEST_F(ScriptRunnerTest, InvokeReadsEachArgumentTypeFromText) {
+  run("invoke /Panel/Box Probe.text \"two words\"\n"
+      "invoke Panel/Box Probe.flag true\n"
+      "invoke /Panel/Box Probe.count -42\n"
+      "invoke /Panel/Box Probe.amount 2.5\n"
+      "invoke /Panel/Box Probe.colour #FF000080\n"
+      "invoke /Panel/Box Probe.colours #FF0000,#00FF00FF\n"
+      "invoke /Panel/Box Probe.mixed x 7 false\n"
+      // Operations of components on inactive nodes can be called too.
+      "invoke /Panel/Closed Probe.count 1\n");
+  EXPECT_EQ(probe("Panel/Box").calls,
+            (std::vector<std::string>{"text two words", "flag true", "count -42", "amount 2.5", "colour #FF000080",
+                                      "colours #FF0000FF #00FF00FF", "mixed x 7 no"}));
+  EXPECT_EQ(probe("Panel/Closed").calls, (std::vector<std::string>{"count 1"}));
+}
+
+TEST_F(ScriptRunnerTest, FailingCommandsNameTheScriptLineAndWhatFailed) {
+  const struct {
+    const char* script;
+    int line;
+    const char* problem;
+  } cases[] = {
+      {"frames 1\n# comment\ntapp /Panel", 3, "unknown command 'tapp' (commands: answer, drag, dump,"},
+      {"frames 1\nframes", 2, "frames: wrong number of arguments (0); use: frames N"},
+      {"frames many", 1, "frames: N must be an integer, not 'many'"},
+      {"\ninvoke /Panel/Nope Probe.count 1", 2, "invoke: no node at '/Panel/Nope'"},
+      {"invoke /Panel Probe.count 1", 1, "invoke: node '/Panel' has no Probe (it has: none)"},
+      {"invoke /Panel/Box Probe.cont 1", 1, "invoke: operation failed: Probe on 'Panel/Box': unknown operation 'cont'"},
+      {"invoke /Panel/Box Probe.count 1.5", 1, "invoke: operation failed: Probe on 'Panel/Box': operation 'count'"},
+      {"invoke /Panel/Box Probe.count 1 2", 1, "takes 1 argument, got 2"},
+      {"invoke /Panel/Box Probe.fail \"not today\"", 1, "invoke: operation failed: refused: not today"},
+      {"invoke /Panel/Box Unknown.x", 1, "invoke: unknown component 'Unknown'"},
+      {"tap /Panel/Closed", 1, "tap: node '/Panel/Closed' is not shown"},
+      {"answer maybe", 1, "answer: the answer is yes or no, not 'maybe'"},
+      {"pick missing.png", 1, "pick: no picture file"},
+      {"dump /Panel/Nope", 1, "dump: no node at '/Panel/Nope'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const DriverError e = failure(c.script);
+    EXPECT_EQ(e.file(), "test.txt");
+    EXPECT_EQ(e.line(), c.line);
+    EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.what();
+  }
+  // A failing command stops the script: nothing after it runs.
+  EXPECT_THROW(run("invoke /Panel/Box Probe.count 1\nbad\ninvoke /Panel/Box Probe.count 2"), DriverError);
+  EXPECT_EQ(probe("Panel/Box").calls, (std::vector<std::string>{"count 1"}));
+}
+
+TEST_F(ScriptRunnerTest, DumpWritesTheSubtreeToOutputOrToAFile) {
+  run("invoke /Panel/Closed Probe.count 1\ndump /Panel/Box\ndump / all.json");
+  const Json box = Json::parse(out.str());
+  EXPECT_EQ(box["path"], "Panel/Box");
+  EXPECT_EQ(box["components"][0]["type"], "Probe");
+  // 540 x 960 pixels show the 1080 x 1920 canvas at half size.
+  EXPECT_EQ(box["rect"]["world"], (Json{{"x", 50.0}, {"y", 100.0}, {"width", 150.0}, {"height", 50.0}}));
+
+  std::ifstream file(folder / "all.json");
+  const Json all = Json::parse(file);
+  ASSERT_EQ(all["children"].size(), 1u);
+  EXPECT_EQ(all["children"][0]["children"][1]["name"], "Closed");
+  EXPECT_EQ(all["children"][0]["children"][1]["activeSelf"], false);
+}
+
+TEST_F(ScriptRunnerTest, ShotWritesAPngOfTheScreenSize) {
+  run("shot screen.png");
+  std::ifstream file(folder / "screen.png", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const auto image = gfx::Texture::decode(bytes, "screen.png");
+  EXPECT_EQ(image->width(), 540);
+  EXPECT_EQ(image->height(), 960);
+}
+
+TEST_F(ScriptRunnerTest, TypeAnswerAndPickReachTheirHooks) {
+  std::ofstream(folder / "photo.png") << "x";
+  run("type \"Hello there\"\nanswer yes\nanswer no\npick photo.png\npick none");
+  EXPECT_EQ(input.typed, (std::vector<std::string>{"Hello there"}));
+  EXPECT_EQ(answers.takeConfirmation(), true);
+  EXPECT_EQ(answers.takeConfirmation(), false);
+  EXPECT_EQ(answers.takeConfirmation(), std::nullopt);
+  EXPECT_EQ(answers.takePick(), std::optional<std::optional<fs::path>>(folder / "photo.png"));
+  EXPECT_EQ(answers.takePick(), std::optional<std::optional<fs::path>>(std::in_place, std::nullopt));
+
+  input.focused = false;
+  EXPECT_NE(failure("type x").problem().find("no input field has the focus"), std::string::npos);
+  hooks.textInput = nullptr;
+  hooks.answers = nullptr;
+  EXPECT_NE(failure("type x").problem().find("no text input"), std::string::npos);
+  EXPECT_NE(failure("answer yes").problem().find("no scripted dialogs"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace letrova
