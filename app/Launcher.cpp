@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "app/ComponentCatalog.h"
 #include "app/FocusedInputField.h"
@@ -14,6 +15,7 @@
 #include "platform/driver/ScriptRunner.h"
 #include "platform/scene/App.h"
 #include "platform/screen/ScreenLoader.h"
+#include "shell/Const.h"
 
 namespace letrova {
 
@@ -46,7 +48,10 @@ void startScene(App& app, const AppOptions& options) {
 int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
   AppConfig config;
   config.screenSize = options.screenSize;
+  // The services outlive the scene: they are made before the app that owns it.
+  AppServices services(AppServices::Devices::Scripted, {});
   App app(config);
+  services.attach(app);
   // Until the device services exist, queued answers wait here unread; until the renderer exists, shots are blank.
   AnswerQueue answers;
   FocusedInputField textInput;
@@ -100,6 +105,8 @@ int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build
     out << "letrova " << build.version << "\n";
     return 0;
   }
+  // The configuration is fixed before anything of the scene reads an address.
+  Const::configure(options.constOverrides);
   if (options.headless) return runHeadless(options, out, err);
   err << "letrova: the window front end is not part of this build yet; run with --headless --script FILE\n";
   return 1;
