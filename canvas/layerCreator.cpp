@@ -49,11 +49,6 @@ Camera* mainCameraOf(const Scene& scene) {
 
 } // namespace
 
-std::vector<NodeRef> layerCreator::editingPanels() const {
-  return {TextEditScreen, BGPopup,        FramePopup,  StickerPopup,   FontColorPopup,
-          FontGradientColorPopup, PatternPopup, FontButtons, ShadowControll, D_Rotation};
-}
-
 std::string layerCreator::datPathFolder(const StoragePaths& storage) {
   std::string root;
   try {

@@ -90,9 +90,6 @@ class layerCreator : public Component {
   NodeRef bottomButtons;   // the bottom tool bar
   Ref<Toggle> layerToggle; // opens the layer panel
 
-  // The ten editing panels in their order (TextEditScreen first, D_Rotation last).
-  std::vector<NodeRef> editingPanels() const;
-
   // ---- Selection (set only by the selecting operation; empty at start) ----
 
   std::vector<Ref<TextView>> selectedText;      // the selected layer's text views

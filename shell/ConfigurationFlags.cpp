@@ -47,11 +47,17 @@ std::string applyKeyFile(ConstOverrides& o, const std::string& path) {
   if (!std::filesystem::exists(path, error)) {
     return "--catalog-key-file: no such file (give the path of a file that holds the key, not the key)";
   }
-  if (!std::filesystem::is_regular_file(path, error)) return where + "cannot read the file (not a regular file)";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return where + "cannot read the file";
-  std::string key((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return where + "cannot read the file";
+  // Any file that reads as text will do, a pipe included ("--catalog-key-file <(printenv KEY)").
+  if (std::filesystem::is_directory(path, error)) return where + "cannot read the file (it is a folder)";
+  std::string key;
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return where + "cannot read the file";
+    key.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return where + "cannot read the file";
+  } catch (const std::exception&) {
+    return where + "cannot read the file";
+  }
   while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' ' || key.back() == '\t')) {
     key.pop_back();
   }
