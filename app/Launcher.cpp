@@ -3,17 +3,18 @@
 #include <functional>
 #include <map>
 
+#include "app/AppAssembly.h"
 #include "app/CommandLine.h"
-#include "app/ComponentCatalog.h"
 #include "app/FocusedInputField.h"
+#include "app/RendererScreenImage.h"
+#include "app/ScriptedDeviceAnswers.h"
 #include "document/DocCommand.h"
-#include "platform/driver/AnswerQueue.h"
 #include "platform/driver/DriverError.h"
-#include "platform/driver/ScreenImageSource.h"
 #include "platform/driver/Script.h"
 #include "platform/driver/ScriptRunner.h"
-#include "platform/scene/App.h"
-#include "platform/screen/ScreenLoader.h"
+#include "platform/screen/ScreenError.h"
+#include "shell/ConfigurationFlags.h"
+#include "shell/Const.h"
 
 namespace letrova {
 
@@ -36,31 +37,22 @@ const std::map<std::string, Subcommand, std::less<>>& subcommands() {
   return table;
 }
 
-// The scene as the app starts it: every component type registered and the screen description loaded.
-void startScene(App& app, const AppOptions& options) {
-  ComponentCatalog::registerAll(app.registry());
-  ScreenLoader loader(app.scene(), options.screensFolder);
-  loader.loadFile("main.xml", app.root());
-}
-
 int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
-  AppConfig config;
-  config.screenSize = options.screenSize;
-  App app(config);
-  // Until the device services exist, queued answers wait here unread; until the renderer exists, shots are blank.
-  AnswerQueue answers;
-  FocusedInputField textInput;
-  BlankScreenImage screen(static_cast<int>(options.screenSize.x), static_cast<int>(options.screenSize.y));
   try {
-    startScene(app, options);
+    AppAssembly assembly(options.screenSize, AppAssembly::Devices::Scripted);
+    assembly.loadScreens(options.screensFolder);
     if (!options.script) return 0;
     const Script script = Script::load(*options.script);
+    RendererScreenImage screen(assembly.renderer());
+    FocusedInputField textInput;
+    const ScriptedDeviceControls& scripted = assembly.devices().scripted;
+    ScriptedDeviceAnswers answers(*scripted.dialogs, *scripted.gallery);
     DriverHooks hooks;
     hooks.screenImage = &screen;
-    hooks.answers = &answers;
     hooks.textInput = &textInput;
+    hooks.answers = &answers;
     hooks.out = &out;
-    ScriptRunner(app, hooks).run(script);
+    ScriptRunner(assembly.app(), hooks).run(script);
   } catch (const ScreenError& e) {
     err << "letrova: screen description: " << e.what() << "\n";
     return 1;
@@ -78,7 +70,16 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
 
 int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build, std::ostream& out,
                std::ostream& err) {
-  const CommandLine line = CommandLine::parse(arguments, build.screensFolder);
+  // The configuration flags (server addresses, the catalog key file) belong to the shell; the rest are ours.
+  std::vector<std::string> ours = arguments;
+  ConstOverrides overrides;
+  try {
+    overrides = ConfigurationFlags::take(ours);
+  } catch (const std::invalid_argument& e) {
+    err << "letrova: " << e.what() << "\n";
+    return 2;
+  }
+  const CommandLine line = CommandLine::parse(ours, build.screensFolder);
   if (!line.subcommand.empty()) {
     const auto it = subcommands().find(line.subcommand.front());
     if (it == subcommands().end()) {
@@ -93,13 +94,14 @@ int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build
   }
   const AppOptions& options = line.options;
   if (options.help) {
-    out << CommandLine::usage();
+    out << CommandLine::usage() << ConfigurationFlags::usage();
     return 0;
   }
   if (options.version) {
     out << "letrova " << build.version << "\n";
     return 0;
   }
+  Const::configure(overrides);
   if (options.headless) return runHeadless(options, out, err);
   err << "letrova: the window front end is not part of this build yet; run with --headless --script FILE\n";
   return 1;
