@@ -42,7 +42,6 @@ AppAssembly::AppAssembly(Vec2 screenSize, Devices devices)
 
   Services& services = m_app.scene().services();
   services.set<HttpClient>(&m_http);
-  services.set<Renderer>(&m_renderer);
   services.set<DeviceServices>(&m_devices);
   services.set<StoragePaths>(m_devices.storage.get());
   services.set<PermissionService>(m_devices.permissions.get());
@@ -57,10 +56,10 @@ AppAssembly::AppAssembly(Vec2 screenSize, Devices devices)
 
   m_app.addNetworkPump([this] { m_http.pump(); });
   m_app.addNetworkPump([this] { m_devices.pump(); });
+  // The controls place their nodes before the renderer lays out text and draws.
   addControlLayoutPass(m_app);
-  m_app.addLayoutPass([this] { m_renderer.layout(); });
+  m_renderer.attach(m_app);
   m_renderer.setOverlay([this](gfx::Painter& screen) { m_toast.draw(screen); });
-  m_app.addDrawPass([this] { m_renderer.renderFrame(); });
 }
 
 AppAssembly::~AppAssembly() = default;

@@ -5,7 +5,8 @@
 //
 //   network step   HTTP transfers, then the device services (picker answers, finished helper programs)
 //   layout step    the controls' layout pass, then text geometry (the renderer's layout)
-//   draw step      the renderer draws the screen image, the toast over it
+//   draw step      the renderer draws the screen image (following the app's screen size), the toast over it
+// The renderer is the scene's Renderer service; the HTTP client and each device service are services too.
 //
 // The members are declared so that the scene is destroyed before the services its components may still use.
 
