@@ -3,7 +3,7 @@
 // A tap target: a click (press and release without a drag) on the button or its subtree raises onClick. The
 // button does not draw; the views on its node show it.
 
-#include "platform/controls/PendingPointer.h"
+#include "platform/scene/PointerHandlers.h"
 #include "platform/controls/Signal.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "platform/controls/PendingPointer.h"
+#include "platform/scene/PointerHandlers.h"
 #include "platform/controls/Signal.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
@@ -83,7 +83,7 @@ class ScrollView : public Component,
   static void bind(ClassBuilder<ScrollView>& b);
 
   // PointerRouter hook: taps outside the viewport do not reach the rows.
-  bool clipsPointerToRect() const;
+  bool clipsPointerToRect() const override;
 
  protected:
   void onHidden() override;

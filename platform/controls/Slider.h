@@ -9,7 +9,7 @@
 // the normalised value and the handle rect's anchors sit at the normalised value, so the views on those nodes
 // follow. Pointer positions are measured in the handle's parent rect (else the fill's parent, else this node).
 
-#include "platform/controls/PendingPointer.h"
+#include "platform/scene/PointerHandlers.h"
 #include "platform/controls/Signal.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"

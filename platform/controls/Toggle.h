@@ -4,7 +4,7 @@
 // graphic node (a checkmark) is active exactly while it is on. Setting isOn from code raises the change event only
 // when the value changes, as a tap does; several panels rely on that.
 
-#include "platform/controls/PendingPointer.h"
+#include "platform/scene/PointerHandlers.h"
 #include "platform/controls/Signal.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"

@@ -109,6 +109,18 @@ TEST_F(RecyclingListViewTest, ThousandRowsMakeOnlyTheVisibleOnesAndReuseThem) {
   EXPECT_EQ(list.visibleIndexes(), range(10, 14));
 }
 
+TEST_F(RecyclingListViewTest, DraggingTheListBringsInRows) {
+  RecyclingListView& list = makeList(1000);
+  list.scrollView->inertia = false;
+  list.reloadData();
+  feeder->takeAsked();
+  drag({500, 300}, {500, 650});  // up by 350
+  EXPECT_FLOAT_EQ(list.scrollPosition(), 350.0f);
+  EXPECT_EQ(list.visibleIndexes(), range(3, 8));
+  EXPECT_EQ(feeder->takeAsked(), range(5, 8));
+  EXPECT_EQ(feeder->nodesSeen.size(), 6u);
+}
+
 TEST_F(RecyclingListViewTest, MarginKeepsRowsReadyAndReloadAsksAgain) {
   RecyclingListView& list = makeList(20, 150.0f);
   list.reloadData();
