@@ -119,7 +119,7 @@ TEST_F(ToggleTest, GroupStartsWithOneToggleOn) {
   const std::vector<Case> cases = {
       {false, {false, false, false}, {true, false, false}},
       {true, {false, false, false}, {false, false, false}},
-      {false, {false, true, true}, {false, true, false}},
+      {false, {false, true, true}, {false, false, true}},  // each toggle shown on turns the others off
   };
   for (const Case& c : cases) {
     Node& groupNode = scene.root().createChild("group");
