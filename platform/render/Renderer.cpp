@@ -1,10 +1,10 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/render/Camera.h"
 #include "platform/render/UiRoot.h"
+#include "platform/scene/App.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneError.h"
@@ -17,11 +17,6 @@
 namespace letrova {
 
 namespace {
-
-std::unordered_map<const Scene*, Renderer*>& renderers() {
-  static std::unordered_map<const Scene*, Renderer*> byScene;
-  return byScene;
-}
 
 Graphic* graphicOf(const Node& node) {
   for (Graphic* graphic : node.getComponents<Graphic>()) {
@@ -94,15 +89,33 @@ class MaskScope {
 
 Renderer::Renderer(Scene& scene, int width, int height)
     : m_scene(scene), m_screen(std::make_unique<gfx::Painter>(width, height)) {
-  auto [it, added] = renderers().emplace(&scene, this);
-  if (!added) throw SceneError("the scene already has a renderer");
+  if (scene.services().find<Renderer>()) throw SceneError("the scene already has a renderer");
+  scene.services().set<Renderer>(this);
 }
 
-Renderer::~Renderer() { renderers().erase(&m_scene); }
+Renderer::~Renderer() {
+  detach();
+  if (m_scene.services().find<Renderer>() == this) m_scene.services().set<Renderer>(nullptr);
+}
 
-Renderer* Renderer::forScene(const Scene& scene) {
-  const auto it = renderers().find(&scene);
-  return it == renderers().end() ? nullptr : it->second;
+Renderer* Renderer::forScene(const Scene& scene) { return scene.services().find<Renderer>(); }
+
+void Renderer::attach(App& app) {
+  detach();
+  m_app = &app;
+  m_layoutHook = app.addLayoutPass([this] { layout(); });
+  m_drawHook = app.addDrawPass([this] {
+    const Vec2 size = m_app->screenSize();
+    resize(static_cast<int>(size.x), static_cast<int>(size.y));
+    renderFrame();
+  });
+}
+
+void Renderer::detach() {
+  if (!m_app) return;
+  m_app->removeHook(m_layoutHook);
+  m_app->removeHook(m_drawHook);
+  m_app = nullptr;
 }
 
 void Renderer::resize(int width, int height) {

@@ -7,8 +7,8 @@
 // mask draws its node's children through a mask as large as their bounds (clipped to the screen), never the whole
 // screen. See Camera.h for the order of cameras and UiRoot.h for which camera draws a root.
 //
-// One renderer serves one scene; cameras find it through forScene(). The frame loop calls layout() in its layout
-// step and renderFrame() in its drawing step.
+// One renderer serves one scene (it is the scene's Renderer service); cameras find it through forScene(). attach()
+// puts layout() into the app's layout step and renderFrame() into its drawing step.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +21,7 @@
 
 namespace letrova {
 
+class App;
 class Camera;
 class Node;
 class Scene;
@@ -46,6 +47,12 @@ class Renderer {
   int height() const { return m_screen->height(); }
   // A new screen image of the new size (transparent black until the next frame is drawn).
   void resize(int width, int height);
+
+  // Runs layout() in the app's layout step and, in its drawing step, follows the app's screen size (resize) and
+  // draws a frame. A renderer attaches to one app at a time; destroying it detaches it.
+  void attach(App& app);
+  // Takes the hooks out of the app again.
+  void detach();
 
   // The layout step: brings the text geometry of every shown text view up to date (mesh effects run here).
   void layout();
@@ -78,6 +85,9 @@ class Renderer {
 
   Scene& m_scene;
   std::unique_ptr<gfx::Painter> m_screen;
+  App* m_app = nullptr;
+  int m_layoutHook = 0;
+  int m_drawHook = 0;
   Overlay m_overlay;
   std::uint64_t m_frameCount = 0;
 };
