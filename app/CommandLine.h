@@ -1,7 +1,8 @@
 #pragma once
 
 // The command line of the letrova executable (docs/driver.md lists every flag). Flags live in one table in
-// CommandLine.cpp: a later flag (a server base address, say) is one more row there and one more member here.
+// CommandLine.cpp: a later flag is one more row there and one more member here. The configuration flags of the
+// shell (server base addresses, the catalog key file) are taken out first by shell/ConfigurationFlags.
 
 #include <filesystem>
 #include <optional>

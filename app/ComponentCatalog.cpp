@@ -12,10 +12,10 @@ namespace letrova {
 
 void ComponentCatalog::registerAll(ComponentRegistry& registry) {
   // ---- Platform ----
-  registry.registerComponent<ActiveSwitch>("ActiveSwitch");
-  registerControlComponents(registry);
   registerViewComponents(registry);
+  registerControlComponents(registry);
   registerRenderComponents(registry);
+  registry.registerComponent<ActiveSwitch>("ActiveSwitch");
 
   // ---- The app's own components (shell, catalog, document, canvas, text, gestures, export, promo) ----
   registry.registerComponent<layerCreator>("layerCreator");

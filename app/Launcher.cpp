@@ -3,18 +3,16 @@
 #include <functional>
 #include <map>
 
-#include "app/AppServices.h"
+#include "app/AppAssembly.h"
 #include "app/CommandLine.h"
-#include "app/ComponentCatalog.h"
 #include "app/FocusedInputField.h"
+#include "app/RendererScreenImage.h"
+#include "app/ScriptedDeviceAnswers.h"
 #include "document/DocCommand.h"
-#include "platform/driver/AnswerQueue.h"
 #include "platform/driver/DriverError.h"
-#include "platform/driver/ScreenImageSource.h"
 #include "platform/driver/Script.h"
 #include "platform/driver/ScriptRunner.h"
-#include "platform/scene/App.h"
-#include "platform/screen/ScreenLoader.h"
+#include "platform/screen/ScreenError.h"
 #include "shell/Const.h"
 
 namespace letrova {
@@ -38,34 +36,22 @@ const std::map<std::string, Subcommand, std::less<>>& subcommands() {
   return table;
 }
 
-// The scene as the app starts it: every component type registered and the screen description loaded.
-void startScene(App& app, const AppOptions& options) {
-  ComponentCatalog::registerAll(app.registry());
-  ScreenLoader loader(app.scene(), options.screensFolder);
-  loader.loadFile("main.xml", app.root());
-}
-
 int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
-  AppConfig config;
-  config.screenSize = options.screenSize;
-  // The services outlive the scene: they are made before the app that owns it.
-  AppServices services(AppServices::Devices::Scripted, {});
-  App app(config);
-  services.attach(app);
-  // Until the device services exist, queued answers wait here unread; until the renderer exists, shots are blank.
-  AnswerQueue answers;
-  FocusedInputField textInput;
-  BlankScreenImage screen(static_cast<int>(options.screenSize.x), static_cast<int>(options.screenSize.y));
   try {
-    startScene(app, options);
+    AppAssembly assembly(options.screenSize, AppAssembly::Devices::Scripted);
+    assembly.loadScreens(options.screensFolder);
     if (!options.script) return 0;
     const Script script = Script::load(*options.script);
+    RendererScreenImage screen(assembly.renderer());
+    FocusedInputField textInput;
+    const ScriptedDeviceControls& scripted = assembly.devices().scripted;
+    ScriptedDeviceAnswers answers(*scripted.dialogs, *scripted.gallery);
     DriverHooks hooks;
     hooks.screenImage = &screen;
-    hooks.answers = &answers;
     hooks.textInput = &textInput;
+    hooks.answers = &answers;
     hooks.out = &out;
-    ScriptRunner(app, hooks).run(script);
+    ScriptRunner(assembly.app(), hooks).run(script);
   } catch (const ScreenError& e) {
     err << "letrova: screen description: " << e.what() << "\n";
     return 1;

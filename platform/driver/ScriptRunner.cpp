@@ -171,6 +171,10 @@ void ScriptRunner::pinch(const std::vector<std::string>& args) {
   step(1);
 }
 
+void ScriptRunner::press(int id, Vec2 at) { m_app.input().pointerDown(id, at); }
+void ScriptRunner::move(int id, Vec2 at) { m_app.input().pointerMove(id, at); }
+void ScriptRunner::release(int id, Vec2 at) { m_app.input().pointerUp(id, at); }
+
 // ---- Text, operations, device answers ----
 
 void ScriptRunner::type(const std::vector<std::string>& args) {
@@ -188,15 +192,11 @@ void ScriptRunner::invoke(const std::vector<std::string>& args) {
   const std::string typeName = member.substr(0, dot);
   const std::string operation = member.substr(dot + 1);
   const ComponentRegistry& registry = m_app.registry();
-  const ComponentType* type = registry.find(typeName);
-  if (!type) failCommand("unknown component '" + typeName + "'");
-  Component* component = nullptr;
-  std::string present;
-  for (Component* c : target.components()) {
-    present += (present.empty() ? "" : ", ") + registry.nameOf(*c);
-    if (!component && registry.typeOf(*c) == type) component = c;
-  }
+  if (!registry.find(typeName)) failCommand("unknown component '" + typeName + "'");
+  Component* component = registry.componentOn(target, typeName);
   if (!component) {
+    std::string present;
+    for (const Component* c : target.components()) present += (present.empty() ? "" : ", ") + registry.nameOf(*c);
     failCommand("node '" + args[0] + "' has no " + typeName + " (it has: " + (present.empty() ? "none" : present) +
                 ")");
   }
@@ -255,14 +255,5 @@ void ScriptRunner::dump(const std::vector<std::string>& args) {
   out << text;
   if (!out) failCommand("cannot write '" + path + "'");
 }
-
-}  // namespace letrova
-
-namespace letrova {
-
-// Replaced by the app's touch input once it is merged.
-void ScriptRunner::press(int, Vec2) { failCommand("touch input is not in this build yet"); }
-void ScriptRunner::move(int, Vec2) { failCommand("touch input is not in this build yet"); }
-void ScriptRunner::release(int, Vec2) { failCommand("touch input is not in this build yet"); }
 
 }  // namespace letrova

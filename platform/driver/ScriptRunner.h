@@ -81,6 +81,7 @@ class ScriptRunner {
 
   void step(long count);
   // One touch through the app's input, in screen pixels; each takes effect in the next frame's input step.
+  // Ids start at 1 (0 is the window's mouse).
   void press(int id, Vec2 at);
   void move(int id, Vec2 at);
   void release(int id, Vec2 at);

@@ -1,6 +1,11 @@
 #include "platform/views/SoftMask.h"
 
+#include "platform/scene/Node.h"
+#include "platform/views/Graphic.h"
+
 namespace letrova {
+
+bool SoftMask::clipsPointerToRect() const { return enabled() && node().getComponent<Graphic>() != nullptr; }
 
 void SoftMask::bind(ClassBuilder<SoftMask>& b) {
   b.property("enabled", &Component::enabled, &Component::setEnabled);

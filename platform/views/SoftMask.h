@@ -4,7 +4,8 @@
 // picture alpha or its text view's glyphs), multiplied by the mask's alpha; alpha 0 hides them, 0.5 fades them to
 // half. The graphic itself is not drawn while the mask is enabled, unless showMaskGraphic is set. A node with a
 // soft mask and no graphic limits nothing and only fades its children by the alpha. A disabled mask has no effect:
-// the graphic and the children are drawn as usual.
+// the graphic and the children are drawn as usual. While a mask with a graphic is on, the pointer reaches its
+// children only inside the node's rect.
 
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
@@ -19,6 +20,8 @@ class SoftMask : public Component {
   // Also draw the mask's own graphic, under the masked children (off by default).
   bool showMaskGraphic() const { return m_showMaskGraphic; }
   void setShowMaskGraphic(bool on) { m_showMaskGraphic = on; }
+
+  bool clipsPointerToRect() const override;
 
   static void bind(ClassBuilder<SoftMask>& b);
 

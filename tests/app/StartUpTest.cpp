@@ -4,10 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,8 +30,9 @@ const char* const kDataFolders[] = {
     "AdsData"};
 
 // The network works on the wall clock while the script's clock stands still between frames, so a script that waits
-// for the probe runs many frames: 20000 s of app time are about 1.2 million frames, a few tenths of a second.
-constexpr const char* kWaitForTheProbe = "seconds 20000\n";
+// for the probe runs many frames: 3000 s of app time are 180000 frames, most of a second on a 9 x 16 screen, where
+// a loopback request takes milliseconds.
+constexpr const char* kWaitForTheProbe = "seconds 3000\n";
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -42,33 +41,21 @@ std::string readFile(const fs::path& path) {
   return s.str();
 }
 
-// A fresh home folder of its own for each test (the whole program has one too, see TemporaryHome.cpp).
+// Each test has a work folder of its own, and runLetrova points the app's home (HOME and the XDG folders) at its
+// ".home" folder: a fresh home for every test.
 class StartUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "letrova-start-XXXXXX").string();
     m_folder = ::mkdtemp(pattern.data());
-    m_home = m_folder / "home";
-    fs::create_directories(m_home);
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    ::setenv("HOME", m_home.c_str(), 1);
-    ::unsetenv("XDG_DATA_HOME");  // the defaults below HOME
-    ::unsetenv("XDG_CONFIG_HOME");
+    m_home = m_folder / ".home";
   }
-  void TearDown() override {
-    for (const auto& [name, value] : m_saved) {
-      if (value) ::setenv(name.c_str(), value->c_str(), 1);
-      else ::unsetenv(name.c_str());
-    }
-    fs::remove_all(m_folder);
-  }
+  void TearDown() override { fs::remove_all(m_folder); }
 
   // Runs a script from standard input with the extra flags.
   ProcessResult runScript(const std::string& script, std::vector<std::string> flags = {}) {
-    std::vector<std::string> arguments = {"--headless", "--script", "-"};
+    // A small screen keeps the frames cheap: the renderer draws every one of them.
+    std::vector<std::string> arguments = {"--headless", "--screen", "9x16", "--script", "-"};
     arguments.insert(arguments.end(), flags.begin(), flags.end());
     return runLetrova(arguments, m_folder, script);
   }
@@ -88,7 +75,6 @@ class StartUpTest : public ::testing::Test {
 
   fs::path m_folder;
   fs::path m_home;
-  std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
 TEST_F(StartUpTest, AFirstRunMakesEveryFolderAndASecondRunChangesNothing) {

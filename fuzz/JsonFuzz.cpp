@@ -1,0 +1,45 @@
+// The JSON reader on any text (the plain catalogs, the advertisement feed and the decrypted font catalog), followed
+// by the accesses the catalog readers make. Beyond not crashing: a failure is a FormatError naming the source and
+// a position, and what was read is written and read back unchanged.
+
+#include <array>
+#include <string>
+
+#include "fuzz/FuzzCheck.h"
+#include "platform/formats/FormatError.h"
+#include "platform/formats/JsonReader.h"
+
+using namespace letrova;
+
+namespace {
+
+// The list and field names the catalog readers look up.
+constexpr std::array kFields{"image", "name", "category", "android_asset"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text = fuzz::asText(data, size);
+  Json value;
+  try {
+    value = JsonReader::parse(text, "bgimages.json");
+  } catch (const FormatError& error) {
+    fuzz::note(error.what());
+    fuzz::check(std::string_view(error.what()).starts_with("bgimages.json: line "),
+                "a parse error names the source and the line");
+    return 0;
+  }
+
+  if (value.is_object()) {
+    for (const auto& member : value.items()) {
+      for (const Json& element : JsonReader::arrayOf(value, member.key())) {
+        for (const char* field : kFields) (void)JsonReader::textOf(element, field);
+      }
+      (void)JsonReader::textOf(value, member.key());
+    }
+  }
+  fuzz::check(JsonReader::arrayOf(value, "BG_IMAGES").is_array(), "arrayOf always gives an array");
+
+  fuzz::check(JsonReader::parse(value.dump(), "written.json") == value, "written JSON reads back unchanged");
+  return 0;
+}

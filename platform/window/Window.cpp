@@ -1,0 +1,170 @@
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "platform/device/DesktopScreenSleepService.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/App.h"
+#include "platform/window/WindowError.h"
+#include "platform/window/WindowInput.h"
+
+namespace letrova {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// A frame after a long stall (a dragged window, a debugger) advances the app clock by at most this much.
+constexpr double kLongestFrame = 0.25;
+
+double secondsNow() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options) {
+  return std::unique_ptr<Window>(new Window(options));
+}
+
+Window::Window(const WindowOptions& options) : m_options(options) {
+  // Each contact counts once: no mouse events made from touches, no touches made from the mouse.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // The screen-sleep service decides; SDL would otherwise keep the screen awake whenever a window is open.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(sdlError("cannot start SDL video"));
+
+  const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u);
+  m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                              std::max(options.width, 1), std::max(options.height, 1), flags);
+  if (m_window) {
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!m_window || !m_renderer) {
+    const std::string reason = sdlError(m_window ? "cannot create a renderer for the window" : "cannot open a window");
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw WindowError(reason);
+  }
+  SDL_StartTextInput();
+}
+
+Window::~Window() {
+  SDL_StopTextInput();
+  if (m_texture) SDL_DestroyTexture(m_texture);
+  SDL_DestroyRenderer(m_renderer);
+  SDL_DestroyWindow(m_window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vec2 Window::screenPixels() const {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) SDL_GetWindowSize(m_window, &w, &h);
+  return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+}
+
+Vec2 Window::windowPoints() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(m_window, &w, &h);
+  return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+}
+
+void Window::setSize(int width, int height) { SDL_SetWindowSize(m_window, std::max(width, 1), std::max(height, 1)); }
+
+void Window::upload(const Renderer& renderer) {
+  const int w = renderer.width();
+  const int h = renderer.height();
+  if (!m_texture || w != m_textureWidth || h != m_textureHeight) {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    // Cairo's ARGB32 words in native byte order are SDL's ARGB8888.
+    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!m_texture) throw WindowError(sdlError("cannot create the window's screen texture"));
+    SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
+    m_textureWidth = w;
+    m_textureHeight = h;
+  }
+  if (SDL_UpdateTexture(m_texture, nullptr, renderer.screen().premultipliedData(), renderer.screen().stride()) != 0) {
+    throw WindowError(sdlError("cannot copy the screen image into the window"));
+  }
+}
+
+void Window::present() {
+  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(m_renderer);
+  if (m_texture) SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+}
+
+gfx::TexturePtr Window::readPresented() {
+  // The back buffer is undefined after a present: draw the shown picture again and read that.
+  present();
+  const Vec2 size = screenPixels();
+  const int w = static_cast<int>(size.x);
+  const int h = static_cast<int>(size.y);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+  if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
+    throw WindowError(sdlError("cannot read the window back"));
+  }
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  return gfx::Texture::fromPixels(w, h, std::move(pixels), "window");
+}
+
+void Window::run(App& app, Renderer& renderer, WindowServices services) {
+  WindowInput input(app.input(), services.lowMemory);
+  app.setScreenSize(screenPixels());
+  renderer.attach(app);
+  // Registered after the renderer's drawing pass, so it copies the frame just drawn.
+  const App::HookId uploadHook = app.addDrawPass([this, &renderer] { upload(renderer); });
+  struct Unhook {
+    App& app;
+    Renderer& renderer;
+    App::HookId hook;
+    ~Unhook() {
+      app.removeHook(hook);
+      renderer.detach();
+    }
+  } unhook{app, renderer, uploadHook};
+  if (services.screenSleep) services.screenSleep->reapply();
+
+  m_closeRequested = false;
+  double last = secondsNow() - kFrameSeconds;
+  while (!m_closeRequested) {
+    const double frameStart = secondsNow();
+    input.setSizes(windowPoints(), screenPixels());
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) m_closeRequested = true;
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        app.setScreenSize(screenPixels());
+        input.setSizes(windowPoints(), screenPixels());
+      }
+      input.handle(event, frameStart);
+    }
+    if (m_closeRequested) break;
+    input.beginFrame(frameStart);
+    app.step(std::clamp(frameStart - last, 0.0, kLongestFrame));
+    last = frameStart;
+    present();
+    SDL_RenderPresent(m_renderer);
+    ++m_framesShown;
+    if (m_options.afterFrame) m_options.afterFrame(*this);
+    if (m_options.frameLimit > 0 && m_framesShown >= m_options.frameLimit) break;
+    const double spent = secondsNow() - frameStart;
+    if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+  }
+
+  if (!m_options.presentedShot.empty()) {
+    const std::vector<std::uint8_t> png = readPresented()->encodePng();
+    std::ofstream out(m_options.presentedShot, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out) throw WindowError("cannot write the window picture " + m_options.presentedShot.string());
+  }
+}
+
+}  // namespace letrova

@@ -1,0 +1,101 @@
+#pragma once
+
+// The desktop front end: an SDL2 window that shows the screen image and feeds the app its input (WindowInput.h).
+//
+// The screen image follows the window: it is always as large as the window's drawable area in pixels, and a
+// resized window gives the app a new screen size (App::setScreenSize), so the reference canvas is scaled to it as
+// the app's screen mapping says. Each frame of run():
+//   1. SDL events become input (touches, scrolls, keys to the focused input field, low memory);
+//   2. app.step(dt) with dt the real time since the previous frame (at most a quarter second), which lays out and
+//      draws the screen image through the renderer;
+//   3. the image drawn in the drawing step is shown. What end-of-frame tasks draw afterwards (a capture rendering
+//      the canvas on black and white) is never shown.
+// Frames are paced to about 60 a second.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/gfx/Texture.h"
+#include "platform/scene/Geometry.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace letrova {
+
+class App;
+class DesktopScreenSleepService;
+class LowMemoryNotifier;
+class Renderer;
+class Window;
+
+struct WindowOptions {
+  std::string title = "Letrova";
+  // The window's size in points (a portrait phone at half size by default).
+  int width = 540;
+  int height = 960;
+  bool resizable = true;
+  // run() returns after this many frames (0: when the window is closed).
+  long frameLimit = 0;
+  // When set, run() writes what the window showed last, read back from the window's renderer, as a PNG file here
+  // before it returns.
+  std::filesystem::path presentedShot;
+  // Called after each frame is shown (tests and demos act on the window between frames).
+  std::function<void(Window&)> afterFrame;
+};
+
+// Device services the window serves; each may be null.
+struct WindowServices {
+  // Hears SDL_APP_LOWMEMORY.
+  LowMemoryNotifier* lowMemory = nullptr;
+  // Applies the screen-sleep setting once video runs (the service maps it to SDL_DisableScreenSaver).
+  DesktopScreenSleepService* screenSleep = nullptr;
+};
+
+class Window {
+ public:
+  // Opens the window; throws WindowError when SDL video or a renderer cannot start (no display).
+  [[nodiscard]] static std::unique_ptr<Window> open(const WindowOptions& options = {});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // The drawable area in pixels: the size of the screen image.
+  Vec2 screenPixels() const;
+  // The window's size in points.
+  Vec2 windowPoints() const;
+  // Asks the window system for a new window size in points; the screen image follows in the next frame.
+  void setSize(int width, int height);
+  // Makes run() return after the current frame.
+  void requestClose() { m_closeRequested = true; }
+  // Frames shown by run() so far.
+  long framesShown() const { return m_framesShown; }
+
+  // Runs the app until the window is closed or the frame limit is reached; attaches the renderer to the app for
+  // that time (it must be the renderer of the app's scene). Exceptions in the app's frame (copying the screen image
+  // into the window included) are logged by the app and the loop goes on.
+  void run(App& app, Renderer& renderer, WindowServices services = {});
+
+  // What the window shows now, read back from its renderer as an opaque texture of screenPixels().
+  gfx::TexturePtr readPresented();
+
+ private:
+  explicit Window(const WindowOptions& options);
+  // Copies the screen image into the window's texture (in the drawing step, right after the renderer drew).
+  void upload(const Renderer& renderer);
+  void present();
+
+  WindowOptions m_options;
+  SDL_Window* m_window = nullptr;
+  SDL_Renderer* m_renderer = nullptr;
+  SDL_Texture* m_texture = nullptr;
+  int m_textureWidth = 0;
+  int m_textureHeight = 0;
+  bool m_closeRequested = false;
+  long m_framesShown = 0;
+};
+
+}  // namespace letrova

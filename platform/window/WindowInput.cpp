@@ -1,0 +1,212 @@
+#include "platform/window/WindowInput.h"
+
+#include <SDL_clipboard.h>
+#include <SDL_stdinc.h>
+#include <SDL_touch.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/controls/InputField.h"
+#include "platform/device/LowMemoryNotifier.h"
+#include "platform/scene/Input.h"
+
+namespace letrova {
+
+WindowInput::WindowInput(Input& input, LowMemoryNotifier* lowMemory) : m_input(input), m_lowMemory(lowMemory) {}
+
+void WindowInput::setSizes(Vec2 windowPoints, Vec2 screenPixels) {
+  m_windowPoints = {std::max(windowPoints.x, 1.0f), std::max(windowPoints.y, 1.0f)};
+  m_screenPixels = {std::max(screenPixels.x, 1.0f), std::max(screenPixels.y, 1.0f)};
+}
+
+Vec2 WindowInput::toScreen(float windowX, float windowY) const {
+  const float x = windowX * m_screenPixels.x / m_windowPoints.x;
+  const float y = windowY * m_screenPixels.y / m_windowPoints.y;
+  return Input::fromTopLeft({x, y}, m_screenPixels.y);
+}
+
+Vec2 WindowInput::fingerToScreen(float normalizedX, float normalizedY) const {
+  return Input::fromTopLeft({normalizedX * m_screenPixels.x, normalizedY * m_screenPixels.y}, m_screenPixels.y);
+}
+
+int WindowInput::fingerFor(SDL_FingerID id, bool create) {
+  if (auto it = m_fingers.find(id); it != m_fingers.end()) return it->second;
+  if (!create) return -1;
+  // The smallest number no finger holds now, so that numbers stay small over a long session.
+  int number = 1;
+  for (bool taken = true; taken; ++number) {
+    taken = false;
+    for (const auto& [sdlId, used] : m_fingers) taken = taken || used == number;
+    if (!taken) break;
+  }
+  m_fingers.emplace(id, number);
+  return number;
+}
+
+void WindowInput::handle(const SDL_Event& event, double now) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+      m_pointer = toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      m_mouseDown = true;
+      m_input.pointerDown(kMouseFinger, m_pointer);
+      return;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+      m_pointer = toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+      if (m_mouseDown) m_input.pointerMove(kMouseFinger, m_pointer);
+      return;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !m_mouseDown) return;
+      m_pointer = toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      m_mouseDown = false;
+      m_input.pointerUp(kMouseFinger, m_pointer);
+      return;
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+      wheel(event.wheel, now);
+      return;
+    case SDL_FINGERDOWN:
+      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      m_input.pointerDown(fingerFor(event.tfinger.fingerId, true), fingerToScreen(event.tfinger.x, event.tfinger.y));
+      return;
+    case SDL_FINGERMOTION: {
+      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      const int finger = fingerFor(event.tfinger.fingerId, false);
+      if (finger >= 0) m_input.pointerMove(finger, fingerToScreen(event.tfinger.x, event.tfinger.y));
+      return;
+    }
+    case SDL_FINGERUP: {
+      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      const int finger = fingerFor(event.tfinger.fingerId, false);
+      if (finger < 0) return;
+      m_input.pointerUp(finger, fingerToScreen(event.tfinger.x, event.tfinger.y));
+      m_fingers.erase(event.tfinger.fingerId);
+      return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      key(event.key);
+      return;
+    case SDL_TEXTINPUT:
+      if (InputField* field = InputField::focused()) field->insertText(event.text.text);
+      return;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Keys released while another window has the focus never reach us.
+        m_ctrl = false;
+        endPinch();
+        if (m_mouseDown) {
+          m_mouseDown = false;
+          m_input.pointerCancel(kMouseFinger);
+        }
+      }
+      return;
+    case SDL_APP_LOWMEMORY:
+      if (m_lowMemory) m_lowMemory->trigger();
+      return;
+    default:
+      return;
+  }
+}
+
+void WindowInput::wheel(const SDL_MouseWheelEvent& wheel, double now) {
+  float notches = static_cast<float>(wheel.y);
+  float sideways = static_cast<float>(wheel.x);
+  if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+    notches = -notches;
+    sideways = -sideways;
+  }
+  if (!m_ctrl) {
+    m_input.scroll(m_pointer, {sideways, notches});
+    return;
+  }
+  if (!m_pinch.active) {
+    m_pinch = Pinch{};
+    m_pinch.active = true;
+    m_pinch.center = m_pointer;
+    m_pinch.distance = kPinchStartDistance;
+    m_pinch.target = kPinchStartDistance;
+    const Vec2 half{kPinchStartDistance * 0.5f, 0.0f};
+    m_input.pointerDown(kPinchFingerA, m_pinch.center - half);
+    m_input.pointerDown(kPinchFingerB, m_pinch.center + half);
+  }
+  m_pinch.target *= std::pow(kPinchStep, notches);
+  m_pinch.lastWheel = now;
+}
+
+void WindowInput::beginFrame(double now) {
+  if (!m_pinch.active) return;
+  if (!m_pinch.downDelivered) {
+    // The touches went down in events queued for the frame about to run; they move from the next one on.
+    m_pinch.downDelivered = true;
+    return;
+  }
+  // A move and the lift come in different frames, so that the last move is seen while both touches are down.
+  if (m_pinch.target != m_pinch.distance) {
+    movePinch(m_pinch.target);
+    return;
+  }
+  if (m_pinch.released || now - m_pinch.lastWheel > kPinchIdleSeconds) endPinch();
+}
+
+void WindowInput::movePinch(float distance) {
+  m_pinch.distance = distance;
+  const Vec2 half{distance * 0.5f, 0.0f};
+  m_input.pointerMove(kPinchFingerA, m_pinch.center - half);
+  m_input.pointerMove(kPinchFingerB, m_pinch.center + half);
+}
+
+void WindowInput::endPinch() {
+  if (!m_pinch.active) return;
+  const Vec2 half{m_pinch.distance * 0.5f, 0.0f};
+  m_input.pointerUp(kPinchFingerA, m_pinch.center - half);
+  m_input.pointerUp(kPinchFingerB, m_pinch.center + half);
+  m_pinch = Pinch{};
+}
+
+void WindowInput::key(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode code = key.keysym.sym;
+  if (code == SDLK_LCTRL || code == SDLK_RCTRL) {
+    m_ctrl = key.type == SDL_KEYDOWN;
+    // Letting go of Ctrl lifts the pinch's fingers (in a coming frame, after their last move).
+    if (!m_ctrl && m_pinch.active) m_pinch.released = true;
+    return;
+  }
+  if (key.type != SDL_KEYDOWN) return;
+  InputField* field = InputField::focused();
+  if (!field) return;
+  switch (code) {
+    case SDLK_BACKSPACE:
+      field->backspace();
+      break;
+    case SDLK_DELETE:
+      field->deleteForward();
+      break;
+    case SDLK_LEFT:
+      field->moveCaret(-1);
+      break;
+    case SDLK_RIGHT:
+      field->moveCaret(1);
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      field->submit();
+      break;
+    case SDLK_v:
+      if ((key.keysym.mod & KMOD_CTRL) != 0 && SDL_HasClipboardText()) {
+        char* text = SDL_GetClipboardText();
+        if (text) {
+          field->insertText(text);
+          SDL_free(text);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace letrova

@@ -1,0 +1,94 @@
+#pragma once
+
+// Turns the window's SDL events into the app's input: the mouse and a touch screen into touches, the keyboard into
+// edits of the focused input field, the wheel into scrolls and, with Ctrl held, into a two-finger pinch around the
+// pointer.
+//
+// | SDL event                          | becomes                                                              |
+// |------------------------------------|----------------------------------------------------------------------|
+// | left mouse button down, move, up   | touch 0 down, moves while the button is held, up                     |
+// | finger down, motion, up            | touch 1, 2, ... (one per finger while it is down), positions scaled  |
+// |                                    | from the window's 0..1 range to the screen image                     |
+// | wheel (no Ctrl)                    | a scroll at the pointer, delta in wheel notches (y away from the user)|
+// | wheel with Ctrl                    | a pinch: touches kPinchFingerA/B go down kPinchStartDistance pixels  |
+// |                                    | apart around the pointer, then each notch moves them apart (away) or |
+// |                                    | together (towards the user) by kPinchStep; they lift when Ctrl is     |
+// |                                    | released or the wheel rests for kPinchIdleSeconds                     |
+// | text input                         | InputField::insertText on the focused field                          |
+// | Backspace, Delete, Left, Right     | backspace, deleteForward, moveCaret(-1 / +1)                         |
+// | Enter (and keypad Enter)           | submit                                                               |
+// | Ctrl+V                             | the clipboard's text inserted                                        |
+// | low memory (SDL_APP_LOWMEMORY)     | the low-memory notifier's handlers                                   |
+//
+// Touches that SDL synthesises from the mouse, and mouse events it synthesises from touches, are ignored, so each
+// contact counts once. Positions are converted from window points (top-left origin) to screen-image pixels with the
+// origin at the bottom left.
+
+#include <cstdint>
+#include <map>
+
+#include <SDL_events.h>
+
+#include "platform/scene/Geometry.h"
+
+namespace letrova {
+
+class Input;
+class LowMemoryNotifier;
+
+class WindowInput {
+ public:
+  static constexpr int kMouseFinger = 0;
+  static constexpr int kPinchFingerA = 1000;
+  static constexpr int kPinchFingerB = 1001;
+  static constexpr float kPinchStartDistance = 200.0f;
+  static constexpr float kPinchStep = 1.1f;
+  static constexpr double kPinchIdleSeconds = 0.3;
+
+  // input receives the pointer events; lowMemory (optional) hears SDL_APP_LOWMEMORY.
+  explicit WindowInput(Input& input, LowMemoryNotifier* lowMemory = nullptr);
+
+  // The window's size in points and the screen image's in pixels (they differ on high-density displays).
+  void setSizes(Vec2 windowPoints, Vec2 screenPixels);
+
+  // Handles one event at the given time (seconds, any steady clock).
+  void handle(const SDL_Event& event, double now);
+  // Once a frame, before the app's step: moves the pinch's touches or lifts them. The touches go down, move and lift
+  // in different frames, so that the frame they begin in and the frame of their last move see both of them down.
+  void beginFrame(double now);
+
+  // True while the Ctrl-wheel pinch holds its two touches down.
+  bool pinching() const { return m_pinch.active; }
+
+ private:
+  struct Pinch {
+    bool active = false;
+    bool downDelivered = false;
+    bool released = false;
+    Vec2 center;
+    float distance = 0.0f;
+    float target = 0.0f;
+    double lastWheel = 0.0;
+  };
+
+  Vec2 toScreen(float windowX, float windowY) const;
+  Vec2 fingerToScreen(float normalizedX, float normalizedY) const;
+  void wheel(const SDL_MouseWheelEvent& wheel, double now);
+  void movePinch(float distance);
+  void endPinch();
+  void key(const SDL_KeyboardEvent& key);
+  int fingerFor(SDL_FingerID id, bool create);
+
+  Input& m_input;
+  LowMemoryNotifier* m_lowMemory;
+  Vec2 m_windowPoints{1.0f, 1.0f};
+  Vec2 m_screenPixels{1.0f, 1.0f};
+  Vec2 m_pointer;
+  bool m_mouseDown = false;
+  bool m_ctrl = false;
+  std::map<SDL_FingerID, int> m_fingers;
+  int m_nextFinger = 1;
+  Pinch m_pinch;
+};
+
+}  // namespace letrova
