@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/scene/Geometry.h"
+#include "shell/Const.h"
 
 namespace letrova {
 
@@ -23,6 +24,8 @@ struct AppOptions {
   Vec2 screenSize{1080.0f, 1920.0f};
   // The folder of the screen description; main.xml in it is loaded at start.
   std::filesystem::path screensFolder;
+  // Server addresses, probe address and catalog pass phrase that replace the compiled-in ones (empty: kept).
+  ConstOverrides constOverrides;
 };
 
 // The outcome of reading the arguments: options, a subcommand to run instead, or a usage mistake.

@@ -1,5 +1,7 @@
 #include "app/ComponentCatalog.h"
 
+#include "canvas/layerCreator.h"
+#include "catalog/TamplateData.h"
 #include "platform/controls/ControlRegistration.h"
 #include "platform/render/RenderRegistration.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -16,6 +18,8 @@ void ComponentCatalog::registerAll(ComponentRegistry& registry) {
   registry.registerComponent<ActiveSwitch>("ActiveSwitch");
 
   // ---- The app's own components (shell, catalog, document, canvas, text, gestures, export, promo) ----
+  registry.registerComponent<layerCreator>("layerCreator");
+  registry.registerComponent<TamplateData>("TamplateData");
 }
 
 }  // namespace letrova

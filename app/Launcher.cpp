@@ -13,7 +13,6 @@
 #include "platform/driver/Script.h"
 #include "platform/driver/ScriptRunner.h"
 #include "platform/screen/ScreenError.h"
-#include "shell/ConfigurationFlags.h"
 #include "shell/Const.h"
 
 namespace letrova {
@@ -70,16 +69,7 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
 
 int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build, std::ostream& out,
                std::ostream& err) {
-  // The configuration flags (server addresses, the catalog key file) belong to the shell; the rest are ours.
-  std::vector<std::string> ours = arguments;
-  ConstOverrides overrides;
-  try {
-    overrides = ConfigurationFlags::take(ours);
-  } catch (const std::invalid_argument& e) {
-    err << "letrova: " << e.what() << "\n";
-    return 2;
-  }
-  const CommandLine line = CommandLine::parse(ours, build.screensFolder);
+  const CommandLine line = CommandLine::parse(arguments, build.screensFolder);
   if (!line.subcommand.empty()) {
     const auto it = subcommands().find(line.subcommand.front());
     if (it == subcommands().end()) {
@@ -94,14 +84,15 @@ int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build
   }
   const AppOptions& options = line.options;
   if (options.help) {
-    out << CommandLine::usage() << ConfigurationFlags::usage();
+    out << CommandLine::usage();
     return 0;
   }
   if (options.version) {
     out << "letrova " << build.version << "\n";
     return 0;
   }
-  Const::configure(overrides);
+  // The configuration is fixed before anything of the scene reads an address.
+  Const::configure(options.constOverrides);
   if (options.headless) return runHeadless(options, out, err);
   err << "letrova: the window front end is not part of this build yet; run with --headless --script FILE\n";
   return 1;

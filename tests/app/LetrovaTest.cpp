@@ -50,7 +50,8 @@ class LetrovaTest : public ::testing::Test {
 TEST_F(LetrovaTest, ScriptOnTheRealScreensTapsSwitchesScreensDumpsAndShoots) {
   writeFile("scripts/open.txt",
             "# Start a blank creation from the home screen, look at the editing screen, go back.\n"
-            "frames 2\n"
+            "# The splash covers the home screen, and takes its touches, for the first five seconds.\n"
+            "seconds 5.1\n"
             "shot out/home.png\n"
             "tap /mainScreenCanvas/BlankCreation\n"
             "dump / out/scene.json\n"
