@@ -36,20 +36,20 @@ struct Arguments {
 // Reads the arguments; throws std::invalid_argument with a message for the user.
 Arguments parse(std::vector<std::string> arguments) {
   // The pass phrase flag is the app's own, so that both read the key the same way.
-  const ConstOverrides overrides = ConfigurationFlags::take(arguments);
-  if (!overrides.serverUrl.empty() || !overrides.fontServerUrl.empty() || !overrides.adsServerUrl.empty() ||
-      !overrides.probeUrl.empty()) {
-    throw std::invalid_argument(
-        "server addresses do not apply here: the demo content is laid out for the servers' default paths");
-  }
-  Const::configure(overrides);
+  const ConfigurationFlag* keyFlag = ConfigurationFlags::find("--catalog-key-file");
+  ConstOverrides overrides;
   Arguments out;
-  out.options.passPhrase = Const::suhyxo_zqrj_QaiuzkyNueb();
   std::optional<std::string> folder;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& flag = arguments[i];
     if (flag == "--help") {
       out.help = true;
+      continue;
+    }
+    if (keyFlag != nullptr && flag == keyFlag->name) {
+      if (i + 1 >= arguments.size()) throw std::invalid_argument(flag + " needs a value");
+      const std::string problem = keyFlag->apply(overrides, arguments[++i]);
+      if (!problem.empty()) throw std::invalid_argument(problem);
       continue;
     }
     if (flag != "--out" && flag != "--seed") throw std::invalid_argument("unknown argument '" + flag + "'");
@@ -68,6 +68,8 @@ Arguments parse(std::vector<std::string> arguments) {
     out.options.seed = seed;
   }
   if (!out.help && (!folder || folder->empty())) throw std::invalid_argument("--out DIR is required");
+  Const::configure(overrides);
+  out.options.passPhrase = Const::suhyxo_zqrj_QaiuzkyNueb();
   if (folder) out.options.out = *folder;
   return out;
 }
