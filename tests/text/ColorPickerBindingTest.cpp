@@ -125,6 +125,7 @@ TEST_F(ColorPickerBindingTest, TagsTakeTheEditorsPickersWhenShown) {
 constexpr const char* kPlainScene = R"(
 <screen>
   <node name="Picker"><ColorPicker/></node>
+  <node name="Picker1"><ColorPicker/></node>
   <node name="Slider"><Slider minValue="0" maxValue="1" value="1"/></node>
   <node name="Background"><ImageView color="#00000080"/></node>
   <node name="Swatch">
@@ -158,10 +159,20 @@ TEST_F(EditorScene, AnImageBindingInEditingModeRecoloursTheBackgroundForItsTag) 
   EXPECT_EQ(at("/Background").getComponent<ImageView>()->color(), kGreen);  // opaque
   EXPECT_EQ(binding.pickerRenderer->color(), (Color{1, 1, 1, 128 / 255.0f}));
 
-  binding.setNullPicker();
+  // The second picker acts for the text colour tag only.
+  binding.picker1 = at("/Picker1").getComponent<ColorPicker>();
+  binding.SettingPicker();
+  at("/Picker1").getComponent<ColorPicker>()->setColor(kRed);
+  EXPECT_EQ(at("/Background").getComponent<ImageView>()->color(), kGreen);
   layerCreator::clickedButton = "TextColor";
+  at("/Picker1").getComponent<ColorPicker>()->setColor(Color{0, 0, 1, 1});
+  EXPECT_EQ(binding.pickerRenderer->color(), (Color{0, 0, 1, 128 / 255.0f}));
+
+  // Released, the binding ignores both pickers.
+  binding.setNullPicker();
   at("/Picker").getComponent<ColorPicker>()->setColor(kRed);
-  EXPECT_EQ(binding.pickerRenderer->color(), (Color{1, 1, 1, 128 / 255.0f}));
+  at("/Picker1").getComponent<ColorPicker>()->setColor(kGreen);
+  EXPECT_EQ(binding.pickerRenderer->color(), (Color{0, 0, 1, 128 / 255.0f}));
   layerCreator::clickedButton.clear();
 }
 
