@@ -145,10 +145,11 @@ void layerCreator::OnLowMemory() {
   gfx::FontCache& fonts = gfx::FontCache::shared();
   const std::size_t before = fonts.size();
   fonts.releaseUnused();
-  // Pictures are shared by the views that show them and go when the last one lets go; no picture cache keeps
-  // any beyond that yet, so there is nothing else to release.
+  // Pictures are shared by the views that show them and freed when the last one lets go. The screen
+  // description's texture resolver (ViewAssets) keeps every picture it loaded and has no release hook, so those
+  // stay loaded.
   scene().log().info("low memory: released " + std::to_string(before - fonts.size()) +
-                     " unused fonts; no picture cache holds unused pictures");
+                     " unused fonts; the screen pictures have no release hook and stay loaded");
 }
 
 // ---- Layers and the text input popup ----

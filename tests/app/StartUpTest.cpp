@@ -30,9 +30,9 @@ const char* const kDataFolders[] = {
     "AdsData"};
 
 // The network works on the wall clock while the script's clock stands still between frames, so a script that waits
-// for the probe runs many frames: 3000 s of app time are 180000 frames, most of a second on a 9 x 16 screen, where
-// a loopback request takes milliseconds.
-constexpr const char* kWaitForTheProbe = "seconds 3000\n";
+// for the probe runs many frames: 1200 s of app time are 72000 frames, about 0.4 s on a 9 x 16 screen, where a
+// loopback request takes a millisecond or two.
+constexpr const char* kWaitForTheProbe = "seconds 1200\n";
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
