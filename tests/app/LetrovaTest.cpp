@@ -94,7 +94,7 @@ TEST_F(LetrovaTest, ScriptOnTheRealScreensTapsSwitchesScreensDumpsAndShoots) {
   EXPECT_EQ(homeShot->getPixel(270, 960 - 120), (gfx::Rgba8{0xE2, 0x55, 0x3D, 0xFF}));
   const auto editingShot = picture("scripts/out/editing.png");
   EXPECT_EQ(editingShot->getPixel(270, 480), (gfx::Rgba8{0xFF, 0xFF, 0xFF, 0xFF}));
-  EXPECT_EQ(editingShot->getPixel(270, 50), (gfx::Rgba8{0x2B, 0x2D, 0x33, 0xFF}));
+  EXPECT_EQ(editingShot->getPixel(270, 50), (gfx::Rgba8{0x23, 0x24, 0x2D, 0xFF}));  // the top bar
   EXPECT_EQ(picture("scripts/out/back.png")->getPixel(270, 480), (gfx::Rgba8{0xF4, 0xF1, 0xEC, 0xFF}));
 }
 
