@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -279,6 +280,13 @@ TEST(DemoContentGeneratorTest, TemplatePackagesUnpackAndOpenWithEveryFileTheyNam
       EXPECT_TRUE(text && parseNumberText(*text)) << field << " " << text.value_or("(absent)");
       return text ? parseNumberText(*text).value_or(0.0f) : 0.0f;
     };
+    // Layers are placed from the middle of the 1080 x 1080 canvas and must stay on it.
+    auto onCanvas = [](float x, float y, float width, float height, const std::string& what) {
+      EXPECT_GT(width, 0.0f) << what;
+      EXPECT_GT(height, 0.0f) << what;
+      EXPECT_LE(std::abs(x) + width / 2, 540.0f) << what << " leaves the canvas";
+      EXPECT_LE(std::abs(y) + height / 2, 540.0f) << what << " leaves the canvas";
+    };
     for (const ItemEntry& page : document.list) {
       picture(page.bgImage, "bgImage");
       if (page.bgImage && page.bgImage->empty()) {
@@ -288,10 +296,9 @@ TEST(DemoContentGeneratorTest, TemplatePackagesUnpackAndOpenWithEveryFileTheyNam
       for (const StickersDetails& sticker : page.stickerDetails) {
         ASSERT_TRUE(sticker.StickerUrl && !sticker.StickerUrl->empty());
         picture(sticker.StickerUrl, "StickerUrl");
-        number(sticker.stickerPosX, "stickerPosX");
-        number(sticker.stickerPosY, "stickerPosY");
-        EXPECT_GT(number(sticker.stickerWidth, "stickerWidth"), 0.0f);
-        EXPECT_GT(number(sticker.stickerHeight, "stickerHeight"), 0.0f);
+        onCanvas(number(sticker.stickerPosX, "stickerPosX"), number(sticker.stickerPosY, "stickerPosY"),
+                 number(sticker.stickerWidth, "stickerWidth"), number(sticker.stickerHeight, "stickerHeight"),
+                 *sticker.StickerUrl);
       }
       ASSERT_FALSE(page.textNameDetails.empty()) << "a name-art template shows a name";
       for (const TextDetails& text : page.textNameDetails) {
@@ -311,14 +318,13 @@ TEST(DemoContentGeneratorTest, TemplatePackagesUnpackAndOpenWithEveryFileTheyNam
         EXPECT_TRUE(hasGlyphsFor(*font, plain)) << "the font lacks letters of the text";
         ASSERT_TRUE(text.textSize && parseIntegerText(*text.textSize));
         EXPECT_GT(*parseIntegerText(*text.textSize), 0);
-        for (const auto& [value, field] : {std::pair{&text.textPosX, "textPosX"}, {&text.textPosY, "textPosY"},
-                                           {&text.textRotateX, "textRotateX"}, {&text.textRotateY, "textRotateY"},
-                                           {&text.textOpacity, "textOpacity"}, {&text.shadowOpacity, "shadowOpacity"},
-                                           {&text.scale, "scale"}}) {
+        for (const auto& [value, field] : {std::pair{&text.textRotateX, "textRotateX"},
+                                           {&text.textRotateY, "textRotateY"}, {&text.textOpacity, "textOpacity"},
+                                           {&text.shadowOpacity, "shadowOpacity"}, {&text.scale, "scale"}}) {
           number(*value, field);
         }
-        EXPECT_GT(number(text.textWidth, "textWidth"), 0.0f);
-        EXPECT_GT(number(text.textHeight, "textHeight"), 0.0f);
+        onCanvas(number(text.textPosX, "textPosX"), number(text.textPosY, "textPosY"), number(text.textWidth, "textWidth"),
+                 number(text.textHeight, "textHeight"), plain);
         switch (text.colorStyle) {
           case 1:
             EXPECT_TRUE(text.shaderColor1 && parseColorText(*text.shaderColor1));
