@@ -96,7 +96,9 @@ const Json& elementsOf(const Json& json, const std::string& key, const std::stri
 
 std::vector<std::string> textsOf(const std::string& file, const std::string& key, const std::string& field) {
   std::vector<std::string> texts;
-  for (const Json& element : JsonReader::arrayOf(catalog(file), key)) texts.push_back(JsonReader::textOf(element, field));
+  const Json json = catalog(file);
+  for (const Json& element : JsonReader::arrayOf(json, key)) texts.push_back(JsonReader::textOf(element, field));
+  EXPECT_FALSE(texts.empty()) << file << ": no " << key;
   return texts;
 }
 
@@ -189,9 +191,10 @@ TEST(DemoContentGeneratorTest, PicturesDecodeAndSuitTheirUse) {
       int opaque = 0;
       int middle = 0;
       int clearMiddle = 0;
-      for (int y = 0; y < h; y += 4) {
-        for (int x = 0; x < w; x += 4) {
-          const std::uint8_t a = picture->getPixel(x, y).a;
+      const auto pixels = picture->pixels();
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const std::uint8_t a = pixels[(static_cast<std::size_t>(y) * w + x) * 4 + 3];
           ++samples;
           if (a == 255) ++opaque;
           if (x > w / 4 && x < 3 * w / 4 && y > h / 4 && y < 3 * h / 4) {
