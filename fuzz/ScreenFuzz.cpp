@@ -1,7 +1,8 @@
 // The screen description loader on any text, with a few component types that have a field of every kind and
 // operations to bind to, and a screens folder holding files to include. Screens are our own files, so this guards
 // against mistakes in them rather than against attacks. Beyond not crashing: a failure is a ScreenError and leaves
-// nothing behind once the frame ends, and a success puts every node it reports under the parent.
+// nothing behind once the frame ends, and a success puts every node it reports under the parent
+// and every field it set can be read back as text.
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Event.h"
+#include "platform/scene/FieldInfo.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -117,10 +119,15 @@ World& world() {
   return *made;
 }
 
-// Reads every field of every component below node, as the driver's dump does.
-void dumpFields(const ComponentRegistry& registry, const Node& node) {
-  for (const Component* component : node.components()) (void)registry.fieldsJson(*component).dump();
-  for (const Node* child : node.children()) dumpFields(registry, *child);
+// Reads every field of every component below node as text and as JSON, as the driver and its dump do.
+void readFields(const ComponentRegistry& registry, const Node& node) {
+  for (const Component* component : node.components()) {
+    for (const FieldInfo& field : registry.typeOf(*component)->fields()) {
+      (void)registry.fieldText(*component, field.name());
+    }
+    (void)registry.fieldsJson(*component);
+  }
+  for (const Node* child : node.children()) readFields(registry, *child);
 }
 
 }  // namespace
@@ -132,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const std::vector<Node*> made = loader.loadText(fuzz::asText(data, size), scene.root(), "fuzz.xml");
     fuzz::check(static_cast<int>(made.size()) == scene.root().childCount(), "every node made is under the parent");
-    dumpFields(w.registry, scene.root());
+    readFields(w.registry, scene.root());
   } catch (const ScreenError& error) {
     fuzz::note(error.what());
     fuzz::check(!error.file().empty() && error.line() >= 0, "a screen error names the file");
