@@ -21,7 +21,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/screen/ScreenLoader.h"
 
-using namespace letrova;
+namespace letrova::fuzz {
 namespace fs = std::filesystem;
 
 namespace {
@@ -92,7 +92,7 @@ struct World {
     registry.registerComponent<Holder>("Holder");
     log.setSink([](LogLevel, std::string_view) {});
     std::string pattern = (fs::temp_directory_path() / "letrova-fuzz-screens-XXXXXX").string();
-    fuzz::check(::mkdtemp(pattern.data()) != nullptr, "a private temporary folder can be made");
+    check(::mkdtemp(pattern.data()) != nullptr, "a private temporary folder can be made");
     screens = pattern;
     write("part.xml", R"(<screen><node name="Part"><Label text="part"/></node></screen>)");
     write("panels/panel.xml", R"(<screen><node name="Panel"><include file="../part.xml"/>)"
@@ -132,19 +132,26 @@ void readFields(const ComponentRegistry& registry, const Node& node) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// One input, as LLVMFuzzerTestOneInput below hands it over.
+int fuzzOne(const std::uint8_t* data, std::size_t size) {
   World& w = world();
   Scene scene(w.registry, w.log);
   ScreenLoader loader(scene, w.screens);
   try {
-    const std::vector<Node*> made = loader.loadText(fuzz::asText(data, size), scene.root(), "fuzz.xml");
-    fuzz::check(static_cast<int>(made.size()) == scene.root().childCount(), "every node made is under the parent");
+    const std::vector<Node*> made = loader.loadText(asText(data, size), scene.root(), "fuzz.xml");
+    check(static_cast<int>(made.size()) == scene.root().childCount(), "every node made is under the parent");
     readFields(w.registry, scene.root());
   } catch (const ScreenError& error) {
-    fuzz::note(error.what());
-    fuzz::check(!error.file().empty() && error.line() >= 0, "a screen error names the file");
+    note(error.what());
+    check(!error.file().empty() && error.line() >= 0, "a screen error names the file");
     scene.processDestroyed();
-    fuzz::check(scene.root().childCount() == 0, "a failed load leaves no node after the frame");
+    check(scene.root().childCount() == 0, "a failed load leaves no node after the frame");
   }
   return 0;
+}
+
+}  // namespace letrova::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return letrova::fuzz::fuzzOne(data, size);
 }
