@@ -10,25 +10,32 @@
 #include "document/DocumentWriter.h"
 #include "fuzz/FuzzCheck.h"
 
-using namespace letrova;
+namespace letrova::fuzz {
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view bytes = fuzz::asText(data, size);
+// One input, as LLVMFuzzerTestOneInput below hands it over.
+int fuzzOne(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes = asText(data, size);
   ItemDatabase document;
   try {
     document = readItemDatabaseXml(bytes, "item_data.xml");
   } catch (const DocumentError& error) {
-    fuzz::note(error.what());
+    note(error.what());
     const auto lines = 1 + std::count(bytes.begin(), bytes.end(), '\n');
-    fuzz::check(error.file() == "item_data.xml", "a reading error names the file");
-    fuzz::check(error.line() >= 1 && error.line() <= lines, "a reading error names a line of the file");
+    check(error.file() == "item_data.xml", "a reading error names the file");
+    check(error.line() >= 1 && error.line() <= lines, "a reading error names a line of the file");
     return 0;
   }
 
   // Writing may not refuse what reading accepted; a DocumentError escaping here is a finding.
   const std::string written = writeItemDatabaseXml(document);
   const ItemDatabase again = readItemDatabaseXml(written, "rewritten.xml");
-  fuzz::check(again == document, "the saved form reads back as the document that was read");
-  fuzz::check(writeItemDatabaseXml(again) == written, "the saved form is canonical: saving it again changes nothing");
+  check(again == document, "the saved form reads back as the document that was read");
+  check(writeItemDatabaseXml(again) == written, "the saved form is canonical: saving it again changes nothing");
   return 0;
+}
+
+}  // namespace letrova::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return letrova::fuzz::fuzzOne(data, size);
 }

@@ -15,7 +15,7 @@
 #include "platform/formats/Sha256.h"
 #include "shell/Const.h"
 
-using namespace letrova;
+namespace letrova::fuzz {
 
 namespace {
 
@@ -35,12 +35,12 @@ void readEnvelope(std::string_view text) {
     const Bytes cipherText = Base64::decode(text, kFile);
     std::string packed(text);
     packed.erase(std::remove_if(packed.begin(), packed.end(), isSpace), packed.end());
-    fuzz::check(Base64::encode(cipherText) == packed, "accepted Base64 is the encoding of what it decodes to");
+    check(Base64::encode(cipherText) == packed, "accepted Base64 is the encoding of what it decodes to");
 
     const Bytes plainText = Aes256Cbc::decrypt(cipherText, catalogKey(), kZeroIv, kFile);
-    fuzz::check(plainText.size() < cipherText.size() && plainText.size() + Aes256Cbc::kBlockSize >= cipherText.size(),
+    check(plainText.size() < cipherText.size() && plainText.size() + Aes256Cbc::kBlockSize >= cipherText.size(),
                 "PKCS#7 padding removes 1 to 16 bytes");
-    fuzz::check(Aes256Cbc::encrypt(plainText, catalogKey(), kZeroIv, kFile) == cipherText,
+    check(Aes256Cbc::encrypt(plainText, catalogKey(), kZeroIv, kFile) == cipherText,
                 "a decrypted text encrypts back to its cipher text");
 
     const Json catalog = JsonReader::parse(Ascii::decode(plainText), kFile);
@@ -48,8 +48,8 @@ void readEnvelope(std::string_view text) {
       (void)JsonReader::textOf(font, "android_asset");
     }
   } catch (const FormatError& error) {
-    fuzz::note(error.what());
-    fuzz::check(std::string_view(error.what()).starts_with(kFile), "an envelope error names the file");
+    note(error.what());
+    check(std::string_view(error.what()).starts_with(kFile), "an envelope error names the file");
   }
 }
 
@@ -57,18 +57,25 @@ void readEnvelope(std::string_view text) {
 void roundTrip(ByteView plainText) {
   const std::string envelope = Base64::encode(Aes256Cbc::encrypt(plainText, catalogKey(), kZeroIv, kFile));
   const Bytes back = Aes256Cbc::decrypt(Base64::decode(envelope, kFile), catalogKey(), kZeroIv, kFile);
-  fuzz::check(std::equal(back.begin(), back.end(), plainText.begin(), plainText.end()),
+  check(std::equal(back.begin(), back.end(), plainText.begin(), plainText.end()),
               "encrypt, encode, decode, decrypt gives the plain text back");
   const std::string ascii = Ascii::decode(back);
-  fuzz::check(ascii.size() == plainText.size() &&
+  check(ascii.size() == plainText.size() &&
                   std::none_of(ascii.begin(), ascii.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7f; }),
               "ASCII decoding keeps one character per byte, all below 0x80");
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  readEnvelope(fuzz::asText(data, size));
+// One input, as LLVMFuzzerTestOneInput below hands it over.
+int fuzzOne(const std::uint8_t* data, std::size_t size) {
+  readEnvelope(asText(data, size));
   roundTrip({data, size});
   return 0;
+}
+
+}  // namespace letrova::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return letrova::fuzz::fuzzOne(data, size);
 }

@@ -9,7 +9,7 @@
 #include "platform/formats/FormatError.h"
 #include "platform/formats/JsonReader.h"
 
-using namespace letrova;
+namespace letrova::fuzz {
 
 namespace {
 
@@ -18,14 +18,15 @@ constexpr std::array kFields{"image", "name", "category", "android_asset"};
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text = fuzz::asText(data, size);
+// One input, as LLVMFuzzerTestOneInput below hands it over.
+int fuzzOne(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text = asText(data, size);
   Json value;
   try {
     value = JsonReader::parse(text, "bgimages.json");
   } catch (const FormatError& error) {
-    fuzz::note(error.what());
-    fuzz::check(std::string_view(error.what()).starts_with("bgimages.json: line "),
+    note(error.what());
+    check(std::string_view(error.what()).starts_with("bgimages.json: line "),
                 "a parse error names the source and the line");
     return 0;
   }
@@ -38,8 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)JsonReader::textOf(value, member.key());
     }
   }
-  fuzz::check(JsonReader::arrayOf(value, "BG_IMAGES").is_array(), "arrayOf always gives an array");
+  check(JsonReader::arrayOf(value, "BG_IMAGES").is_array(), "arrayOf always gives an array");
 
-  fuzz::check(JsonReader::parse(value.dump(), "written.json") == value, "written JSON reads back unchanged");
+  check(JsonReader::parse(value.dump(), "written.json") == value, "written JSON reads back unchanged");
   return 0;
+}
+
+}  // namespace letrova::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return letrova::fuzz::fuzzOne(data, size);
 }

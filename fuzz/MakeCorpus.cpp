@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@
 #include "platform/formats/Sha256.h"
 #include "shell/Const.h"
 
-using namespace letrova;
+namespace letrova {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -262,7 +264,7 @@ struct ZipEntry {
   bool folder = false;
 };
 
-void zipFile(const fs::path& path, const std::vector<ZipEntry>& entries, bool encrypt = false) {
+void zipFile(const fs::path& path, const std::vector<ZipEntry>& entries) {
   fs::create_directories(path.parent_path());
   int code = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -281,11 +283,19 @@ void zipFile(const fs::path& path, const std::vector<ZipEntry>& entries, bool en
     zip_set_file_compression(archive, at, entry.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 9);
     zip_file_set_mtime(archive, at, 946684800, 0);  // 2000-01-01, for identical output on every run
     if (entry.unixMode != 0) zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, entry.unixMode << 16);
-    if (encrypt && zip_file_set_encryption(archive, at, ZIP_EM_AES_256, "secret") != 0) {
-      die("cannot encrypt " + entry.name + ": " + zip_strerror(archive));
-    }
   }
   if (zip_close(archive) != 0) die("cannot write " + path.string() + ": " + zip_strerror(archive));
+}
+
+// Sets the "encrypted" flag of every local and central header in the archive file.
+void markEncrypted(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::size_t at = 0; at + 10 <= bytes.size(); ++at) {
+    if (bytes.compare(at, 4, "PK\x03\x04") == 0) bytes[at + 6] = static_cast<char>(bytes[at + 6] | 1);
+    if (bytes.compare(at, 4, "PK\x01\x02") == 0) bytes[at + 8] = static_cast<char>(bytes[at + 8] | 1);
+  }
+  writeFile(path, bytes);
 }
 
 void packages(const fs::path& out) {
@@ -299,8 +309,10 @@ void packages(const fs::path& out) {
   zipFile(out / "symlink.zip", {{"link", "/etc/passwd", false, 0120777}});
   zipFile(out / "climbs-out.zip", {{"../outside.txt", "x", false}});
   zipFile(out / "file-and-folder.zip", {{"a", "file"}, {"a/b", "below"}});
-  // zip -e style archives need a password; libzip writes AES ones when built with a crypto back end.
-  zipFile(out / "encrypted.zip", {{"item_data.xml", document}}, true);
+  // An entry marked encrypted (flag bit 0 in its local and central headers). Real encryption would add random salt
+  // and change the file on every run; the extractor refuses the entry on the mark alone.
+  zipFile(out / "encrypted.zip", {{"item_data.xml", document, false}});
+  markEncrypted(out / "encrypted.zip");
 }
 
 // ---- screen descriptions ----
@@ -348,12 +360,15 @@ void screens(const fs::path& out) {
 
 }  // namespace
 
+}  // namespace letrova
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: letrova-fuzz-corpus OUTPUT_FOLDER\n");
     return 2;
   }
-  const fs::path out = argv[1];
+  using namespace letrova;
+  const std::filesystem::path out = argv[1];
   documents(out / "document");
   pictures(out / "picture");
   catalogs(out / "json");

@@ -12,9 +12,10 @@
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/Texture.h"
 
-using namespace letrova;
-using letrova::gfx::GfxError;
-using letrova::gfx::Texture;
+namespace letrova::fuzz {
+
+using gfx::GfxError;
+using gfx::Texture;
 
 namespace {
 
@@ -58,29 +59,30 @@ void decode(std::span<const std::uint8_t> bytes) {
   try {
     texture = Texture::decode(bytes, "sticker.png", kMaxPixels);
   } catch (const GfxError& error) {
-    fuzz::note(error.what());
-    fuzz::check(std::string_view(error.what()).starts_with("picture 'sticker.png': "),
+    note(error.what());
+    check(std::string_view(error.what()).starts_with("picture 'sticker.png': "),
                 "a decoding error names the picture");
     return;
   }
-  fuzz::check(texture != nullptr, "decode returns a texture or throws");
+  check(texture != nullptr, "decode returns a texture or throws");
   const auto pixels = static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height());
-  fuzz::check(texture->width() > 0 && texture->height() > 0, "a decoded picture is not empty");
-  fuzz::check(pixels <= kMaxPixels, "a decoded picture keeps to the pixel limit");
-  fuzz::check(texture->pixels().size() == 4 * pixels, "a decoded picture holds 4 bytes per pixel");
+  check(texture->width() > 0 && texture->height() > 0, "a decoded picture is not empty");
+  check(pixels <= kMaxPixels, "a decoded picture keeps to the pixel limit");
+  check(texture->pixels().size() == 4 * pixels, "a decoded picture holds 4 bytes per pixel");
 
   if (pixels <= kRoundTripPixels) {
     const auto again = Texture::decode(texture->encodePng(), "round-trip.png", kMaxPixels);
-    fuzz::check(again->width() == texture->width() && again->height() == texture->height(),
+    check(again->width() == texture->width() && again->height() == texture->height(),
                 "the PNG round trip keeps the size");
-    fuzz::check(std::equal(again->pixels().begin(), again->pixels().end(), texture->pixels().begin()),
+    check(std::equal(again->pixels().begin(), again->pixels().end(), texture->pixels().begin()),
                 "the PNG round trip keeps every pixel");
   }
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// One input, as LLVMFuzzerTestOneInput below hands it over.
+int fuzzOne(const std::uint8_t* data, std::size_t size) {
   decode({data, size});
   constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (size >= kPngSignature.size() && std::equal(kPngSignature.begin(), kPngSignature.end(), data)) {
@@ -88,4 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!std::equal(repaired.begin(), repaired.end(), data)) decode(repaired);
   }
   return 0;
+}
+
+}  // namespace letrova::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return letrova::fuzz::fuzzOne(data, size);
 }

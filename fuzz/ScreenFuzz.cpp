@@ -1,7 +1,8 @@
 // The screen description loader on any text, with a few component types that have a field of every kind and
 // operations to bind to, and a screens folder holding files to include. Screens are our own files, so this guards
 // against mistakes in them rather than against attacks. Beyond not crashing: a failure is a ScreenError and leaves
-// nothing behind once the frame ends, and a success puts every node it reports under the parent.
+// nothing behind once the frame ends, and a success puts every node it reports under the parent
+// and every field it set can be read back as text.
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,12 +15,13 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Event.h"
+#include "platform/scene/FieldInfo.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/screen/ScreenLoader.h"
 
-using namespace letrova;
+namespace letrova::fuzz {
 namespace fs = std::filesystem;
 
 namespace {
@@ -90,7 +92,7 @@ struct World {
     registry.registerComponent<Holder>("Holder");
     log.setSink([](LogLevel, std::string_view) {});
     std::string pattern = (fs::temp_directory_path() / "letrova-fuzz-screens-XXXXXX").string();
-    fuzz::check(::mkdtemp(pattern.data()) != nullptr, "a private temporary folder can be made");
+    check(::mkdtemp(pattern.data()) != nullptr, "a private temporary folder can be made");
     screens = pattern;
     write("part.xml", R"(<screen><node name="Part"><Label text="part"/></node></screen>)");
     write("panels/panel.xml", R"(<screen><node name="Panel"><include file="../part.xml"/>)"
@@ -117,27 +119,39 @@ World& world() {
   return *made;
 }
 
-// Reads every field of every component below node, as the driver's dump does.
-void dumpFields(const ComponentRegistry& registry, const Node& node) {
-  for (const Component* component : node.components()) (void)registry.fieldsJson(*component).dump();
-  for (const Node* child : node.children()) dumpFields(registry, *child);
+// Reads every field of every component below node as text and as JSON, as the driver and its dump do.
+void readFields(const ComponentRegistry& registry, const Node& node) {
+  for (const Component* component : node.components()) {
+    for (const FieldInfo& field : registry.typeOf(*component)->fields()) {
+      (void)registry.fieldText(*component, field.name());
+    }
+    (void)registry.fieldsJson(*component);
+  }
+  for (const Node* child : node.children()) readFields(registry, *child);
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// One input, as LLVMFuzzerTestOneInput below hands it over.
+int fuzzOne(const std::uint8_t* data, std::size_t size) {
   World& w = world();
   Scene scene(w.registry, w.log);
   ScreenLoader loader(scene, w.screens);
   try {
-    const std::vector<Node*> made = loader.loadText(fuzz::asText(data, size), scene.root(), "fuzz.xml");
-    fuzz::check(static_cast<int>(made.size()) == scene.root().childCount(), "every node made is under the parent");
-    dumpFields(w.registry, scene.root());
+    const std::vector<Node*> made = loader.loadText(asText(data, size), scene.root(), "fuzz.xml");
+    check(static_cast<int>(made.size()) == scene.root().childCount(), "every node made is under the parent");
+    readFields(w.registry, scene.root());
   } catch (const ScreenError& error) {
-    fuzz::note(error.what());
-    fuzz::check(!error.file().empty() && error.line() >= 0, "a screen error names the file");
+    note(error.what());
+    check(!error.file().empty() && error.line() >= 0, "a screen error names the file");
     scene.processDestroyed();
-    fuzz::check(scene.root().childCount() == 0, "a failed load leaves no node after the frame");
+    check(scene.root().childCount() == 0, "a failed load leaves no node after the frame");
   }
   return 0;
+}
+
+}  // namespace letrova::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return letrova::fuzz::fuzzOne(data, size);
 }

@@ -15,7 +15,7 @@
 #include "platform/formats/IoError.h"
 #include "platform/formats/ZipExtractor.h"
 
-using namespace letrova;
+namespace letrova::fuzz {
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,7 +29,7 @@ const fs::path& workFolder() {
   // Never destroyed, so that the exit handler can still use it.
   static const fs::path* folder = [] {
     std::string pattern = (fs::temp_directory_path() / "letrova-fuzz-zip-XXXXXX").string();
-    fuzz::check(::mkdtemp(pattern.data()) != nullptr, "a private temporary folder can be made");
+    check(::mkdtemp(pattern.data()) != nullptr, "a private temporary folder can be made");
     auto* made = new fs::path(pattern);
     std::atexit([] {
       std::error_code ignored;
@@ -42,13 +42,14 @@ const fs::path& workFolder() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// One input, as LLVMFuzzerTestOneInput below hands it over.
+int fuzzOne(const std::uint8_t* data, std::size_t size) {
   const fs::path archive = workFolder() / "package.zip";
   const fs::path target = workFolder() / "package";
   {
     std::ofstream out(archive, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    fuzz::check(out.good(), "the archive file can be written");
+    check(out.good(), "the archive file can be written");
   }
 
   ZipSummary summary;
@@ -57,35 +58,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     summary = ZipExtractor::extract(archive, target, kLimits);
     extracted = true;
   } catch (const FormatError& error) {
-    fuzz::note(error.what());
-    fuzz::check(std::string_view(error.what()).starts_with(archive.string()), "an archive error names the archive");
+    note(error.what());
+    check(std::string_view(error.what()).starts_with(archive.string()), "an archive error names the archive");
   } catch (const IoError& error) {
-    fuzz::note(error.what());
+    note(error.what());
     // File system limits reached by a hostile archive (a name too long for the system, say).
   }
 
-  fuzz::check(extracted == fs::exists(fs::symlink_status(target)), "the target folder exists exactly after success");
+  check(extracted == fs::exists(fs::symlink_status(target)), "the target folder exists exactly after success");
   if (extracted) {
     std::size_t files = 0;
     std::uint64_t bytes = 0;
     for (const auto& entry : fs::recursive_directory_iterator(target)) {
       const fs::file_status status = entry.symlink_status();
-      fuzz::check(fs::is_regular_file(status) || fs::is_directory(status), "only files and folders are unpacked");
+      check(fs::is_regular_file(status) || fs::is_directory(status), "only files and folders are unpacked");
       if (fs::is_regular_file(status)) {
         ++files;
         bytes += fs::file_size(entry.path());
       }
     }
-    fuzz::check(files == summary.files && bytes == summary.bytes, "the summary counts the files and bytes unpacked");
-    fuzz::check(bytes <= kLimits.maxTotalBytes, "the unpacked bytes keep to the limit");
+    check(files == summary.files && bytes == summary.bytes, "the summary counts the files and bytes unpacked");
+    check(bytes <= kLimits.maxTotalBytes, "the unpacked bytes keep to the limit");
     fs::remove_all(target);
   }
   // Only the archive is left: no staging folder survives success or failure.
   std::size_t left = 0;
   for (const auto& entry : fs::directory_iterator(workFolder())) {
-    fuzz::check(entry.path() == archive, "no staging folder is left behind");
+    check(entry.path() == archive, "no staging folder is left behind");
     ++left;
   }
-  fuzz::check(left == 1, "the archive file is still there");
+  check(left == 1, "the archive file is still there");
   return 0;
+}
+
+}  // namespace letrova::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return letrova::fuzz::fuzzOne(data, size);
 }

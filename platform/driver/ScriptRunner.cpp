@@ -1,14 +1,17 @@
 #include "platform/driver/ScriptRunner.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "platform/driver/DriverError.h"
 #include "platform/driver/SceneDump.h"
 #include "platform/driver/ScreenImageSource.h"
 #include "platform/driver/ScriptedAnswers.h"
 #include "platform/driver/TextInputSink.h"
+#include "platform/net/HttpClient.h"
 #include "platform/scene/App.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -47,6 +50,7 @@ const std::map<std::string, ScriptRunner::CommandSpec, std::less<>>& ScriptRunne
   static const std::map<std::string, CommandSpec, std::less<>> table = {
       {"frames", {&ScriptRunner::frames, 1, 1, "frames N"}},
       {"seconds", {&ScriptRunner::seconds, 1, 1, "seconds S"}},
+      {"wait-network", {&ScriptRunner::waitNetwork, 0, 1, "wait-network [SECONDS]"}},
       {"tap", {&ScriptRunner::tap, 1, 1, "tap PATH"}},
       {"drag", {&ScriptRunner::drag, 3, 4, "drag PATH DX DY [STEPS]"}},
       {"pinch", {&ScriptRunner::pinch, 2, 2, "pinch PATH FACTOR"}},
@@ -121,6 +125,25 @@ void ScriptRunner::seconds(const std::vector<std::string>& args) {
   const float s = floatArgument(args[0], "S");
   if (s < 0) failCommand("S must not be negative");
   step(std::lround(static_cast<double>(s) / kFrameSeconds));
+}
+
+void ScriptRunner::waitNetwork(const std::vector<std::string>& args) {
+  const double limit = args.empty() ? kDefaultNetworkWaitSeconds : floatArgument(args[0], "SECONDS");
+  if (limit < 0) failCommand("SECONDS must not be negative");
+  const HttpClient* client = m_app.scene().services().find<HttpClient>();
+  if (client == nullptr) return;  // no network in this app: nothing to wait for
+  // The network runs on real time while the script's clock stands still, so these frames do not advance it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+  int settled = 0;
+  while (settled < kSettledFrames) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      failCommand(std::to_string(client->inFlightCount()) + " request(s) still in flight after " +
+                  std::to_string(limit) + " s of real time");
+    }
+    m_app.step(0.0);
+    settled = client->inFlightCount() == 0 ? settled + 1 : 0;
+    if (settled == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 // ---- Touches ----

@@ -29,10 +29,8 @@ const char* const kDataFolders[] = {
     "TAMPLATE_JSON",       "TAMPLATE_DATA_JSON",  "TAMPLATE_IMAGES",         "TAMPLATES",
     "AdsData"};
 
-// The network works on the wall clock while the script's clock stands still between frames, so a script that waits
-// for the probe runs many frames: 1200 s of app time are 72000 frames, about 0.4 s on a 9 x 16 screen, where a
-// loopback request takes a millisecond or two.
-constexpr const char* kWaitForTheProbe = "seconds 1200\n";
+// The probe starts before the first frame; wait-network then runs frames until no request is in flight.
+constexpr const char* kWaitForTheProbe = "frames 1\nwait-network\n";
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

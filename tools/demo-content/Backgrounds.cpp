@@ -251,14 +251,15 @@ void greenHills(ArtCanvas& canvas, DemoRandom& random) {
   S::setColor(cr, 0xFFE066);
   cairo_fill(cr);
   for (int i = 0; i < 3; ++i) {
-    S::cloud(cr, random.uniform(130, 330) + i * 120, random.uniform(170, 420), random.uniform(170, 260));
+    S::cloud(cr, 130 + i * 230 + random.uniform(-30, 30), 200 + (i % 2) * 150 + random.uniform(-30, 30),
+             random.uniform(170, 240));
     S::setColor(cr, 0xFFFFFF, 0.92);
     cairo_fill(cr);
   }
   hill(cr, 640, 50, random.uniform(0, 6), 0xA8D672);
   // Two round trees on the middle hill.
   for (double x : {random.uniform(150, 380), random.uniform(640, 900)}) {
-    cairo_rectangle(cr, x - 9, 690, 18, 90);
+    cairo_rectangle(cr, x - 9, 680, 18, 140);
     S::setColor(cr, 0x7A5230);
     cairo_fill(cr);
     S::circle(cr, x, 670, 62);

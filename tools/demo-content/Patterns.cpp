@@ -22,6 +22,9 @@ void fillAll(cairo_t* cr) {
 void rainbowStripes(ArtCanvas& canvas, DemoRandom&) {
   cairo_t* cr = canvas.cr();
   const std::uint32_t colours[] = {0xFF595E, 0xFF924C, 0xFFCA3A, 0x8AC926, 0x1982C4, 0x6A4C93};
+  // A ground under the stripes, so that no seam between two of them lets the letters' background through.
+  S::setColor(cr, colours[0]);
+  cairo_paint(cr);
   gfx::CairoStateGuard guard(cr);
   cairo_translate(cr, kSize / 2, kSize / 2);
   cairo_rotate(cr, -std::numbers::pi / 4);
@@ -165,8 +168,9 @@ void gingham(ArtCanvas& canvas, DemoRandom&) {
 void oceanWaves(ArtCanvas& canvas, DemoRandom&) {
   cairo_t* cr = canvas.cr();
   const std::uint32_t colours[] = {0x03045E, 0x023E8A, 0x0077B6, 0x0096C7, 0x00B4D8, 0x48CAE4, 0x90E0EF, 0xCAF0F8};
-  for (int band = 0; band < 17; ++band) {
-    const double base = band * 32.0;
+  // The first band starts above the top edge, so that its wave leaves no gap there.
+  for (int band = 0; band < 18; ++band) {
+    const double base = (band - 1) * 32.0;
     cairo_new_path(cr);
     cairo_move_to(cr, 0, kSize);
     for (int x = 0; x <= kSize; x += 8) {

@@ -59,7 +59,7 @@ std::vector<Templates::Design> Templates::all() {
   // ---- Nature ----
   designs.push_back({"nature_good_morning", "Nature", "bg_green_hills.png", 0, "",
                      {{"sticker_sunflower.png", -340, -320, 170, 170}, {"sticker_tulip.png", 340, -300, 150, 170}},
-                     {{"Good Morning", "Lobster", 150, C::Solid, {0xFFFFFF}, "none", "", 0.45, -40, 230, 880, 220}}});
+                     {{"Good Morning", "Lobster", 150, C::Solid, {0xFFFFFF}, "none", "", 0.45, 0, 70, 880, 220}}});
   designs.push_back({"nature_adventure", "Nature", "bg_snowy_mountains.png", 0, "",
                      {},
                      {{"Adventure", "Lobster", 170, C::Gradient, {0xFFFFFF, 0xFFC8DD, 0xFFFFFF, 0xFFFFFF},

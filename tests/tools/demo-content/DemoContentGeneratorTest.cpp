@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -95,7 +96,9 @@ const Json& elementsOf(const Json& json, const std::string& key, const std::stri
 
 std::vector<std::string> textsOf(const std::string& file, const std::string& key, const std::string& field) {
   std::vector<std::string> texts;
-  for (const Json& element : JsonReader::arrayOf(catalog(file), key)) texts.push_back(JsonReader::textOf(element, field));
+  const Json json = catalog(file);
+  for (const Json& element : JsonReader::arrayOf(json, key)) texts.push_back(JsonReader::textOf(element, field));
+  EXPECT_FALSE(texts.empty()) << file << ": no " << key;
   return texts;
 }
 
@@ -188,9 +191,10 @@ TEST(DemoContentGeneratorTest, PicturesDecodeAndSuitTheirUse) {
       int opaque = 0;
       int middle = 0;
       int clearMiddle = 0;
-      for (int y = 0; y < h; y += 4) {
-        for (int x = 0; x < w; x += 4) {
-          const std::uint8_t a = picture->getPixel(x, y).a;
+      const auto pixels = picture->pixels();
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const std::uint8_t a = pixels[(static_cast<std::size_t>(y) * w + x) * 4 + 3];
           ++samples;
           if (a == 255) ++opaque;
           if (x > w / 4 && x < 3 * w / 4 && y > h / 4 && y < 3 * h / 4) {
@@ -279,6 +283,13 @@ TEST(DemoContentGeneratorTest, TemplatePackagesUnpackAndOpenWithEveryFileTheyNam
       EXPECT_TRUE(text && parseNumberText(*text)) << field << " " << text.value_or("(absent)");
       return text ? parseNumberText(*text).value_or(0.0f) : 0.0f;
     };
+    // Layers are placed from the middle of the 1080 x 1080 canvas and must stay on it.
+    auto onCanvas = [](float x, float y, float width, float height, const std::string& what) {
+      EXPECT_GT(width, 0.0f) << what;
+      EXPECT_GT(height, 0.0f) << what;
+      EXPECT_LE(std::abs(x) + width / 2, 540.0f) << what << " leaves the canvas";
+      EXPECT_LE(std::abs(y) + height / 2, 540.0f) << what << " leaves the canvas";
+    };
     for (const ItemEntry& page : document.list) {
       picture(page.bgImage, "bgImage");
       if (page.bgImage && page.bgImage->empty()) {
@@ -288,10 +299,9 @@ TEST(DemoContentGeneratorTest, TemplatePackagesUnpackAndOpenWithEveryFileTheyNam
       for (const StickersDetails& sticker : page.stickerDetails) {
         ASSERT_TRUE(sticker.StickerUrl && !sticker.StickerUrl->empty());
         picture(sticker.StickerUrl, "StickerUrl");
-        number(sticker.stickerPosX, "stickerPosX");
-        number(sticker.stickerPosY, "stickerPosY");
-        EXPECT_GT(number(sticker.stickerWidth, "stickerWidth"), 0.0f);
-        EXPECT_GT(number(sticker.stickerHeight, "stickerHeight"), 0.0f);
+        onCanvas(number(sticker.stickerPosX, "stickerPosX"), number(sticker.stickerPosY, "stickerPosY"),
+                 number(sticker.stickerWidth, "stickerWidth"), number(sticker.stickerHeight, "stickerHeight"),
+                 *sticker.StickerUrl);
       }
       ASSERT_FALSE(page.textNameDetails.empty()) << "a name-art template shows a name";
       for (const TextDetails& text : page.textNameDetails) {
@@ -311,14 +321,13 @@ TEST(DemoContentGeneratorTest, TemplatePackagesUnpackAndOpenWithEveryFileTheyNam
         EXPECT_TRUE(hasGlyphsFor(*font, plain)) << "the font lacks letters of the text";
         ASSERT_TRUE(text.textSize && parseIntegerText(*text.textSize));
         EXPECT_GT(*parseIntegerText(*text.textSize), 0);
-        for (const auto& [value, field] : {std::pair{&text.textPosX, "textPosX"}, {&text.textPosY, "textPosY"},
-                                           {&text.textRotateX, "textRotateX"}, {&text.textRotateY, "textRotateY"},
-                                           {&text.textOpacity, "textOpacity"}, {&text.shadowOpacity, "shadowOpacity"},
-                                           {&text.scale, "scale"}}) {
+        for (const auto& [value, field] : {std::pair{&text.textRotateX, "textRotateX"},
+                                           {&text.textRotateY, "textRotateY"}, {&text.textOpacity, "textOpacity"},
+                                           {&text.shadowOpacity, "shadowOpacity"}, {&text.scale, "scale"}}) {
           number(*value, field);
         }
-        EXPECT_GT(number(text.textWidth, "textWidth"), 0.0f);
-        EXPECT_GT(number(text.textHeight, "textHeight"), 0.0f);
+        onCanvas(number(text.textPosX, "textPosX"), number(text.textPosY, "textPosY"), number(text.textWidth, "textWidth"),
+                 number(text.textHeight, "textHeight"), plain);
         switch (text.colorStyle) {
           case 1:
             EXPECT_TRUE(text.shaderColor1 && parseColorText(*text.shaderColor1));
