@@ -20,6 +20,8 @@ void Toggle::setIsOn(bool on) {
 
 void Toggle::setIsOnWithoutNotify(bool on) { apply(on, false); }
 
+ToggleGroup* Toggle::group() const { return m_group.get(); }
+
 void Toggle::setGroup(ToggleGroup* group) {
   if (ToggleGroup* old = m_group.get()) old->remove(*this);
   m_group = group;

@@ -35,7 +35,7 @@ class Toggle : public Component, public ClickHandler {
   void setIsOnWithoutNotify(bool on);
 
   // The group, or none.
-  ToggleGroup* group() const { return m_group.get(); }
+  ToggleGroup* group() const;
   // Moves the toggle into group (or out of any with nullptr). A toggle belongs to its group only while it is shown
   // (a prototype does not count); becoming a member while on turns the group's other toggles off.
   void setGroup(ToggleGroup* group);
