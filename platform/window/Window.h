@@ -57,7 +57,8 @@ struct WindowServices {
 
 class Window {
  public:
-  // Opens the window; throws WindowError when SDL video or a renderer cannot start (no display).
+  // Opens the window; throws WindowError when SDL video or a renderer cannot start, or when there is no display
+  // (SDL's offscreen and dummy drivers count as none unless SDL_VIDEODRIVER asks for them).
   [[nodiscard]] static std::unique_ptr<Window> open(const WindowOptions& options = {});
   ~Window();
   Window(const Window&) = delete;
