@@ -1,8 +1,10 @@
 #include "app/ComponentCatalog.h"
 
 #include "platform/controls/ControlRegistration.h"
+#include "platform/render/RenderRegistration.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/screen/ActiveSwitch.h"
+#include "platform/views/ViewRegistration.h"
 
 namespace letrova {
 
@@ -10,6 +12,8 @@ void ComponentCatalog::registerAll(ComponentRegistry& registry) {
   // ---- Platform ----
   registry.registerComponent<ActiveSwitch>("ActiveSwitch");
   registerControlComponents(registry);
+  registerViewComponents(registry);
+  registerRenderComponents(registry);
 
   // ---- The app's own components (shell, catalog, document, canvas, text, gestures, export, promo) ----
 }

@@ -2,18 +2,22 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "app/CommandLine.h"
 #include "app/ComponentCatalog.h"
 #include "app/FocusedInputField.h"
+#include "app/RendererScreenImage.h"
 #include "document/DocCommand.h"
 #include "platform/driver/AnswerQueue.h"
 #include "platform/driver/DriverError.h"
-#include "platform/driver/ScreenImageSource.h"
 #include "platform/driver/Script.h"
 #include "platform/driver/ScriptRunner.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/App.h"
 #include "platform/screen/ScreenLoader.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowError.h"
 
 namespace letrova {
 
@@ -47,10 +51,12 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
   AppConfig config;
   config.screenSize = options.screenSize;
   App app(config);
-  // Until the device services exist, queued answers wait here unread; until the renderer exists, shots are blank.
+  // Until the device services exist, queued answers wait here unread.
   AnswerQueue answers;
   FocusedInputField textInput;
-  BlankScreenImage screen(static_cast<int>(options.screenSize.x), static_cast<int>(options.screenSize.y));
+  Renderer renderer(app.scene(), static_cast<int>(options.screenSize.x), static_cast<int>(options.screenSize.y));
+  renderer.attach(app);
+  RendererScreenImage screen(renderer);
   try {
     startScene(app, options);
     if (!options.script) return 0;
@@ -66,6 +72,37 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     return 1;
   } catch (const DriverError& e) {
     err << "letrova: script failed: " << e.what() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    err << "letrova: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+// The app in a window on the real clock until the user closes it (or --frames runs out). The window opens at the
+// --screen size in points, else at half the reference size; the screen image follows the window's size.
+int runWindow(const AppOptions& options, std::ostream& err) {
+  try {
+    WindowOptions windowOptions;
+    if (options.screenSizeGiven) {
+      windowOptions.width = static_cast<int>(options.screenSize.x);
+      windowOptions.height = static_cast<int>(options.screenSize.y);
+    }
+    windowOptions.frameLimit = options.frames;
+    if (options.windowShot) windowOptions.presentedShot = *options.windowShot;
+    const std::unique_ptr<Window> window = Window::open(windowOptions);
+    AppConfig config;
+    config.screenSize = window->screenPixels();
+    App app(config);
+    Renderer renderer(app.scene(), static_cast<int>(config.screenSize.x), static_cast<int>(config.screenSize.y));
+    startScene(app, options);
+    window->run(app, renderer);
+  } catch (const ScreenError& e) {
+    err << "letrova: screen description: " << e.what() << "\n";
+    return 1;
+  } catch (const WindowError& e) {
+    err << "letrova: window: " << e.what() << "\n";
     return 1;
   } catch (const std::exception& e) {
     err << "letrova: " << e.what() << "\n";
@@ -101,8 +138,7 @@ int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build
     return 0;
   }
   if (options.headless) return runHeadless(options, out, err);
-  err << "letrova: the window front end is not part of this build yet; run with --headless --script FILE\n";
-  return 1;
+  return runWindow(options, err);
 }
 
 }  // namespace letrova
