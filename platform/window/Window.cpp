@@ -68,6 +68,8 @@ Window::~Window() {
   SDL_DestroyRenderer(m_renderer);
   SDL_DestroyWindow(m_window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last user of SDL shuts it down whole, which also ends its session-bus connection.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 Vec2 Window::screenPixels() const {
