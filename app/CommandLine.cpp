@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/scene/ValueText.h"
+#include "shell/ConfigurationFlags.h"
 
 namespace letrova {
 
@@ -38,8 +39,8 @@ std::string parseFrames(AppOptions& options, const std::string& value) {
 }
 
 // Every flag of the executable, in the order --help lists them.
-const std::vector<FlagSpec>& flags() {
-  static const std::vector<FlagSpec> table = {
+std::vector<FlagSpec> makeFlags() {
+  std::vector<FlagSpec> table = {
       {"--help", "", "print this text and exit",
        [](AppOptions& o, const std::string&) { return o.help = true, std::string(); }},
       {"--version", "", "print the version and exit",
@@ -55,6 +56,16 @@ const std::vector<FlagSpec>& flags() {
       {"--window-shot", "FILE", "with the window: write what it showed last as PNG when it closes",
        [](AppOptions& o, const std::string& v) { return o.windowShot = v, std::string(); }},
   };
+  // The configuration's own flags (server addresses, probe address, pass phrase file) follow.
+  for (const ConfigurationFlag& f : ConfigurationFlags::flags()) {
+    table.push_back({f.name, f.valueName, f.help,
+                     [apply = f.apply](AppOptions& o, const std::string& v) { return apply(o.constOverrides, v); }});
+  }
+  return table;
+}
+
+const std::vector<FlagSpec>& flags() {
+  static const std::vector<FlagSpec> table = makeFlags();
   return table;
 }
 

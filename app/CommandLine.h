@@ -1,7 +1,8 @@
 #pragma once
 
 // The command line of the letrova executable (docs/driver.md lists every flag). Flags live in one table in
-// CommandLine.cpp: a later flag (a server base address, say) is one more row there and one more member here.
+// CommandLine.cpp: a later flag is one more row there and one more member here. The configuration flags of the
+// shell (server base addresses, the catalog key file) are taken out first by shell/ConfigurationFlags.
 
 #include <filesystem>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/scene/Geometry.h"
+#include "shell/Const.h"
 
 namespace letrova {
 
@@ -28,6 +30,8 @@ struct AppOptions {
   std::optional<std::filesystem::path> windowShot;
   // The folder of the screen description; main.xml in it is loaded at start.
   std::filesystem::path screensFolder;
+  // Server addresses, probe address and catalog pass phrase that replace the compiled-in ones (empty: kept).
+  ConstOverrides constOverrides;
 };
 
 // The outcome of reading the arguments: options, a subcommand to run instead, or a usage mistake.

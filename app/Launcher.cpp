@@ -4,20 +4,20 @@
 #include <map>
 #include <memory>
 
+#include "app/AppAssembly.h"
 #include "app/CommandLine.h"
-#include "app/ComponentCatalog.h"
 #include "app/FocusedInputField.h"
 #include "app/RendererScreenImage.h"
+#include "app/ScriptedDeviceAnswers.h"
 #include "document/DocCommand.h"
-#include "platform/driver/AnswerQueue.h"
 #include "platform/driver/DriverError.h"
 #include "platform/driver/Script.h"
+#include "platform/device/DesktopScreenSleepService.h"
 #include "platform/driver/ScriptRunner.h"
-#include "platform/render/Renderer.h"
-#include "platform/scene/App.h"
-#include "platform/screen/ScreenLoader.h"
+#include "platform/screen/ScreenError.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowError.h"
+#include "shell/Const.h"
 
 namespace letrova {
 
@@ -40,33 +40,22 @@ const std::map<std::string, Subcommand, std::less<>>& subcommands() {
   return table;
 }
 
-// The scene as the app starts it: every component type registered and the screen description loaded.
-void startScene(App& app, const AppOptions& options) {
-  ComponentCatalog::registerAll(app.registry());
-  ScreenLoader loader(app.scene(), options.screensFolder);
-  loader.loadFile("main.xml", app.root());
-}
-
 int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
-  AppConfig config;
-  config.screenSize = options.screenSize;
-  App app(config);
-  // Until the device services exist, queued answers wait here unread.
-  AnswerQueue answers;
-  FocusedInputField textInput;
-  Renderer renderer(app.scene(), static_cast<int>(options.screenSize.x), static_cast<int>(options.screenSize.y));
-  renderer.attach(app);
-  RendererScreenImage screen(renderer);
   try {
-    startScene(app, options);
+    AppAssembly assembly(options.screenSize, AppAssembly::Devices::Scripted);
+    assembly.loadScreens(options.screensFolder);
     if (!options.script) return 0;
     const Script script = Script::load(*options.script);
+    RendererScreenImage screen(assembly.renderer());
+    FocusedInputField textInput;
+    const ScriptedDeviceControls& scripted = assembly.devices().scripted;
+    ScriptedDeviceAnswers answers(*scripted.dialogs, *scripted.gallery);
     DriverHooks hooks;
     hooks.screenImage = &screen;
-    hooks.answers = &answers;
     hooks.textInput = &textInput;
+    hooks.answers = &answers;
     hooks.out = &out;
-    ScriptRunner(app, hooks).run(script);
+    ScriptRunner(assembly.app(), hooks).run(script);
   } catch (const ScreenError& e) {
     err << "letrova: screen description: " << e.what() << "\n";
     return 1;
@@ -80,8 +69,9 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
   return 0;
 }
 
-// The app in a window on the real clock until the user closes it (or --frames runs out). The window opens at the
-// --screen size in points, else at half the reference size; the screen image follows the window's size.
+// The app in a window on the real clock until the user closes it (or --frames runs out), with the desktop's device
+// services. The window opens at the --screen size in points, else at half the reference size; the screen image
+// follows the window's size.
 int runWindow(const AppOptions& options, std::ostream& err) {
   try {
     WindowOptions windowOptions;
@@ -92,12 +82,12 @@ int runWindow(const AppOptions& options, std::ostream& err) {
     windowOptions.frameLimit = options.frames;
     if (options.windowShot) windowOptions.presentedShot = *options.windowShot;
     const std::unique_ptr<Window> window = Window::open(windowOptions);
-    AppConfig config;
-    config.screenSize = window->screenPixels();
-    App app(config);
-    Renderer renderer(app.scene(), static_cast<int>(config.screenSize.x), static_cast<int>(config.screenSize.y));
-    startScene(app, options);
-    window->run(app, renderer);
+    AppAssembly assembly(window->screenPixels(), AppAssembly::Devices::Desktop);
+    assembly.loadScreens(options.screensFolder);
+    WindowServices services;
+    services.lowMemory = assembly.devices().lowMemory.get();
+    services.screenSleep = dynamic_cast<DesktopScreenSleepService*>(assembly.devices().screenSleep.get());
+    window->run(assembly.app(), assembly.renderer(), services);
   } catch (const ScreenError& e) {
     err << "letrova: screen description: " << e.what() << "\n";
     return 1;
@@ -137,6 +127,8 @@ int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build
     out << "letrova " << build.version << "\n";
     return 0;
   }
+  // The configuration is fixed before anything of the scene reads an address.
+  Const::configure(options.constOverrides);
   if (options.headless) return runHeadless(options, out, err);
   return runWindow(options, err);
 }

@@ -4,6 +4,8 @@
 
 namespace letrova {
 
-std::shared_ptr<gfx::Texture> RendererScreenImage::screenImage() { return m_renderer.screen().toTexture("screen"); }
+std::shared_ptr<gfx::Texture> RendererScreenImage::screenImage() {
+  return m_renderer.readPixels({0, 0, m_renderer.width(), m_renderer.height()});
+}
 
 }  // namespace letrova

@@ -1,28 +1,11 @@
 #include "shell/ConfigurationFlags.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
-#include <string_view>
 
 namespace letrova {
 namespace {
-
-enum class Kind { BaseAddress, Address, KeyFile };
-
-struct Flag {
-  std::string_view name;
-  Kind kind;
-  std::string ConstOverrides::*target;
-};
-
-constexpr Flag kFlags[] = {
-    {"--content-url", Kind::BaseAddress, &ConstOverrides::serverUrl},
-    {"--font-url", Kind::BaseAddress, &ConstOverrides::fontServerUrl},
-    {"--ads-url", Kind::BaseAddress, &ConstOverrides::adsServerUrl},
-    {"--probe-url", Kind::Address, &ConstOverrides::probeUrl},
-    {"--catalog-key-file", Kind::KeyFile, &ConstOverrides::catalogPassPhrase},
-};
 
 bool hasUsableScheme(std::string_view url) {
   for (std::string_view scheme : {"http://", "https://", "file://"}) {
@@ -31,73 +14,77 @@ bool hasUsableScheme(std::string_view url) {
   return false;
 }
 
-// The key file's text without its trailing line end and blanks. Messages name the file only.
-std::string readKeyFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::invalid_argument("--catalog-key-file " + path + ": cannot read the file");
-  std::string key((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::invalid_argument("--catalog-key-file " + path + ": cannot read the file");
+// The address, or a message naming flag when it cannot be one.
+std::string checkAddress(std::string_view flag, const std::string& value, std::string& target, bool isBase) {
+  if (!hasUsableScheme(value)) {
+    return std::string(flag) + " " + value + ": the address must begin with http://, https:// or file://";
+  }
+  target = isBase && value.back() != '/' ? value + "/" : value;
+  return {};
+}
+
+std::string applyContent(ConstOverrides& o, const std::string& value) {
+  return checkAddress("--content-url", value, o.serverUrl, true);
+}
+
+std::string applyFont(ConstOverrides& o, const std::string& value) {
+  return checkAddress("--font-url", value, o.fontServerUrl, true);
+}
+
+std::string applyAds(ConstOverrides& o, const std::string& value) {
+  return checkAddress("--ads-url", value, o.adsServerUrl, true);
+}
+
+std::string applyProbe(ConstOverrides& o, const std::string& value) {
+  return checkAddress("--probe-url", value, o.probeUrl, false);
+}
+
+// Reads the key file: one line, its line end and trailing blanks dropped. Messages name the file, never the key.
+std::string applyKeyFile(ConstOverrides& o, const std::string& path) {
+  const std::string where = "--catalog-key-file " + path + ": ";
+  std::error_code error;
+  // A missing file is not named: the value may be the key itself, given by mistake.
+  if (!std::filesystem::exists(path, error)) {
+    return "--catalog-key-file: no such file (give the path of a file that holds the key, not the key)";
+  }
+  // Any file that reads as text will do, a pipe included ("--catalog-key-file <(printenv KEY)").
+  if (std::filesystem::is_directory(path, error)) return where + "cannot read the file (it is a folder)";
+  std::string key;
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return where + "cannot read the file";
+    key.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return where + "cannot read the file";
+  } catch (const std::exception&) {
+    return where + "cannot read the file";
+  }
   while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' ' || key.back() == '\t')) {
     key.pop_back();
   }
-  if (key.empty()) throw std::invalid_argument("--catalog-key-file " + path + ": the file holds no key");
-  if (key.find_first_of("\r\n") != std::string::npos) {
-    throw std::invalid_argument("--catalog-key-file " + path + ": the key must be one line");
-  }
-  return key;
+  if (key.empty()) return where + "the file holds no key";
+  if (key.find_first_of("\r\n") != std::string::npos) return where + "the key must be one line";
+  o.catalogPassPhrase = std::move(key);
+  return {};
 }
 
-std::string checkedValue(const Flag& flag, const std::string& value) {
-  switch (flag.kind) {
-    case Kind::KeyFile:
-      return readKeyFile(value);
-    case Kind::BaseAddress:
-    case Kind::Address:
-      if (!hasUsableScheme(value)) {
-        throw std::invalid_argument(std::string(flag.name) + " " + value +
-                                    ": the address must begin with http://, https:// or file://");
-      }
-      if (flag.kind == Kind::BaseAddress && value.back() != '/') return value + "/";
-      return value;
-  }
-  return value;
-}
+constexpr ConfigurationFlag kFlags[] = {
+    {"--content-url", "URL", "base address of the content server", &applyContent},
+    {"--font-url", "URL", "base address of the font server", &applyFont},
+    {"--ads-url", "URL", "base address of the advertisement server", &applyAds},
+    {"--probe-url", "URL", "the address the start-up connectivity probe requests", &applyProbe},
+    {"--catalog-key-file", "FILE", "read the font catalog pass phrase from FILE (keep the file private)",
+     &applyKeyFile},
+};
 
 } // namespace
 
-ConstOverrides ConfigurationFlags::take(std::vector<std::string>& arguments) {
-  ConstOverrides overrides;
-  std::vector<std::string> rest;
-  std::vector<std::string_view> seen;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const Flag* flag = nullptr;
-    for (const Flag& f : kFlags) {
-      if (arguments[i] == f.name) flag = &f;
-    }
-    if (!flag) {
-      rest.push_back(std::move(arguments[i]));
-      continue;
-    }
-    for (std::string_view s : seen) {
-      if (s == flag->name) throw std::invalid_argument(std::string(flag->name) + " is given more than once");
-    }
-    seen.push_back(flag->name);
-    if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-      throw std::invalid_argument(std::string(flag->name) + " needs a value");
-    }
-    overrides.*(flag->target) = checkedValue(*flag, arguments[++i]);
-  }
-  arguments = std::move(rest);
-  return overrides;
-}
+std::span<const ConfigurationFlag> ConfigurationFlags::flags() { return kFlags; }
 
-std::string ConfigurationFlags::usage() {
-  return "  --content-url URL        base address of the content server (a final / is added when missing)\n"
-         "  --font-url URL           base address of the font server\n"
-         "  --ads-url URL            base address of the advertisement server\n"
-         "  --probe-url URL          the address the connectivity probe requests (default: the content\n"
-         "                           server's uploads/json/homecategory.json)\n"
-         "  --catalog-key-file FILE  read the font catalog pass phrase from FILE (one line; keep it private)\n";
+const ConfigurationFlag* ConfigurationFlags::find(std::string_view name) {
+  for (const ConfigurationFlag& f : kFlags) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
 }
 
 } // namespace letrova

@@ -8,24 +8,31 @@
 //   --catalog-key-file FILE   the font catalog pass phrase, read from FILE
 //
 // The pass phrase is a key, so it is read from a file and never taken as a value on the command line, where every
-// user of the machine could read it in the process list. It is never written to a message.
+// user of the machine could read it in the process list. No message ever contains it.
 
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "shell/Const.h"
 
 namespace letrova {
 
+struct ConfigurationFlag {
+  std::string_view name;       // "--content-url"
+  std::string_view valueName;  // "URL", for the usage text
+  std::string_view help;       // one line for the usage text
+  // Checks value and puts it into overrides; returns a message naming the flag (and the address or the file, never
+  // the key) when the value cannot be used, else "". A base address without a final "/" gets one.
+  std::string (*apply)(ConstOverrides& overrides, const std::string& value);
+};
+
 class ConfigurationFlags {
  public:
-  // Removes the flags above and their values from arguments (the program name excluded) and returns what they set;
-  // the other arguments stay in order. A base address without a final "/" gets one. Throws std::invalid_argument
-  // with a message naming the flag (and the file or address, never the key) for a missing value, an address that
-  // is not http, https or file, a repeated flag, or a key file that cannot be read or is empty.
-  static ConstOverrides take(std::vector<std::string>& arguments);
-  // The lines of the usage text that describe these flags.
-  static std::string usage();
+  // Every flag above, in that order.
+  static std::span<const ConfigurationFlag> flags();
+  // The flag called name, or nullptr.
+  static const ConfigurationFlag* find(std::string_view name);
 };
 
 } // namespace letrova

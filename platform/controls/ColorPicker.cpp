@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/Node.h"
+#include "platform/views/ImageView.h"
 
 namespace letrova {
 
@@ -97,7 +98,7 @@ void ColorPicker::onCreated() {
   Hsv hsv = Hsv::fromColor(m_color);
   if (hsv.s == 0.0f || hsv.v == 0.0f) hsv.h = 0.0f;
   m_hsv = hsv;
-  updateHandles();
+  updateVisuals();
 }
 
 void ColorPicker::onPointerDown(const PointerEvent& pointer) {
@@ -139,13 +140,19 @@ void ColorPicker::apply(Hsv hsv, Color color, bool notify) {
   m_hsv = hsv;
   const bool changed = color != m_color;
   m_color = color;
-  updateHandles();
+  updateVisuals();
   if (!changed || !notify) return;
   onValueChanged.fire({Argument(m_color)});
   valueChanged.emit(m_color);
 }
 
-void ColorPicker::updateHandles() {
+void ColorPicker::updateVisuals() {
+  if (Node* area = hueSaturationArea.get()) {
+    if (auto* image = area->getComponent<ImageView>()) image->setColor({m_hsv.v, m_hsv.v, m_hsv.v, 1.0f});
+  }
+  if (Node* strip = valueStrip.get()) {
+    if (auto* image = strip->getComponent<ImageView>()) image->setColor(Hsv{m_hsv.h, m_hsv.s, 1.0f}.toColor());
+  }
   if (Node* handle = hueSaturationHandle.get()) {
     handle->setAnchorMin({m_hsv.h, m_hsv.s});
     handle->setAnchorMax({m_hsv.h, m_hsv.s});

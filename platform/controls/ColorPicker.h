@@ -5,8 +5,10 @@
 // a strip wider than tall). A press or drag in a part sets the colour from the pointer's place in that part's rect;
 // the alpha of the current colour is kept. Setting the colour from code raises the change event when it changes.
 //
-// The picker does not draw: it places its handles (anchors at the chosen fractions of each part), and the views
-// of the two parts show the gradients.
+// The picker does not draw: it places its handles (anchors at the chosen fractions of each part) and tints the
+// image views of its parts. The area's image is tinted grey by the chosen value, so a picture of the full-value
+// colours (hue across, saturation up) shows the colours at that value; the strip's image is tinted by the
+// full-value colour of the chosen hue and saturation, so a picture running from black to white shows the values.
 
 #include "platform/scene/PointerHandlers.h"
 #include "platform/controls/Signal.h"
@@ -78,7 +80,7 @@ class ColorPicker : public Component, public PointerDownHandler, public BeginDra
   // The values of color, keeping the chosen hue for greys and the saturation for black.
   Hsv hsvKeepingChoice(const Color& color) const;
   void apply(Hsv hsv, Color color, bool notify);
-  void updateHandles();
+  void updateVisuals();
 
   Color m_color = Color::white();
   Hsv m_hsv{0.0f, 0.0f, 1.0f};

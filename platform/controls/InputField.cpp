@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/scene/Node.h"
+#include "platform/views/TextView.h"
 
 namespace letrova {
 
@@ -167,7 +168,7 @@ void InputField::changed(bool notify) {
 
 void InputField::updateDisplay() {
   if (Node* p = placeholder.get()) p->setActive(m_text.empty());
-  displayChanged.emit(m_text);
+  if (TextView* view = textView.get()) view->setText(m_text);
 }
 
 void InputField::bind(ClassBuilder<InputField>& b) {

@@ -5,8 +5,8 @@
 // into the UTF-8 text, always at the start of a character) and raises onValueChanged when the text changes;
 // losing focus raises onEndEdit. Setting the text from code also raises onValueChanged when it changes.
 //
-// The field does not draw: its text is shown by the text view on the textView node, and the placeholder node is
-// active while the text is empty.
+// The field does not draw: it puts its text into its text view, and the placeholder node is active while the text
+// is empty.
 
 #include <string>
 #include <string_view>
@@ -20,6 +20,8 @@
 
 namespace letrova {
 
+class TextView;
+
 class InputField : public Component, public ClickHandler {
  public:
   // Taps are ignored and focus is refused while this is false.
@@ -28,8 +30,8 @@ class InputField : public Component, public ClickHandler {
   int characterLimit = 0;
   // When clear, typed line breaks are dropped and Enter ends editing; when set, Enter inserts a line break.
   bool multiLine = false;
-  // The node whose text view shows the text.
-  NodeRef textView;
+  // Shows the text.
+  Ref<TextView> textView;
   // Shown while the text is empty.
   NodeRef placeholder;
   // Bound calls, fired with the new text after every change.
@@ -39,8 +41,6 @@ class InputField : public Component, public ClickHandler {
   // Code handlers of the same two events, called after the bound calls.
   Signal<const std::string&> valueChanged;
   Signal<const std::string&> editEnded;
-  // Called whenever the text to show changes, also by setTextWithoutNotify (the text view follows it).
-  Signal<const std::string&> displayChanged;
 
   // ---- Text ----
 

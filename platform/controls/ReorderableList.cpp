@@ -36,7 +36,7 @@ void ReorderableList::onBeginDrag(const PointerEvent& event) {
   m_anchoredPosition = row->anchoredPosition();
   m_sizeDelta = row->sizeDelta();
   m_pivot = row->pivot();
-  m_grab = row->worldPosition() - event.position;
+  m_grab = row->worldPosition() - event.pressPosition;
 
   Node& layer = dragLayer ? *dragLayer : (list.parent() ? *list.parent() : list);
   Node& place = list.createChild("placeholder");

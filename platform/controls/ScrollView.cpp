@@ -183,7 +183,8 @@ void ScrollView::onHidden() {
 
 void ScrollView::onBeginDrag(const PointerEvent& event) {
   if (!isShown() || !content) return;
-  const auto start = toScrollSpace(event.position);
+  // From the press, not from where the drag threshold was passed, so the content stays under the finger.
+  const auto start = toScrollSpace(event.pressPosition);
   if (!start) return;
   m_pointerStart = *start;
   m_contentStart = content->anchoredPosition();

@@ -83,7 +83,7 @@ class ScrollView : public Component,
   static void bind(ClassBuilder<ScrollView>& b);
 
   // PointerRouter hook: taps outside the viewport do not reach the rows.
-  bool clipsPointerToRect() const;
+  bool clipsPointerToRect() const override;
 
  protected:
   void onHidden() override;

@@ -7,7 +7,7 @@ namespace letrova {
 
 void Toggle::setIsOn(bool on) {
   if (on == m_isOn) return;
-  ToggleGroup* g = m_group.get();
+  ToggleGroup* g = isShown() ? m_group.get() : nullptr;
   if (!on && g && !g->allowSwitchOff) {
     // The group keeps one toggle on: this one stays on unless another is on as well.
     bool otherOn = false;
@@ -23,20 +23,22 @@ void Toggle::setIsOnWithoutNotify(bool on) { apply(on, false); }
 void Toggle::setGroup(ToggleGroup* group) {
   if (ToggleGroup* old = m_group.get()) old->remove(*this);
   m_group = group;
-  if (group) {
-    group->add(*this);
-    if (m_isOn) group->notifyToggleOn(*this);
-  }
+  if (isShown()) joinGroup();
 }
 
-void Toggle::onCreated() {
-  // The screen description and clone() fill the fields first; join the group they name and show the state.
-  if (ToggleGroup* g = m_group.get()) g->add(*this);
-  updateGraphic();
-}
+void Toggle::onCreated() { updateGraphic(); }
 
-void Toggle::onDestroyed() {
+void Toggle::onShown() { joinGroup(); }
+
+void Toggle::onHidden() {
   if (ToggleGroup* g = m_group.get()) g->remove(*this);
+}
+
+void Toggle::joinGroup() {
+  ToggleGroup* g = m_group.get();
+  if (!g) return;
+  g->add(*this);
+  if (m_isOn) g->notifyToggleOn(*this);
 }
 
 void Toggle::onPointerClick(const PointerEvent&) {

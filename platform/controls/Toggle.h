@@ -27,22 +27,25 @@ class Toggle : public Component, public ClickHandler {
   Signal<bool> valueChanged;
 
   bool isOn() const { return m_isOn; }
-  // Sets the state; raises the change event when it changes. Turning on turns the group's other toggles off;
-  // turning off the last toggle that is on in a group that disallows it leaves the toggle on and raises nothing.
+  // Sets the state; raises the change event when it changes. While the toggle is shown, turning it on turns the
+  // group's other toggles off, and turning off the last toggle that is on in a group that disallows it leaves the
+  // toggle on and raises nothing.
   void setIsOn(bool on);
   // Sets the state and the graphic without raising anything and without telling the group.
   void setIsOnWithoutNotify(bool on);
 
   // The group, or none.
   ToggleGroup* group() const { return m_group.get(); }
-  // Moves the toggle into group (or out of any with nullptr). A toggle that is on turns the new group's others off.
+  // Moves the toggle into group (or out of any with nullptr). A toggle belongs to its group only while it is shown
+  // (a prototype does not count); becoming a member while on turns the group's other toggles off.
   void setGroup(ToggleGroup* group);
 
   static void bind(ClassBuilder<Toggle>& b);
 
  protected:
   void onCreated() override;
-  void onDestroyed() override;
+  void onShown() override;
+  void onHidden() override;
   void onPointerClick(const PointerEvent& pointer) override;
 
  private:
@@ -50,6 +53,7 @@ class Toggle : public Component, public ClickHandler {
   // Changes the state without asking the group; raises the change event when notify is set and the state changed.
   void apply(bool on, bool notify);
   void updateGraphic();
+  void joinGroup();
 
   bool m_isOn = false;
   Ref<ToggleGroup> m_group;

@@ -1,8 +1,9 @@
 #pragma once
 
-// Keeps at most one of its toggles on: turning one on turns the others off. With allowSwitchOff clear the last
-// toggle that is on cannot be turned off by a tap or from code, and before the group's first frame one toggle is
-// switched on when none is (the first registered).
+// Keeps at most one of its toggles on: turning one on (or showing one that is on) turns the others off. The group's
+// toggles are those naming it that are shown. With allowSwitchOff clear the last toggle that is on cannot be turned
+// off by a tap or from code, and before the group's first frame one toggle is switched on when none is (the first
+// that joined).
 
 #include <vector>
 
@@ -19,7 +20,7 @@ class ToggleGroup : public Component {
   // Whether every toggle of the group may be off at once.
   bool allowSwitchOff = false;
 
-  // The live toggles that belong to this group, in the order they joined.
+  // The shown toggles that belong to this group, in the order they joined.
   std::vector<Toggle*> toggles() const;
   // True when any toggle of the group is on.
   bool anyTogglesOn() const;

@@ -6,6 +6,8 @@
 
 #include "platform/formats/Bytes.h"
 
+#include "platform/gfx/Texture.h"
+
 namespace letrova {
 
 // A picture file read whole: the drawing layer decodes the bytes into a texture.
@@ -41,6 +43,9 @@ class GalleryService {
 
   // The whole file at path; IoError naming the path when it cannot be read.
   virtual PictureFile loadPicture(const std::string& path);
+  // The picture file at path decoded into a texture named after the file; IoError or gfx::GfxError naming the path
+  // when it cannot be read or decoded.
+  std::shared_ptr<gfx::Texture> loadPictureTexture(const std::string& path);
 
   // Delivers a picker answer that has arrived. Call once a frame.
   virtual void pump() = 0;

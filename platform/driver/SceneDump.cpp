@@ -5,14 +5,12 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/NodeProperties.h"
 #include "platform/scene/Scene.h"
 
 namespace letrova {
 
 namespace {
-
-Json vec(Vec2 v) { return Json::array({v.x, v.y}); }
-Json vec(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
 Json worldBox(const Node& node) {
   const std::array<Vec2, 4> corners = node.worldCorners();
@@ -30,16 +28,15 @@ Json worldBox(const Node& node) {
   return out;
 }
 
-Json rectOf(const Node& node) {
+// The layout properties as the scene writes them (the screen description's attribute names), then the computed
+// size and world box.
+Json rectOf(const Node& node, const Json& properties) {
   Json out = Json::object();
-  out["anchorMin"] = vec(node.anchorMin());
-  out["anchorMax"] = vec(node.anchorMax());
-  out["anchoredPosition"] = vec(node.anchoredPosition());
-  out["sizeDelta"] = vec(node.sizeDelta());
-  out["pivot"] = vec(node.pivot());
-  out["localScale"] = vec(node.localScale());
-  out["localEulerAngles"] = vec(node.localEulerAngles());
-  out["size"] = vec(node.size());
+  for (const auto& [key, value] : properties.items()) {
+    if (key != "name" && key != "active" && key != "raycastTarget") out[key] = value;
+  }
+  const Vec2 size = node.size();
+  out["size"] = Json::array({size.x, size.y});
   out["world"] = worldBox(node);
   return out;
 }
@@ -57,11 +54,13 @@ Json componentOf(const Component& component, const ComponentRegistry& registry) 
 Json dumpSubtree(const Node& node) {
   const ComponentRegistry& registry = node.scene().registry();
   Json out = Json::object();
+  const Json properties = nodePropertiesJson(node);
   out["name"] = node.name();
   out["path"] = node.path();
   out["activeSelf"] = node.activeSelf();
   out["activeInHierarchy"] = node.activeInHierarchy();
-  out["rect"] = rectOf(node);
+  out["raycastTarget"] = node.raycastTarget();
+  out["rect"] = rectOf(node, properties);
   Json components = Json::array();
   for (const Component* c : node.components()) components.push_back(componentOf(*c, registry));
   out["components"] = std::move(components);

@@ -1,14 +1,17 @@
 #include "platform/driver/ScriptRunner.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "platform/driver/DriverError.h"
 #include "platform/driver/SceneDump.h"
 #include "platform/driver/ScreenImageSource.h"
 #include "platform/driver/ScriptedAnswers.h"
 #include "platform/driver/TextInputSink.h"
+#include "platform/net/HttpClient.h"
 #include "platform/scene/App.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -47,6 +50,7 @@ const std::map<std::string, ScriptRunner::CommandSpec, std::less<>>& ScriptRunne
   static const std::map<std::string, CommandSpec, std::less<>> table = {
       {"frames", {&ScriptRunner::frames, 1, 1, "frames N"}},
       {"seconds", {&ScriptRunner::seconds, 1, 1, "seconds S"}},
+      {"wait-network", {&ScriptRunner::waitNetwork, 0, 1, "wait-network [SECONDS]"}},
       {"tap", {&ScriptRunner::tap, 1, 1, "tap PATH"}},
       {"drag", {&ScriptRunner::drag, 3, 4, "drag PATH DX DY [STEPS]"}},
       {"pinch", {&ScriptRunner::pinch, 2, 2, "pinch PATH FACTOR"}},
@@ -123,6 +127,25 @@ void ScriptRunner::seconds(const std::vector<std::string>& args) {
   step(std::lround(static_cast<double>(s) / kFrameSeconds));
 }
 
+void ScriptRunner::waitNetwork(const std::vector<std::string>& args) {
+  const double limit = args.empty() ? kDefaultNetworkWaitSeconds : floatArgument(args[0], "SECONDS");
+  if (limit < 0) failCommand("SECONDS must not be negative");
+  const HttpClient* client = m_app.scene().services().find<HttpClient>();
+  if (client == nullptr) return;  // no network in this app: nothing to wait for
+  // The network runs on real time while the script's clock stands still, so these frames do not advance it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+  int settled = 0;
+  while (settled < kSettledFrames) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      failCommand(std::to_string(client->inFlightCount()) + " request(s) still in flight after " +
+                  std::to_string(limit) + " s of real time");
+    }
+    m_app.step(0.0);
+    settled = client->inFlightCount() == 0 ? settled + 1 : 0;
+    if (settled == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 // ---- Touches ----
 
 void ScriptRunner::tap(const std::vector<std::string>& args) {
@@ -171,6 +194,10 @@ void ScriptRunner::pinch(const std::vector<std::string>& args) {
   step(1);
 }
 
+void ScriptRunner::press(int id, Vec2 at) { m_app.input().pointerDown(id, at); }
+void ScriptRunner::move(int id, Vec2 at) { m_app.input().pointerMove(id, at); }
+void ScriptRunner::release(int id, Vec2 at) { m_app.input().pointerUp(id, at); }
+
 // ---- Text, operations, device answers ----
 
 void ScriptRunner::type(const std::vector<std::string>& args) {
@@ -188,15 +215,11 @@ void ScriptRunner::invoke(const std::vector<std::string>& args) {
   const std::string typeName = member.substr(0, dot);
   const std::string operation = member.substr(dot + 1);
   const ComponentRegistry& registry = m_app.registry();
-  const ComponentType* type = registry.find(typeName);
-  if (!type) failCommand("unknown component '" + typeName + "'");
-  Component* component = nullptr;
-  std::string present;
-  for (Component* c : target.components()) {
-    present += (present.empty() ? "" : ", ") + registry.nameOf(*c);
-    if (!component && registry.typeOf(*c) == type) component = c;
-  }
+  if (!registry.find(typeName)) failCommand("unknown component '" + typeName + "'");
+  Component* component = registry.componentOn(target, typeName);
   if (!component) {
+    std::string present;
+    for (const Component* c : target.components()) present += (present.empty() ? "" : ", ") + registry.nameOf(*c);
     failCommand("node '" + args[0] + "' has no " + typeName + " (it has: " + (present.empty() ? "none" : present) +
                 ")");
   }
@@ -255,14 +278,5 @@ void ScriptRunner::dump(const std::vector<std::string>& args) {
   out << text;
   if (!out) failCommand("cannot write '" + path + "'");
 }
-
-}  // namespace letrova
-
-namespace letrova {
-
-// Replaced by the app's touch input once it is merged.
-void ScriptRunner::press(int, Vec2) { failCommand("touch input is not in this build yet"); }
-void ScriptRunner::move(int, Vec2) { failCommand("touch input is not in this build yet"); }
-void ScriptRunner::release(int, Vec2) { failCommand("touch input is not in this build yet"); }
 
 }  // namespace letrova

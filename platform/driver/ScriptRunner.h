@@ -44,6 +44,11 @@ class ScriptRunner {
   static constexpr float kPinchHalfSpan = 100.0f;
   // Frames a pinch moves over.
   static constexpr int kPinchSteps = 10;
+  // How long "wait-network" waits in real time when the script gives no limit.
+  static constexpr double kDefaultNetworkWaitSeconds = 30.0;
+  // Frames in a row with no request in flight after which the network counts as settled (a task that got its
+  // answer sends the next request on the following frame).
+  static constexpr int kSettledFrames = 3;
 
   // app and the hooks' targets must outlive the runner.
   ScriptRunner(App& app, DriverHooks hooks);
@@ -69,6 +74,7 @@ class ScriptRunner {
 
   void frames(const std::vector<std::string>& args);
   void seconds(const std::vector<std::string>& args);
+  void waitNetwork(const std::vector<std::string>& args);
   void tap(const std::vector<std::string>& args);
   void drag(const std::vector<std::string>& args);
   void pinch(const std::vector<std::string>& args);
@@ -81,6 +87,7 @@ class ScriptRunner {
 
   void step(long count);
   // One touch through the app's input, in screen pixels; each takes effect in the next frame's input step.
+  // Ids start at 1 (0 is the window's mouse).
   void press(int id, Vec2 at);
   void move(int id, Vec2 at);
   void release(int id, Vec2 at);

@@ -6,7 +6,7 @@
 namespace letrova {
 
 // Where the driver's "answer" and "pick" commands queue what the next confirmation dialog and the next gallery
-// picker return. The scriptable device services implement it (the app wires them); AnswerQueue is a plain one.
+// picker return. The app wires it to the scripted device services (app/ScriptedDeviceAnswers).
 class ScriptedAnswers {
  public:
   virtual ~ScriptedAnswers() = default;

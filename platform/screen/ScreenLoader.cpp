@@ -15,6 +15,7 @@
 #include "platform/scene/Event.h"
 #include "platform/scene/FieldTraits.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/NodeProperties.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneError.h"
 #include "platform/scene/ValueText.h"
@@ -286,37 +287,22 @@ class Build {
   void nodeAttribute(const Source& s, const pugi::xml_node& element, Node& n, const std::string& path,
                      const pugi::xml_attribute& a) {
     const std::string_view key = a.name();
-    const std::string_view value = a.value();
-    const TextContext none;
+    if (key == "name") return;
+    const std::vector<std::string_view>& names = nodePropertyNames();
+    if (std::find(names.begin(), names.end(), key) == names.end()) {
+      std::string known = "name";
+      for (std::string_view k : names) known += ", " + std::string(k);
+      fail(s, element, path, "unknown node attribute '" + std::string(key) + "' (" + known + ")");
+    }
     try {
-      if (key == "name") {
-        return;
-      } else if (key == "active") {
-        n.setActive(FieldTraits<bool>::fromText(value, none));
-      } else if (key == "anchorMin") {
-        n.setAnchorMin(FieldTraits<Vec2>::fromText(value, none));
-      } else if (key == "anchorMax") {
-        n.setAnchorMax(FieldTraits<Vec2>::fromText(value, none));
-      } else if (key == "anchoredPosition") {
-        n.setAnchoredPosition(FieldTraits<Vec2>::fromText(value, none));
-      } else if (key == "sizeDelta") {
-        n.setSizeDelta(FieldTraits<Vec2>::fromText(value, none));
-      } else if (key == "pivot") {
-        n.setPivot(FieldTraits<Vec2>::fromText(value, none));
-      } else if (key == "localScale") {
-        n.setLocalScale(FieldTraits<Vec3>::fromText(value, none));
-      } else if (key == "localEulerAngles") {
-        n.setLocalEulerAngles(FieldTraits<Vec3>::fromText(value, none));
-      } else if (key == "raycastTarget") {
-        n.setRaycastTarget(FieldTraits<bool>::fromText(value, none));
-      } else {
-        fail(s, element, path,
-             "unknown node attribute '" + std::string(key) +
-                 "' (name, active, anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot, localScale, "
-                 "localEulerAngles, raycastTarget)");
+      setNodeProperty(n, key, a.value());
+    } catch (const std::exception& e) {
+      // The scene's message names the node and the property again; ours already has the place.
+      std::string message = e.what();
+      for (const std::string& said : {"node '" + n.path() + "': ", "property '" + std::string(key) + "': "}) {
+        if (message.rfind(said, 0) == 0) message.erase(0, said.size());
       }
-    } catch (const SceneError& e) {
-      fail(s, element, path, "node attribute '" + std::string(key) + "': " + e.what());
+      fail(s, element, path, "node attribute '" + std::string(key) + "': " + message);
     }
   }
 
@@ -377,13 +363,7 @@ class Build {
       Node& target = requireNode(from, call.targetPath);
       const ComponentType* type = m_registry.find(call.component);
       if (!type) throw SceneError(prefix + "unknown component '" + call.component + "' in a binding");
-      Component* component = nullptr;
-      for (Component* c : target.components()) {
-        if (m_registry.typeOf(*c) == type) {
-          component = c;
-          break;
-        }
-      }
+      Component* component = m_registry.componentOn(target, call.component);
       if (!component) throw SceneError(prefix + "node '" + displayPath(target) + "' has no " + call.component);
       const OperationInfo* op = type->operation(call.operation);
       if (!op) {

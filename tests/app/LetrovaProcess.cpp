@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -37,6 +38,21 @@ ProcessResult runLetrova(const std::vector<std::string>& arguments, const std::f
   for (std::string& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
 
+  // The app's storage goes to the work folder, never to the real home.
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0) environment.emplace_back(entry);
+  }
+  const std::filesystem::path home = workFolder / ".home";
+  std::filesystem::create_directories(home);
+  environment.push_back("HOME=" + home.string());
+  environment.push_back("XDG_DATA_HOME=" + (home / ".local/share").string());
+  environment.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
+  std::vector<char*> rawEnvironment;
+  for (std::string& e : environment) rawEnvironment.push_back(e.data());
+  rawEnvironment.push_back(nullptr);
+
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
@@ -44,7 +60,7 @@ ProcessResult runLetrova(const std::vector<std::string>& arguments, const std::f
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str());
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+  const int rc = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), rawEnvironment.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error(std::string("cannot start ") + LETROVA_EXECUTABLE);
   int status = 0;

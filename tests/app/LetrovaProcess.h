@@ -14,7 +14,8 @@ struct ProcessResult {
 };
 
 // Runs the letrova executable with arguments (no shell involved), standard input fed from input, in the working
-// folder workFolder (which also holds the captured output while it runs).
+// folder workFolder (which also holds the captured output while it runs, and the app's home folder: HOME and the
+// XDG variables point below it).
 ProcessResult runLetrova(const std::vector<std::string>& arguments, const std::filesystem::path& workFolder,
                          const std::string& input = {});
 

@@ -38,20 +38,30 @@ class LetrovaTest : public ::testing::Test {
     return nullptr;
   }
 
+  std::shared_ptr<gfx::Texture> picture(const fs::path& name) const {
+    std::ifstream png(folder / name, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>()};
+    return gfx::Texture::decode(bytes, name.string());
+  }
+
   fs::path folder;
 };
 
-TEST_F(LetrovaTest, ScriptOnTheRealScreensSwitchesScreensDumpsAndShoots) {
+TEST_F(LetrovaTest, ScriptOnTheRealScreensTapsSwitchesScreensDumpsAndShoots) {
   writeFile("scripts/open.txt",
-            "# Open the editing screen the way the canvas builder does.\n"
-            "frames 2\n"
-            "invoke /mainScreenCanvas ActiveSwitch.setActive false\n"
-            "invoke /EditingScreen ActiveSwitch.setActive true\n"
-            "invoke EditingScreen/CaptureObject ActiveSwitch.toggleActive\n"
-            "seconds 0.5\n"
+            "# Start a blank creation from the home screen, look at the editing screen, go back.\n"
+            "# The splash covers the home screen, and takes its touches, for the first five seconds.\n"
+            "seconds 5.1\n"
+            "shot out/home.png\n"
+            "tap /mainScreenCanvas/BlankCreation\n"
             "dump / out/scene.json\n"
             "dump /EditingScreen/CaptureObject\n"
-            "shot out/screen.png\n");
+            "shot out/editing.png\n"
+            "invoke /EditingScreen/CaptureObject ActiveSwitch.setActive false\n"
+            "invoke EditingScreen ActiveSwitch.setActive false\n"
+            "invoke /mainScreenCanvas ActiveSwitch.toggleActive\n"
+            "seconds 0.5\n"
+            "shot out/back.png\n");
   fs::create_directories(folder / "scripts/out");
 
   const ProcessResult r = runLetrova({"--headless", "--script", "scripts/open.txt", "--screen", "540x960"}, folder);
@@ -64,7 +74,7 @@ TEST_F(LetrovaTest, ScriptOnTheRealScreensSwitchesScreensDumpsAndShoots) {
   ASSERT_TRUE(home && editing) << scene.dump(1);
   EXPECT_EQ((*home)["activeSelf"], false);
   EXPECT_EQ((*editing)["activeInHierarchy"], true);
-  EXPECT_EQ((*editing)["components"][0]["type"], "ActiveSwitch");
+  EXPECT_EQ((*editing)["components"][1]["type"], "ActiveSwitch");
   // The screens fill the screen: 1080 x 1920 canvas units at half size.
   EXPECT_EQ((*editing)["rect"]["world"], (Json{{"x", 0.0}, {"y", 0.0}, {"width", 540.0}, {"height", 960.0}}));
 
@@ -76,11 +86,16 @@ TEST_F(LetrovaTest, ScriptOnTheRealScreensSwitchesScreensDumpsAndShoots) {
   ASSERT_NE(child(capture, "videoArea"), nullptr);
   EXPECT_EQ((*child(capture, "videoArea"))["children"][0]["name"], "base");
 
-  std::ifstream png(folder / "scripts/out/screen.png", std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>()};
-  const auto image = gfx::Texture::decode(bytes, "screen.png");
-  EXPECT_EQ(image->width(), 540);
-  EXPECT_EQ(image->height(), 960);
+  // The shots are what the renderer drew, at the screen size (rows top to bottom).
+  const auto homeShot = picture("scripts/out/home.png");
+  EXPECT_EQ(homeShot->width(), 540);
+  EXPECT_EQ(homeShot->height(), 960);
+  EXPECT_EQ(homeShot->getPixel(270, 480), (gfx::Rgba8{0xF4, 0xF1, 0xEC, 0xFF}));
+  EXPECT_EQ(homeShot->getPixel(270, 960 - 120), (gfx::Rgba8{0xE2, 0x55, 0x3D, 0xFF}));
+  const auto editingShot = picture("scripts/out/editing.png");
+  EXPECT_EQ(editingShot->getPixel(270, 480), (gfx::Rgba8{0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(editingShot->getPixel(270, 50), (gfx::Rgba8{0x23, 0x24, 0x2D, 0xFF}));  // the top bar
+  EXPECT_EQ(picture("scripts/out/back.png")->getPixel(270, 480), (gfx::Rgba8{0xF4, 0xF1, 0xEC, 0xFF}));
 }
 
 TEST_F(LetrovaTest, AFailingScriptExitsNonZeroNamingItsLine) {
@@ -112,6 +127,27 @@ TEST_F(LetrovaTest, AMistakeInTheScreenDescriptionStopsTheStart) {
   EXPECT_NE(r.err.find("main.xml:3: node '/A': unknown component 'Nope'"), std::string::npos) << r.err;
 }
 
+TEST_F(LetrovaTest, TypeEditsTheInputFieldThatATapFocused) {
+  writeFile("screens/main.xml", R"x(<screen>
+  <node name="Form" anchorMin="0,0" anchorMax="1,1" sizeDelta="0,0">
+    <UiRoot/>
+    <node name="Name" sizeDelta="800,140"><ImageView/><InputField characterLimit="12"/></node>
+  </node>
+</screen>)x");
+  const ProcessResult before = runLetrova({"--headless", "--screens", "screens", "--script", "-"}, folder,
+                                          "type \"too early\"\n");
+  EXPECT_EQ(before.exitCode, 1);
+  EXPECT_NE(before.err.find("-:1: type: no input field has the focus"), std::string::npos) << before.err;
+
+  const ProcessResult r = runLetrova({"--headless", "--screens", "screens", "--script", "-"}, folder,
+                                     "tap /Form/Name\ntype \"Hello, world and more\"\ndump /Form/Name\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json field = Json::parse(r.out);
+  EXPECT_EQ(field["components"][1]["type"], "InputField");
+  // Typed as a user would: the field's character limit applies.
+  EXPECT_EQ(field["components"][1]["fields"]["text"], "Hello, world");
+}
+
 TEST_F(LetrovaTest, FlagsAndSubcommands) {
   const struct {
     std::vector<std::string> arguments;
@@ -132,6 +168,8 @@ TEST_F(LetrovaTest, FlagsAndSubcommands) {
       {{"doc"}, 2, "", "usage: letrova doc FILE"},
       {{"doc", "absent.xml"}, 1, "", "absent.xml"},
       {{"unpack"}, 2, "", "unknown subcommand 'unpack'"},
+      {{"--headless", "--content-url", "ftp://host/"}, 2, "", "--content-url ftp://host/: the address must begin"},
+      {{"--headless", "--content-url", "http://127.0.0.1:9/"}, 0, "", ""},
   };
   for (const auto& c : cases) {
     std::string line;
@@ -144,8 +182,8 @@ TEST_F(LetrovaTest, FlagsAndSubcommands) {
   }
   // --help lists every flag.
   const std::string help = runLetrova({"--help"}, folder).out;
-  for (const char* flag :
-       {"--help", "--version", "--headless", "--script FILE", "--screens DIR", "--frames N", "--window-shot FILE"}) {
+  for (const char* flag : {"--help", "--version", "--headless", "--script FILE", "--screens DIR", "--content-url URL",
+                           "--frames N", "--window-shot FILE"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,62 +28,61 @@ class ConfigurationFlagsTest : public ::testing::Test {
     return p.string();
   }
 
+  // Applies the flag called name with value to overrides; returns its message.
+  static std::string apply(ConstOverrides& overrides, std::string_view name, const std::string& value) {
+    const ConfigurationFlag* flag = ConfigurationFlags::find(name);
+    if (!flag) throw std::runtime_error("no flag " + std::string(name));
+    return flag->apply(overrides, value);
+  }
+
   fs::path m_dir;
 };
 
-TEST_F(ConfigurationFlagsTest, TakesItsFlagsAndLeavesTheRestInOrder) {
+TEST_F(ConfigurationFlagsTest, EachFlagSetsItsOverride) {
+  ConstOverrides o;
   const std::string key = writeFile("key", "4444555566667777\n");
-  std::vector<std::string> args = {"--headless",   "--content-url", "http://127.0.0.1:5000", "--script",
-                                   "run.txt",      "--font-url",    "http://127.0.0.1:5001/f/", "--ads-url",
-                                   "file:///srv/ads", "--probe-url", "http://127.0.0.1:5000/ping",
-                                   "--catalog-key-file", key};
-  const ConstOverrides o = ConfigurationFlags::take(args);
-  EXPECT_EQ(args, (std::vector<std::string>{"--headless", "--script", "run.txt"}));
-  EXPECT_EQ(o.serverUrl, "http://127.0.0.1:5000/");      // the final "/" is added
+  EXPECT_EQ(apply(o, "--content-url", "http://127.0.0.1:5000"), "");
+  EXPECT_EQ(apply(o, "--font-url", "http://127.0.0.1:5001/f/"), "");
+  EXPECT_EQ(apply(o, "--ads-url", "file:///srv/ads"), "");
+  EXPECT_EQ(apply(o, "--probe-url", "http://127.0.0.1:5000/ping"), "");
+  EXPECT_EQ(apply(o, "--catalog-key-file", key), "");
+  EXPECT_EQ(o.serverUrl, "http://127.0.0.1:5000/");  // the final "/" is added
   EXPECT_EQ(o.fontServerUrl, "http://127.0.0.1:5001/f/");
   EXPECT_EQ(o.adsServerUrl, "file:///srv/ads/");
-  EXPECT_EQ(o.probeUrl, "http://127.0.0.1:5000/ping");   // a probe address is used as given
-  EXPECT_EQ(o.catalogPassPhrase, "4444555566667777");    // without its line end
+  EXPECT_EQ(o.probeUrl, "http://127.0.0.1:5000/ping");  // a probe address is used as given
+  EXPECT_EQ(o.catalogPassPhrase, "4444555566667777");   // without its line end
+  EXPECT_EQ(ConfigurationFlags::find("--screen"), nullptr);
 }
 
-TEST_F(ConfigurationFlagsTest, NoFlagsSetNothing) {
-  std::vector<std::string> args = {"--headless", "doc", "x.xml"};
-  const ConstOverrides o = ConfigurationFlags::take(args);
-  EXPECT_EQ(args.size(), 3u);
-  EXPECT_TRUE(o.serverUrl.empty() && o.fontServerUrl.empty() && o.adsServerUrl.empty() && o.probeUrl.empty() &&
-              o.catalogPassPhrase.empty());
-}
-
-// Each mistake fails with a message that names the flag and what is wrong, and never shows the key.
-TEST_F(ConfigurationFlagsTest, MistakesAreNamed) {
+// Each mistake gives a message that names the flag and what is wrong, sets nothing, and never shows the key.
+TEST_F(ConfigurationFlagsTest, MistakesAreNamedAndNeverShowTheKey) {
   const std::string secret = "8888999900001111";
   const std::string twoLines = writeFile("two-lines", secret + "\n" + secret + "\n");
   const std::string blank = writeFile("blank", " \n\n");
   const std::string missing = (m_dir / "no-such-key").string();
-  struct Case {
-    std::vector<std::string> args;
+  const struct {
+    const char* flag;
+    std::string value;
     std::string message;
+  } cases[] = {
+      {"--font-url", "127.0.0.1:5000/", "--font-url 127.0.0.1:5000/: the address must begin with http://"},
+      {"--ads-url", "ftp://host/", "--ads-url ftp://host/: the address must begin"},
+      {"--probe-url", "http://", "--probe-url http://: the address must begin"},
+      {"--catalog-key-file", missing, "--catalog-key-file: no such file (give the path of a file that holds the key"},
+      // The key itself given by mistake is not repeated.
+      {"--catalog-key-file", secret, "--catalog-key-file: no such file"},
+      {"--catalog-key-file", m_dir.string(), "--catalog-key-file " + m_dir.string() + ": cannot read the file (it is a folder)"},
+      {"--catalog-key-file", blank, "--catalog-key-file " + blank + ": the file holds no key"},
+      {"--catalog-key-file", twoLines, "--catalog-key-file " + twoLines + ": the key must be one line"},
   };
-  const Case cases[] = {
-      {{"--content-url"}, "--content-url needs a value"},
-      {{"--probe-url", ""}, "--probe-url needs a value"},
-      {{"--font-url", "127.0.0.1:5000/"}, "--font-url 127.0.0.1:5000/: the address must begin with http://"},
-      {{"--ads-url", "ftp://host/"}, "--ads-url ftp://host/: the address must begin"},
-      {{"--content-url", "http://a/", "--content-url", "http://b/"}, "--content-url is given more than once"},
-      {{"--catalog-key-file", missing}, "--catalog-key-file " + missing + ": cannot read the file"},
-      {{"--catalog-key-file", blank}, "--catalog-key-file " + blank + ": the file holds no key"},
-      {{"--catalog-key-file", twoLines}, "--catalog-key-file " + twoLines + ": the key must be one line"},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> args = c.args;
-    try {
-      ConfigurationFlags::take(args);
-      ADD_FAILURE() << "accepted: " << c.args.front();
-    } catch (const std::invalid_argument& e) {
-      const std::string what = e.what();
-      EXPECT_NE(what.find(c.message), std::string::npos) << what;
-      EXPECT_EQ(what.find(secret), std::string::npos) << what;
-    }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    ConstOverrides o;
+    const std::string message = apply(o, c.flag, c.value);
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_EQ(message.find(secret), std::string::npos) << message;
+    EXPECT_TRUE(o.fontServerUrl.empty() && o.adsServerUrl.empty() && o.probeUrl.empty() &&
+                o.catalogPassPhrase.empty());
   }
 }
 

@@ -31,7 +31,10 @@ class ConnectivityProbeTest : public ::testing::Test {
     m_app.addNetworkPump([this] { m_client.pump(); });
     m_app.log().setSink([this](LogLevel, std::string_view message) { m_logged += std::string(message) + "\n"; });
   }
-  void TearDown() override { fs::remove_all(m_root); }
+  void TearDown() override {
+    fs::remove_all(m_root);
+    fs::remove(m_root.string() + ".log");
+  }
 
   // Runs the probe of url and steps the app until it answers (at most about ten seconds).
   std::optional<bool> probe(const std::string& url) {
@@ -52,7 +55,7 @@ class ConnectivityProbeTest : public ::testing::Test {
 };
 
 TEST_F(ConnectivityProbeTest, AnAnsweredGetIsOnlineAnErrorStatusOrNoServerIsOffline) {
-  ContentServerProcess server({"--root", m_root.string(), "--port", "0"});
+  ContentServerProcess server({"--root", m_root.string(), "--port", "0", "--log", m_root.string() + ".log"});
   EXPECT_EQ(probe(server.baseUrl() + "/uploads/json/homecategory.json"), true);
   EXPECT_TRUE(m_logged.empty()) << m_logged;
 

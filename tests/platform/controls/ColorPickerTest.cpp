@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/ColorPicker.h"
+#include "platform/views/ImageView.h"
 #include "tests/platform/controls/ControlFixture.h"
 
 namespace letrova {
@@ -75,6 +76,28 @@ TEST_F(ColorPickerTest, TapPositionGivesTheColour) {
   EXPECT_FLOAT_EQ(p.hueSaturationHandle->anchorMin().x, 0.5f);
   EXPECT_FLOAT_EQ(p.hueSaturationHandle->anchorMin().y, 0.5f);
   EXPECT_FLOAT_EQ(p.valueHandle->anchorMin().x, 0.25f) << "a wide strip runs from left to right";
+}
+
+TEST_F(ColorPickerTest, TouchesPickAndDragsStayInTheirPart) {
+  ColorPicker& p = makePicker();
+  p.hueSaturationArea->setRaycastTarget(true);
+  p.valueStrip->setRaycastTarget(true);
+  tap({450, 575});  // hue 0.25, saturation 0.75
+  EXPECT_EQ(hex(p.color()), "#9FFF40FF");
+  // A drag that starts in the strip works on the value even when the finger leaves the strip.
+  drag({590, 470}, {500, 560});
+  EXPECT_FLOAT_EQ(p.hsv().v, 0.5f);
+  EXPECT_FLOAT_EQ(p.hsv().h, 0.25f);
+  EXPECT_EQ(hex(p.color()), "#508020FF");
+}
+
+TEST_F(ColorPickerTest, PartsAreTintedToShowTheChoice) {
+  ColorPicker& p = makePicker();
+  ImageView& area = p.hueSaturationArea->addComponent<ImageView>();
+  ImageView& strip = p.valueStrip->addComponent<ImageView>();
+  p.setHsv({0.5f, 1.0f, 0.5f});
+  EXPECT_EQ(hex(area.color()), "#808080FF") << "the area darkened by the value";
+  EXPECT_EQ(hex(strip.color()), "#00FFFFFF") << "the strip in the full-value colour";
 }
 
 TEST_F(ColorPickerTest, SettingFromCodeRaisesOnChangeAndKeepsTheHueOfGreys) {

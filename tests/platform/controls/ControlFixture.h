@@ -1,8 +1,9 @@
 #pragma once
 
-// A small scene for the control tests: the controls registered, a 1000 x 1000 canvas at one pixel per unit (the
-// root's centre is the world point 500, 500), and a CallLog component whose operations write what bound calls
-// pass them.
+// A small app for the control tests: the controls registered and their layout pass installed, a 1000 x 1000
+// screen at one pixel per canvas unit (the root's centre is the world point 500, 500), touches fed through the
+// app's Input (so routing is exercised), and a CallLog component whose operations write what bound calls pass
+// them.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/controls/ControlRegistration.h"
+#include "platform/scene/App.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -27,8 +29,10 @@ class CallLog : public Component {
 
   void note(std::string text) { calls.push_back(std::move(text)); }
   void noteFloat(float v) { calls.push_back(formatFloat(v)); }
+  void noteInt(int v) { calls.push_back(std::to_string(v)); }
   void noteBool(bool v) { calls.push_back(v ? "true" : "false"); }
   void noteColor(Color c) { calls.push_back(c.toHex()); }
+  void notePair(float x, float y) { calls.push_back(formatFloat(x) + "," + formatFloat(y)); }
   // The calls since the last take.
   std::vector<std::string> take() {
     std::vector<std::string> out;
@@ -39,8 +43,10 @@ class CallLog : public Component {
   static void bind(ClassBuilder<CallLog>& b) {
     b.operation("note", &CallLog::note, {"text"});
     b.operation("noteFloat", &CallLog::noteFloat, {"value"});
+    b.operation("noteInt", &CallLog::noteInt, {"value"});
     b.operation("noteBool", &CallLog::noteBool, {"value"});
     b.operation("noteColor", &CallLog::noteColor, {"value"});
+    b.operation("notePair", &CallLog::notePair, {"x", "y"});
   }
 };
 
@@ -49,15 +55,36 @@ class ControlFixture : public ::testing::Test {
   ControlFixture() {
     registerControlComponents(registry);
     registry.registerComponent<CallLog>("CallLog");
+    addControlLayoutPass(app);
     calls = &scene.root().createChild("calls").addComponent<CallLog>();
   }
 
-  // A node under parent with its centre at offset from the parent's centre, of the given size.
+  // A hit-testable node under parent with its centre at offset from the parent's centre, of the given size.
   static Node& box(Node& parent, std::string name, Vec2 offset, Vec2 size) {
     Node& n = parent.createChild(std::move(name));
     n.setAnchoredPosition(offset);
     n.setSizeDelta(size);
+    n.setRaycastTarget(true);
     return n;
+  }
+
+  // Press and release at a screen point, one frame each.
+  void tap(Vec2 at) {
+    app.input().pointerDown(0, at);
+    app.step();
+    app.input().pointerUp(0, at);
+    app.step();
+  }
+  // Press at from, move to to in steps frames, release there.
+  void drag(Vec2 from, Vec2 to, int steps = 5) {
+    app.input().pointerDown(0, from);
+    app.step();
+    for (int i = 1; i <= steps; ++i) {
+      app.input().pointerMove(0, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+      app.step();
+    }
+    app.input().pointerUp(0, to);
+    app.step();
   }
 
   // A bound call to a CallLog operation that receives the event's arguments.
@@ -69,9 +96,9 @@ class ControlFixture : public ::testing::Test {
     return l;
   }
 
-  ComponentRegistry registry;
-  Log log;
-  Scene scene{registry, log, {1000.0f, 1000.0f}, 1.0f};
+  App app{AppConfig{{1000.0f, 1000.0f}, {1000.0f, 1000.0f}}};
+  ComponentRegistry& registry = app.registry();
+  Scene& scene = app.scene();
   CallLog* calls = nullptr;
 };
 

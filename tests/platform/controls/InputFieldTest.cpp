@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/InputField.h"
+#include "platform/views/TextView.h"
 #include "tests/platform/controls/ControlFixture.h"
 
 namespace letrova {
@@ -60,6 +61,29 @@ TEST_F(InputFieldTest, KeyboardEditsTheFocusedField) {
   b.submit();
   EXPECT_EQ(InputField::focused(), nullptr) << "Enter ends a single-line edit";
   EXPECT_EQ(calls->take(), Calls{"end:new text"});
+}
+
+TEST_F(InputFieldTest, TapFocusesAndTheKeyboardTypesIntoTheTextView) {
+  InputField& a = makeField("a");
+  a.node().setAnchoredPosition({0, 200});  // centred on the world point (500, 700)
+  TextView& view = box(a.node(), "text", {0, 0}, {280, 50}).addComponent<TextView>();
+  a.textView = view;
+  makeField("b");  // centred on (500, 500)
+
+  EXPECT_FALSE(InputField::typeIntoFocused("lost"));
+  tap({500, 700});
+  ASSERT_EQ(InputField::focused(), &a) << "the tap on the field's text view focused it";
+  EXPECT_TRUE(InputField::typeIntoFocused("Anna"));
+  EXPECT_EQ(a.text(), "Anna");
+  EXPECT_EQ(view.text(), "Anna");
+  EXPECT_EQ(calls->take(), Calls{"changed:Anna"});
+
+  tap({500, 500});
+  ASSERT_NE(InputField::focused(), &a);
+  EXPECT_EQ(calls->take(), Calls{"end:Anna"});
+  a.setTextWithoutNotify("quiet");
+  EXPECT_EQ(view.text(), "quiet") << "the view shows text set without an event too";
+  EXPECT_EQ(calls->take(), Calls{});
 }
 
 TEST_F(InputFieldTest, TypingRulesLimitAndLineBreaks) {

@@ -53,7 +53,7 @@ class RecyclingListViewTest : public ControlFixture {
 
   // A 300 x 500 list centred on the world point (500, 500): its viewport spans y 250..750. Rows come from an
   // inactive prototype.
-  RecyclingListView& makeList(int rows, float margin = 0.0f) {
+  RecyclingListView& makeList(int rows, float margin = 0.0f, bool vertical = true) {
     Node& view = box(scene.root(), "list", {0, 0}, {300, 500});
     Node& content = view.createChild("content");
     Node& prototype = box(scene.root(), "rowPrototype", {0, 0}, {300, 80});
@@ -65,6 +65,7 @@ class RecyclingListViewTest : public ControlFixture {
       sv.content = content;
       list = &view.addComponent<RecyclingListView>();
       list->margin = margin;
+      list->vertical = vertical;
     }
     feeder = &scene.root().createChild("feeder").addComponent<RowFeeder>();
     feeder->count = rows;
@@ -107,6 +108,35 @@ TEST_F(RecyclingListViewTest, ThousandRowsMakeOnlyTheVisibleOnesAndReuseThem) {
 
   list.jumpToDataIndex(10);
   EXPECT_EQ(list.visibleIndexes(), range(10, 14));
+}
+
+TEST_F(RecyclingListViewTest, HorizontalRowsRunLeftToRight) {
+  // The viewport spans x 350..650; rows of 100 with spacing 10 and 5 of padding at the start.
+  RecyclingListView& list = makeList(50, 0.0f, false);
+  list.spacing = 10;
+  list.paddingStart = 5;
+  list.reloadData();
+  EXPECT_FALSE(list.scrollView->vertical) << "the scroll view scrolls along the list only";
+  EXPECT_EQ(list.contentLength(), 5 + 50 * 100 + 49 * 10);
+  EXPECT_EQ(list.visibleIndexes(), range(0, 2));
+  list.setScrollPosition(330);  // the window 330..630 touches rows 3 (335..435) to 5 (555..655)
+  EXPECT_EQ(list.visibleIndexes(), range(3, 5));
+  const auto corners = list.visibleCell(3)->worldCorners();
+  EXPECT_FLOAT_EQ(corners[0].x, 355.0f);
+  EXPECT_FLOAT_EQ(corners[2].x - corners[0].x, 100.0f);
+  EXPECT_FLOAT_EQ(corners[2].y - corners[0].y, 500.0f) << "stretched across the list";
+}
+
+TEST_F(RecyclingListViewTest, DraggingTheListBringsInRows) {
+  RecyclingListView& list = makeList(1000);
+  list.scrollView->inertia = false;
+  list.reloadData();
+  feeder->takeAsked();
+  drag({500, 300}, {500, 650});  // up by 350
+  EXPECT_FLOAT_EQ(list.scrollPosition(), 350.0f);
+  EXPECT_EQ(list.visibleIndexes(), range(3, 8));
+  EXPECT_EQ(feeder->takeAsked(), range(5, 8));
+  EXPECT_EQ(feeder->nodesSeen.size(), 6u);
 }
 
 TEST_F(RecyclingListViewTest, MarginKeepsRowsReadyAndReloadAsksAgain) {

@@ -127,6 +127,24 @@ TEST_F(SliderTest, PointerPositionSetsTheValue) {
   EXPECT_FLOAT_EQ(s.value(), 5) << "pointer input is ignored while not interactable";
 }
 
+TEST_F(SliderTest, PressAndDragThroughTouches) {
+  Slider& s = makeSlider(0, 100, true);
+  s.node().setRaycastTarget(true);
+  s.handleRect->setRaycastTarget(true);
+  tap({450, 500});  // a press on the track jumps there
+  EXPECT_EQ(s.value(), 25);
+  EXPECT_EQ(calls->take(), Calls{"25"});
+
+  // The handle now sits at x 450; grabbed 5 to its right, it keeps that offset while it follows the finger.
+  drag({455, 500}, {555, 530});
+  EXPECT_EQ(s.value(), 75);
+  drag({555, 500}, {900, 500});
+  EXPECT_EQ(s.value(), 100) << "dragged past the end";
+  calls->take();
+  drag({600, 500}, {950, 500});
+  EXPECT_EQ(calls->take(), Calls{}) << "already at the end: no change, no event";
+}
+
 TEST_F(SliderTest, FieldsSetInAnyOrderAreClampedWhenCreated) {
   using Fields = std::vector<std::pair<std::string, std::string>>;
   struct Case {

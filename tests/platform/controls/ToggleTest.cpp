@@ -81,6 +81,35 @@ TEST_F(ToggleTest, GroupKeepsOneOn) {
   EXPECT_EQ(group.toggles(), (std::vector<Toggle*>{&a, &b, &c}));
 }
 
+TEST_F(ToggleTest, TapsFlipTheToggleAndRespectTheGroup) {
+  Node& groupNode = scene.root().createChild("group");
+  ToggleGroup& group = groupNode.addComponent<ToggleGroup>();
+  Toggle& a = makeToggle("a");
+  Toggle& b = makeToggle("b");
+  for (Toggle* t : {&a, &b}) {
+    t->node().setRaycastTarget(true);
+    t->node().setSizeDelta({100, 100});
+  }
+  a.node().setAnchoredPosition({-200, 0});  // centred on the world point (300, 500)
+  b.node().setAnchoredPosition({200, 0});   // (700, 500)
+  a.setGroup(&group);
+  b.setGroup(&group);
+  b.node().child(0).setRaycastTarget(true);  // a tap on the checkmark reaches the toggle
+
+  tap({300, 500});
+  EXPECT_EQ(calls->take(), Calls{"a:true"});
+  tap({700, 500});
+  EXPECT_EQ(calls->take(), (Calls{"b:true", "a:false"}));
+  tap({700, 500});
+  EXPECT_EQ(calls->take(), Calls{}) << "the last toggle on in the group stays on";
+  group.allowSwitchOff = true;
+  tap({700, 500});
+  EXPECT_EQ(calls->take(), Calls{"b:false"});
+  a.interactable = false;
+  tap({300, 500});
+  EXPECT_EQ(calls->take(), Calls{});
+}
+
 TEST_F(ToggleTest, GroupStartsWithOneToggleOn) {
   struct Case {
     bool allowSwitchOff;
@@ -90,7 +119,7 @@ TEST_F(ToggleTest, GroupStartsWithOneToggleOn) {
   const std::vector<Case> cases = {
       {false, {false, false, false}, {true, false, false}},
       {true, {false, false, false}, {false, false, false}},
-      {false, {false, true, true}, {false, true, false}},
+      {false, {false, true, true}, {false, false, true}},  // each toggle shown on turns the others off
   };
   for (const Case& c : cases) {
     Node& groupNode = scene.root().createChild("group");

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include "platform/gfx/GfxError.h"
+#include "platform/gfx/Texture.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -144,6 +147,27 @@ TEST_F(ScriptedGalleryTest, LoadsAPictureFile) {
   EXPECT_EQ(picture.bytes, kPng);
   EXPECT_EQ(picture.name, "cat.jpg");
   EXPECT_THROW(m_gallery.loadPicture(root() + "/missing.jpg"), IoError);
+}
+
+TEST_F(ScriptedGalleryTest, LoadsAPictureFileIntoATexture) {
+  auto source = gfx::Texture::create(4, 3, "source");
+  source->setPixel(3, 2, gfx::Rgba8{200, 100, 50, 25});
+  const std::vector<uint8_t> png = source->encodePng();
+  writeWholeFile(root() + "/photo one.png", Bytes(png.begin(), png.end()));
+
+  const auto texture = m_gallery.loadPictureTexture(root() + "/photo one.png");
+  EXPECT_EQ(texture->width(), 4);
+  EXPECT_EQ(texture->height(), 3);
+  EXPECT_EQ(texture->name(), "photo one.png");
+  EXPECT_EQ(texture->getPixel(3, 2), (gfx::Rgba8{200, 100, 50, 25}));
+
+  writeWholeFile(root() + "/notes.png", asBytes("not a picture"));
+  try {
+    (void)m_gallery.loadPictureTexture(root() + "/notes.png");
+    FAIL() << "a file that is not a picture must not load";
+  } catch (const gfx::GfxError& error) {
+    EXPECT_NE(std::string(error.what()).find("notes.png"), std::string::npos) << error.what();
+  }
 }
 
 class DesktopGalleryTest : public ::testing::Test {

@@ -2,17 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "platform/driver/AnswerQueue.h"
+#include "platform/driver/ScriptedAnswers.h"
 #include "platform/driver/DriverError.h"
 #include "platform/driver/TextInputSink.h"
 #include "platform/gfx/Texture.h"
 #include "platform/scene/App.h"
 #include "platform/scene/ClassBuilder.h"
+#include "platform/scene/PointerHandlers.h"
 #include "platform/screen/ScreenLoader.h"
 
 namespace letrova {
@@ -56,6 +58,46 @@ class Probe : public Component {
   void onFrame() override { ++frames; }
 };
 
+// Notes the touch events that routing delivers to its node, and the two-finger spans it sees each frame.
+class TouchProbe : public Component,
+                   public ClickHandler,
+                   public BeginDragHandler,
+                   public DragHandler,
+                   public EndDragHandler {
+ public:
+  std::vector<std::string> events;
+  Vec2 pressedAt;
+  Vec2 dragged;
+  std::vector<float> spans;
+  static inline Input* input = nullptr;
+
+  void onPointerClick(const PointerEvent& e) override {
+    events.push_back("click");
+    pressedAt = e.pressPosition;
+  }
+  void onBeginDrag(const PointerEvent& e) override {
+    events.push_back("begin");
+    pressedAt = e.pressPosition;
+  }
+  void onDrag(const PointerEvent& e) override { dragged += e.delta; }
+  void onEndDrag(const PointerEvent&) override { events.push_back("end"); }
+
+ protected:
+  void onFrame() override {
+    if (input && input->touchCount() == 2) {
+      spans.push_back(Vec2::distance(input->touch(0).position, input->touch(1).position));
+    }
+  }
+};
+
+class RecordingAnswers final : public ScriptedAnswers {
+ public:
+  std::vector<bool> confirmations;
+  std::vector<std::optional<fs::path>> picks;
+  void queueConfirmation(bool yes) override { confirmations.push_back(yes); }
+  void queuePick(std::optional<fs::path> picture) override { picks.push_back(std::move(picture)); }
+};
+
 class RecordingInput final : public TextInputSink {
  public:
   bool focused = true;
@@ -70,12 +112,26 @@ class ScriptRunnerTest : public ::testing::Test {
  protected:
   ScriptRunnerTest() {
     app.registry().registerComponent<Probe>("Probe");
+    app.registry().registerComponent<TouchProbe>("TouchProbe");
+    TouchProbe::input = &app.input();
     ScreenLoader(app.scene(), "").loadText(R"x(<screen>
   <node name="Panel" anchorMin="0,0" anchorMax="1,1" sizeDelta="0,0">
     <node name="Box" anchorMin="0,0" anchorMax="0,0" pivot="0,0" anchoredPosition="100,200" sizeDelta="300,100">
       <Probe/>
     </node>
     <node name="Closed" active="false"><Probe/></node>
+    <node name="Pad" anchorMin="0,0" anchorMax="0,0" pivot="0,0" anchoredPosition="0,1000" sizeDelta="600,400"
+          raycastTarget="true">
+      <TouchProbe/>
+    </node>
+    <node name="Under" anchorMin="0,0" anchorMax="0,0" pivot="0,0" anchoredPosition="600,1000" sizeDelta="200,200"
+          raycastTarget="true">
+      <TouchProbe/>
+    </node>
+    <node name="Over" anchorMin="0,0" anchorMax="0,0" pivot="0,0" anchoredPosition="500,900" sizeDelta="400,400"
+          raycastTarget="true">
+      <TouchProbe/>
+    </node>
   </node>
 </screen>)x", app.root());
     hooks.answers = &answers;
@@ -100,9 +156,10 @@ class ScriptRunnerTest : public ::testing::Test {
   }
 
   Probe& probe(const char* path) { return *app.scene().find(path)->getComponent<Probe>(); }
+  TouchProbe& touches(const char* path) { return *app.scene().find(path)->getComponent<TouchProbe>(); }
 
   App app{AppConfig{{1080, 1920}, {540, 960}}};
-  AnswerQueue answers;
+  RecordingAnswers answers;
   RecordingInput input;
   std::ostringstream out;
   DriverHooks hooks;
@@ -116,6 +173,44 @@ TEST_F(ScriptRunnerTest, FramesAndSecondsAdvanceTheClockOneSixtiethAFrame) {
   // The first frame runs beforeFirstFrame, then every frame calls onFrame.
   EXPECT_EQ(probe("Panel/Box").frames, 33);
   EXPECT_EQ(probe("Panel/Closed").frames, 0);
+}
+
+TEST_F(ScriptRunnerTest, TapGoesThroughTouchRoutingToTheClickHandlerOnTop) {
+  run("tap /Panel/Pad\ntap /Panel/Under");
+  // The pad spans pixels (0, 500) to (300, 700) of the half-size screen: pressed at its centre.
+  EXPECT_EQ(touches("Panel/Pad").events, (std::vector<std::string>{"click"}));
+  EXPECT_EQ(touches("Panel/Pad").pressedAt, (Vec2{150, 600}));
+  // A node covered by a later sibling: the touch lands on what is on top, as a finger's would.
+  EXPECT_TRUE(touches("Panel/Under").events.empty());
+  EXPECT_EQ(touches("Panel/Over").events, (std::vector<std::string>{"click"}));
+  EXPECT_EQ(app.frameCount(), 4);
+}
+
+TEST_F(ScriptRunnerTest, DragMovesByTheDeltaOverItsSteps) {
+  run("drag /Panel/Pad 120 -40 4\ndrag /Panel/Pad -30 50");
+  const TouchProbe& pad = touches("Panel/Pad");
+  EXPECT_EQ(pad.events, (std::vector<std::string>{"begin", "end", "begin", "end"}));
+  EXPECT_EQ(pad.pressedAt, (Vec2{150, 600}));
+  EXPECT_NEAR(pad.dragged.x, 90, 1e-3);
+  EXPECT_NEAR(pad.dragged.y, 10, 1e-3);
+  // Press, 4 moves, release; then press, 10 moves, release.
+  EXPECT_EQ(app.frameCount(), 6 + 12);
+}
+
+TEST_F(ScriptRunnerTest, PinchMovesTwoTouchesApartOrTogether) {
+  run("pinch /Panel/Pad 2.5");
+  const std::vector<float> apart = touches("Panel/Pad").spans;
+  ASSERT_GE(apart.size(), 3u);
+  EXPECT_FLOAT_EQ(apart.front(), 2 * ScriptRunner::kPinchHalfSpan);
+  EXPECT_FLOAT_EQ(apart.back(), 2.5f * 2 * ScriptRunner::kPinchHalfSpan);
+  EXPECT_TRUE(std::is_sorted(apart.begin(), apart.end()));
+
+  touches("Panel/Pad").spans.clear();
+  run("pinch /Panel/Pad 0.5");
+  const std::vector<float> together = touches("Panel/Pad").spans;
+  ASSERT_FALSE(together.empty());
+  EXPECT_FLOAT_EQ(together.back(), ScriptRunner::kPinchHalfSpan);
+  EXPECT_NE(failure("pinch /Panel/Pad 0").problem().find("FACTOR must be greater than 0"), std::string::npos);
 }
 
 TEST_F(ScriptRunnerTest, InvokeReadsEachArgumentTypeFromText) {
@@ -195,12 +290,8 @@ TEST_F(ScriptRunnerTest, TypeAnswerAndPickReachTheirHooks) {
   std::ofstream(folder / "photo.png") << "x";
   run("type \"Hello there\"\nanswer yes\nanswer no\npick photo.png\npick none");
   EXPECT_EQ(input.typed, (std::vector<std::string>{"Hello there"}));
-  EXPECT_EQ(answers.takeConfirmation(), true);
-  EXPECT_EQ(answers.takeConfirmation(), false);
-  EXPECT_EQ(answers.takeConfirmation(), std::nullopt);
-  EXPECT_EQ(answers.takePick(), std::optional<std::optional<fs::path>>(folder / "photo.png"));
-  EXPECT_EQ(answers.takePick(), std::optional<std::optional<fs::path>>(std::in_place, std::nullopt));
-
+  EXPECT_EQ(answers.confirmations, (std::vector<bool>{true, false}));
+  EXPECT_EQ(answers.picks, (std::vector<std::optional<fs::path>>{folder / "photo.png", std::nullopt}));
   input.focused = false;
   EXPECT_NE(failure("type x").problem().find("no input field has the focus"), std::string::npos);
   hooks.textInput = nullptr;

@@ -1,0 +1,71 @@
+#include "app/AppAssembly.h"
+
+#include "app/ComponentCatalog.h"
+#include "platform/controls/ControlRegistration.h"
+#include "platform/device/GalleryService.h"
+#include "platform/screen/ScreenLoader.h"
+
+namespace letrova {
+
+namespace {
+
+DeviceServices makeDevices(AppAssembly::Devices kind, ToastService::Clock clock, DeviceLog log) {
+  if (kind == AppAssembly::Devices::Scripted) {
+    ScriptedDeviceOptions options;
+    options.clock = std::move(clock);
+    options.log = std::move(log);
+    return makeScriptedServices(std::move(options));
+  }
+  DesktopDeviceOptions options;
+  options.clock = std::move(clock);
+  options.log = std::move(log);
+  return makeDesktopServices(std::move(options));
+}
+
+AppConfig configFor(Vec2 screenSize) {
+  AppConfig config;
+  config.screenSize = screenSize;
+  return config;
+}
+
+}  // namespace
+
+AppAssembly::AppAssembly(Vec2 screenSize, Devices devices)
+    // The clock and the log are only read once frames run, when the App exists.
+    : m_devices(makeDevices(
+          devices, [this] { return m_app.time(); },
+          [this](std::string_view message) { m_app.log().info(message); })),
+      m_app(configFor(screenSize)),
+      m_renderer(m_app.scene(), static_cast<int>(screenSize.x), static_cast<int>(screenSize.y)),
+      m_toast([this] { return m_devices.toast->current().value_or(""); }) {
+  ComponentCatalog::registerAll(m_app.registry());
+
+  Services& services = m_app.scene().services();
+  services.set<HttpClient>(&m_http);
+  services.set<DeviceServices>(&m_devices);
+  services.set<StoragePaths>(m_devices.storage.get());
+  services.set<PermissionService>(m_devices.permissions.get());
+  services.set<GalleryService>(m_devices.gallery.get());
+  services.set<ShareService>(m_devices.share.get());
+  services.set<ReviewService>(m_devices.review.get());
+  services.set<DialogService>(m_devices.dialogs.get());
+  services.set<ToastService>(m_devices.toast.get());
+  services.set<UrlOpener>(m_devices.urls.get());
+  services.set<LowMemoryNotifier>(m_devices.lowMemory.get());
+  services.set<ScreenSleepService>(m_devices.screenSleep.get());
+
+  m_app.addNetworkPump([this] { m_http.pump(); });
+  m_app.addNetworkPump([this] { m_devices.pump(); });
+  // The controls place their nodes before the renderer lays out text and draws.
+  addControlLayoutPass(m_app);
+  m_renderer.attach(m_app);
+  m_renderer.setOverlay([this](gfx::Painter& screen) { m_toast.draw(screen); });
+}
+
+AppAssembly::~AppAssembly() = default;
+
+void AppAssembly::loadScreens(const std::filesystem::path& screensFolder) {
+  ScreenLoader(m_app.scene(), screensFolder).loadFile("main.xml", m_app.root());
+}
+
+}  // namespace letrova

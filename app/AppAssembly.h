@@ -1,0 +1,50 @@
+#pragma once
+
+// The running app put together: the device services, the HTTP client, the App (scene, registry, clock, input,
+// tasks), the renderer and the toast overlay, wired into the frame loop and into the scene's services:
+//
+//   network step   HTTP transfers, then the device services (picker answers, finished helper programs)
+//   layout step    the controls' layout pass, then text geometry (the renderer's layout)
+//   draw step      the renderer draws the screen image (following the app's screen size), the toast over it
+// The renderer is the scene's Renderer service; the HTTP client and each device service are services too.
+//
+// The members are declared so that the scene is destroyed before the services its components may still use.
+
+#include <filesystem>
+
+#include "platform/device/DeviceServices.h"
+#include "platform/net/HttpClient.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ToastOverlay.h"
+#include "platform/scene/App.h"
+
+namespace letrova {
+
+class AppAssembly {
+ public:
+  // Which device services the app gets: scripted ones for the headless driver, the desktop's for the window.
+  enum class Devices { Scripted, Desktop };
+
+  // An app with every component type registered, for a screen of screenSize pixels.
+  AppAssembly(Vec2 screenSize, Devices devices);
+  ~AppAssembly();
+  AppAssembly(const AppAssembly&) = delete;
+  AppAssembly& operator=(const AppAssembly&) = delete;
+
+  // Loads main.xml of the screen-description folder under the scene root. Throws ScreenError.
+  void loadScreens(const std::filesystem::path& screensFolder);
+
+  App& app() { return m_app; }
+  Renderer& renderer() { return m_renderer; }
+  HttpClient& http() { return m_http; }
+  DeviceServices& devices() { return m_devices; }
+
+ private:
+  DeviceServices m_devices;
+  HttpClient m_http;
+  App m_app;
+  Renderer m_renderer;
+  ToastOverlay m_toast;
+};
+
+}  // namespace letrova

@@ -1,0 +1,16 @@
+#include "canvas/LayerHandles.h"
+
+namespace letrova {
+
+void LayerHandles::showHandles(bool shown) {
+  CanvasGroup* group = controlButtons.get();
+  if (!group) return;
+  group->setAlpha(shown ? 1.0f : 0.0f);
+  group->setInteractable(shown);
+  // Hidden handles let taps through to what lies below (another layer's handles, the canvas).
+  group->setBlocksRaycasts(shown);
+}
+
+void LayerHandles::bind(ClassBuilder<LayerHandles>& b) { b.field("controlButtons", &LayerHandles::controlButtons); }
+
+}  // namespace letrova

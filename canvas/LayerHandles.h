@@ -1,0 +1,26 @@
+#pragma once
+
+// The part of a layer's drag handler that the selection logic uses: the handle group (close, edit, rotate and
+// resize buttons) that shows on the selected layer only. The drag handler (gestures/DragNMove) derives from this
+// and adds the gestures; the editor controller reaches the group through getComponent<LayerHandles>().
+
+#include "platform/scene/ClassBuilder.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/views/CanvasGroup.h"
+
+namespace letrova {
+
+class LayerHandles : public Component {
+ public:
+  // The layer's handles: a group whose alpha and interactive flag the selection switches.
+  Ref<CanvasGroup> controlButtons;
+
+  // Shows the handles (alpha 1, interactive) or hides them (alpha 0, not interactive, letting taps through);
+  // nothing without a group.
+  void showHandles(bool shown);
+
+  static void bind(ClassBuilder<LayerHandles>& b);
+};
+
+}  // namespace letrova

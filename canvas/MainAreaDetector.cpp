@@ -1,0 +1,20 @@
+#include "canvas/MainAreaDetector.h"
+
+#include "canvas/layerCreator.h"
+
+namespace letrova {
+
+void MainAreaDetector::OnPointerClick(const PointerEvent& /*event*/) {
+  if (isRecordingData) {
+    if (Toggle* toggle = layerSelectionPopup.get()) toggle->setIsOn(false);
+    return;
+  }
+  if (layerCreator* editor = layerCreator::_instance.get()) editor->resetBoxLayer(0, true, false, false);
+}
+
+void MainAreaDetector::bind(ClassBuilder<MainAreaDetector>& b) {
+  b.field("layerSelectionPopup", &MainAreaDetector::layerSelectionPopup);
+  b.field("isRecordingData", &MainAreaDetector::isRecordingData);
+}
+
+}  // namespace letrova

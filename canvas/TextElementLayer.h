@@ -1,0 +1,36 @@
+#pragma once
+
+// The component on every row of the layer list: the row shows its layer's string, or its picture for an image
+// layer, and moves its layer in the drawing order when the row is dropped at a new place.
+
+#include <string>
+
+#include "platform/gfx/Texture.h"
+#include "platform/scene/ClassBuilder.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/TextView.h"
+
+namespace letrova {
+
+class TextElementLayer : public Component {
+ public:
+  // Shows a text layer's string.
+  Ref<TextView> editText;
+  // Shows an image layer's picture.
+  Ref<ImageView> img;
+  // The layer this row stands for.
+  NodeRef targetObject;
+  // Set by the screen description; nothing reads it.
+  NodeRef selectedImg;
+
+  // Shows text (image view off), or with an empty text the texture (text view off); remembers the layer obj.
+  void setText(const std::string& text, Node* obj, gfx::TexturePtr texture);
+  // Moves the layer to sibling position m_index among its parent's children (clamped to the valid range).
+  void changeIndex(int m_index);
+
+  static void bind(ClassBuilder<TextElementLayer>& b);
+};
+
+}  // namespace letrova

@@ -1,0 +1,26 @@
+#pragma once
+
+// The colour tags of text layers: stripping every tag from a string, and writing a string as per-letter colour runs
+// ("<color=#RRGGBBAA>A</color>" for each character). Text is UTF-8.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Color.h"
+
+namespace letrova {
+
+// text with every match of "<.*?>" removed: a "<", the shortest run of characters other than a line feed, a ">".
+// A "<" without a later ">" on its line stays.
+std::string stripHtmlTags(std::string_view text);
+
+// One run "<color=#" + RRGGBBAA + ">" + character + "</color>" per character of plain (a Unicode code point; spaces
+// and line breaks included), the colours taken from colors in turn and repeated from the first. Throws
+// std::invalid_argument when colors is empty.
+std::string perLetterColorTags(std::string_view plain, const std::vector<Color>& colors);
+
+// A colour as eight upper-case hex digits RRGGBBAA (each channel x 255, rounded half to even, clamped).
+std::string colorHexText(const Color& color);
+
+}  // namespace letrova

@@ -1,0 +1,55 @@
+#include "canvas/objectEdit.h"
+
+#include "canvas/layerCreator.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+
+namespace letrova {
+
+void objectEdit::setText(const std::string& text, UiRoot* c, Node* obj, int /*index*/, gfx::TexturePtr texture) {
+  for (const Ref<TextView>& view : editTextForMask) {
+    if (view) view->setText(text);
+  }
+  if (rawImg && texture) rawImg->setTexture(std::move(texture));
+  targetScrolObct = obj;
+  canvas = c;
+  if (editText.empty()) return;
+  for (const Ref<TextView>& view : editText) {
+    if (view) view->setText(text);
+  }
+  if (layerCreator* editor = layerCreator::_instance.get()) {
+    editor->resetBoxLayer(node().siblingIndex(), false, false, false);
+  }
+}
+
+void objectEdit::closeBtn() {
+  if (layerCreator* editor = layerCreator::_instance.get()) {
+    editor->resetBoxLayer(0, true, false, false);
+  }
+  if (Node* row = targetScrolObct.get()) destroy(*row);
+  destroy(node());
+}
+
+void objectEdit::editTextBtn() {
+  if (layerCreator* editor = layerCreator::_instance.get()) editor->editText();
+}
+
+void objectEdit::rotateButton() {
+  if (layerCreator* editor = layerCreator::_instance.get()) editor->editText();
+}
+
+void objectEdit::bind(ClassBuilder<objectEdit>& b) {
+  b.field("editText", &objectEdit::editText);
+  b.field("editTextForMask", &objectEdit::editTextForMask);
+  b.field("shadowMasks", &objectEdit::shadowMasks);
+  b.field("maskingImg", &objectEdit::maskingImg);
+  b.field("rawImg", &objectEdit::rawImg);
+  b.field("targetScrolObct", &objectEdit::targetScrolObct);
+  b.field("canvas", &objectEdit::canvas);
+  b.field("verticalLayout", &objectEdit::verticalLayout);
+  b.operation("closeBtn", &objectEdit::closeBtn);
+  b.operation("editTextBtn", &objectEdit::editTextBtn);
+  b.operation("rotateButton", &objectEdit::rotateButton);
+}
+
+}  // namespace letrova

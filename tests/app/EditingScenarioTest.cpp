@@ -1,0 +1,110 @@
+// The editor driven on the real screens by tests/app/scripts/editing.txt: typing two texts, the three colour
+// styles, reordering in the layer panel and deleting a layer, checked in the dumps and the shots it writes.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "LetrovaProcess.h"
+#include "platform/gfx/Texture.h"
+
+namespace letrova {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+class EditingScenarioTest : public ::testing::Test {
+ protected:
+  EditingScenarioTest() {
+    std::string pattern = (fs::temp_directory_path() / "letrova-editing-XXXXXX").string();
+    folder = ::mkdtemp(pattern.data());
+    fs::copy_file(fs::path(LETROVA_SOURCE_DIR) / "tests/app/scripts/editing.txt", folder / "editing.txt");
+    fs::create_directories(folder / "out");
+  }
+  ~EditingScenarioTest() override { fs::remove_all(folder); }
+
+  Json dump(const std::string& name) const {
+    std::ifstream in(folder / "out" / name);
+    return Json::parse(in);
+  }
+  std::shared_ptr<gfx::Texture> shot(const std::string& name) const {
+    std::ifstream png(folder / "out" / name, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>()};
+    return gfx::Texture::decode(bytes, name);
+  }
+  static std::vector<std::string> childNames(const Json& node) {
+    std::vector<std::string> names;
+    for (const Json& c : node["children"]) names.push_back(c["name"]);
+    return names;
+  }
+  static const Json& child(const Json& node, const std::string& name) {
+    for (const Json& c : node["children"]) {
+      if (c["name"] == name) return c;
+    }
+    throw std::runtime_error("no child " + name + " in " + node["path"].get<std::string>());
+  }
+  // The fields of the first component of a type on a node.
+  static const Json& fields(const Json& node, const std::string& type) {
+    for (const Json& c : node["components"]) {
+      if (c["type"] == type) return c["fields"];
+    }
+    throw std::runtime_error("no " + type + " on " + node["path"].get<std::string>());
+  }
+  static const Json& mainText(const Json& layer) {
+    return child(child(child(layer, "TextStack"), "Face"), "MainText");
+  }
+
+  fs::path folder;
+};
+
+TEST_F(EditingScenarioTest, TypeColourReorderAndDeleteOnTheRealScreens) {
+  const test::ProcessResult r = test::runLetrova({"--headless", "--script", "editing.txt"}, folder);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+
+  // Both typed texts are layers, with the styles applied to them.
+  const Json styled = dump("styled.json");
+  EXPECT_EQ(childNames(styled), (std::vector<std::string>{"base", "Sophia", "Liam"}));
+  const Json& sophia = mainText(child(styled, "Sophia"));
+  EXPECT_EQ(fields(sophia, "TextView")["text"],
+            "<color=#E53935FF>S</color><color=#FDD835FF>o</color><color=#1E88E5FF>p</color>"
+            "<color=#E53935FF>h</color><color=#FDD835FF>i</color><color=#1E88E5FF>a</color>");
+  EXPECT_EQ(fields(sophia, "TextView")["color"], "#FFFFFFFF");
+  EXPECT_EQ(fields(sophia, "GradientEffect")["color1"], "#FFFFFFFF");
+  const Json& liam = mainText(child(styled, "Liam"));
+  EXPECT_EQ(fields(liam, "TextView")["text"], "Liam");
+  EXPECT_EQ(fields(liam, "TextView")["color"], "#FFFFFFFF");
+  EXPECT_EQ(fields(liam, "GradientEffect")["direction"], "Horizontal");
+  EXPECT_EQ(fields(liam, "GradientEffect")["color1"], "#00C6FFFF");
+  EXPECT_EQ(fields(liam, "GradientEffect")["color2"], "#0072FFFF");
+  // Only the selected layer shows its handles.
+  EXPECT_EQ(fields(child(child(styled, "Sophia"), "Handles"), "CanvasGroup")["alpha"], 1.0);
+  EXPECT_EQ(fields(child(child(styled, "Liam"), "Handles"), "CanvasGroup")["alpha"], 0.0);
+
+  // Dragging the first row (the bottom layer) one row down put it on top of the drawing order.
+  EXPECT_EQ(childNames(dump("reordered.json")), (std::vector<std::string>{"base", "Liam", "Sophia"}));
+
+  // The close handle removed the per-letter layer and its row.
+  const Json final = dump("final.json");
+  EXPECT_EQ(childNames(final), (std::vector<std::string>{"base", "Liam"}));
+  const Json rows = dump("rows.json");
+  ASSERT_EQ(childNames(rows), std::vector<std::string>{"Liam_Element"});
+  EXPECT_EQ(fields(rows["children"][0], "TextElementLayer")["targetObject"],
+            "EditingScreen/CaptureObject/videoArea/Liam");
+
+  // The last shot: the editor with the gradient text selected and the colour panel open.
+  const auto picture = shot("final.png");
+  ASSERT_EQ(picture->width(), 1080);
+  ASSERT_EQ(picture->height(), 1920);
+  EXPECT_EQ(picture->getPixel(300, 40), (gfx::Rgba8{0x23, 0x24, 0x2D, 0xFF}));   // the top bar
+  EXPECT_EQ(picture->getPixel(540, 520), (gfx::Rgba8{0xFF, 0xFF, 0xFF, 0xFF}));  // the empty canvas
+  EXPECT_EQ(picture->getPixel(300, 830), (gfx::Rgba8{0x4F, 0x8C, 0xFF, 0xFF}));  // the selection frame
+}
+
+}  // namespace
+}  // namespace letrova

@@ -1,0 +1,323 @@
+// The editor controller's start-up on a fresh home folder: permissions, shared instance, capture camera, low memory,
+// screen sleep, the data root and the storage folders, the connectivity probe and the start-up decision.
+
+#include "canvas/layerCreator.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/controls/ControlRegistration.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/device/ScriptedPermissionService.h"
+#include "platform/device/ScriptedScreenSleepService.h"
+#include "platform/device/ScriptedStoragePaths.h"
+#include "platform/gfx/FontCache.h"
+#include "platform/net/HttpClient.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderRegistration.h"
+#include "platform/render/UiRoot.h"
+#include "platform/scene/App.h"
+#include "platform/scene/Node.h"
+#include "platform/screen/ScreenLoader.h"
+#include "platform/views/ViewRegistration.h"
+#include "shell/Const.h"
+#include "shell/StorageFolders.h"
+#include "tests/platform/net/ContentServerProcess.h"
+#include "tests/shell/LoopbackPorts.h"
+
+namespace letrova {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kScene = R"(
+<screen>
+  <node name="MainCamera"><Camera isMain="true"/></node>
+  <node name="CaptureCamera" active="false"><Camera/></node>
+  <node name="mainScreenCanvas"/>
+  <node name="EditingScreen" active="false">
+    <node name="CaptureObject"><UiRoot/></node>
+  </node>
+  <node name="Controller">
+    <layerCreator mainScreenCanvas="/mainScreenCanvas" EditingScreen="/EditingScreen"
+                  CaptureObject="/EditingScreen/CaptureObject" captureObject="/EditingScreen/CaptureObject"
+                  camera="/CaptureCamera"/>
+  </node>
+</screen>)";
+
+// One launch of the editor scene: an app with scripted device services, an HTTP client and the scene above.
+struct Launch {
+  // The services outlive the scene, which the app owns.
+  DeviceServices device;
+  HttpClient client;
+  std::string logged;
+  App app;
+
+  explicit Launch(const std::function<void(DeviceServices&)>& prepare) {
+    app.log().setSink([this](LogLevel level, std::string_view m) {
+      logged += std::string(Log::levelName(level)) + ": " + std::string(m) + "\n";
+    });
+    ScriptedDeviceOptions options;
+    options.clock = [this] { return app.time(); };
+    options.log = [this](std::string_view m) { logged += "device: " + std::string(m) + "\n"; };
+    device = makeScriptedServices(std::move(options));
+    if (prepare) prepare(device);
+    app.scene().services().set<DeviceServices>(&device);
+    app.scene().services().set<HttpClient>(&client);
+    app.addNetworkPump([this] { client.pump(); });
+    registerViewComponents(app.registry());
+    registerRenderComponents(app.registry());
+    registerControlComponents(app.registry());
+    app.registry().registerComponent<layerCreator>("layerCreator");
+    ScreenLoader(app.scene(), fs::temp_directory_path()).loadText(kScene, app.root(), "start-up.xml");
+  }
+
+  layerCreator& hub() { return *app.scene().find("Controller")->getComponent<layerCreator>(); }
+
+  // Steps frames (with short sleeps, for the network) until the start-up decision was taken; about ten seconds at
+  // most.
+  bool runUntilDecided() {
+    for (int i = 0; i < 2000 && hub().startUpBranch.empty(); ++i) {
+      app.step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return !hub().startUpBranch.empty();
+  }
+};
+
+class layerCreatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "letrova-home-XXXXXX").string();
+    m_home = ::mkdtemp(pattern.data());
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+      const char* value = std::getenv(name);
+      m_savedEnvironment.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    ::setenv("HOME", m_home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (m_home / ".local/share").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (m_home / ".config").c_str(), 1);
+    resetProcessState();
+  }
+  void TearDown() override {
+    m_launch.reset();
+    resetProcessState();
+    for (const auto& [name, value] : m_savedEnvironment) {
+      if (value) ::setenv(name.c_str(), value->c_str(), 1);
+      else ::unsetenv(name.c_str());
+    }
+    fs::remove_all(m_home);
+  }
+
+  // What a new process starts with, the probe pointed at a closed loopback port unless given an address.
+  void resetProcessState(const std::string& probeUrl = "") {
+    Const::resetForTests();
+    Const::configure(
+        {"", "", "", probeUrl.empty() ? "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/" : probeUrl,
+         ""});
+    layerCreator::isInternetAvailable = false;
+    layerCreator::startUpActions = {};
+  }
+
+  Launch& launch(const std::function<void(DeviceServices&)>& prepare = {}) {
+    m_launch.reset();
+    m_launch = std::make_unique<Launch>(prepare);
+    return *m_launch;
+  }
+
+  fs::path dataRoot() const { return m_home / ".local/share/letrova/cacheFile"; }
+  fs::path persistentData() const { return m_home / ".local/share/letrova"; }
+  fs::path album() const { return m_home / "Pictures/Letrova"; }
+
+  // The folders start-up makes, in their order: the album, then those of the data root.
+  std::vector<fs::path> startUpFolders(const fs::path& root, const fs::path& albumFolder) const {
+    std::vector<fs::path> out = {albumFolder};
+    for (std::string_view f : StorageFolders::startUpDataFolders()) out.push_back(root.string() + std::string(f));
+    return out;
+  }
+
+  fs::path m_home;
+  std::vector<std::pair<std::string, std::optional<std::string>>> m_savedEnvironment;
+  std::unique_ptr<Launch> m_launch;
+};
+
+TEST_F(layerCreatorTest, AFreshHomeGetsEveryFolderAndASecondLaunchChangesNothing) {
+  Launch& first = launch();
+  EXPECT_EQ(Const::appDataStorePath, dataRoot().string());
+  for (const fs::path& folder : startUpFolders(dataRoot(), album())) {
+    EXPECT_TRUE(fs::is_directory(folder)) << folder;
+  }
+  EXPECT_EQ(first.logged.find("error"), std::string::npos) << first.logged;
+
+  // A cached file stays, and no folder is made again: the data root's own time stamp does not move.
+  std::ofstream(dataRoot() / "BG_IMAGES/kept.png") << "png";
+  const auto stamp = fs::last_write_time(dataRoot());
+  const auto albumStamp = fs::last_write_time(album());
+  m_launch.reset();
+  resetProcessState();
+
+  Launch& second = launch();
+  EXPECT_EQ(second.logged.find("error"), std::string::npos) << second.logged;
+  EXPECT_EQ(Const::appDataStorePath, dataRoot().string());
+  EXPECT_TRUE(fs::exists(dataRoot() / "BG_IMAGES/kept.png"));
+  EXPECT_EQ(fs::last_write_time(dataRoot()), stamp);
+  EXPECT_EQ(fs::last_write_time(album()), albumStamp);
+}
+
+TEST_F(layerCreatorTest, AFolderThatCannotBeMadeEndsTheStepsThereAndTheEarlierOnesExist) {
+  const std::vector<fs::path> order = startUpFolders(dataRoot(), album());
+  // The album (first), a folder in the middle, and "/AdsData" (last).
+  for (std::size_t blocked : {std::size_t{0}, std::size_t{7}, order.size() - 1}) {
+    SCOPED_TRACE(order[blocked]);
+    fs::remove_all(m_home / ".local");
+    fs::remove_all(m_home / "Pictures");
+    resetProcessState();
+    fs::create_directories(order[blocked].parent_path());
+    std::ofstream(order[blocked]) << "a file in the way";
+
+    Launch& run = launch();
+    EXPECT_NE(run.logged.find("error"), std::string::npos) << run.logged;
+    EXPECT_NE(run.logged.find(order[blocked].string()), std::string::npos) << run.logged;
+    EXPECT_NE(run.logged.find("layerCreator"), std::string::npos) << run.logged;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      EXPECT_EQ(fs::is_directory(order[i]), i < blocked) << order[i];
+    }
+    // The scene goes on: the probe still runs before the first frame.
+    EXPECT_TRUE(run.runUntilDecided());
+  }
+}
+
+TEST_F(layerCreatorTest, ADataRootSetEarlierIsKept) {
+  const fs::path elsewhere = m_home / "resolved-by-the-feed";
+  Const::appDataStorePath = elsewhere.string();
+  launch();
+  EXPECT_EQ(Const::appDataStorePath, elsewhere.string());
+  for (const fs::path& folder : startUpFolders(elsewhere, album())) EXPECT_TRUE(fs::is_directory(folder)) << folder;
+  EXPECT_FALSE(fs::exists(dataRoot()));
+}
+
+TEST_F(layerCreatorTest, FailingDeviceQueriesFallBackOnThePersistentDataPath) {
+  launch([](DeviceServices& d) {
+    d.scripted.storage->setPrivateDataQueryFails(true);
+    d.scripted.storage->setPublicPicturesQueryFails(true);
+  });
+  EXPECT_EQ(Const::appDataStorePath, persistentData().string());
+  for (const fs::path& folder : startUpFolders(persistentData(), persistentData() / "Letrova")) {
+    EXPECT_TRUE(fs::is_directory(folder)) << folder;
+  }
+  EXPECT_FALSE(fs::exists(m_home / "Pictures"));
+}
+
+TEST_F(layerCreatorTest, DatPathFolderStoresWhatItReturnsAndTheFallbackIsAbsoluteAndNormal) {
+  StorageLayout layout = StorageLayout::under((m_home / "roots").string(), "");
+  layout.persistentDataPath = (m_home / "roots/./data/../data/letrova/").string();
+  ScriptedStoragePaths storage(layout);
+  EXPECT_EQ(layerCreator::datPathFolder(storage), layout.privateDataFolder);
+  EXPECT_EQ(Const::appDataStorePath, layout.privateDataFolder);
+  EXPECT_EQ(layerCreator::GetAndroidExternalStoragePath(storage), layout.publicPicturesFolder);
+
+  storage.setPrivateDataQueryFails(true);
+  storage.setPublicPicturesQueryFails(true);
+  const std::string fallback = (m_home / "roots/data/letrova").string();
+  EXPECT_EQ(layerCreator::datPathFolder(storage), fallback);
+  EXPECT_EQ(Const::appDataStorePath, fallback);
+  Const::appDataStorePath = "kept";
+  // The pictures fallback is the persistent data path as the device gives it, only without the trailing "/".
+  EXPECT_EQ(layerCreator::GetAndroidExternalStoragePath(storage), (m_home / "roots/./data/../data/letrova").string());
+  EXPECT_EQ(Const::appDataStorePath, "kept") << "the pictures query stores nothing";
+}
+
+TEST_F(layerCreatorTest, CreationAsksForPermissionsKeepsTheScreenAwakeAndSetsTheCaptureCamera) {
+  Launch& run = launch();
+  EXPECT_EQ(run.device.scripted.permissions->requests(),
+            (std::vector<Permission>{Permission::WriteStorage, Permission::ReadStorage}));
+  EXPECT_EQ(run.device.scripted.screenSleep->changes(), std::vector<ScreenSleep>{ScreenSleep::NeverSleep});
+  Camera* mainCamera = run.app.scene().find("MainCamera")->getComponent<Camera>();
+  EXPECT_EQ(run.hub().captureObject->camera.get(), mainCamera);
+  EXPECT_EQ(layerCreator::_instance.get(), &run.hub());
+  EXPECT_TRUE(run.hub().camera) << "the capture camera stays the hub's own";
+}
+
+TEST_F(layerCreatorTest, TheFirstControllerStaysTheSharedOneWhileItLives) {
+  Launch& run = launch();
+  layerCreator& first = run.hub();
+  Node& other = run.app.root().createChild("Other");
+  layerCreator& second = other.addComponent<layerCreator>();
+  EXPECT_EQ(layerCreator::_instance.get(), &first);
+  destroy(*run.app.scene().find("Controller"));
+  run.app.step();
+  EXPECT_FALSE(layerCreator::_instance) << "it reads as none once destroyed";
+  (void)second;
+}
+
+TEST_F(layerCreatorTest, LowMemoryReleasesFontsNothingUses) {
+  Launch& run = launch();
+  gfx::FontCache& fonts = gfx::FontCache::shared();
+  { (void)fonts.defaultFont(); }  // loaded into the cache, held by nothing else
+  const std::size_t loaded = fonts.size();
+  ASSERT_GE(loaded, 1u);
+  run.device.lowMemory->trigger();
+  EXPECT_LT(fonts.size(), loaded);
+  EXPECT_NE(run.logged.find("low memory: released"), std::string::npos) << run.logged;
+
+  // Once the controller is gone it no longer listens.
+  destroy(*run.app.scene().find("Controller"));
+  run.app.step();
+  run.logged.clear();
+  run.device.lowMemory->trigger();
+  EXPECT_EQ(run.logged.find("low memory"), std::string::npos) << run.logged;
+}
+
+TEST_F(layerCreatorTest, WithoutAnAnswerFromTheProbeTheOfflineStartRuns) {
+  std::vector<std::string> started;
+  layerCreator::startUpActions = {[&](layerCreator&) { started.push_back("online"); },
+                                  [&](layerCreator&) { started.push_back("offline"); }};
+  layerCreator::isInternetAvailable = true;  // the probe must write it
+  Launch& run = launch();
+  EXPECT_TRUE(run.hub().startUpBranch.empty()) << "the probe starts before the first frame";
+  ASSERT_TRUE(run.runUntilDecided());
+  EXPECT_EQ(run.hub().startUpBranch, "offline");
+  EXPECT_FALSE(layerCreator::isInternetAvailable);
+  EXPECT_EQ(started, std::vector<std::string>{"offline"});
+  EXPECT_NE(run.logged.find("start-up: offline"), std::string::npos) << run.logged;
+  EXPECT_NE(run.logged.find(Const::probeUrl()), std::string::npos) << run.logged;
+}
+
+TEST_F(layerCreatorTest, AContentServerThatAnswersMakesTheOnlineStartRun) {
+  const fs::path served = m_home / "served";
+  fs::create_directories(served / "uploads/json");
+  std::ofstream(served / "uploads/json/homecategory.json") << "[]";
+  ContentServerProcess server({"--root", served.string(), "--port", "0", "--log", (m_home / "server.log").string()});
+  Const::resetForTests();
+  Const::configure({server.baseUrl() + "/", "", "", "", ""});  // the probe follows the content server
+
+  std::vector<std::string> started;
+  layerCreator::startUpActions = {[&](layerCreator&) { started.push_back("online"); },
+                                  [&](layerCreator&) { started.push_back("offline"); }};
+  Launch& run = launch();
+  ASSERT_TRUE(run.runUntilDecided());
+  EXPECT_EQ(run.hub().startUpBranch, "online");
+  EXPECT_TRUE(layerCreator::isInternetAvailable);
+  EXPECT_EQ(started, std::vector<std::string>{"online"});
+
+  // Without hooks the branch is still taken, and the log says nothing was wired.
+  m_launch.reset();
+  resetProcessState(server.baseUrl() + "/uploads/json/homecategory.json");
+  Launch& bare = launch();
+  ASSERT_TRUE(bare.runUntilDecided());
+  EXPECT_EQ(bare.hub().startUpBranch, "online");
+  EXPECT_NE(bare.logged.find("start-up: online: no catalog download chain is wired"), std::string::npos)
+      << bare.logged;
+}
+
+} // namespace
+} // namespace letrova
