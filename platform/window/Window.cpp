@@ -126,18 +126,20 @@ gfx::TexturePtr Window::readPresented() {
 void Window::run(App& app, Renderer& renderer, WindowServices services) {
   WindowInput input(app.input(), services.lowMemory);
   app.setScreenSize(screenPixels());
-  renderer.attach(app);
+  const bool attachHere = renderer.attachedTo() != &app;
+  if (attachHere) renderer.attach(app);
   // Registered after the renderer's drawing pass, so it copies the frame just drawn.
   const App::HookId uploadHook = app.addDrawPass([this, &renderer] { upload(renderer); });
   struct Unhook {
     App& app;
     Renderer& renderer;
     App::HookId hook;
+    bool detach;
     ~Unhook() {
       app.removeHook(hook);
-      renderer.detach();
+      if (detach) renderer.detach();
     }
-  } unhook{app, renderer, uploadHook};
+  } unhook{app, renderer, uploadHook, attachHere};
   if (services.screenSleep) services.screenSleep->reapply();
 
   m_closeRequested = false;

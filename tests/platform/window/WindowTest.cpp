@@ -141,6 +141,13 @@ TEST_F(WindowTest, ShowsTheScreenImageAndFollowsItsSize) {
   // And it is not a blank picture: the yellow band and the background are both there.
   EXPECT_EQ(shown->getPixel(5, 5), (gfx::Rgba8{0x2B, 0x4A, 0x6F, 255}));
   EXPECT_EQ(shown->getPixel(5, 90), (gfx::Rgba8{0xF2, 0xC1, 0x4E, 255}));
+
+  // The window attached the renderer only for its run; a renderer the app already drew with stays attached.
+  EXPECT_EQ(renderer.attachedTo(), nullptr);
+  renderer.attach(app);
+  window->run(app, renderer);
+  EXPECT_EQ(window->framesShown(), 9);
+  EXPECT_EQ(renderer.attachedTo(), &app);
 }
 
 // Runs the letrova executable in folder and returns its exit status.
@@ -156,10 +163,21 @@ int runLetrova(const std::vector<std::string>& arguments, const fs::path& folder
   // The child's environment; under the leak checker it does not check for leaks, since what SDL's system
   // libraries keep shows there as an unknown module that no suppression can name (this process checks the same
   // window and renderer code with those libraries kept loaded).
+  // The home and XDG folders point into the test's folder, so the desktop services touch nothing of the real home.
   std::vector<std::string> variables;
+  const std::vector<std::string> replaced{"ASAN_OPTIONS=", "HOME=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=",
+                                          "XDG_CACHE_HOME="};
   for (char** e = environ; *e; ++e) {
-    if (std::string_view(*e).rfind("ASAN_OPTIONS=", 0) != 0) variables.emplace_back(*e);
+    bool keep = true;
+    for (const std::string& prefix : replaced) keep = keep && std::string_view(*e).rfind(prefix, 0) != 0;
+    if (keep) variables.emplace_back(*e);
   }
+  const fs::path home = folder / "home";
+  fs::create_directories(home);
+  variables.push_back("HOME=" + home.string());
+  variables.push_back("XDG_DATA_HOME=" + (home / ".local/share").string());
+  variables.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
+  variables.push_back("XDG_CACHE_HOME=" + (home / ".cache").string());
 #if defined(__SANITIZE_ADDRESS__)
   variables.emplace_back("ASAN_OPTIONS=detect_leaks=0");
 #endif
