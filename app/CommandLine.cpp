@@ -27,6 +27,14 @@ std::string parseScreenSize(AppOptions& options, const std::string& value) {
     return "--screen wants WIDTHxHEIGHT in pixels (such as 1080x1920), not '" + value + "'";
   }
   options.screenSize = {static_cast<float>(*width), static_cast<float>(*height)};
+  options.screenSizeGiven = true;
+  return {};
+}
+
+std::string parseFrames(AppOptions& options, const std::string& value) {
+  const std::optional<int> frames = parseInt(value);
+  if (!frames || *frames <= 0) return "--frames wants a positive number of frames, not '" + value + "'";
+  options.frames = *frames;
   return {};
 }
 
@@ -44,6 +52,9 @@ std::vector<FlagSpec> makeFlags() {
       {"--screen", "WIDTHxHEIGHT", "the screen size in pixels (default 1080x1920)", parseScreenSize},
       {"--screens", "DIR", "the screen-description folder (default: the source tree's screens/)",
        [](AppOptions& o, const std::string& v) { return o.screensFolder = v, std::string(); }},
+      {"--frames", "N", "with the window: close it after N frames", parseFrames},
+      {"--window-shot", "FILE", "with the window: write what it showed last as PNG when it closes",
+       [](AppOptions& o, const std::string& v) { return o.windowShot = v, std::string(); }},
   };
   // The configuration's own flags (server addresses, probe address, pass phrase file) follow.
   for (const ConfigurationFlag& f : ConfigurationFlags::flags()) {
@@ -102,6 +113,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments, std::f
   }
   if (out.options.script && !out.options.headless && !out.options.help && !out.options.version) {
     out.error = "--script needs --headless";
+  }
+  if (out.options.headless && (out.options.frames > 0 || out.options.windowShot)) {
+    out.error = "--frames and --window-shot are for the window; with --headless the script says what to run";
   }
   return out;
 }

@@ -22,6 +22,12 @@ struct AppOptions {
   std::optional<std::string> script;
   // The screen (window or headless image) in pixels.
   Vec2 screenSize{1080.0f, 1920.0f};
+  // True when --screen was given (the window opens at that size, else at half the reference size).
+  bool screenSizeGiven = false;
+  // With the window: close it after this many frames (0: when the user closes it).
+  long frames = 0;
+  // With the window: write what it showed last as PNG here when it closes.
+  std::optional<std::filesystem::path> windowShot;
   // The folder of the screen description; main.xml in it is loaded at start.
   std::filesystem::path screensFolder;
   // Server addresses, probe address and catalog pass phrase that replace the compiled-in ones (empty: kept).

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "app/AppAssembly.h"
 #include "app/CommandLine.h"
@@ -11,8 +12,11 @@
 #include "document/DocCommand.h"
 #include "platform/driver/DriverError.h"
 #include "platform/driver/Script.h"
+#include "platform/device/DesktopScreenSleepService.h"
 #include "platform/driver/ScriptRunner.h"
 #include "platform/screen/ScreenError.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowError.h"
 #include "shell/Const.h"
 
 namespace letrova {
@@ -65,6 +69,38 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
   return 0;
 }
 
+// The app in a window on the real clock until the user closes it (or --frames runs out), with the desktop's device
+// services. The window opens at the --screen size in points, else at half the reference size; the screen image
+// follows the window's size.
+int runWindow(const AppOptions& options, std::ostream& err) {
+  try {
+    WindowOptions windowOptions;
+    if (options.screenSizeGiven) {
+      windowOptions.width = static_cast<int>(options.screenSize.x);
+      windowOptions.height = static_cast<int>(options.screenSize.y);
+    }
+    windowOptions.frameLimit = options.frames;
+    if (options.windowShot) windowOptions.presentedShot = *options.windowShot;
+    const std::unique_ptr<Window> window = Window::open(windowOptions);
+    AppAssembly assembly(window->screenPixels(), AppAssembly::Devices::Desktop);
+    assembly.loadScreens(options.screensFolder);
+    WindowServices services;
+    services.lowMemory = assembly.devices().lowMemory.get();
+    services.screenSleep = dynamic_cast<DesktopScreenSleepService*>(assembly.devices().screenSleep.get());
+    window->run(assembly.app(), assembly.renderer(), services);
+  } catch (const ScreenError& e) {
+    err << "letrova: screen description: " << e.what() << "\n";
+    return 1;
+  } catch (const WindowError& e) {
+    err << "letrova: window: " << e.what() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    err << "letrova: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build, std::ostream& out,
@@ -94,8 +130,7 @@ int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build
   // The configuration is fixed before anything of the scene reads an address.
   Const::configure(options.constOverrides);
   if (options.headless) return runHeadless(options, out, err);
-  err << "letrova: the window front end is not part of this build yet; run with --headless --script FILE\n";
-  return 1;
+  return runWindow(options, err);
 }
 
 }  // namespace letrova

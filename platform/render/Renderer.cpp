@@ -85,6 +85,25 @@ class MaskScope {
   float m_alpha;
 };
 
+// The same for a group that fades its content.
+class GroupScope {
+ public:
+  GroupScope(gfx::Painter& painter, float alpha) : m_painter(painter), m_alpha(alpha) {}
+  GroupScope(const GroupScope&) = delete;
+  GroupScope& operator=(const GroupScope&) = delete;
+  ~GroupScope() {
+    try {
+      m_painter.popGroup(m_alpha);
+    } catch (...) {
+      // As for MaskScope.
+    }
+  }
+
+ private:
+  gfx::Painter& m_painter;
+  float m_alpha;
+};
+
 }  // namespace
 
 Renderer::Renderer(Scene& scene, int width, int height)
@@ -181,16 +200,24 @@ void Renderer::drawMasked(Node& node, float alpha, const UiRoot& drawing) {
 
   const float maskAlpha = std::clamp(mask.alpha(), 0.0f, 1.0f);
   if (!(maskAlpha > 0.0f) || node.childCount() == 0) return;
+  // Without a graphic the mask limits nothing: at full alpha the children are drawn as they are, otherwise they
+  // are faded together as one group (overlapping children do not show through each other).
+  if (!graphic && maskAlpha >= 1.0f) {
+    for (Node* child : node.children()) drawNode(*child, alpha, drawing);
+    return;
+  }
   std::optional<gfx::Rect> box = childrenBounds(node, drawing);
   if (graphic) box = intersect(box, graphic->screenBounds(toScreen));
   if (!box) return;
 
-  m_screen->beginMask(*box);
-  if (graphic) {
-    graphic->drawMaskShape(*m_screen, toScreen);
-  } else {
-    m_screen->fillRect(*box, gfx::Affine::identity(), gfx::Rgba::white());
+  if (!graphic) {
+    m_screen->pushGroup(*box);
+    GroupScope scope(*m_screen, maskAlpha);
+    for (Node* child : node.children()) drawNode(*child, alpha, drawing);
+    return;
   }
+  m_screen->beginMask(*box);
+  graphic->drawMaskShape(*m_screen, toScreen);
   m_screen->beginMaskedContent();
   MaskScope scope(*m_screen, maskAlpha);
   for (Node* child : node.children()) drawNode(*child, alpha, drawing);

@@ -53,6 +53,8 @@ class Renderer {
   void attach(App& app);
   // Takes the hooks out of the app again.
   void detach();
+  // The app it is attached to, or nullptr.
+  App* attachedTo() const { return m_app; }
 
   // The layout step: brings the text geometry of every shown text view up to date (mesh effects run here).
   void layout();

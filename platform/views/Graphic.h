@@ -25,7 +25,9 @@ class Graphic : public Component {
 
   // ---- Pointer ----
 
-  // Whether the pointer can hit this node while the graphic is shown (on by default).
+  // Whether the pointer can hit this node while the graphic is shown (on by default). While shown, the graphic sets
+  // its node's pointer flag from this field (so a description writes it on the view, not on the node); hidden or
+  // disabled, it clears the flag.
   bool raycastTarget() const { return m_raycastTarget; }
   void setRaycastTarget(bool on);
 

@@ -39,6 +39,12 @@ Window::Window(const WindowOptions& options) : m_options(options) {
   // The screen-sleep service decides; SDL would otherwise keep the screen awake whenever a window is open.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(sdlError("cannot start SDL video"));
+  // Without a display SDL falls back to drivers that show nothing; a window nobody sees would never be closed.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw WindowError("no display to open a window on (SDL found only its " + driver + " driver)");
+  }
 
   const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u);
   m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
@@ -62,6 +68,8 @@ Window::~Window() {
   SDL_DestroyRenderer(m_renderer);
   SDL_DestroyWindow(m_window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last user of SDL shuts it down whole, which also ends its session-bus connection.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 Vec2 Window::screenPixels() const {
@@ -118,18 +126,20 @@ gfx::TexturePtr Window::readPresented() {
 void Window::run(App& app, Renderer& renderer, WindowServices services) {
   WindowInput input(app.input(), services.lowMemory);
   app.setScreenSize(screenPixels());
-  renderer.attach(app);
+  const bool attachHere = renderer.attachedTo() != &app;
+  if (attachHere) renderer.attach(app);
   // Registered after the renderer's drawing pass, so it copies the frame just drawn.
   const App::HookId uploadHook = app.addDrawPass([this, &renderer] { upload(renderer); });
   struct Unhook {
     App& app;
     Renderer& renderer;
     App::HookId hook;
+    bool detach;
     ~Unhook() {
       app.removeHook(hook);
-      renderer.detach();
+      if (detach) renderer.detach();
     }
-  } unhook{app, renderer, uploadHook};
+  } unhook{app, renderer, uploadHook, attachHere};
   if (services.screenSleep) services.screenSleep->reapply();
 
   m_closeRequested = false;

@@ -57,7 +57,8 @@ struct WindowServices {
 
 class Window {
  public:
-  // Opens the window; throws WindowError when SDL video or a renderer cannot start (no display).
+  // Opens the window; throws WindowError when SDL video or a renderer cannot start, or when there is no display
+  // (SDL's offscreen and dummy drivers count as none unless SDL_VIDEODRIVER asks for them).
   [[nodiscard]] static std::unique_ptr<Window> open(const WindowOptions& options = {});
   ~Window();
   Window(const Window&) = delete;
@@ -74,8 +75,8 @@ class Window {
   // Frames shown by run() so far.
   long framesShown() const { return m_framesShown; }
 
-  // Runs the app until the window is closed or the frame limit is reached; attaches the renderer to the app for
-  // that time (it must be the renderer of the app's scene). Exceptions in the app's frame (copying the screen image
+  // Runs the app until the window is closed or the frame limit is reached; a renderer not yet attached to the app
+  // is attached for that time (it must be the renderer of the app's scene). Exceptions in the app's frame (copying the screen image
   // into the window included) are logged by the app and the loop goes on.
   void run(App& app, Renderer& renderer, WindowServices services = {});
 

@@ -163,7 +163,8 @@ TEST_F(LetrovaTest, FlagsAndSubcommands) {
       {{"--headless", "--screen", "wide"}, 2, "", "--screen wants WIDTHxHEIGHT"},
       {{"--headless", "--screen"}, 2, "", "--screen needs WIDTHxHEIGHT"},
       {{"--headless", "--script=-", "--screen=200x300"}, 0, "", ""},
-      {{}, 1, "", "the window front end is not part of this build yet"},
+      {{"--headless", "--frames", "2"}, 2, "", "--frames and --window-shot are for the window"},
+      {{"--frames", "0"}, 2, "", "--frames wants a positive number"},
       {{"doc"}, 2, "", "usage: letrova doc FILE"},
       {{"doc", "absent.xml"}, 1, "", "absent.xml"},
       {{"unpack"}, 2, "", "unknown subcommand 'unpack'"},
@@ -181,7 +182,8 @@ TEST_F(LetrovaTest, FlagsAndSubcommands) {
   }
   // --help lists every flag.
   const std::string help = runLetrova({"--help"}, folder).out;
-  for (const char* flag : {"--help", "--version", "--headless", "--script FILE", "--screens DIR", "--content-url URL"}) {
+  for (const char* flag : {"--help", "--version", "--headless", "--script FILE", "--screens DIR", "--content-url URL",
+                           "--frames N", "--window-shot FILE"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }

@@ -234,6 +234,23 @@ TEST(RendererGoldenTest, SoftMaskClipsAPictureToText) {
   EXPECT_GT(screenPixel(*s.frame(), 8, 12).r, 100);
 }
 
+TEST(RendererGoldenTest, ASoftMaskWithoutAGraphicFadesItsChildrenTogether) {
+  // The text stack of a layer: its mask's alpha is the opacity of the whole block, overlaps included.
+  auto stack = [](const char* name, float x, const char* alpha) {
+    return std::string("<node name='") + name + "' " + at(x, 0, 40, 20) + "><SoftMask alpha='" + alpha + "'/>" +
+           "<node name='red' " + at(0, 0, 30, 20) + "><ImageView color='#FF0000'/></node>" + "<node name='blue' " +
+           at(10, 0, 30, 20) + "><ImageView color='#0000FF'/></node></node>";
+  };
+  RenderTestScene s({100, 20}, scene("#FFFFFF", stack("half", 0, "0.5") + stack("full", 50, "1")));
+  const gfx::TexturePtr screen = s.frame();
+  EXPECT_TRUE(pixelIs(*screen, 5, 10, {255, 128, 128, 255}));
+  EXPECT_TRUE(pixelIs(*screen, 20, 10, {128, 128, 255, 255}));  // only the blue on top shows, at half
+  EXPECT_TRUE(pixelIs(*screen, 70, 10, {0, 0, 255, 255}));
+  EXPECT_TRUE(pixelIs(*screen, 55, 10, {255, 0, 0, 255}));
+  s.get<SoftMask>("Canvas/half").setAlpha(0.0f);
+  EXPECT_TRUE(pixelIs(*s.frame(), 20, 10, {255, 255, 255, 255}));
+}
+
 TEST(RendererGoldenTest, DropShadowUnderText) {
   auto shadowed = [](const char* name, float y, const char* shadow) {
     return std::string("<node name='") + name + "' " + at(0, y, 300, 60) +

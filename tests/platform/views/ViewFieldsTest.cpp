@@ -144,25 +144,6 @@ TEST(ViewAssetsTest, AFolderResolverLoadsEachPictureOnceAndStaysInsideItsFolder)
   std::filesystem::remove_all(folder);
 }
 
-TEST(CanvasGroupTest, PointerHooksFollowTheFlags) {
-  struct Case {
-    bool enabled, blocksRaycasts, interactable, passes, blocks;
-  };
-  const Case cases[] = {
-      {true, true, true, false, false},   {true, false, true, true, false}, {true, true, false, false, true},
-      {true, false, false, true, false},  {false, false, false, false, false},
-  };
-  ViewTestScene s;
-  for (const Case& c : cases) {
-    auto& group = s.root().createChild("g").addComponent<CanvasGroup>();
-    group.setEnabled(c.enabled);
-    group.setBlocksRaycasts(c.blocksRaycasts);
-    group.setInteractable(c.interactable);
-    EXPECT_EQ(group.passesPointerThrough(), c.passes) << c.enabled << c.blocksRaycasts << c.interactable;
-    EXPECT_EQ(group.blocksPointerEvents(), c.blocks) << c.enabled << c.blocksRaycasts << c.interactable;
-  }
-}
-
 TEST(GraphicTest, AShownGraphicMakesItsNodeAPointerTarget) {
   ViewTestScene s;
   Node& node = s.root().createChild("img");

@@ -1,0 +1,219 @@
+// The real window on a virtual X server: it shows the screen image the renderer drew, follows its own size, and
+// the letrova executable's window shows what its headless shot of the same screens shows.
+
+#include "platform/window/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "platform/gfx/Texture.h"
+#include "platform/render/RenderRegistration.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/App.h"
+#include "platform/screen/ScreenLoader.h"
+#include "platform/views/ViewRegistration.h"
+#include "platform/window/WindowError.h"
+#include "tests/platform/window/XServer.h"
+
+extern char** environ;
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the leak checker: the system libraries SDL loads for OpenGL and the session bus keep a few allocations
+// until the process ends, which are theirs, not ours (see keepSystemLibrariesLoaded()).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libGLX_mesa.so\n";
+}
+#endif
+
+namespace letrova {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A screen with a background, pictures without textures, text in two styles and a tilted, faded layer.
+constexpr const char* kScreen = R"(<screen>
+  <node name="Main Camera"><Camera isMain="true" backgroundColor="#2B4A6F"/></node>
+  <node name="Canvas" anchorMin="0,0" anchorMax="1,1" sizeDelta="0,0"><UiRoot/>
+    <node name="band" anchorMin="0,0.6" anchorMax="1,0.8" sizeDelta="0,0"><ImageView color="#F2C14E"/></node>
+    <node name="title" anchorMin="0,0.6" anchorMax="1,0.8" sizeDelta="0,0">
+      <TextView text="Letrova" fontSize="160" fontStyle="1" color="#1B1B1B"/></node>
+    <node name="card" anchoredPosition="0,-300" sizeDelta="700,400" localEulerAngles="20,30,10">
+      <CanvasGroup alpha="0.8"/><ImageView color="#E94F37"/>
+      <node name="text" anchorMin="0,0" anchorMax="1,1" sizeDelta="0,0">
+        <TextView text="&lt;color=#FFFFFFFF&gt;name&lt;/color&gt; art" fontSize="110" fontStyle="2"/>
+        <DropShadowEffect color="#00000080" offset="6,-6"/></node>
+    </node>
+  </node>
+</screen>)";
+
+// SDL unloads the OpenGL driver and the session-bus library when its video ends; kept loaded here, whatever they
+// leak is reported under their names (and suppressed above) instead of as an unknown module.
+void keepSystemLibrariesLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  for (const char* library :
+       {"libdbus-1.so.3", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+    dlopen(library, RTLD_NOW | RTLD_NODELETE);
+  }
+#endif
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    keepSystemLibrariesLoaded();
+    s_server = test::XServer::start(s_whyNot).release();
+    if (!s_server) return;
+    setenv("DISPLAY", s_server->display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The software renderer copies the picture unchanged, so what the window shows can be compared exactly.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+  }
+  static void TearDownTestSuite() {
+    delete s_server;
+    s_server = nullptr;
+  }
+  void SetUp() override {
+    if (!s_server) GTEST_SKIP() << "no X server for the window: " << s_whyNot;
+  }
+
+  static test::XServer* s_server;
+  static std::string s_whyNot;
+};
+
+test::XServer* WindowTest::s_server = nullptr;
+std::string WindowTest::s_whyNot;
+
+// The share of pixels that differ by more than tolerance in a channel; pictures of different sizes differ wholly.
+double differingShare(const gfx::Texture& a, const gfx::Texture& b, int tolerance) {
+  if (a.width() != b.width() || a.height() != b.height()) return 1.0;
+  std::size_t off = 0;
+  const auto pa = a.pixels();
+  const auto pb = b.pixels();
+  for (std::size_t i = 0; i < pa.size(); i += 4) {
+    for (std::size_t c = 0; c < 4; ++c) {
+      if (std::abs(int(pa[i + c]) - int(pb[i + c])) > tolerance) {
+        ++off;
+        break;
+      }
+    }
+  }
+  return static_cast<double>(off) / static_cast<double>(pa.size() / 4);
+}
+
+TEST_F(WindowTest, ShowsTheScreenImageAndFollowsItsSize) {
+  App app;
+  registerViewComponents(app.registry());
+  registerRenderComponents(app.registry());
+  ScreenLoader(app.scene(), LETROVA_SOURCE_DIR "/screens").loadText(kScreen, app.root());
+  Renderer renderer(app.scene(), 1, 1);
+
+  WindowOptions options;
+  options.width = 180;
+  options.height = 320;
+  options.frameLimit = 8;
+  options.afterFrame = [](Window& window) {
+    if (window.framesShown() == 2) window.setSize(240, 300);
+  };
+  std::unique_ptr<Window> window = Window::open(options);
+  EXPECT_EQ(window->screenPixels(), (Vec2{180, 320}));
+  window->run(app, renderer);
+  EXPECT_EQ(window->framesShown(), 8);
+
+  // The screen image followed the window: 240 x 300 pixels, the reference canvas scaled to fit its height.
+  EXPECT_EQ(window->screenPixels(), (Vec2{240, 300}));
+  EXPECT_EQ(app.screenSize(), (Vec2{240, 300}));
+  EXPECT_EQ(renderer.width(), 240);
+  EXPECT_EQ(renderer.height(), 300);
+  EXPECT_FLOAT_EQ(app.scaleFactor(), 300.0f / 1920.0f);
+  // What the window shows is the screen image, pixel for pixel.
+  const gfx::TexturePtr shown = window->readPresented();
+  const gfx::TexturePtr drawn = renderer.screen().toTexture();
+  EXPECT_EQ(differingShare(*shown, *drawn, 1), 0.0);
+  // And it is not a blank picture: the yellow band and the background are both there.
+  EXPECT_EQ(shown->getPixel(5, 5), (gfx::Rgba8{0x2B, 0x4A, 0x6F, 255}));
+  EXPECT_EQ(shown->getPixel(5, 90), (gfx::Rgba8{0xF2, 0xC1, 0x4E, 255}));
+
+  // The window attached the renderer only for its run; a renderer the app already drew with stays attached.
+  EXPECT_EQ(renderer.attachedTo(), nullptr);
+  renderer.attach(app);
+  window->run(app, renderer);
+  EXPECT_EQ(window->framesShown(), 9);
+  EXPECT_EQ(renderer.attachedTo(), &app);
+}
+
+// Runs the letrova executable in folder and returns its exit status.
+int runLetrova(const std::vector<std::string>& arguments, const fs::path& folder) {
+  std::vector<std::string> args{LETROVA_EXECUTABLE};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  // The child's environment; under the leak checker it does not check for leaks, since what SDL's system
+  // libraries keep shows there as an unknown module that no suppression can name (this process checks the same
+  // window and renderer code with those libraries kept loaded).
+  // The home and XDG folders point into the test's folder, so the desktop services touch nothing of the real home.
+  std::vector<std::string> variables;
+  const std::vector<std::string> replaced{"ASAN_OPTIONS=", "HOME=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=",
+                                          "XDG_CACHE_HOME="};
+  for (char** e = environ; *e; ++e) {
+    bool keep = true;
+    for (const std::string& prefix : replaced) keep = keep && std::string_view(*e).rfind(prefix, 0) != 0;
+    if (keep) variables.emplace_back(*e);
+  }
+  const fs::path home = folder / "home";
+  fs::create_directories(home);
+  variables.push_back("HOME=" + home.string());
+  variables.push_back("XDG_DATA_HOME=" + (home / ".local/share").string());
+  variables.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
+  variables.push_back("XDG_CACHE_HOME=" + (home / ".cache").string());
+#if defined(__SANITIZE_ADDRESS__)
+  variables.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+#endif
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, LETROVA_EXECUTABLE, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(WindowTest, TheExecutablesWindowShowsWhatItsHeadlessShotShows) {
+  const fs::path folder = fs::temp_directory_path() / ("letrova-window-" + std::to_string(getpid()));
+  fs::create_directories(folder / "screens");
+  std::ofstream(folder / "screens" / "main.xml") << kScreen;
+  std::ofstream(folder / "shot.txt") << "frames 5\nshot headless.png\n";
+
+  ASSERT_EQ(runLetrova({"--screens", (folder / "screens").string(), "--screen", "270x480", "--frames", "5",
+                        "--window-shot", "window.png"},
+                       folder),
+            0);
+  ASSERT_EQ(runLetrova({"--headless", "--screens", (folder / "screens").string(), "--screen", "270x480", "--script",
+                        "shot.txt"},
+                       folder),
+            0);
+  const gfx::TexturePtr window = gfx::Texture::loadFile(folder / "window.png");
+  const gfx::TexturePtr headless = gfx::Texture::loadFile(folder / "headless.png");
+  ASSERT_EQ(window->width(), 270);
+  ASSERT_EQ(window->height(), 480);
+  EXPECT_LE(differingShare(*window, *headless, 2), 0.001);
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace letrova
