@@ -65,6 +65,19 @@ TEST(JsonReaderTest, ParseErrorNamesTheSourceAndThePosition) {
   }
 }
 
+TEST(JsonReaderTest, ANumberBeyondADoubleIsAFormatErrorNamingTheSource) {
+  for (const char* text : {"1e400", "{\"BG_IMAGES\":[1E+320]}"}) {
+    try {
+      JsonReader::parse(text, "bgimages.json");
+      ADD_FAILURE() << text << " parsed";
+    } catch (const FormatError& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.rfind("bgimages.json: invalid JSON: number overflow", 0), 0u) << message;
+      EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
+    }
+  }
+}
+
 TEST(JsonReaderTest, ParsesFilesAndNamesTheFileInErrors) {
   testing::TempFolder folder;
   const auto path = folder / "frameimages.json";
