@@ -30,9 +30,12 @@ const char* const kDataFolders[] = {
     "AdsData"};
 
 // The network works on the wall clock while the script's clock stands still between frames, so a script that waits
-// for the probe runs many frames: 1200 s of app time are 72000 frames, about 0.4 s on a 9 x 16 screen, where a
-// loopback request takes a millisecond or two.
-constexpr const char* kWaitForTheProbe = "seconds 1200\n";
+// for the probe runs many frames: 1200 s of app time are 72000 frames, where a loopback request takes a millisecond
+// or two. The home screen is hidden meanwhile: drawing it in every one of those frames would take half a minute
+// even on a 9 x 16 screen, and the probe does not need it.
+constexpr const char* kWaitForTheProbe =
+    "invoke /mainScreenCanvas ActiveSwitch.setActive false\n"
+    "seconds 1200\n";
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
