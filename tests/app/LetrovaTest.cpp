@@ -90,12 +90,13 @@ TEST_F(LetrovaTest, ScriptOnTheRealScreensTapsSwitchesScreensDumpsAndShoots) {
   const auto homeShot = picture("scripts/out/home.png");
   EXPECT_EQ(homeShot->width(), 540);
   EXPECT_EQ(homeShot->height(), 960);
-  EXPECT_EQ(homeShot->getPixel(270, 480), (gfx::Rgba8{0xF4, 0xF1, 0xEC, 0xFF}));
-  EXPECT_EQ(homeShot->getPixel(270, 960 - 120), (gfx::Rgba8{0xE2, 0x55, 0x3D, 0xFF}));
+  // The page beside the empty templates list, and the Create button left of its icon.
+  EXPECT_EQ(homeShot->getPixel(40, 480), (gfx::Rgba8{0xFB, 0xF7, 0xF5, 0xFF}));
+  EXPECT_EQ(homeShot->getPixel(190, 960 - 85), (gfx::Rgba8{0xE0, 0x50, 0x7A, 0xFF}));
   const auto editingShot = picture("scripts/out/editing.png");
   EXPECT_EQ(editingShot->getPixel(270, 480), (gfx::Rgba8{0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(editingShot->getPixel(270, 50), (gfx::Rgba8{0x23, 0x24, 0x2D, 0xFF}));  // the top bar
-  EXPECT_EQ(picture("scripts/out/back.png")->getPixel(270, 480), (gfx::Rgba8{0xF4, 0xF1, 0xEC, 0xFF}));
+  EXPECT_EQ(picture("scripts/out/back.png")->getPixel(40, 480), (gfx::Rgba8{0xFB, 0xF7, 0xF5, 0xFF}));
 }
 
 TEST_F(LetrovaTest, AFailingScriptExitsNonZeroNamingItsLine) {
