@@ -36,8 +36,15 @@ Json JsonReader::parse(std::string_view text, std::string_view source) {
     throw FormatError(std::string(source) + ": " + TextPosition::at(text, offset).describe() +
                       ": invalid JSON: " + reasonOf(error.what()));
   } catch (const Json::exception& error) {
-    // A number beyond the range of a double comes as out_of_range, with no position of its own.
-    throw FormatError(std::string(source) + ": invalid JSON: " + withoutLibraryTag(error.what()));
+    // A number beyond the range of a double comes as out_of_range with no position of its own; its message quotes
+    // the number, whose first place in the text is where reading failed.
+    const std::string reason = withoutLibraryTag(error.what());
+    const std::size_t open = reason.find('\'');
+    const std::size_t close = open == std::string::npos ? std::string::npos : reason.find('\'', open + 1);
+    const std::size_t at = close == std::string::npos ? std::string::npos
+                                                      : text.find(std::string_view(reason).substr(open + 1, close - open - 1));
+    throw FormatError(std::string(source) + ": " + TextPosition::at(text, at == std::string::npos ? 0 : at).describe() +
+                      ": invalid JSON: " + reason);
   }
 }
 

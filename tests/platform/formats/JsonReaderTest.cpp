@@ -66,13 +66,19 @@ TEST(JsonReaderTest, ParseErrorNamesTheSourceAndThePosition) {
 }
 
 TEST(JsonReaderTest, ANumberBeyondADoubleIsAFormatErrorNamingTheSource) {
-  for (const char* text : {"1e400", "{\"BG_IMAGES\":[1E+320]}"}) {
+  const struct {
+    const char* text;
+    const char* position;
+  } cases[] = {{"1e400", "line 1, column 1"}, {"{\"BG_IMAGES\":\n [1, 1E+320]}", "line 2, column 6"}};
+  for (const auto& c : cases) {
+    const char* text = c.text;
     try {
       JsonReader::parse(text, "bgimages.json");
       ADD_FAILURE() << text << " parsed";
     } catch (const FormatError& error) {
       const std::string message = error.what();
-      EXPECT_EQ(message.rfind("bgimages.json: invalid JSON: number overflow", 0), 0u) << message;
+      EXPECT_EQ(message.rfind("bgimages.json: " + std::string(c.position) + ": invalid JSON: number overflow", 0), 0u)
+          << message;
       EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
     }
   }
