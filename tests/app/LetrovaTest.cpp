@@ -99,6 +99,23 @@ TEST_F(LetrovaTest, ScriptOnTheRealScreensTapsSwitchesScreensDumpsAndShoots) {
   EXPECT_EQ(picture("scripts/out/back.png")->getPixel(40, 480), (gfx::Rgba8{0xFB, 0xF7, 0xF5, 0xFF}));
 }
 
+TEST_F(LetrovaTest, ScreensNamePicturesOfTheirAssetsFolder) {
+  auto dot = gfx::Texture::create(2, 2, "dot.png");
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) dot->setPixel(x, y, gfx::Rgba8{0x20, 0x90, 0xE0, 0xFF});
+  const std::vector<std::uint8_t> png = dot->encodePng();
+  writeFile("screens/assets/dot.png", std::string(png.begin(), png.end()));
+  writeFile("screens/main.xml",
+            "<screen><node name=\"Page\"><UiRoot/><ImageView texture=\"dot.png\"/></node></screen>");
+  writeFile("scripts/shot.txt", "frames 1\nshot out/dot.png\n");
+  fs::create_directories(folder / "scripts/out");
+
+  const ProcessResult r = runLetrova(
+      {"--headless", "--script", "scripts/shot.txt", "--screen", "90x160", "--screens", "screens"}, folder);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(picture("scripts/out/dot.png")->getPixel(45, 80), (gfx::Rgba8{0x20, 0x90, 0xE0, 0xFF}));
+}
+
 TEST_F(LetrovaTest, AFailingScriptExitsNonZeroNamingItsLine) {
   const struct {
     const char* script;
