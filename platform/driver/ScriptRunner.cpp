@@ -267,7 +267,7 @@ void ScriptRunner::shot(const std::vector<std::string>& args) {
 
 void ScriptRunner::dump(const std::vector<std::string>& args) {
   const Node& target = args.empty() ? m_app.root() : node(args[0]);
-  const std::string text = dumpSubtree(target).dump(2) + "\n";
+  const std::string text = jsonText(dumpSubtree(target), 2) + "\n";
   if (args.size() < 2) {
     std::ostream& out = m_hooks.out ? *m_hooks.out : std::cout;
     out << text << std::flush;
