@@ -3,11 +3,11 @@
 // Conversions between the scene's value types and the drawing layer's: the scene keeps colours and transforms in
 // its own small types, the painter takes its own.
 
+#include "platform/geometry/Color.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/gfx/Affine.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Rect.h"
-#include "platform/scene/Color.h"
-#include "platform/scene/Geometry.h"
 
 namespace letrova {
 

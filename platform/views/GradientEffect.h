@@ -9,9 +9,9 @@
 
 #include <string>
 
+#include "platform/geometry/Color.h"
 #include "platform/gfx/GradientEffect.h"
 #include "platform/scene/ClassBuilder.h"
-#include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
 
 namespace letrova {

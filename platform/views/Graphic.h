@@ -6,11 +6,11 @@
 
 #include <optional>
 
+#include "platform/geometry/Color.h"
 #include "platform/gfx/Affine.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/Rect.h"
 #include "platform/scene/ClassBuilder.h"
-#include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
 
 namespace letrova {
