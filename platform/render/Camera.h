@@ -13,7 +13,7 @@
 
 #include "platform/geometry/Color.h"
 #include "platform/geometry/Geometry.h"
-#include "platform/gfx/Rect.h"
+#include "platform/gfx/PixelRect.h"
 #include "platform/gfx/Texture.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"

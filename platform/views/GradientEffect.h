@@ -48,7 +48,7 @@ class GradientEffect : public Component {
   void onHidden() override { changed(); }
 
  private:
-  void setColor(gfx::Rgba& slot, Color c);
+  void setColor(Color& slot, Color c);
   // Makes the text view on this node rebuild its vertex colours.
   void changed();
 

@@ -26,7 +26,7 @@ DocColor docColor(std::uint32_t rgb) {
   return {((rgb >> 16) & 0xFFu) / 255.0f, ((rgb >> 8) & 0xFFu) / 255.0f, (rgb & 0xFFu) / 255.0f, 1.0f};
 }
 
-gfx::Rgba rgba(std::uint32_t rgb, float alpha = 1.0f) {
+Color rgba(std::uint32_t rgb, float alpha = 1.0f) {
   return {((rgb >> 16) & 0xFFu) / 255.0f, ((rgb >> 8) & 0xFFu) / 255.0f, (rgb & 0xFFu) / 255.0f, alpha};
 }
 
