@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "shell/Const.h"
 
 namespace letrova {

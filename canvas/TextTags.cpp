@@ -22,7 +22,7 @@ std::size_t sequenceLength(unsigned char lead) {
 
 std::string stripHtmlTags(std::string_view text) { return regexReplaceAll(text, "<.*?>", ""); }
 
-std::string colorHexText(const Color& color) { return colorText(DocColor{color.r, color.g, color.b, color.a}); }
+std::string colorHexText(const Color& color) { return colorText(color); }
 
 std::string perLetterColorTags(std::string_view plain, const std::vector<Color>& colors) {
   if (colors.empty()) {

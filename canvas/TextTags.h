@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Color.h"
+#include "platform/geometry/Color.h"
 
 namespace letrova {
 

@@ -450,9 +450,7 @@ void whitenGradient(GradientEffect& effect) {
 
 // A colour text without "#"; one that does not parse gives white, which leaves its part of a gradient neutral.
 Color colorFromText(const std::string& text) {
-  const std::optional<DocColor> parsed = parseColorText(text);
-  if (!parsed) return Color::white();
-  return Color{parsed->r, parsed->g, parsed->b, parsed->a};
+  return parseColorText(text).value_or(Color::white());
 }
 
 }  // namespace

@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "platform/device/LowMemoryNotifier.h"
+#include "platform/geometry/Color.h"
 #include "platform/gfx/Texture.h"
 #include "platform/scene/ClassBuilder.h"
-#include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Task.h"

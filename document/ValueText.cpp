@@ -133,7 +133,7 @@ std::optional<std::int32_t> parseIntegerText(std::string_view text)
     return value;
 }
 
-std::string colorText(const DocColor& color)
+std::string colorText(const Color& color)
 {
     static constexpr char kHexDigits[] = "0123456789ABCDEF";
     std::string text;
@@ -146,7 +146,7 @@ std::string colorText(const DocColor& color)
     return text;
 }
 
-std::optional<DocColor> parseColorText(std::string_view text)
+std::optional<Color> parseColorText(std::string_view text)
 {
     if (text.size() != 6 && text.size() != 8)
         return std::nullopt;
@@ -158,7 +158,7 @@ std::optional<DocColor> parseColorText(std::string_view text)
             return std::nullopt;
         channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
     }
-    return DocColor{channels[0], channels[1], channels[2], channels[3]};
+    return Color{channels[0], channels[1], channels[2], channels[3]};
 }
 
 float normalisedAngle(float degrees)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/DocColor.h"
+#include "platform/geometry/Color.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,11 +28,11 @@ std::optional<std::int32_t> parseIntegerText(std::string_view text);
 
 // Colour text: 8 upper-case hex digits RRGGBBAA, each channel x 255 rounded half to even and clamped to 0..255
 // (NaN counts as 0).
-std::string colorText(const DocColor& color);
+std::string colorText(const Color& color);
 
 // Reads a colour text as an HTML hex colour with "#" put in front: 6 digits RRGGBB (opaque) or 8 digits RRGGBBAA,
 // either case; nullopt for anything else (a leading "#" in the text included).
-std::optional<DocColor> parseColorText(std::string_view text);
+std::optional<Color> parseColorText(std::string_view text);
 
 // The stored form of an angle in degrees: a - ceil(a / 360) * 360, which gives 0 for 0 and a - 360 for
 // 0 < a < 360 (30 is stored as -330); the result depends only on the orientation.

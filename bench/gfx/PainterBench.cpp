@@ -80,7 +80,7 @@ void BM_FullFrameTexture(benchmark::State& state) {
     auto background = picture(kWidth, kHeight);
     const CopyRatio ratio;
     for (auto _ : state) {
-        painter.drawTexture(*background, {0.0f, 0.0f, kWidth, kHeight}, Affine::identity());
+        painter.drawTexture(*background, {0.0f, 0.0f, kWidth, kHeight}, Affine2D::identity());
         benchmark::DoNotOptimize(painter.premultipliedData());
     }
     ratio.report(state);
@@ -91,7 +91,7 @@ BENCHMARK(BM_FullFrameTexture)->Unit(benchmark::kMillisecond);
 void BM_RotatedSticker(benchmark::State& state) {
     Painter painter(kWidth, kHeight);
     auto sticker = picture(600, 600);
-    const Affine at = Affine::translation(540, 960) * Affine::rotationDegrees(20.0);
+    const Affine2D at = Affine2D::translation({540, 960}) * Affine2D::rotation(20.0);
     const CopyRatio ratio;
     for (auto _ : state) {
         painter.drawTexture(*sticker, {-300.0f, -300.0f, 600.0f, 600.0f}, at);
@@ -110,7 +110,7 @@ void BM_MaskedTextLayer(benchmark::State& state) {
     settings.fontSize = 120.0f;
     const Rect rect{-500.0f, -150.0f, 1000.0f, 300.0f};
     const TextGeometry text = TextLayout::build("Name art\nfor everyone", settings, rect);
-    const Affine at = Affine::translation(540, 960);
+    const Affine2D at = Affine2D::translation({540, 960});
     const DropShadow shadow;
     const CopyRatio ratio;
     for (auto _ : state) {

@@ -10,12 +10,12 @@
 // colours (hue across, saturation up) shows the colours at that value; the strip's image is tinted by the
 // full-value colour of the chosen hue and saturation, so a picture running from black to white shows the values.
 
-#include "platform/scene/PointerHandlers.h"
 #include "platform/controls/Signal.h"
+#include "platform/geometry/Color.h"
 #include "platform/scene/ClassBuilder.h"
-#include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
+#include "platform/scene/PointerHandlers.h"
 #include "platform/scene/Ref.h"
 
 namespace letrova {

@@ -5,12 +5,12 @@
 // land, so a layout group on the content opens a gap there. On release the row is put back into the content at
 // that place and the drop is reported: the row node and its new zero-based position among the rows.
 
-#include "platform/scene/PointerHandlers.h"
 #include "platform/controls/Signal.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
-#include "platform/scene/Geometry.h"
+#include "platform/scene/PointerHandlers.h"
 #include "platform/scene/Ref.h"
 
 namespace letrova {

@@ -11,12 +11,12 @@
 
 #include <string>
 
-#include "platform/scene/PointerHandlers.h"
 #include "platform/controls/Signal.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
-#include "platform/scene/Geometry.h"
+#include "platform/scene/PointerHandlers.h"
 #include "platform/scene/Ref.h"
 
 namespace letrova {

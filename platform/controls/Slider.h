@@ -9,12 +9,12 @@
 // the normalised value and the handle rect's anchors sit at the normalised value, so the views on those nodes
 // follow. Pointer positions are measured in the handle's parent rect (else the fill's parent, else this node).
 
-#include "platform/scene/PointerHandlers.h"
 #include "platform/controls/Signal.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
-#include "platform/scene/Geometry.h"
+#include "platform/scene/PointerHandlers.h"
 #include "platform/scene/Ref.h"
 
 namespace letrova {

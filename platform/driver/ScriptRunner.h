@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/driver/Script.h"
-#include "platform/scene/Geometry.h"
+#include "platform/geometry/Geometry.h"
 
 namespace letrova {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gfx/Color.h"
+#include "platform/geometry/Color.h"
 
 namespace letrova::gfx {
 
@@ -8,7 +8,7 @@ namespace letrova::gfx {
 // the default lies to the right of and below the text) and coloured with `color`, whose alpha is multiplied by
 // each vertex's alpha.
 struct DropShadow {
-    Rgba color{0.0f, 0.0f, 0.0f, 0.5f};
+    Color color{0.0f, 0.0f, 0.0f, 0.5f};
     float offsetX = 1.0f;
     float offsetY = -1.0f;
     bool enabled = true;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/geometry/Geometry.h"
 #include "platform/gfx/Font.h"
-#include "platform/gfx/Rect.h"
+#include "platform/gfx/PixelRect.h"
 
 #include <cstdint>
 #include <memory>

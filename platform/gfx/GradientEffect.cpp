@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kNames{"Horizontal", "Vertical", "Angle", "Diagonal"};
 
-Rgba mix(const Rgba& a, const Rgba& b, float t) {
+Color mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
@@ -31,13 +31,13 @@ std::string_view gradientDirectionName(GradientDirection direction) {
 }
 
 bool GradientEffect::isNeutral() const {
-    return color1 == Rgba::white() && color2 == Rgba::white() && color3 == Rgba::white() && color4 == Rgba::white();
+    return color1 == Color::white() && color2 == Color::white() && color3 == Color::white() && color4 == Color::white();
 }
 
-Rgba GradientEffect::colorAt(const Rect& bounds, float x, float y) const {
+Color GradientEffect::colorAt(const Rect& bounds, float x, float y) const {
     // Fractions across the box: fx from the left edge, fy from the top edge.
-    const float fx = bounds.width > 0.0f ? std::clamp((x - bounds.left()) / bounds.width, 0.0f, 1.0f) : 0.0f;
-    const float fy = bounds.height > 0.0f ? std::clamp((bounds.top() - y) / bounds.height, 0.0f, 1.0f) : 0.0f;
+    const float fx = bounds.width > 0.0f ? std::clamp((x - bounds.x) / bounds.width, 0.0f, 1.0f) : 0.0f;
+    const float fy = bounds.height > 0.0f ? std::clamp((bounds.max().y - y) / bounds.height, 0.0f, 1.0f) : 0.0f;
     switch (direction) {
     case GradientDirection::Horizontal:
         return mix(color1, color2, fx);
@@ -52,13 +52,13 @@ Rgba GradientEffect::colorAt(const Rect& bounds, float x, float y) const {
         if (reach <= 0.0) {
             return color1;
         }
-        const double along = (x - bounds.centerX()) * dx + (y - bounds.centerY()) * dy;
+        const double along = (x - bounds.center().x) * dx + (y - bounds.center().y) * dy;
         return mix(color1, color2, static_cast<float>(std::clamp(0.5 + along / (2.0 * reach), 0.0, 1.0)));
     }
     case GradientDirection::Diagonal:
         return mix(mix(color1, color2, fx), mix(color3, color4, fx), fy);
     }
-    return Rgba::white();
+    return Color::white();
 }
 
 void GradientEffect::apply(TextGeometry& geometry) const {

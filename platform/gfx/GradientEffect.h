@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gfx/Color.h"
+#include "platform/geometry/Color.h"
 #include "platform/gfx/TextGeometry.h"
 
 #include <optional>
@@ -32,16 +32,16 @@ std::string_view gradientDirectionName(GradientDirection direction);
 // quads. Channels, alpha included, are mixed linearly. Four white colours leave the geometry exactly as it was.
 struct GradientEffect {
     GradientDirection direction = GradientDirection::Horizontal;
-    Rgba color1 = Rgba::white();
-    Rgba color2 = Rgba::white();
-    Rgba color3 = Rgba::white();
-    Rgba color4 = Rgba::white();
+    Color color1 = Color::white();
+    Color color2 = Color::white();
+    Color color3 = Color::white();
+    Color color4 = Color::white();
     float angle = 45.0f;
 
     // True when all four colours are white, so that applying the effect changes nothing.
     bool isNeutral() const;
     // The gradient colour at the point (x, y) of a y-up space for the given bounds.
-    Rgba colorAt(const Rect& bounds, float x, float y) const;
+    Color colorAt(const Rect& bounds, float x, float y) const;
     // Multiplies every vertex colour by the gradient colour at the vertex.
     void apply(TextGeometry& geometry) const;
 };

@@ -15,9 +15,10 @@ namespace letrova::gfx {
 
 namespace {
 
-cairo_matrix_t toCairo(const Affine& m) {
+cairo_matrix_t toCairo(const Affine2D& m) {
+    // Cairo's members in its own order: xx = a, yx = b, xy = c, yy = d, x0 = tx, y0 = ty.
     cairo_matrix_t matrix;
-    cairo_matrix_init(&matrix, m.xx, m.yx, m.xy, m.yy, m.x0, m.y0);
+    cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.tx, m.ty);
     return matrix;
 }
 
@@ -25,15 +26,15 @@ double clamp01(float v) {
     return v > 0.0f ? std::min(static_cast<double>(v), 1.0) : 0.0;
 }
 
-void setSource(cairo_t* cr, const Rgba& c) {
+void setSource(cairo_t* cr, const Color& c) {
     cairo_set_source_rgba(cr, clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a));
 }
 
 Rect unite(const Rect& a, const Rect& b) {
-    const float left = std::min(a.left(), b.left());
-    const float bottom = std::min(a.bottom(), b.bottom());
-    const float right = std::max(a.right(), b.right());
-    const float top = std::max(a.top(), b.top());
+    const float left = std::min(a.x, b.x);
+    const float bottom = std::min(a.y, b.y);
+    const float right = std::max(a.max().x, b.max().x);
+    const float top = std::max(a.max().y, b.max().y);
     return {left, bottom, right - left, top - bottom};
 }
 
@@ -74,12 +75,12 @@ Painter::~Painter() {
     cairo_surface_destroy(m_surface);
 }
 
-Affine Painter::deviceFrom(const Affine& toScreen) const {
+Affine2D Painter::deviceFrom(const Affine2D& toScreen) const {
     // Screen space has y up from the bottom row; Cairo's rows run downwards from the top.
-    return Affine{1.0, 0.0, 0.0, -1.0, 0.0, static_cast<double>(m_height)} * toScreen;
+    return Affine2D{1.0f, 0.0f, 0.0f, -1.0f, 0.0f, static_cast<float>(m_height)} * toScreen;
 }
 
-void Painter::setScreenMatrix(const Affine& toScreen) {
+void Painter::setScreenMatrix(const Affine2D& toScreen) {
     const cairo_matrix_t matrix = toCairo(deviceFrom(toScreen));
     cairo_set_matrix(m_cr, &matrix);
 }
@@ -92,14 +93,14 @@ void Painter::expect(Entry entry, const char* operation) {
     m_stack.pop_back();
 }
 
-void Painter::clear(Rgba color) {
+void Painter::clear(Color color) {
     CairoStateGuard guard(m_cr);
     cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
     setSource(m_cr, color);
     cairo_paint(m_cr);
 }
 
-void Painter::fillRect(const Rect& rect, const Affine& toScreen, Rgba color) {
+void Painter::fillRect(const Rect& rect, const Affine2D& toScreen, Color color) {
     if (!(color.a > 0.0f) || !(rect.width > 0.0f) || !(rect.height > 0.0f) ||
         !deviceFrom(toScreen).isInvertible()) {
         return;
@@ -111,7 +112,7 @@ void Painter::fillRect(const Rect& rect, const Affine& toScreen, Rgba color) {
     cairo_fill(m_cr);
 }
 
-void Painter::drawTexture(const Texture& texture, const Rect& rect, const Affine& toScreen,
+void Painter::drawTexture(const Texture& texture, const Rect& rect, const Affine2D& toScreen,
                           const ImageDrawOptions& options) {
     const float fill = std::clamp(options.fillAmount, 0.0f, 1.0f);
     if (!(options.tint.a > 0.0f) || !(fill > 0.0f) || !(rect.width > 0.0f) || !(rect.height > 0.0f) ||
@@ -119,9 +120,9 @@ void Painter::drawTexture(const Texture& texture, const Rect& rect, const Affine
         return;
     }
     // Device pixels per texel along each texture axis: how much the picture is enlarged or shrunk.
-    const Affine device = deviceFrom(toScreen);
-    const Point alongU = device.applyVector({rect.width / static_cast<double>(texture.width()), 0.0});
-    const Point alongV = device.applyVector({0.0, rect.height / static_cast<double>(texture.height())});
+    const Affine2D device = deviceFrom(toScreen);
+    const Vec2 alongU = device.applyVector({rect.width / static_cast<float>(texture.width()), 0.0f});
+    const Vec2 alongV = device.applyVector({0.0f, rect.height / static_cast<float>(texture.height())});
     const double scale = std::min(std::hypot(alongU.x, alongU.y), std::hypot(alongV.x, alongV.y));
     // Bilinear sampling is fast but aliases below half size: shrink from a reduced copy of the picture instead.
     const int level = scale < 0.5 ? static_cast<int>(std::floor(std::log2(1.0 / scale))) : 0;
@@ -136,7 +137,7 @@ void Painter::drawTexture(const Texture& texture, const Rect& rect, const Affine
     const double sx = levelWidth / static_cast<double>(rect.width);
     const double sy = levelHeight / static_cast<double>(rect.height);
     cairo_matrix_t toTexels;
-    cairo_matrix_init(&toTexels, sx, 0.0, 0.0, -sy, -rect.x * sx, rect.top() * sy);
+    cairo_matrix_init(&toTexels, sx, 0.0, 0.0, -sy, -rect.x * sx, rect.max().y * sy);
     cairo_pattern_set_matrix(pattern, &toTexels);
     // An enlarged picture would fade out over its last texel at the edges; padding keeps them crisp (the path
     // cuts them). Padding costs more in pixman, so pictures drawn at their size or smaller go without.
@@ -153,21 +154,21 @@ void Painter::drawTexture(const Texture& texture, const Rect& rect, const Affine
     }
 }
 
-void Painter::drawText(const TextGeometry& geometry, const Affine& toScreen, const DropShadow* shadow) {
+void Painter::drawText(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow) {
     if (geometry.empty() || !geometry.atlas) {
         return;
     }
     if (shadow != nullptr && shadow->enabled && shadow->color.a > 0.0f) {
-        drawQuads(geometry, toScreen * Affine::translation(shadow->offsetX, shadow->offsetY), shadow);
+        drawQuads(geometry, toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY}), shadow);
     }
     drawQuads(geometry, toScreen, nullptr);
 }
 
-void Painter::drawQuads(const TextGeometry& geometry, const Affine& toScreen, const DropShadow* shadow) {
+void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow) {
     cairo_surface_t* atlasSurface = geometry.atlas->surface();
     const int atlasWidth = geometry.atlas->width();
     const int atlasHeight = geometry.atlas->height();
-    const Affine device = deviceFrom(toScreen);
+    const Affine2D device = deviceFrom(toScreen);
     CairoStateGuard guard(m_cr);
 
     const std::size_t quads = geometry.quadCount();
@@ -177,13 +178,13 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine& toScreen, co
         const TextVertex& topRight = v[1];
         const TextVertex& bottomRight = v[2];
         const TextVertex& bottomLeft = v[4];
-        std::array<Rgba, 4> corners{topLeft.color, topRight.color, bottomRight.color, bottomLeft.color};
+        std::array<Color, 4> corners{topLeft.color, topRight.color, bottomRight.color, bottomLeft.color};
         if (shadow != nullptr) {
-            for (Rgba& c : corners) {
+            for (Color& c : corners) {
                 c = {shadow->color.r, shadow->color.g, shadow->color.b, shadow->color.a * c.a};
             }
         }
-        if (std::all_of(corners.begin(), corners.end(), [](const Rgba& c) { return !(c.a > 0.0f); })) {
+        if (std::all_of(corners.begin(), corners.end(), [](const Color& c) { return !(c.a > 0.0f); })) {
             continue;
         }
 
@@ -199,12 +200,12 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine& toScreen, co
         }
 
         // Glyph pixels (s right, t down from the glyph's top) onto the quad as its vertices now stand.
-        const Point origin{topLeft.x, topLeft.y};
-        const Point ex1{(topRight.x - topLeft.x) / static_cast<double>(glyphWidth),
-                        (topRight.y - topLeft.y) / static_cast<double>(glyphWidth)};
-        const Point ey1{(bottomLeft.x - topLeft.x) / static_cast<double>(glyphHeight),
-                        (bottomLeft.y - topLeft.y) / static_cast<double>(glyphHeight)};
-        const Affine glyphToDevice = device * Affine::fromBasis(origin, ex1, ey1);
+        const Vec2 origin{topLeft.x, topLeft.y};
+        const Vec2 ex1{(topRight.x - topLeft.x) / static_cast<float>(glyphWidth),
+                       (topRight.y - topLeft.y) / static_cast<float>(glyphWidth)};
+        const Vec2 ey1{(bottomLeft.x - topLeft.x) / static_cast<float>(glyphHeight),
+                       (bottomLeft.y - topLeft.y) / static_cast<float>(glyphHeight)};
+        const Affine2D glyphToDevice = device * Affine2D::fromBasis(origin, ex1, ey1);
         if (!glyphToDevice.isInvertible()) {
             continue;
         }
@@ -212,7 +213,7 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine& toScreen, co
         cairo_set_matrix(m_cr, &matrix);
 
         const bool uniform = std::all_of(corners.begin(), corners.end(),
-                                         [&](const Rgba& c) { return c == corners[0]; });
+                                         [&](const Color& c) { return c == corners[0]; });
         cairo_pattern_t* mesh = nullptr;
         if (uniform) {
             setSource(m_cr, corners[0]);
@@ -225,7 +226,7 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine& toScreen, co
             cairo_mesh_pattern_line_to(mesh, glyphWidth, glyphHeight);
             cairo_mesh_pattern_line_to(mesh, 0.0, glyphHeight);
             for (unsigned corner = 0; corner < 4; ++corner) {
-                const Rgba& c = corners[corner];
+                const Color& c = corners[corner];
                 cairo_mesh_pattern_set_corner_color_rgba(mesh, corner, clamp01(c.r), clamp01(c.g), clamp01(c.b),
                                                          clamp01(c.a));
             }
@@ -246,7 +247,7 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine& toScreen, co
     }
 }
 
-void Painter::pushClip(const Rect& rect, const Affine& toScreen) {
+void Painter::pushClip(const Rect& rect, const Affine2D& toScreen) {
     cairo_save(m_cr);
     m_stack.push_back(Entry::Clip);
     if (deviceFrom(toScreen).isInvertible()) {
@@ -268,10 +269,10 @@ void Painter::popClip() {
 void Painter::clipToScreenBounds(const Rect& screenBounds) {
     cairo_identity_matrix(m_cr);
     // Whole device pixels around the bounds; Cairo sizes a group by the clip's extents.
-    const double left = std::floor(screenBounds.left());
-    const double right = std::ceil(screenBounds.right());
-    const double top = std::floor(m_height - static_cast<double>(screenBounds.top()));
-    const double bottom = std::ceil(m_height - static_cast<double>(screenBounds.bottom()));
+    const double left = std::floor(screenBounds.x);
+    const double right = std::ceil(screenBounds.max().x);
+    const double top = std::floor(m_height - static_cast<double>(screenBounds.max().y));
+    const double bottom = std::ceil(m_height - static_cast<double>(screenBounds.y));
     if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom) && right > left &&
         bottom > top) {
         cairo_rectangle(m_cr, left, top, right - left, bottom - top);
@@ -332,30 +333,26 @@ void Painter::endMask(float alpha) {
     cairo_restore(m_cr);
 }
 
-Rect Painter::bounds(const Rect& rect, const Affine& toScreen) {
-    const std::array<Point, 4> corners{toScreen.apply({rect.left(), rect.bottom()}),
-                                       toScreen.apply({rect.right(), rect.bottom()}),
-                                       toScreen.apply({rect.right(), rect.top()}),
-                                       toScreen.apply({rect.left(), rect.top()})};
-    double minX = corners[0].x;
-    double maxX = minX;
-    double minY = corners[0].y;
-    double maxY = minY;
-    for (const Point& p : corners) {
+Rect Painter::bounds(const Rect& rect, const Affine2D& toScreen) {
+    const std::array<Vec2, 4> corners = toScreen.corners(rect);
+    float minX = corners[0].x;
+    float maxX = minX;
+    float minY = corners[0].y;
+    float maxY = minY;
+    for (const Vec2& p : corners) {
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    return {static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX - minX),
-            static_cast<float>(maxY - minY)};
+    return {minX, minY, maxX - minX, maxY - minY};
 }
 
-Rect Painter::bounds(const TextGeometry& geometry, const Affine& toScreen, const DropShadow* shadow) {
+Rect Painter::bounds(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow) {
     const Rect local = geometry.bounds();
     Rect box = bounds(local, toScreen);
     if (shadow != nullptr && shadow->enabled) {
-        box = unite(box, bounds(local, toScreen * Affine::translation(shadow->offsetX, shadow->offsetY)));
+        box = unite(box, bounds(local, toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY})));
     }
     // Filtering lets ink reach about a pixel past the quads.
     return grow(box, 1.0f);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/gfx/Affine.h"
-#include "platform/gfx/Color.h"
+#include "platform/geometry/Color.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/gfx/DropShadow.h"
-#include "platform/gfx/Rect.h"
+#include "platform/gfx/PixelRect.h"
 #include "platform/gfx/TextGeometry.h"
 #include "platform/gfx/Texture.h"
 
@@ -21,7 +21,7 @@ namespace letrova::gfx {
 
 // How a texture is drawn.
 struct ImageDrawOptions {
-    Rgba tint = Rgba::white(); // multiplied into every pixel; its alpha is the drawing's opacity
+    Color tint = Color::white(); // multiplied into every pixel; its alpha is the drawing's opacity
     float fillAmount = 1.0f;   // 0..1: only the left part of the rect shows (progress bars); the picture is not squeezed
 };
 
@@ -46,21 +46,21 @@ public:
     int height() const { return m_height; }
 
     // Sets every pixel inside the current clip (the whole image when none) to the colour.
-    void clear(Rgba color);
+    void clear(Color color);
     // Sets every pixel inside the current clip to transparent black.
-    void clearTransparent() { clear(Rgba::transparent()); }
+    void clearTransparent() { clear(Color::clear()); }
 
     // Fills a rect of local space with a colour.
-    void fillRect(const Rect& rect, const Affine& toScreen, Rgba color);
+    void fillRect(const Rect& rect, const Affine2D& toScreen, Color color);
     // Draws the texture stretched over rect (its top row along the rect's top edge), tinted and filled as asked.
-    void drawTexture(const Texture& texture, const Rect& rect, const Affine& toScreen,
+    void drawTexture(const Texture& texture, const Rect& rect, const Affine2D& toScreen,
                      const ImageDrawOptions& options = {});
     // Draws text geometry (possibly changed by mesh effects) with its vertex colours; an enabled shadow is drawn
     // first, under the text. Quads whose four corners are fully transparent are skipped.
-    void drawText(const TextGeometry& geometry, const Affine& toScreen, const DropShadow* shadow = nullptr);
+    void drawText(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow = nullptr);
 
     // Limits drawing to a rect of local space until the matching popClip().
-    void pushClip(const Rect& rect, const Affine& toScreen);
+    void pushClip(const Rect& rect, const Affine2D& toScreen);
     void popClip();
 
     // Starts a group limited to screenBounds; drawing goes into it until popGroup().
@@ -76,9 +76,9 @@ public:
     void endMask(float alpha = 1.0f);
 
     // The screen-space bounding box of a local rect under a map (for group and mask bounds).
-    static Rect bounds(const Rect& rect, const Affine& toScreen);
+    static Rect bounds(const Rect& rect, const Affine2D& toScreen);
     // The screen-space bounds of text geometry, grown to include its shadow when one is given and enabled.
-    static Rect bounds(const TextGeometry& geometry, const Affine& toScreen, const DropShadow* shadow = nullptr);
+    static Rect bounds(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow = nullptr);
 
     // A new straight-alpha texture holding a rect of the screen image; rect.x, rect.y is its lower-left corner
     // in screen pixels (origin bottom-left), and the texture is upright (its row 0 is the rect's top row).
@@ -95,10 +95,10 @@ public:
 private:
     enum class Entry { Clip, Group, MaskGraphic, MaskContent };
 
-    void setScreenMatrix(const Affine& toScreen);
-    Affine deviceFrom(const Affine& toScreen) const;
+    void setScreenMatrix(const Affine2D& toScreen);
+    Affine2D deviceFrom(const Affine2D& toScreen) const;
     void clipToScreenBounds(const Rect& screenBounds);
-    void drawQuads(const TextGeometry& geometry, const Affine& toScreen, const DropShadow* shadow);
+    void drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow);
     void expect(Entry entry, const char* operation);
 
     int m_width = 0;

@@ -33,7 +33,7 @@ int hexValue(char c) {
 }
 
 // Reads "<color=#RRGGBB>" or "<color=#RRGGBBAA>" at `at`; on success gives the colour and the tag's length.
-std::optional<Rgba> readColorTag(std::string_view text, std::size_t at, std::size_t& length) {
+std::optional<Color> readColorTag(std::string_view text, std::size_t at, std::size_t& length) {
     constexpr std::string_view kOpen = "<color=#";
     if (!startsWithNoCase(text, at, kOpen)) {
         return std::nullopt;
@@ -50,7 +50,7 @@ std::optional<Rgba> readColorTag(std::string_view text, std::size_t at, std::siz
         return static_cast<float>(hexValue(text[i + 2 * k]) * 16 + hexValue(text[i + 2 * k + 1])) / 255.0f;
     };
     length = kOpen.size() + digits + 1;
-    return Rgba{byteAt(0), byteAt(1), byteAt(2), digits == 8 ? byteAt(3) : 1.0f};
+    return Color{byteAt(0), byteAt(1), byteAt(2), digits == 8 ? byteAt(3) : 1.0f};
 }
 
 } // namespace
@@ -60,7 +60,7 @@ RichText RichText::parse(std::string_view text) {
     RichText result;
     result.plain.reserve(text.size());
     result.tints.reserve(text.size());
-    std::vector<Rgba> stack;
+    std::vector<Color> stack;
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] == '<') {
@@ -77,14 +77,14 @@ RichText RichText::parse(std::string_view text) {
             }
         }
         result.plain.push_back(text[i]);
-        result.tints.push_back(stack.empty() ? Rgba::white() : stack.back());
+        result.tints.push_back(stack.empty() ? Color::white() : stack.back());
         ++i;
     }
     return result;
 }
 
 RichText RichText::plainText(std::string_view text) {
-    return {std::string(text), std::vector<Rgba>(text.size(), Rgba::white())};
+    return {std::string(text), std::vector<Color>(text.size(), Color::white())};
 }
 
 } // namespace letrova::gfx

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gfx/Color.h"
+#include "platform/geometry/Color.h"
 
 #include <string>
 #include <string_view>
@@ -14,7 +14,7 @@ namespace letrova::gfx {
 // a colour that is not 6 or 8 hex digits, a "</color>" with no open tag - is kept as text.
 struct RichText {
     std::string plain;       // the text without tags, UTF-8
-    std::vector<Rgba> tints; // one per byte of plain: the colour of the innermost open tag, white outside tags
+    std::vector<Color> tints; // one per byte of plain: the colour of the innermost open tag, white outside tags
 
     // Parses the colour tags of text.
     static RichText parse(std::string_view text);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/gfx/Color.h"
+#include "platform/geometry/Color.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/gfx/GlyphAtlas.h"
-#include "platform/gfx/Rect.h"
 
 #include <cstddef>
 #include <memory>
@@ -16,7 +16,7 @@ struct TextVertex {
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
-    Rgba color;
+    Color color;
     float u = 0.0f;
     float v = 0.0f;
 };

@@ -131,13 +131,13 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
     const float descender = metrics.descender * scale;
     const float lineHeight = (ascender - descender + metrics.lineGap * scale) * settings.lineSpacing;
     const float blockHeight = (ascender - descender) + static_cast<float>(lines.size() - 1) * lineHeight;
-    float blockTop = rect.top();
+    float blockTop = rect.max().y;
     switch (verticalPart(settings.alignment)) {
     case 1:
-        blockTop = rect.centerY() + blockHeight * 0.5f;
+        blockTop = rect.center().y + blockHeight * 0.5f;
         break;
     case 2:
-        blockTop = rect.bottom() + blockHeight;
+        blockTop = rect.y + blockHeight;
         break;
     default:
         break;
@@ -154,20 +154,20 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
         std::size_t bitmap;
         float penX;
         float baseline;
-        Rgba color;
+        Color color;
     };
     std::vector<Pending> pending;
 
     for (std::size_t lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
         const Line& line = lines[lineIndex];
         geometry.preferredWidth = std::max(geometry.preferredWidth, line.width);
-        float lineX = rect.left();
+        float lineX = rect.x;
         switch (horizontalPart(settings.alignment)) {
         case 1:
-            lineX = rect.centerX() - line.width * 0.5f;
+            lineX = rect.center().x - line.width * 0.5f;
             break;
         case 2:
-            lineX = rect.right() - line.width;
+            lineX = rect.max().x - line.width;
             break;
         default:
             break;
@@ -182,7 +182,7 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
             if (inserted) {
                 bitmaps.push_back(bitmap);
             }
-            const Rgba tint = glyph.cluster < rich.tints.size() ? rich.tints[glyph.cluster] : Rgba::white();
+            const Color tint = glyph.cluster < rich.tints.size() ? rich.tints[glyph.cluster] : Color::white();
             pending.push_back({it->second, lineX + glyph.x + glyph.xOffset, baseline + glyph.yOffset,
                                settings.color * tint});
         }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/gfx/Color.h"
+#include "platform/geometry/Color.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/FontStyle.h"
-#include "platform/gfx/Rect.h"
 #include "platform/gfx/TextGeometry.h"
 
 #include <string_view>
@@ -30,7 +30,7 @@ struct TextSettings {
     FontStyle style = FontStyle::Normal;              // bold and italic are synthesised when the face lacks them
     TextAlignment alignment = TextAlignment::MiddleCenter;
     float lineSpacing = 1.0f;                         // factor on the font's line height
-    Rgba color = Rgba::white();                       // multiplied with the colour tags
+    Color color = Color::white();                       // multiplied with the colour tags
     bool richText = true;                             // read <color> tags; otherwise they are text
     bool wrap = false;                                // break lines at spaces to fit the rect's width
     float rasterScale = 1.0f;                         // glyph image pixels per canvas unit: set it to the scale

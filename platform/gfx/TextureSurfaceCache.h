@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gfx/Color.h"
+#include "platform/gfx/Rgba8.h"
 
 #include <cstdint>
 #include <vector>

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/Rect.h"
+#include "platform/geometry/Color.h"
+#include "platform/geometry/Geometry.h"
+#include "platform/gfx/PixelRect.h"
 #include "platform/gfx/Texture.h"
 #include "platform/scene/ClassBuilder.h"
-#include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Geometry.h"
 
 namespace letrova {
 

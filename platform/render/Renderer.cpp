@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/geometry/Color.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/UiRoot.h"
 #include "platform/scene/App.h"
@@ -9,7 +11,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneError.h"
 #include "platform/views/CanvasGroup.h"
-#include "platform/views/GfxBridge.h"
 #include "platform/views/Graphic.h"
 #include "platform/views/SoftMask.h"
 #include "platform/views/ViewRegistration.h"
@@ -45,23 +46,23 @@ bool isOtherRoot(const Node& node, const UiRoot& drawing) {
   return root && root->isShown();
 }
 
-std::optional<gfx::Rect> unite(const std::optional<gfx::Rect>& a, const gfx::Rect& b) {
+std::optional<Rect> unite(const std::optional<Rect>& a, const Rect& b) {
   if (!a) return b;
-  const float left = std::min(a->left(), b.left());
-  const float bottom = std::min(a->bottom(), b.bottom());
-  const float right = std::max(a->right(), b.right());
-  const float top = std::max(a->top(), b.top());
-  return gfx::Rect{left, bottom, right - left, top - bottom};
+  const float left = std::min(a->x, b.x);
+  const float bottom = std::min(a->y, b.y);
+  const float right = std::max(a->max().x, b.max().x);
+  const float top = std::max(a->max().y, b.max().y);
+  return Rect{left, bottom, right - left, top - bottom};
 }
 
-std::optional<gfx::Rect> intersect(const std::optional<gfx::Rect>& a, const std::optional<gfx::Rect>& b) {
+std::optional<Rect> intersect(const std::optional<Rect>& a, const std::optional<Rect>& b) {
   if (!a || !b) return std::nullopt;
-  const float left = std::max(a->left(), b->left());
-  const float bottom = std::max(a->bottom(), b->bottom());
-  const float right = std::min(a->right(), b->right());
-  const float top = std::min(a->top(), b->top());
+  const float left = std::max(a->x, b->x);
+  const float bottom = std::max(a->y, b->y);
+  const float right = std::min(a->max().x, b->max().x);
+  const float top = std::min(a->max().y, b->max().y);
   if (!(right > left) || !(top > bottom)) return std::nullopt;
-  return gfx::Rect{left, bottom, right - left, top - bottom};
+  return Rect{left, bottom, right - left, top - bottom};
 }
 
 // Closes an open soft mask also when drawing its content throws, so that the screen image's stack stays balanced
@@ -153,7 +154,7 @@ void Renderer::renderFrame() {
     return a->depth() < b->depth();
   });
   if (cameras.empty() || cameras.front()->clearMode() != CameraClearMode::SolidColor) {
-    m_screen->clear(gfx::Rgba{0.0f, 0.0f, 0.0f, 1.0f});
+    m_screen->clear(Color{0.0f, 0.0f, 0.0f, 1.0f});
   }
   for (const Camera* camera : cameras) renderCamera(*camera);
   for (UiRoot* root : UiRoot::shownRoots(m_scene)) {
@@ -169,7 +170,7 @@ void Renderer::renderCamera(const Camera& camera) {
 }
 
 void Renderer::clearFor(const Camera& camera) {
-  if (camera.clearMode() == CameraClearMode::SolidColor) m_screen->clear(toGfx(camera.backgroundColor()));
+  if (camera.clearMode() == CameraClearMode::SolidColor) m_screen->clear(camera.backgroundColor());
 }
 
 gfx::TexturePtr Renderer::readPixels(const gfx::PixelRect& rect) const { return m_screen->readRect(rect); }
@@ -188,14 +189,14 @@ void Renderer::drawNode(Node& node, float alpha, const UiRoot& drawing) {
     drawMasked(node, alpha, drawing);
     return;
   }
-  if (Graphic* graphic = graphicOf(node)) graphic->draw(*m_screen, toGfx(node.worldTransform()), alpha);
+  if (Graphic* graphic = graphicOf(node)) graphic->draw(*m_screen, node.worldTransform(), alpha);
   for (Node* child : node.children()) drawNode(*child, alpha, drawing);
 }
 
 void Renderer::drawMasked(Node& node, float alpha, const UiRoot& drawing) {
   const SoftMask& mask = *softMaskOf(node);
   Graphic* graphic = graphicOf(node);
-  const gfx::Affine toScreen = toGfx(node.worldTransform());
+  const Affine2D toScreen = node.worldTransform();
   if (graphic && mask.showMaskGraphic()) graphic->draw(*m_screen, toScreen, alpha);
 
   const float maskAlpha = std::clamp(mask.alpha(), 0.0f, 1.0f);
@@ -206,7 +207,7 @@ void Renderer::drawMasked(Node& node, float alpha, const UiRoot& drawing) {
     for (Node* child : node.children()) drawNode(*child, alpha, drawing);
     return;
   }
-  std::optional<gfx::Rect> box = childrenBounds(node, drawing);
+  std::optional<Rect> box = childrenBounds(node, drawing);
   if (graphic) box = intersect(box, graphic->screenBounds(toScreen));
   if (!box) return;
 
@@ -223,16 +224,16 @@ void Renderer::drawMasked(Node& node, float alpha, const UiRoot& drawing) {
   for (Node* child : node.children()) drawNode(*child, alpha, drawing);
 }
 
-std::optional<gfx::Rect> Renderer::childrenBounds(Node& node, const UiRoot& drawing) {
-  std::optional<gfx::Rect> box;
+std::optional<Rect> Renderer::childrenBounds(Node& node, const UiRoot& drawing) {
+  std::optional<Rect> box;
   for (Node* child : node.children()) addBounds(*child, drawing, box);
-  return intersect(box, gfx::Rect{0.0f, 0.0f, static_cast<float>(width()), static_cast<float>(height())});
+  return intersect(box, Rect{0.0f, 0.0f, static_cast<float>(width()), static_cast<float>(height())});
 }
 
-void Renderer::addBounds(Node& node, const UiRoot& drawing, std::optional<gfx::Rect>& box) {
+void Renderer::addBounds(Node& node, const UiRoot& drawing, std::optional<Rect>& box) {
   if (!node.activeSelf() || isOtherRoot(node, drawing) || !(groupAlphaOf(node) > 0.0f)) return;
   Graphic* graphic = graphicOf(node);
-  std::optional<gfx::Rect> own = graphic ? graphic->screenBounds(toGfx(node.worldTransform())) : std::nullopt;
+  std::optional<Rect> own = graphic ? graphic->screenBounds(node.worldTransform()) : std::nullopt;
   if (own) box = unite(box, *own);
   // A nested mask with a graphic keeps its children inside that graphic's box, which is already counted.
   if (softMaskOf(node) && graphic) return;

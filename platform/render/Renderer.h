@@ -15,8 +15,9 @@
 #include <memory>
 #include <optional>
 
+#include "platform/geometry/Geometry.h"
 #include "platform/gfx/Painter.h"
-#include "platform/gfx/Rect.h"
+#include "platform/gfx/PixelRect.h"
 #include "platform/gfx/Texture.h"
 
 namespace letrova {
@@ -82,8 +83,8 @@ class Renderer {
   void drawNode(Node& node, float alpha, const UiRoot& drawing);
   void drawMasked(Node& node, float alpha, const UiRoot& drawing);
   // The screen box of what the subtrees of node's children draw, clipped to the screen, or nothing.
-  std::optional<gfx::Rect> childrenBounds(Node& node, const UiRoot& drawing);
-  void addBounds(Node& node, const UiRoot& drawing, std::optional<gfx::Rect>& box);
+  std::optional<Rect> childrenBounds(Node& node, const UiRoot& drawing);
+  void addBounds(Node& node, const UiRoot& drawing, std::optional<Rect>& box);
 
   Scene& m_scene;
   std::unique_ptr<gfx::Painter> m_screen;

@@ -9,8 +9,8 @@ namespace letrova {
 
 namespace {
 
-constexpr gfx::Rgba kBoxColor{0.15f, 0.15f, 0.15f, 0.88f};
-constexpr gfx::Rgba kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kBoxColor{0.15f, 0.15f, 0.15f, 0.88f};
+constexpr Color kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
 // Text size and padding as fractions of the screen's height; the box's bottom edge sits at a tenth of it.
 constexpr float kTextSize = 1.0f / 45.0f;
 constexpr float kPadding = 1.0f / 90.0f;
@@ -43,7 +43,7 @@ void ToastOverlay::draw(gfx::Painter& screen) {
   const float padding = height * kPadding;
   const float boxWidth = m_geometry.preferredWidth + 2.0f * padding;
   const float boxHeight = m_geometry.preferredHeight + 2.0f * padding;
-  const gfx::Affine place = gfx::Affine::translation(width * 0.5f, height * kBottom + boxHeight * 0.5f);
+  const Affine2D place = Affine2D::translation({width * 0.5f, height * kBottom + boxHeight * 0.5f});
   screen.fillRect({-boxWidth * 0.5f, -boxHeight * 0.5f, boxWidth, boxHeight}, place, kBoxColor);
   screen.drawText(m_geometry, place);
 }

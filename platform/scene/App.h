@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry/Geometry.h"
 #include "platform/scene/Clock.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/Geometry.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/PointerRouter.h"

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/scene/Color.h"
+#include "platform/geometry/Color.h"
 
 namespace letrova {
 

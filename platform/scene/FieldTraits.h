@@ -33,8 +33,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/Color.h"
-#include "platform/scene/Geometry.h"
+#include "platform/geometry/Color.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneError.h"

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/scene/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/scene/Touch.h"
 
 namespace letrova {

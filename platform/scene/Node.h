@@ -24,8 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/geometry/Geometry.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Geometry.h"
 #include "platform/scene/WeakTarget.h"
 
 namespace letrova {

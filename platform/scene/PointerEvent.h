@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/Geometry.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/scene/Ref.h"
 
 namespace letrova {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Geometry.h"
-#include "platform/scene/Services.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Services.h"
 
 namespace letrova {
 

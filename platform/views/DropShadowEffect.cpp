@@ -1,11 +1,12 @@
 #include "platform/views/DropShadowEffect.h"
 
-#include "platform/views/GfxBridge.h"
+#include "platform/geometry/Color.h"
+#include "platform/geometry/Geometry.h"
 
 namespace letrova {
 
 gfx::DropShadow DropShadowEffect::shadow() const {
-  return gfx::DropShadow{toGfx(m_color), m_offset.x, m_offset.y, enabled()};
+  return gfx::DropShadow{m_color, m_offset.x, m_offset.y, enabled()};
 }
 
 void DropShadowEffect::bind(ClassBuilder<DropShadowEffect>& b) {

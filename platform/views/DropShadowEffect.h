@@ -4,11 +4,11 @@
 // view's local units, y up: the default lies right of and below the text) and drawn in the shadow colour, whose
 // alpha is multiplied by each character's alpha. The shadow shows while the component is enabled.
 
+#include "platform/geometry/Color.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/gfx/DropShadow.h"
 #include "platform/scene/ClassBuilder.h"
-#include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Geometry.h"
 
 namespace letrova {
 

@@ -1,8 +1,9 @@
 #include "platform/views/GradientEffect.h"
 
+#include "platform/geometry/Color.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneError.h"
-#include "platform/views/GfxBridge.h"
 #include "platform/views/TextView.h"
 
 namespace letrova {
@@ -24,10 +25,10 @@ void GradientEffect::setDirectionName(std::string name) {
   setDirection(*direction);
 }
 
-Color GradientEffect::color1() const { return fromGfx(m_effect.color1); }
-Color GradientEffect::color2() const { return fromGfx(m_effect.color2); }
-Color GradientEffect::color3() const { return fromGfx(m_effect.color3); }
-Color GradientEffect::color4() const { return fromGfx(m_effect.color4); }
+Color GradientEffect::color1() const { return m_effect.color1; }
+Color GradientEffect::color2() const { return m_effect.color2; }
+Color GradientEffect::color3() const { return m_effect.color3; }
+Color GradientEffect::color4() const { return m_effect.color4; }
 void GradientEffect::setColor1(Color c) { setColor(m_effect.color1, c); }
 void GradientEffect::setColor2(Color c) { setColor(m_effect.color2, c); }
 void GradientEffect::setColor3(Color c) { setColor(m_effect.color3, c); }
@@ -39,10 +40,9 @@ void GradientEffect::setAngle(float degrees) {
   changed();
 }
 
-void GradientEffect::setColor(gfx::Rgba& slot, Color c) {
-  const gfx::Rgba value = toGfx(c);
-  if (slot == value) return;
-  slot = value;
+void GradientEffect::setColor(Color& slot, Color c) {
+  if (slot == c) return;
+  slot = c;
   changed();
 }
 

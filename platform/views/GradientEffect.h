@@ -9,9 +9,9 @@
 
 #include <string>
 
+#include "platform/geometry/Color.h"
 #include "platform/gfx/GradientEffect.h"
 #include "platform/scene/ClassBuilder.h"
-#include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
 
 namespace letrova {
@@ -48,7 +48,7 @@ class GradientEffect : public Component {
   void onHidden() override { changed(); }
 
  private:
-  void setColor(gfx::Rgba& slot, Color c);
+  void setColor(Color& slot, Color c);
   // Makes the text view on this node rebuild its vertex colours.
   void changed();
 

@@ -6,11 +6,10 @@
 
 #include <optional>
 
-#include "platform/gfx/Affine.h"
+#include "platform/geometry/Color.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/gfx/Painter.h"
-#include "platform/gfx/Rect.h"
 #include "platform/scene/ClassBuilder.h"
-#include "platform/scene/Color.h"
 #include "platform/scene/Component.h"
 
 namespace letrova {
@@ -36,12 +35,12 @@ class Graphic : public Component {
   // Brings generated geometry up to date; the layout pass calls it, and drawing calls it again when needed.
   virtual void updateGeometry() {}
   // Draws the graphic; toScreen maps the node's local space to screen pixels, alpha fades it (canvas groups).
-  virtual void draw(gfx::Painter& painter, const gfx::Affine& toScreen, float alpha) = 0;
+  virtual void draw(gfx::Painter& painter, const Affine2D& toScreen, float alpha) = 0;
   // Draws the graphic's shape for a soft mask: its coverage (picture alpha, glyph shapes) in opaque white; the
   // graphic's colour does not change the shape.
-  virtual void drawMaskShape(gfx::Painter& painter, const gfx::Affine& toScreen) = 0;
+  virtual void drawMaskShape(gfx::Painter& painter, const Affine2D& toScreen) = 0;
   // The screen-space box that draw() may touch, or nothing when it draws nothing.
-  virtual std::optional<gfx::Rect> screenBounds(const gfx::Affine& toScreen) = 0;
+  virtual std::optional<Rect> screenBounds(const Affine2D& toScreen) = 0;
 
   static void bind(ClassBuilder<Graphic>& b);
 

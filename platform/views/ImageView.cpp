@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/geometry/Color.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/scene/Node.h"
-#include "platform/views/GfxBridge.h"
 
 namespace letrova {
 
-gfx::Rect ImageView::pictureRect() const {
-  const gfx::Rect rect = toGfx(node().rect());
+Rect ImageView::pictureRect() const {
+  const Rect rect = node().rect();
   if (!m_preserveAspect || !m_texture || m_texture->width() <= 0 || m_texture->height() <= 0 || rect.width <= 0.0f ||
       rect.height <= 0.0f) {
     return rect;
@@ -23,8 +24,8 @@ gfx::Rect ImageView::pictureRect() const {
   return {rect.x + (rect.width - width) * 0.5f, rect.y, width, rect.height};
 }
 
-void ImageView::paint(gfx::Painter& painter, const gfx::Affine& toScreen, gfx::Rgba tint) {
-  const gfx::Rect rect = pictureRect();
+void ImageView::paint(gfx::Painter& painter, const Affine2D& toScreen, Color tint) {
+  const Rect rect = pictureRect();
   if (m_texture) {
     painter.drawTexture(*m_texture, rect, toScreen, {tint, m_fillAmount});
   } else {
@@ -33,18 +34,18 @@ void ImageView::paint(gfx::Painter& painter, const gfx::Affine& toScreen, gfx::R
   }
 }
 
-void ImageView::draw(gfx::Painter& painter, const gfx::Affine& toScreen, float alpha) {
-  gfx::Rgba tint = toGfx(color());
+void ImageView::draw(gfx::Painter& painter, const Affine2D& toScreen, float alpha) {
+  Color tint = color();
   tint.a *= alpha;
   paint(painter, toScreen, tint);
 }
 
-void ImageView::drawMaskShape(gfx::Painter& painter, const gfx::Affine& toScreen) {
-  paint(painter, toScreen, gfx::Rgba::white());
+void ImageView::drawMaskShape(gfx::Painter& painter, const Affine2D& toScreen) {
+  paint(painter, toScreen, Color::white());
 }
 
-std::optional<gfx::Rect> ImageView::screenBounds(const gfx::Affine& toScreen) {
-  const gfx::Rect rect = pictureRect();
+std::optional<Rect> ImageView::screenBounds(const Affine2D& toScreen) {
+  const Rect rect = pictureRect();
   const float fill = std::clamp(m_fillAmount, 0.0f, 1.0f);
   if (!(rect.width * fill > 0.0f) || !(rect.height > 0.0f)) return std::nullopt;
   return gfx::Painter::bounds({rect.x, rect.y, rect.width * fill, rect.height}, toScreen);

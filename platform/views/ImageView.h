@@ -26,16 +26,16 @@ class ImageView : public Graphic {
 
   // The local rect the picture covers: the node's rect, or with preserveAspect the centred part of it that has
   // the texture's proportions (before the fill amount cuts it).
-  gfx::Rect pictureRect() const;
+  Rect pictureRect() const;
 
-  void draw(gfx::Painter& painter, const gfx::Affine& toScreen, float alpha) override;
-  void drawMaskShape(gfx::Painter& painter, const gfx::Affine& toScreen) override;
-  std::optional<gfx::Rect> screenBounds(const gfx::Affine& toScreen) override;
+  void draw(gfx::Painter& painter, const Affine2D& toScreen, float alpha) override;
+  void drawMaskShape(gfx::Painter& painter, const Affine2D& toScreen) override;
+  std::optional<Rect> screenBounds(const Affine2D& toScreen) override;
 
   static void bind(ClassBuilder<ImageView>& b);
 
  private:
-  void paint(gfx::Painter& painter, const gfx::Affine& toScreen, gfx::Rgba tint);
+  void paint(gfx::Painter& painter, const Affine2D& toScreen, Color tint);
 
   gfx::TexturePtr m_texture;
   float m_fillAmount = 1.0f;

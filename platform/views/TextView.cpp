@@ -3,10 +3,11 @@
 #include <array>
 #include <cmath>
 
+#include "platform/geometry/Color.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneError.h"
 #include "platform/views/DropShadowEffect.h"
-#include "platform/views/GfxBridge.h"
 #include "platform/views/GradientEffect.h"
 #include "platform/views/MeshEffect.h"
 #include "platform/views/ViewAssets.h"
@@ -129,11 +130,11 @@ std::optional<gfx::TextAlignment> TextView::alignmentFromName(std::string_view n
 
 bool TextView::geometryDirty() const {
   if (m_layoutDirty || m_verticesDirty) return true;
-  return toGfx(node().rect()) != m_layoutRect || scaleMoved(m_rasterScale, rasterScaleOf(node().worldTransform()));
+  return node().rect() != m_layoutRect || scaleMoved(m_rasterScale, rasterScaleOf(node().worldTransform()));
 }
 
 void TextView::updateGeometry() {
-  const gfx::Rect rect = toGfx(node().rect());
+  const Rect rect = node().rect();
   const float scale = rasterScaleOf(node().worldTransform());
   if (rect != m_layoutRect || scaleMoved(m_rasterScale, scale)) m_layoutDirty = true;
 
@@ -144,7 +145,7 @@ void TextView::updateGeometry() {
     settings.style = static_cast<gfx::FontStyle>(m_fontStyle);
     settings.alignment = m_alignment;
     settings.lineSpacing = m_lineSpacing;
-    settings.color = gfx::Rgba::white();
+    settings.color = Color::white();
     settings.richText = m_richText;
     settings.wrap = m_wrap;
     // A node collapsed to nothing keeps its last scale; its text is not visible anyway.
@@ -159,8 +160,8 @@ void TextView::updateGeometry() {
 
   if (m_verticesDirty) {
     m_geometry = m_layout;
-    const gfx::Rgba tint = toGfx(color());
-    if (tint != gfx::Rgba::white()) {
+    const Color tint = color();
+    if (tint != Color::white()) {
       for (Vertex& v : m_geometry.vertices) v.color = v.color * tint;
     }
     if (const GradientEffect* gradient = node().getComponent<GradientEffect>();
@@ -192,7 +193,7 @@ std::optional<gfx::DropShadow> TextView::dropShadow() const {
 
 // ---- Drawing ----
 
-void TextView::draw(gfx::Painter& painter, const gfx::Affine& toScreen, float alpha) {
+void TextView::draw(gfx::Painter& painter, const Affine2D& toScreen, float alpha) {
   updateGeometry();
   const std::optional<gfx::DropShadow> shadow = dropShadow();
   const gfx::DropShadow* shadowPtr = shadow ? &*shadow : nullptr;
@@ -206,14 +207,14 @@ void TextView::draw(gfx::Painter& painter, const gfx::Affine& toScreen, float al
   painter.drawText(faded, toScreen, shadowPtr);
 }
 
-void TextView::drawMaskShape(gfx::Painter& painter, const gfx::Affine& toScreen) {
+void TextView::drawMaskShape(gfx::Painter& painter, const Affine2D& toScreen) {
   updateGeometry();
   gfx::TextGeometry shape = m_geometry;
-  for (Vertex& v : shape.vertices) v.color = gfx::Rgba::white();
+  for (Vertex& v : shape.vertices) v.color = Color::white();
   painter.drawText(shape, toScreen);
 }
 
-std::optional<gfx::Rect> TextView::screenBounds(const gfx::Affine& toScreen) {
+std::optional<Rect> TextView::screenBounds(const Affine2D& toScreen) {
   updateGeometry();
   if (m_geometry.empty()) return std::nullopt;
   const std::optional<gfx::DropShadow> shadow = dropShadow();

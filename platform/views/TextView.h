@@ -74,9 +74,9 @@ class TextView : public Graphic {
   static std::optional<gfx::TextAlignment> alignmentFromName(std::string_view name);
 
   void updateGeometry() override;
-  void draw(gfx::Painter& painter, const gfx::Affine& toScreen, float alpha) override;
-  void drawMaskShape(gfx::Painter& painter, const gfx::Affine& toScreen) override;
-  std::optional<gfx::Rect> screenBounds(const gfx::Affine& toScreen) override;
+  void draw(gfx::Painter& painter, const Affine2D& toScreen, float alpha) override;
+  void drawMaskShape(gfx::Painter& painter, const Affine2D& toScreen) override;
+  std::optional<Rect> screenBounds(const Affine2D& toScreen) override;
 
   static void bind(ClassBuilder<TextView>& b);
 
@@ -99,7 +99,7 @@ class TextView : public Graphic {
 
   bool m_layoutDirty = true;
   bool m_verticesDirty = true;
-  gfx::Rect m_layoutRect;
+  Rect m_layoutRect;
   float m_rasterScale = 0.0f;
   gfx::TextGeometry m_layout;    // laid out in white: the view colour is multiplied in afterwards
   gfx::TextGeometry m_geometry;  // as drawn

@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/geometry/Geometry.h"
 #include "platform/gfx/Texture.h"
-#include "platform/scene/Geometry.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -29,7 +29,7 @@
 
 #include <SDL_events.h>
 
-#include "platform/scene/Geometry.h"
+#include "platform/geometry/Geometry.h"
 
 namespace letrova {
 

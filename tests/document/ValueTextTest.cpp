@@ -156,10 +156,10 @@ TEST(ColorText, RoundsHalfWayChannelsToEven)
 
 TEST(ColorText, ReadsSixOrEightHexDigits)
 {
-    EXPECT_EQ(parseColorText("FF0000"), (DocColor{1.0f, 0.0f, 0.0f, 1.0f}));
-    EXPECT_EQ(parseColorText("138808"), (DocColor{0x13 / 255.0f, 0x88 / 255.0f, 0x08 / 255.0f, 1.0f}));
-    EXPECT_EQ(parseColorText("ff000080"), (DocColor{1.0f, 0.0f, 0.0f, 128 / 255.0f}));
-    EXPECT_EQ(parseColorText("0000FF00"), (DocColor{0.0f, 0.0f, 1.0f, 0.0f}));
+    EXPECT_EQ(parseColorText("FF0000"), (Color{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(parseColorText("138808"), (Color{0x13 / 255.0f, 0x88 / 255.0f, 0x08 / 255.0f, 1.0f}));
+    EXPECT_EQ(parseColorText("ff000080"), (Color{1.0f, 0.0f, 0.0f, 128 / 255.0f}));
+    EXPECT_EQ(parseColorText("0000FF00"), (Color{0.0f, 0.0f, 1.0f, 0.0f}));
     for (const char* text : {"", "#FF0000", "FFF", "FFFF", "FF00000", "FF0000F", "FF0000FF00", "GG0000", " FF0000",
                              "FF0000 ", "red", "FF-000"})
         EXPECT_FALSE(parseColorText(text).has_value()) << '"' << text << '"';
@@ -171,7 +171,7 @@ TEST(ColorText, RoundTrips)
         EXPECT_EQ(colorText(*parseColorText(text)), text);
     EXPECT_EQ(colorText(*parseColorText("ff9933")), "FF9933FF");
     for (int byte = 0; byte <= 255; ++byte) {
-        DocColor color{byte / 255.0f, (255 - byte) / 255.0f, 0.0f, byte / 255.0f};
+        Color color{byte / 255.0f, (255 - byte) / 255.0f, 0.0f, byte / 255.0f};
         ASSERT_EQ(parseColorText(colorText(color)), color) << byte;
     }
 }

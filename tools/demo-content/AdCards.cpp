@@ -42,9 +42,9 @@ Artwork card(const Look& look, const DemoFonts& fonts) {
             icon.font = icons;
             icon.size = 100;
             icon.centreInk = true;
-            icon.color = gfx::toRgba(gfx::Rgba8{static_cast<std::uint8_t>(look.to >> 16),
-                                                static_cast<std::uint8_t>(look.to >> 8),
-                                                static_cast<std::uint8_t>(look.to), 255});
+            icon.color = Color::fromBytes(static_cast<std::uint8_t>(look.to >> 16),
+                                          static_cast<std::uint8_t>(look.to >> 8),
+                                          static_cast<std::uint8_t>(look.to));
             canvas.text(look.glyph, icon, 36, 70, 160, 160);
             ArtText title;
             title.font = bold;

@@ -8,9 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/gfx/Affine.h"
+#include "platform/geometry/Geometry.h"
 #include "platform/gfx/Painter.h"
-#include "platform/gfx/Rect.h"
 
 namespace letrova {
 namespace {
@@ -53,12 +52,12 @@ std::unique_ptr<gfx::Painter> ArtCanvas::paintText(std::string_view text, const 
   const double rasterScale = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
   gfx::TextGeometry geometry =
       gfx::TextLayout::build(text, settingsOf(style, rasterScale),
-                             gfx::Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
+                             Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
   if (geometry.empty()) return nullptr;
   if (style.centreInk) {
-    const gfx::Rect ink = geometry.bounds();
-    const float dx = static_cast<float>(width / 2.0) - ink.centerX();
-    const float dy = static_cast<float>(height / 2.0) - ink.centerY();
+    const Rect ink = geometry.bounds();
+    const float dx = static_cast<float>(width / 2.0) - ink.center().x;
+    const float dy = static_cast<float>(height / 2.0) - ink.center().y;
     for (gfx::TextVertex& vertex : geometry.vertices) {
       vertex.x += dx;
       vertex.y += dy;
@@ -69,12 +68,12 @@ std::unique_ptr<gfx::Painter> ArtCanvas::paintText(std::string_view text, const 
   // The text's local space is the box with y up; the painter's screen has its origin at the bottom-left corner.
   // Compose box -> design units (y down) -> pixels (Cairo's matrix) -> painter screen (y up).
   const double top = y + height;
-  gfx::Affine toScreen{m.xx,
-                       -m.yx,
-                       -m.xy,
-                       m.yy,
-                       m.xx * x + m.xy * top + m.x0,
-                       m_pixelHeight - (m.yx * x + m.yy * top + m.y0)};
+  const Affine2D toScreen{static_cast<float>(m.xx),
+                          static_cast<float>(-m.yx),
+                          static_cast<float>(-m.xy),
+                          static_cast<float>(m.yy),
+                          static_cast<float>(m.xx * x + m.xy * top + m.x0),
+                          static_cast<float>(m_pixelHeight - (m.yx * x + m.yy * top + m.y0))};
   auto painter = std::make_unique<gfx::Painter>(m_pixelWidth, m_pixelHeight);
   painter->drawText(geometry, toScreen, style.shadow ? &*style.shadow : nullptr);
   return painter;
@@ -106,7 +105,7 @@ void ArtCanvas::text(std::string_view text, const ArtText& style, double x, doub
 void ArtCanvas::textFilledWith(std::string_view text, const ArtText& style, double x, double y, double width,
                                double height, const std::function<void()>& fill) {
   ArtText plain = style;
-  plain.color = gfx::Rgba::white();
+  plain.color = Color::white();
   plain.gradient.reset();
   plain.shadow.reset();
   std::unique_ptr<gfx::Painter> painter = paintText(text, plain, x, y, width, height);
@@ -124,7 +123,7 @@ void ArtCanvas::textFilledWith(std::string_view text, const ArtText& style, doub
 
 std::pair<double, double> ArtCanvas::measure(std::string_view text, const ArtText& style) {
   const gfx::TextGeometry geometry =
-      gfx::TextLayout::build(text, settingsOf(style, 1.0), gfx::Rect{0.0f, 0.0f, 100000.0f, 100000.0f});
+      gfx::TextLayout::build(text, settingsOf(style, 1.0), Rect{0.0f, 0.0f, 100000.0f, 100000.0f});
   return {geometry.preferredWidth, geometry.preferredHeight};
 }
 

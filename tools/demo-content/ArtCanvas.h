@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/gfx/Color.h"
+#include "platform/geometry/Color.h"
 #include "platform/gfx/DropShadow.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/FontStyle.h"
@@ -29,7 +29,7 @@ struct ArtText {
   gfx::FontPtr font;
   double size = 48.0;  // em size
   gfx::FontStyle style = gfx::FontStyle::Normal;
-  gfx::Rgba color = gfx::Rgba::white();
+  Color color = Color::white();
   std::optional<gfx::GradientEffect> gradient;  // multiplied into the colour, as the app's gradient effect does
   std::optional<gfx::DropShadow> shadow;        // offset in design units, y up
   gfx::TextAlignment alignment = gfx::TextAlignment::MiddleCenter;

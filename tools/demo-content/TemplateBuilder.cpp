@@ -22,11 +22,7 @@ constexpr double kCanvas = 1080.0;
 // How much of its box a text may fill; the rest is a margin for the glyphs' overhang.
 constexpr double kFill = 0.92;
 
-DocColor docColor(std::uint32_t rgb) {
-  return {((rgb >> 16) & 0xFFu) / 255.0f, ((rgb >> 8) & 0xFFu) / 255.0f, (rgb & 0xFFu) / 255.0f, 1.0f};
-}
-
-gfx::Rgba rgba(std::uint32_t rgb, float alpha = 1.0f) {
+Color rgba(std::uint32_t rgb, float alpha = 1.0f) {
   return {((rgb >> 16) & 0xFFu) / 255.0f, ((rgb >> 8) & 0xFFu) / 255.0f, (rgb & 0xFFu) / 255.0f, alpha};
 }
 
@@ -82,7 +78,7 @@ ItemDatabase TemplateBuilder::document(const Templates::Design& design) const {
   ItemEntry page;
   if (design.background.empty()) {
     page.bgImage = "";
-    page.bgColor = colorText(docColor(design.backgroundColour));
+    page.bgColor = colorText(rgba(design.backgroundColour));
   } else {
     page.bgImage = design.background;
     page.bgColor = "";
@@ -117,17 +113,17 @@ ItemDatabase TemplateBuilder::document(const Templates::Design& design) const {
         break;
       case Templates::Colour::Solid:
         text.colorStyle = 1;
-        text.shaderColor1 = colorText(docColor(colourAt(t, 0)));
+        text.shaderColor1 = colorText(rgba(colourAt(t, 0)));
         break;
       case Templates::Colour::Gradient:
         if (!gfx::gradientDirectionFromName(t.direction)) {
           throw std::invalid_argument("template text \"" + t.text + "\": no gradient direction " + t.direction);
         }
         text.colorStyle = 2;
-        text.shaderColor1 = colorText(docColor(colourAt(t, 0)));
-        text.shaderColor2 = colorText(docColor(colourAt(t, 1)));
-        text.shaderColor3 = colorText(docColor(colourAt(t, 2)));
-        text.shaderColor4 = colorText(docColor(colourAt(t, 3)));
+        text.shaderColor1 = colorText(rgba(colourAt(t, 0)));
+        text.shaderColor2 = colorText(rgba(colourAt(t, 1)));
+        text.shaderColor3 = colorText(rgba(colourAt(t, 2)));
+        text.shaderColor4 = colorText(rgba(colourAt(t, 3)));
         text.direction = t.direction;
         break;
       case Templates::Colour::PerLetter: {
@@ -140,7 +136,7 @@ ItemDatabase TemplateBuilder::document(const Templates::Design& design) const {
         }
         for (std::size_t i = 0; i < 4; ++i) {
           if (i < t.colours.size()) {
-            *fields[i] = colorText(docColor(t.colours[i]));
+            *fields[i] = colorText(rgba(t.colours[i]));
           } else {
             fields[i]->reset();
           }

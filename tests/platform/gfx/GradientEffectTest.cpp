@@ -5,16 +5,16 @@
 namespace letrova::gfx {
 namespace {
 
-constexpr Rgba kC1{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr Rgba kC2{0.0f, 1.0f, 0.0f, 1.0f};
-constexpr Rgba kC3{0.0f, 0.0f, 1.0f, 1.0f};
-constexpr Rgba kC4{1.0f, 1.0f, 0.0f, 0.5f};
+constexpr Color kC1{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kC2{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr Color kC3{0.0f, 0.0f, 1.0f, 1.0f};
+constexpr Color kC4{1.0f, 1.0f, 0.0f, 0.5f};
 
 GradientEffect effect(GradientDirection direction) {
     return {direction, kC1, kC2, kC3, kC4};
 }
 
-void expectColor(const Rgba& got, const Rgba& want, const std::string& where) {
+void expectColor(const Color& got, const Color& want, const std::string& where) {
     EXPECT_NEAR(got.r, want.r, 1e-4f) << where;
     EXPECT_NEAR(got.g, want.g, 1e-4f) << where;
     EXPECT_NEAR(got.b, want.b, 1e-4f) << where;
@@ -38,10 +38,10 @@ TEST(GradientEffectTest, EachDirectionPutsTheColoursWhereDocumented) {
         GradientDirection direction;
         float x;
         float y;
-        Rgba want;
+        Color want;
     };
-    const Rgba midC1C2{0.5f, 0.5f, 0.0f, 1.0f};
-    const Rgba midC3C4{0.5f, 0.5f, 0.5f, 0.75f};
+    const Color midC1C2{0.5f, 0.5f, 0.0f, 1.0f};
+    const Color midC3C4{0.5f, 0.5f, 0.5f, 0.75f};
     const std::vector<Case> cases{
         {GradientDirection::Horizontal, 10.0f, 7.0f, kC1},
         {GradientDirection::Horizontal, 50.0f, 20.0f, kC2},
@@ -73,14 +73,14 @@ TEST(GradientEffectTest, EachDirectionPutsTheColoursWhereDocumented) {
 
 TEST(GradientEffectTest, ApplyMultipliesVertexColoursOverTheBounds) {
     TextGeometry geometry;
-    const Rgba grey{0.5f, 0.5f, 0.5f, 1.0f};
+    const Color grey{0.5f, 0.5f, 0.5f, 1.0f};
     // Vertices at the left and right edges of the text and one a quarter of the way.
     geometry.vertices = {{0.0f, 10.0f, 0.0f, grey, 0, 0}, {40.0f, 0.0f, 0.0f, grey, 0, 0},
                          {10.0f, 5.0f, 0.0f, grey, 0, 0}};
     effect(GradientDirection::Horizontal).apply(geometry);
     expectColor(geometry.vertices[0].color, kC1 * grey, "left edge");
     expectColor(geometry.vertices[1].color, kC2 * grey, "right edge");
-    expectColor(geometry.vertices[2].color, Rgba{0.75f, 0.25f, 0.0f, 1.0f} * grey, "a quarter of the way");
+    expectColor(geometry.vertices[2].color, Color{0.75f, 0.25f, 0.0f, 1.0f} * grey, "a quarter of the way");
 
     TextGeometry untouched = geometry;
     GradientEffect white;

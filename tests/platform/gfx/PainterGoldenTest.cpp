@@ -16,8 +16,8 @@
 namespace letrova::gfx {
 namespace {
 
-constexpr Rgba kBackdrop{0.16f, 0.17f, 0.2f, 1.0f};
-constexpr Rgba kPaper{0.93f, 0.92f, 0.88f, 1.0f};
+constexpr Color kBackdrop{0.16f, 0.17f, 0.2f, 1.0f};
+constexpr Color kPaper{0.93f, 0.92f, 0.88f, 1.0f};
 
 // Four coloured quadrants, a white diagonal and a fading right column: orientation, tint and alpha all show.
 std::shared_ptr<Texture> testPicture() {
@@ -69,24 +69,24 @@ TEST(PainterGoldenTest, TintedFilledAndTurnedPictures) {
     Painter painter(300, 80);
     painter.clear(kBackdrop);
     const Rect rect{-25.0f, -25.0f, 50.0f, 50.0f};
-    painter.drawTexture(*picture, rect, Affine::translation(35, 40));
-    painter.drawTexture(*picture, rect, Affine::translation(95, 40), {{0.4f, 0.8f, 1.0f, 1.0f}, 1.0f});
-    painter.drawTexture(*picture, rect, Affine::translation(155, 40), {{1.0f, 1.0f, 1.0f, 0.5f}, 1.0f});
-    painter.drawTexture(*picture, rect, Affine::translation(215, 40), {Rgba::white(), 0.6f});
-    painter.drawTexture(*picture, rect, Affine::translation(270, 40) * Affine::rotationDegrees(30.0) *
-                                            Affine::scaling(0.8, 0.8));
+    painter.drawTexture(*picture, rect, Affine2D::translation({35, 40}));
+    painter.drawTexture(*picture, rect, Affine2D::translation({95, 40}), {{0.4f, 0.8f, 1.0f, 1.0f}, 1.0f});
+    painter.drawTexture(*picture, rect, Affine2D::translation({155, 40}), {{1.0f, 1.0f, 1.0f, 0.5f}, 1.0f});
+    painter.drawTexture(*picture, rect, Affine2D::translation({215, 40}), {Color::white(), 0.6f});
+    painter.drawTexture(*picture, rect, Affine2D::translation({270, 40}) * Affine2D::rotation(30.0) *
+                                            Affine2D::scale({0.8, 0.8}));
     EXPECT_TRUE(test::matchesGolden(*painter.toTexture(), "pictures_tint_fill_turn"));
 }
 
 TEST(PainterGoldenTest, GroupAlphaOnATransparentScreen) {
     auto picture = testPicture();
     Painter painter(200, 80);
-    auto scene = [&](double x) {
-        painter.fillRect({0.0f, 0.0f, 50.0f, 50.0f}, Affine::translation(x, 10), {0.9f, 0.3f, 0.1f, 1.0f});
-        painter.drawTexture(*picture, {0.0f, 0.0f, 50.0f, 50.0f}, Affine::translation(x + 25, 25));
+    auto scene = [&](float x) {
+        painter.fillRect({0.0f, 0.0f, 50.0f, 50.0f}, Affine2D::translation({x, 10}), {0.9f, 0.3f, 0.1f, 1.0f});
+        painter.drawTexture(*picture, {0.0f, 0.0f, 50.0f, 50.0f}, Affine2D::translation({x + 25, 25}));
     };
     scene(10); // drawn directly
-    const Rect layer = Painter::bounds({0.0f, 0.0f, 75.0f, 65.0f}, Affine::translation(110, 10));
+    const Rect layer = Painter::bounds({0.0f, 0.0f, 75.0f, 65.0f}, Affine2D::translation({110, 10}));
     painter.pushGroup(layer);
     scene(110);
     painter.popGroup(0.5f);
@@ -104,7 +104,7 @@ TEST(PainterGoldenTest, TextInTheFourStyles) {
         settings.style = styles[i].first;
         settings.color = {0.1f, 0.1f, 0.15f, 1.0f};
         const TextGeometry text = TextLayout::build(styles[i].second, settings, viewRect(240.0f, 34.0f));
-        painter.drawText(text, Affine::translation(130, 130 - 35.0 * static_cast<double>(i)));
+        painter.drawText(text, Affine2D::translation({130, 130 - 35.0f * static_cast<float>(i)}));
     }
     EXPECT_TRUE(test::matchesGolden(*painter.toTexture(), "text_styles"));
 }
@@ -116,7 +116,7 @@ TEST(PainterGoldenTest, TextInThreeAlignments) {
         std::pair{TextAlignment::MiddleLeft, "middle left\nsecond"}, std::pair{TextAlignment::MiddleCenter, "centre\nsecond line"},
         std::pair{TextAlignment::MiddleRight, "right\nsecond"}};
     for (std::size_t i = 0; i < alignments.size(); ++i) {
-        const Affine at = Affine::translation(120, 168 - 66.0 * static_cast<double>(i));
+        const Affine2D at = Affine2D::translation({120, 168 - 66.0f * static_cast<float>(i)});
         const Rect rect = viewRect(220.0f, 58.0f);
         painter.fillRect(rect, at, {0.8f, 0.85f, 0.95f, 1.0f});
         TextSettings settings = textSettings(20.0f, alignments[i].first);
@@ -132,7 +132,7 @@ TEST(PainterGoldenTest, ColourTagsNestAndUnknownTagsShow) {
     const TextGeometry text = TextLayout::build(
         "<color=#FF4040>Red</color> <color=#40E040>Gr<color=#6080FFC0>ee</color>n</color> <b>tag</b>",
         textSettings(22.0f), viewRect(300.0f, 60.0f));
-    painter.drawText(text, Affine::translation(150, 30));
+    painter.drawText(text, Affine2D::translation({150, 30}));
     EXPECT_TRUE(test::matchesGolden(*painter.toTexture(), "color_tags"));
 }
 
@@ -150,7 +150,7 @@ TEST(PainterGoldenTest, GradientInEachDirection) {
                               {1.0f, 0.9f, 0.2f, 1.0f},
                               {0.2f, 0.9f, 0.3f, 1.0f}};
         effect.apply(text);
-        painter.drawText(text, Affine::translation(130, 192 - 54.0 * static_cast<double>(i)));
+        painter.drawText(text, Affine2D::translation({130, 192 - 54.0f * static_cast<float>(i)}));
     }
     EXPECT_TRUE(test::matchesGolden(*painter.toTexture(), "gradient_directions"));
 }
@@ -162,7 +162,7 @@ TEST(PainterGoldenTest, SoftMaskClipsAPictureToText) {
     TextSettings settings = textSettings(64.0f);
     settings.style = FontStyle::Bold;
     const TextGeometry text = TextLayout::build("MASK", settings, viewRect(240.0f, 90.0f));
-    const Affine at = Affine::translation(120, 45);
+    const Affine2D at = Affine2D::translation({120, 45});
     painter.beginMask(Painter::bounds(text, at));
     painter.drawText(text, at);
     painter.beginMaskedContent();
@@ -178,9 +178,9 @@ TEST(PainterGoldenTest, DropShadowUnderText) {
     settings.color = {0.95f, 0.5f, 0.1f, 1.0f};
     const TextGeometry text = TextLayout::build("Shadow", settings, viewRect(240.0f, 50.0f));
     const DropShadow dark{{0.0f, 0.0f, 0.0f, 0.6f}, 3.0f, -3.0f, true};
-    painter.drawText(text, Affine::translation(120, 80), &dark);
+    painter.drawText(text, Affine2D::translation({120, 80}), &dark);
     const DropShadow far{{0.1f, 0.3f, 0.9f, 1.0f}, -6.0f, 5.0f, true};
-    painter.drawText(text, Affine::translation(120, 28), &far);
+    painter.drawText(text, Affine2D::translation({120, 28}), &far);
     EXPECT_TRUE(test::matchesGolden(*painter.toTexture(), "drop_shadow"));
 }
 
@@ -191,9 +191,9 @@ TEST(PainterGoldenTest, TiltForeshortensAlongX) {
     TextSettings settings = textSettings(34.0f);
     const TextGeometry text = TextLayout::build("Tilt", settings, viewRect(120.0f, 50.0f));
     // A rotation of 60 degrees about the vertical axis, projected flat, halves widths about the pivot.
-    const Affine tilt = Affine::scaling(std::cos(60.0 * std::numbers::pi / 180.0), 1.0);
+    const Affine2D tilt = Affine2D::scale({std::cos(60.0 * std::numbers::pi / 180.0), 1.0});
     for (int i = 0; i < 2; ++i) {
-        const Affine at = Affine::translation(65 + 130 * i, 45) * (i == 1 ? tilt : Affine::identity());
+        const Affine2D at = Affine2D::translation({static_cast<float>(65 + 130 * i), 45}) * (i == 1 ? tilt : Affine2D::identity());
         painter.drawTexture(*picture, viewRect(110.0f, 70.0f), at, {{1.0f, 1.0f, 1.0f, 0.5f}, 1.0f});
         painter.drawText(text, at);
     }
@@ -212,15 +212,16 @@ TEST(PainterGoldenTest, MeshChangeMovesEveryCharacter) {
         const float cx = (v[0].x + v[2].x) * 0.5f;
         const float cy = (v[0].y + v[2].y) * 0.5f;
         const double angle = (static_cast<double>(q) - 3.5) * -7.0;
-        const Affine move = Affine::translation(cx, cy + 14.0 * std::sin(static_cast<double>(q) * 0.9)) *
-                            Affine::rotationDegrees(angle) * Affine::translation(-cx, -cy);
+        const Affine2D move =
+            Affine2D::translation({cx, static_cast<float>(cy + 14.0 * std::sin(static_cast<double>(q) * 0.9))}) *
+            Affine2D::rotation(static_cast<float>(angle)) * Affine2D::translation({-cx, -cy});
         for (std::size_t j = 0; j < TextGeometry::kVerticesPerQuad; ++j) {
-            const Point p = move.apply({v[j].x, v[j].y});
+            const Vec2 p = move.apply({v[j].x, v[j].y});
             v[j].x = static_cast<float>(p.x);
             v[j].y = static_cast<float>(p.y);
         }
     }
-    painter.drawText(text, Affine::translation(130, 50));
+    painter.drawText(text, Affine2D::translation({130, 50}));
     EXPECT_TRUE(test::matchesGolden(*painter.toTexture(), "mesh_wave"));
 }
 

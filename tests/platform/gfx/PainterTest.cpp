@@ -12,8 +12,8 @@
 namespace letrova::gfx {
 namespace {
 
-constexpr Rgba kRed{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr Rgba kBlue{0.0f, 0.0f, 1.0f, 1.0f};
+constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kBlue{0.0f, 0.0f, 1.0f, 1.0f};
 
 // The pixel at (x, y) of the screen image, y counted up from the bottom row like screen space.
 Rgba8 screenPixel(const Painter& painter, int x, int y) {
@@ -52,7 +52,7 @@ TEST(PainterTest, AnUnscaledTextureLandsPixelForPixelUpright) {
         texture->setPixel(i % 3, i / 3, colors[static_cast<std::size_t>(i)]);
     }
     Painter painter(12, 10);
-    painter.drawTexture(*texture, {4.0f, 3.0f, 3.0f, 2.0f}, Affine::identity());
+    painter.drawTexture(*texture, {4.0f, 3.0f, 3.0f, 2.0f}, Affine2D::identity());
     auto read = painter.readRect({4, 3, 3, 2});
     for (int i = 0; i < 6; ++i) {
         expectNear(read->getPixel(i % 3, i / 3), colors[static_cast<std::size_t>(i)], i == 5 ? 1 : 0,
@@ -65,8 +65,8 @@ TEST(PainterTest, AnUnscaledTextureLandsPixelForPixelUpright) {
 TEST(PainterTest, TintMultipliesColourAndItsAlphaIsOpacity) {
     auto texture = solidTexture(4, 4, {200, 100, 50, 255});
     Painter painter(16, 8);
-    painter.drawTexture(*texture, {0.0f, 0.0f, 4.0f, 4.0f}, Affine::identity(), {{0.5f, 1.0f, 0.0f, 1.0f}, 1.0f});
-    painter.drawTexture(*texture, {8.0f, 0.0f, 4.0f, 4.0f}, Affine::identity(), {{1.0f, 1.0f, 1.0f, 0.5f}, 1.0f});
+    painter.drawTexture(*texture, {0.0f, 0.0f, 4.0f, 4.0f}, Affine2D::identity(), {{0.5f, 1.0f, 0.0f, 1.0f}, 1.0f});
+    painter.drawTexture(*texture, {8.0f, 0.0f, 4.0f, 4.0f}, Affine2D::identity(), {{1.0f, 1.0f, 1.0f, 0.5f}, 1.0f});
     expectNear(screenPixel(painter, 1, 1), {100, 100, 0, 255}, 1, "tinted");
     expectNear(screenPixel(painter, 9, 1), {200, 100, 50, 128}, 1, "half opacity");
 }
@@ -77,7 +77,7 @@ TEST(PainterTest, FillAmountShowsTheLeftPartWithoutSqueezing) {
         texture->setPixel(x, 0, {static_cast<std::uint8_t>(x * 30), 0, 0, 255});
     }
     Painter painter(8, 1);
-    painter.drawTexture(*texture, {0.0f, 0.0f, 8.0f, 1.0f}, Affine::identity(), {Rgba::white(), 0.5f});
+    painter.drawTexture(*texture, {0.0f, 0.0f, 8.0f, 1.0f}, Affine2D::identity(), {Color::white(), 0.5f});
     for (int x = 0; x < 8; ++x) {
         const Rgba8 p = screenPixel(painter, x, 0);
         if (x < 4) {
@@ -99,7 +99,7 @@ TEST(PainterTest, AStronglyShrunkPictureAveragesInsteadOfAliasing) {
     }
     for (float size : {8.0f, 5.0f, 13.0f}) {
         Painter painter(16, 16);
-        painter.drawTexture(*checks, {1.0f, 1.0f, size, size}, Affine::identity());
+        painter.drawTexture(*checks, {1.0f, 1.0f, size, size}, Affine2D::identity());
         auto read = painter.readRect({2, 2, static_cast<int>(size) - 2, static_cast<int>(size) - 2});
         for (int y = 0; y < read->height(); ++y) {
             for (int x = 0; x < read->width(); ++x) {
@@ -114,9 +114,9 @@ TEST(PainterTest, AStronglyShrunkPictureAveragesInsteadOfAliasing) {
 TEST(PainterTest, ChangedPixelsAreDrawnNextTime) {
     auto texture = solidTexture(2, 2, {255, 0, 0, 255});
     Painter painter(2, 2);
-    painter.drawTexture(*texture, {0.0f, 0.0f, 2.0f, 2.0f}, Affine::identity());
+    painter.drawTexture(*texture, {0.0f, 0.0f, 2.0f, 2.0f}, Affine2D::identity());
     texture->setPixel(0, 0, {0, 0, 255, 255});
-    painter.drawTexture(*texture, {0.0f, 0.0f, 2.0f, 2.0f}, Affine::identity());
+    painter.drawTexture(*texture, {0.0f, 0.0f, 2.0f, 2.0f}, Affine2D::identity());
     EXPECT_EQ(screenPixel(painter, 0, 1), (Rgba8{0, 0, 255, 255})) << "texel (0, 0) is the top-left pixel";
     EXPECT_EQ(screenPixel(painter, 1, 0), (Rgba8{255, 0, 0, 255}));
 }
@@ -124,8 +124,8 @@ TEST(PainterTest, ChangedPixelsAreDrawnNextTime) {
 TEST(PainterTest, GroupAlphaFadesTheGroupAsOneLayerWithinItsBounds) {
     Painter painter(20, 10);
     painter.pushGroup({0.0f, 0.0f, 15.0f, 10.0f});
-    painter.fillRect({0.0f, 0.0f, 10.0f, 10.0f}, Affine::identity(), kRed);
-    painter.fillRect({5.0f, 0.0f, 15.0f, 10.0f}, Affine::identity(), kRed);
+    painter.fillRect({0.0f, 0.0f, 10.0f, 10.0f}, Affine2D::identity(), kRed);
+    painter.fillRect({5.0f, 0.0f, 15.0f, 10.0f}, Affine2D::identity(), kRed);
     painter.popGroup(0.5f);
     const Rgba8 single = screenPixel(painter, 2, 5);
     expectNear(single, {255, 0, 0, 128}, 1, "one rect");
@@ -136,12 +136,12 @@ TEST(PainterTest, GroupAlphaFadesTheGroupAsOneLayerWithinItsBounds) {
 TEST(PainterTest, SoftMaskShowsContentOnlyThroughTheMaskAlpha) {
     for (float maskAlpha : {1.0f, 0.5f, 0.0f}) {
         Painter painter(30, 10);
-        painter.fillRect({0.0f, 0.0f, 30.0f, 10.0f}, Affine::identity(), {0.0f, 1.0f, 0.0f, 1.0f});
+        painter.fillRect({0.0f, 0.0f, 30.0f, 10.0f}, Affine2D::identity(), {0.0f, 1.0f, 0.0f, 1.0f});
         painter.beginMask({0.0f, 0.0f, 30.0f, 10.0f});
-        painter.fillRect({0.0f, 0.0f, 10.0f, 10.0f}, Affine::identity(), kRed);
-        painter.fillRect({10.0f, 0.0f, 10.0f, 10.0f}, Affine::identity(), {1.0f, 0.0f, 0.0f, 0.5f});
+        painter.fillRect({0.0f, 0.0f, 10.0f, 10.0f}, Affine2D::identity(), kRed);
+        painter.fillRect({10.0f, 0.0f, 10.0f, 10.0f}, Affine2D::identity(), {1.0f, 0.0f, 0.0f, 0.5f});
         painter.beginMaskedContent();
-        painter.fillRect({0.0f, 0.0f, 30.0f, 10.0f}, Affine::identity(), kBlue);
+        painter.fillRect({0.0f, 0.0f, 30.0f, 10.0f}, Affine2D::identity(), kBlue);
         painter.endMask(maskAlpha);
         const auto full = static_cast<std::uint8_t>(std::lround(255.0f * maskAlpha));
         const auto half = static_cast<std::uint8_t>(std::lround(127.5f * maskAlpha));
@@ -156,7 +156,7 @@ TEST(PainterTest, SoftMaskShowsContentOnlyThroughTheMaskAlpha) {
 
 TEST(PainterTest, ReadRectIsUprightAndReadsOutsideAsTransparent) {
     Painter painter(6, 6);
-    painter.fillRect({0.0f, 0.0f, 2.0f, 2.0f}, Affine::identity(), kRed); // bottom-left corner of the screen
+    painter.fillRect({0.0f, 0.0f, 2.0f, 2.0f}, Affine2D::identity(), kRed); // bottom-left corner of the screen
     auto read = painter.readRect({-1, 0, 4, 4});
     EXPECT_EQ(read->getPixel(1, 3), (Rgba8{255, 0, 0, 255})) << "the bottom row is the texture's last row";
     EXPECT_EQ(read->getPixel(2, 2), (Rgba8{255, 0, 0, 255}));
@@ -180,20 +180,20 @@ TEST(PainterTest, AFlattenedTransformDrawsNothingAndLaterDrawingStillWorks) {
     auto texture = solidTexture(2, 2, {255, 0, 0, 255});
     const TextGeometry text = sampleText("A");
     Painter painter(8, 8);
-    painter.drawTexture(*texture, {0.0f, 0.0f, 8.0f, 8.0f}, Affine::scaling(0.0, 1.0));
-    painter.drawText(text, Affine::scaling(1.0, 0.0));
-    painter.pushClip({0.0f, 0.0f, 8.0f, 8.0f}, Affine::scaling(0.0, 0.0));
-    painter.fillRect({0.0f, 0.0f, 8.0f, 8.0f}, Affine::identity(), kRed);
+    painter.drawTexture(*texture, {0.0f, 0.0f, 8.0f, 8.0f}, Affine2D::scale({0.0, 1.0}));
+    painter.drawText(text, Affine2D::scale({1.0, 0.0}));
+    painter.pushClip({0.0f, 0.0f, 8.0f, 8.0f}, Affine2D::scale({0.0, 0.0}));
+    painter.fillRect({0.0f, 0.0f, 8.0f, 8.0f}, Affine2D::identity(), kRed);
     painter.popClip();
     EXPECT_EQ(screenPixel(painter, 4, 4).a, 0);
-    painter.fillRect({0.0f, 0.0f, 8.0f, 8.0f}, Affine::identity(), kBlue);
+    painter.fillRect({0.0f, 0.0f, 8.0f, 8.0f}, Affine2D::identity(), kBlue);
     EXPECT_EQ(screenPixel(painter, 4, 4), (Rgba8{0, 0, 255, 255}));
 }
 
 TEST(PainterTest, TextIsDrawnWhereItsVerticesAreWithTheirColours) {
     const TextGeometry text = sampleText("Hex");
     Painter reference(100, 50);
-    reference.drawText(text, Affine::translation(40.0, 20.0));
+    reference.drawText(text, Affine2D::translation({40.0, 20.0}));
 
     // Every vertex moved by whole pixels: the picture moves by exactly that much.
     TextGeometry moved = text;
@@ -202,7 +202,7 @@ TEST(PainterTest, TextIsDrawnWhereItsVerticesAreWithTheirColours) {
         v.y += 3.0f;
     }
     Painter shifted(100, 50);
-    shifted.drawText(moved, Affine::translation(40.0, 20.0));
+    shifted.drawText(moved, Affine2D::translation({40.0, 20.0}));
     EXPECT_EQ(test::maxChannelDifference(*reference.readRect({0, 0, 90, 45}), *shifted.readRect({7, 3, 90, 45})), 0);
 
     // Recoloured vertices are drawn in their new colour.
@@ -211,7 +211,7 @@ TEST(PainterTest, TextIsDrawnWhereItsVerticesAreWithTheirColours) {
         v.color = kRed;
     }
     Painter recoloured(100, 50);
-    recoloured.drawText(red, Affine::translation(40.0, 20.0));
+    recoloured.drawText(red, Affine2D::translation({40.0, 20.0}));
     auto picture = recoloured.toTexture();
     int inked = 0;
     for (int y = 0; y < picture->height(); ++y) {
@@ -230,9 +230,9 @@ TEST(PainterTest, TextIsDrawnWhereItsVerticesAreWithTheirColours) {
 TEST(PainterTest, DropShadowLiesUnderTheTextAtItsOffset) {
     const TextGeometry text = sampleText("I", 40.0f);
     const Rect box = text.bounds();
-    const Affine at = Affine::translation(30.0, 30.0);
-    const int stemX = static_cast<int>(std::lround(30.0 + box.centerX()));
-    const int stemY = static_cast<int>(std::lround(30.0 + box.centerY()));
+    const Affine2D at = Affine2D::translation({30.0, 30.0});
+    const int stemX = static_cast<int>(std::lround(30.0 + box.center().x));
+    const int stemY = static_cast<int>(std::lround(30.0 + box.center().y));
     DropShadow shadow{{0.0f, 0.0f, 1.0f, 1.0f}, 10.0f, -4.0f, true};
     Painter painter(60, 60);
     painter.drawText(text, at, &shadow);
@@ -248,14 +248,14 @@ TEST(PainterTest, DropShadowLiesUnderTheTextAtItsOffset) {
 TEST(PainterTest, FourWhiteGradientColoursLeaveTextByteForByteUnchanged) {
     const TextGeometry text = sampleText("<color=#FF8800>Wa</color>ve", 28.0f);
     Painter plain(120, 50);
-    plain.drawText(text, Affine::translation(60.0, 25.0));
+    plain.drawText(text, Affine2D::translation({60.0, 25.0}));
     for (const char* name : {"Horizontal", "Vertical", "Angle", "Diagonal"}) {
         GradientEffect effect;
         effect.direction = *gradientDirectionFromName(name);
         TextGeometry graded = text;
         effect.apply(graded);
         Painter painter(120, 50);
-        painter.drawText(graded, Affine::translation(60.0, 25.0));
+        painter.drawText(graded, Affine2D::translation({60.0, 25.0}));
         const auto a = plain.toTexture();
         const auto b = painter.toTexture();
         EXPECT_TRUE(std::equal(a->pixels().begin(), a->pixels().end(), b->pixels().begin())) << name;
@@ -274,12 +274,12 @@ TEST(PainterTest, DrawingOverBlackAndWhiteMatchesTheTransparentPicture) {
     }
     const TextGeometry text = sampleText("Ab", 30.0f);
     auto drawScene = [&](Painter& painter) {
-        painter.drawTexture(*pattern, {5.0f, 5.0f, 40.0f, 30.0f}, Affine::rotationDegrees(10.0),
+        painter.drawTexture(*pattern, {5.0f, 5.0f, 40.0f, 30.0f}, Affine2D::rotation(10.0),
                             {{1.0f, 0.8f, 0.6f, 0.7f}, 1.0f});
         painter.pushGroup({0.0f, 0.0f, 80.0f, 50.0f});
-        painter.fillRect({30.0f, 10.0f, 30.0f, 30.0f}, Affine::identity(), {0.2f, 0.4f, 1.0f, 0.6f});
+        painter.fillRect({30.0f, 10.0f, 30.0f, 30.0f}, Affine2D::identity(), {0.2f, 0.4f, 1.0f, 0.6f});
         DropShadow shadow{{0.0f, 0.0f, 0.0f, 0.5f}, 2.0f, -2.0f, true};
-        painter.drawText(text, Affine::translation(40.0, 25.0), &shadow);
+        painter.drawText(text, Affine2D::translation({40.0, 25.0}), &shadow);
         painter.popGroup(0.8f);
     };
     Painter transparent(80, 50);
@@ -288,7 +288,7 @@ TEST(PainterTest, DrawingOverBlackAndWhiteMatchesTheTransparentPicture) {
     black.clear({0.0f, 0.0f, 0.0f, 1.0f});
     drawScene(black);
     Painter white(80, 50);
-    white.clear(Rgba::white());
+    white.clear(Color::white());
     drawScene(white);
 
     const auto t = transparent.toTexture();

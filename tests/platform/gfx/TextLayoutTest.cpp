@@ -75,21 +75,21 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInTheRect) {
         const int id = static_cast<int>(c.alignment);
         // Ink sits a side bearing (a few units) inside the line's advance box.
         if (c.horizontal < 0) {
-            EXPECT_NEAR(box.left(), kRect.left(), 5.0f) << id;
+            EXPECT_NEAR(box.x, kRect.x, 5.0f) << id;
         } else if (c.horizontal > 0) {
-            EXPECT_NEAR(box.right(), kRect.right(), 5.0f) << id;
+            EXPECT_NEAR(box.max().x, kRect.max().x, 5.0f) << id;
         } else {
-            EXPECT_NEAR(box.centerX(), kRect.centerX(), 2.0f) << id;
+            EXPECT_NEAR(box.center().x, kRect.center().x, 2.0f) << id;
         }
         // The block runs from ascender to descender; capitals reach near the ascender, "Hello" has no descender.
         if (c.vertical > 0) {
-            EXPECT_NEAR(box.top(), kRect.top(), 10.0f) << id;
-            EXPECT_LT(box.top(), kRect.top()) << id;
+            EXPECT_NEAR(box.max().y, kRect.max().y, 10.0f) << id;
+            EXPECT_LT(box.max().y, kRect.max().y) << id;
         } else if (c.vertical < 0) {
-            EXPECT_NEAR(box.bottom(), kRect.bottom(), 12.0f) << id;
-            EXPECT_GT(box.bottom(), kRect.bottom()) << id;
+            EXPECT_NEAR(box.y, kRect.y, 12.0f) << id;
+            EXPECT_GT(box.y, kRect.y) << id;
         } else {
-            EXPECT_NEAR(box.centerY(), kRect.centerY(), 8.0f) << id;
+            EXPECT_NEAR(box.center().y, kRect.center().y, 8.0f) << id;
         }
         EXPECT_NEAR(g.preferredWidth, box.width, 6.0f) << id;
     }
@@ -116,14 +116,14 @@ TEST_F(TextLayoutTest, WrappingBreaksAtSpacesToFitTheWidth) {
     const TextGeometry g = TextLayout::build("one two three four", s, narrow);
     EXPECT_EQ(g.quadCount(), 15u);
     EXPECT_GE(g.lineCount, 3);
-    EXPECT_LE(g.bounds().right(), narrow.right() + 1.0f);
+    EXPECT_LE(g.bounds().max().x, narrow.max().x + 1.0f);
     // "one" starts the first line and "two" starts the second, both at the left edge.
     EXPECT_NEAR(g.vertices[3 * 6].x, g.vertices[0].x, 4.0f);
     EXPECT_LT(g.vertices[3 * 6].y, g.vertices[0].y - 30.0f);
 
     const TextGeometry longWord = TextLayout::build("abcdefghijklmnop", s, narrow);
     EXPECT_GE(longWord.lineCount, 2) << "a word longer than the width breaks between characters";
-    EXPECT_LE(longWord.bounds().right(), narrow.right() + 1.0f);
+    EXPECT_LE(longWord.bounds().max().x, narrow.max().x + 1.0f);
 
     s.wrap = false;
     EXPECT_EQ(TextLayout::build("one two three four", s, narrow).lineCount, 1);
@@ -134,9 +134,9 @@ TEST_F(TextLayoutTest, ColourTagsAreMultipliedWithTheViewColour) {
     s.color = {1.0f, 1.0f, 1.0f, 0.5f};
     const TextGeometry g = TextLayout::build("<color=#FF0000>a</color>b<color=#00FF00>c</color>", s, kRect);
     ASSERT_EQ(g.quadCount(), 3u);
-    EXPECT_EQ(g.vertices[0].color, (Rgba{1.0f, 0.0f, 0.0f, 0.5f}));
-    EXPECT_EQ(g.vertices[6].color, (Rgba{1.0f, 1.0f, 1.0f, 0.5f}));
-    EXPECT_EQ(g.vertices[12 + 5].color, (Rgba{0.0f, 1.0f, 0.0f, 0.5f}));
+    EXPECT_EQ(g.vertices[0].color, (Color{1.0f, 0.0f, 0.0f, 0.5f}));
+    EXPECT_EQ(g.vertices[6].color, (Color{1.0f, 1.0f, 1.0f, 0.5f}));
+    EXPECT_EQ(g.vertices[12 + 5].color, (Color{0.0f, 1.0f, 0.0f, 0.5f}));
 
     EXPECT_EQ(TextLayout::build("<b>x</b>", settings(), kRect).quadCount(), 8u) << "an unknown tag shows as text";
     s.richText = false;

@@ -60,7 +60,7 @@ TEST_F(TextViewTest, LaysOutAgainOnlyWhenTheShapeOfTheTextChanges) {
   EXPECT_EQ(text.vertexBuildCount(), 2);
   ASSERT_FALSE(text.geometry().vertices.empty());
   for (const Vertex& v : text.geometry().vertices) {
-    EXPECT_EQ(v.color, (gfx::Rgba{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(v.color, (Color{1.0f, 0.0f, 0.0f, 1.0f}));
   }
 
   struct Change {
@@ -158,12 +158,12 @@ TEST_F(TextViewTest, GradientColoursAreMultipliedAlongTheDirection) {
   const std::vector<Vertex>& v = text.geometry().vertices;
   ASSERT_EQ(v.size(), 5u * 6u);
   // The first character's left edge is red, the last character's right edge blue.
-  EXPECT_EQ(v[0].color, (gfx::Rgba{1, 0, 0, 1}));
-  EXPECT_EQ(v[v.size() - 6 + 1].color, (gfx::Rgba{0, 0, 1, 1}));
+  EXPECT_EQ(v[0].color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(v[v.size() - 6 + 1].color, (Color{0, 0, 1, 1}));
 
   // A disabled effect does nothing, and switching it takes effect at once.
   gradient.setEnabled(false);
-  for (const Vertex& vertex : text.geometry().vertices) EXPECT_EQ(vertex.color, gfx::Rgba::white());
+  for (const Vertex& vertex : text.geometry().vertices) EXPECT_EQ(vertex.color, Color::white());
 }
 
 TEST_F(TextViewTest, UnknownNamesAreErrorsThatNameTheNode) {

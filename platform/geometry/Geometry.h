@@ -1,7 +1,8 @@
 #pragma once
 
-// Small value types of the scene: points, sizes, rectangles and 2D affine transforms.
-// Coordinates follow the screen convention of the platform: x to the right, y UP, origin bottom-left.
+// Small value types shared by the scene, the drawing layer and everything above them: points, sizes, rectangles and
+// 2D affine transforms. Coordinates follow the screen convention of the platform: x to the right, y UP, origin
+// bottom-left.
 
 #include <array>
 #include <optional>
@@ -85,6 +86,10 @@ struct Affine2D {
   static constexpr Affine2D scale(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
   // Counterclockwise rotation (y up) by the given angle in degrees.
   static Affine2D rotation(float degrees);
+  // The transform that sends (0, 0), (1, 0), (0, 1) to origin, origin + ex, origin + ey.
+  static constexpr Affine2D fromBasis(Vec2 origin, Vec2 ex, Vec2 ey) {
+    return {ex.x, ex.y, ey.x, ey.y, origin.x, origin.y};
+  }
 
   // The transform that applies rhs first and then this one.
   constexpr Affine2D operator*(const Affine2D& r) const {
@@ -96,7 +101,10 @@ struct Affine2D {
   // Maps a direction (translation left out).
   constexpr Vec2 applyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   constexpr float determinant() const { return a * d - b * c; }
-  // The inverse, or nothing when the transform collapses the plane (for example a node tilted by 90 degrees).
+  // True when the transform can be undone: it does not collapse the plane (for example a node tilted by 90 degrees)
+  // and every coefficient is finite.
+  bool isInvertible() const;
+  // The inverse, or nothing when the transform is not invertible (see isInvertible()).
   std::optional<Affine2D> inverse() const;
   // The four corners of r mapped by this transform: bottom-left, top-left, top-right, bottom-right.
   std::array<Vec2, 4> corners(const Rect& r) const;

@@ -1,4 +1,4 @@
-#include "platform/scene/Color.h"
+#include "platform/geometry/Color.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +46,9 @@ std::optional<Color> Color::parse(std::string_view text) {
 }
 
 std::uint8_t Color::toByte(float channel) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+  // NaN compares false and ends up as 0 rather than as an undefined conversion.
+  const float clamped = channel > 0.0f ? std::min(channel, 1.0f) : 0.0f;
+  return static_cast<std::uint8_t>(std::lround(clamped * 255.0f));
 }
 
 std::string Color::toHex() const {

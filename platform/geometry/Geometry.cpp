@@ -1,4 +1,4 @@
-#include "platform/scene/Geometry.h"
+#include "platform/geometry/Geometry.h"
 
 #include <cmath>
 #include <numbers>
@@ -14,12 +14,18 @@ Affine2D Affine2D::rotation(float degrees) {
   return {cs, sn, -sn, cs, 0, 0};
 }
 
-std::optional<Affine2D> Affine2D::inverse() const {
+bool Affine2D::isInvertible() const {
   const double det = static_cast<double>(a) * d - static_cast<double>(b) * c;
-  // Below this the mapped rectangle is thinner than any pixel; treating it as invertible only yields huge numbers.
-  if (std::abs(det) < 1e-12) {
+  // Below this the mapped rectangle is thinner than any pixel; treating it as invertible only yields huge numbers,
+  // and Cairo rejects such a matrix (a layer tilted edge-on shows nothing anyway).
+  return std::isfinite(det) && std::abs(det) >= 1e-12 && std::isfinite(tx) && std::isfinite(ty);
+}
+
+std::optional<Affine2D> Affine2D::inverse() const {
+  if (!isInvertible()) {
     return std::nullopt;
   }
+  const double det = static_cast<double>(a) * d - static_cast<double>(b) * c;
   const double ia = d / det;
   const double ib = -b / det;
   const double ic = -c / det;

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/ValueText.h"
+
+namespace letrova {
+namespace {
+
+TEST(ValueTextTest, NumbersAndLists) {
+  EXPECT_EQ(parseInt(" 42 "), 42);
+  EXPECT_EQ(parseInt("+7"), 7);
+  EXPECT_EQ(parseInt("4x"), std::nullopt);
+  EXPECT_EQ(parseInt("99999999999"), std::nullopt);
+  EXPECT_EQ(parseFloat("-1.5e2"), -150.0f);
+  EXPECT_EQ(parseFloat("1,5"), std::nullopt);
+  EXPECT_EQ(parseFloat("nan"), std::nullopt);
+  EXPECT_EQ(formatFloat(0.1f), "0.1");
+  EXPECT_EQ(parseFloat(formatFloat(1.0f / 3.0f)), 1.0f / 3.0f);
+  EXPECT_EQ(parseBool("True"), true);
+  EXPECT_EQ(parseBool("yes"), std::nullopt);
+  const auto parts = splitList(" a, b ,,c ");
+  ASSERT_EQ(parts.size(), 4u);
+  EXPECT_EQ(parts[1], "b");
+  EXPECT_EQ(parts[2], "");
+  EXPECT_TRUE(splitList("  ").empty());
+}
+
+}  // namespace
+}  // namespace letrova
