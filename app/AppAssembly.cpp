@@ -1,5 +1,7 @@
 #include "app/AppAssembly.h"
 
+#include "platform/views/ViewAssets.h"
+
 #include "app/ComponentCatalog.h"
 #include "platform/controls/ControlRegistration.h"
 #include "platform/device/GalleryService.h"
@@ -65,6 +67,8 @@ AppAssembly::AppAssembly(Vec2 screenSize, Devices devices)
 AppAssembly::~AppAssembly() = default;
 
 void AppAssembly::loadScreens(const std::filesystem::path& screensFolder) {
+  // Pictures the screen description names by file name ship in its assets folder.
+  ViewAssets::setTextureResolver(ViewAssets::folderTextureResolver(screensFolder / "assets"));
   ScreenLoader(m_app.scene(), screensFolder).loadFile("main.xml", m_app.root());
 }
 

@@ -10,7 +10,7 @@ namespace letrova {
 
 namespace {
 
-struct FlagSpec {
+struct FlagRow {
   std::string_view name;
   // Empty for a switch; otherwise the flag takes one value, named so in the usage text.
   std::string_view valueName;
@@ -39,8 +39,8 @@ std::string parseFrames(AppOptions& options, const std::string& value) {
 }
 
 // Every flag of the executable, in the order --help lists them.
-std::vector<FlagSpec> makeFlags() {
-  std::vector<FlagSpec> table = {
+std::vector<FlagRow> makeFlags() {
+  std::vector<FlagRow> table = {
       {"--help", "", "print this text and exit",
        [](AppOptions& o, const std::string&) { return o.help = true, std::string(); }},
       {"--version", "", "print the version and exit",
@@ -64,8 +64,8 @@ std::vector<FlagSpec> makeFlags() {
   return table;
 }
 
-const std::vector<FlagSpec>& flags() {
-  static const std::vector<FlagSpec> table = makeFlags();
+const std::vector<FlagRow>& flags() {
+  static const std::vector<FlagRow> table = makeFlags();
   return table;
 }
 
@@ -86,27 +86,27 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments, std::f
       value = name.substr(eq + 1);
       name.resize(eq);
     }
-    const FlagSpec* spec = nullptr;
-    for (const FlagSpec& f : flags()) {
-      if (f.name == name) spec = &f;
+    const FlagRow* flag = nullptr;
+    for (const FlagRow& f : flags()) {
+      if (f.name == name) flag = &f;
     }
-    if (!spec) {
+    if (!flag) {
       out.error = "unknown argument '" + arguments[i] + "' (see --help)";
       return out;
     }
-    if (spec->valueName.empty()) {
+    if (flag->valueName.empty()) {
       if (value) {
         out.error = name + " takes no value";
         return out;
       }
     } else if (!value) {
       if (i + 1 >= arguments.size()) {
-        out.error = name + " needs " + std::string(spec->valueName);
+        out.error = name + " needs " + std::string(flag->valueName);
         return out;
       }
       value = arguments[++i];
     }
-    if (std::string problem = spec->apply(out.options, value.value_or("")); !problem.empty()) {
+    if (std::string problem = flag->apply(out.options, value.value_or("")); !problem.empty()) {
       out.error = std::move(problem);
       return out;
     }
@@ -131,7 +131,7 @@ std::string CommandLine::usage() {
       "\"letrova doc FILE\" writes the creation document FILE in its canonical form.\n"
       "\n"
       "flags:\n";
-  for (const FlagSpec& f : flags()) {
+  for (const FlagRow& f : flags()) {
     std::string left = "  " + std::string(f.name) + (f.valueName.empty() ? "" : " " + std::string(f.valueName));
     if (left.size() < 26) left.resize(26, ' ');
     text += left + " " + std::string(f.help) + "\n";

@@ -66,7 +66,7 @@ for target in "${targets[@]}"; do
   set -e
   rm -rf "$scratch"
   after=$(find "$artifacts" -type f | wc -l)
-  last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 | sed -E 's/^#([0-9]+):?[[:space:]]+[A-Z]*[[:space:]]*/\1 runs, /')
+  last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 | sed -E 's/^#([0-9]+):?[[:space:]]+[A-Z]*[[:space:]]*/\1 runs, /; s/ (L|MS): .*//; s/ dft_time: [0-9]+//')
   line="fuzz_$target: exit $code, ${last:-no progress line}, $((after - before)) new finding(s)"
   ((code != 0 || after > before)) && status=1 && line="$line (see $log)"
   echo "$line"

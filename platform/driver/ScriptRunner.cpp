@@ -46,8 +46,8 @@ float floatArgument(const std::string& text, const char* what) {
 
 ScriptRunner::ScriptRunner(App& app, DriverHooks hooks) : m_app(app), m_hooks(hooks) {}
 
-const std::map<std::string, ScriptRunner::CommandSpec, std::less<>>& ScriptRunner::commands() {
-  static const std::map<std::string, CommandSpec, std::less<>> table = {
+const std::map<std::string, ScriptRunner::CommandEntry, std::less<>>& ScriptRunner::commands() {
+  static const std::map<std::string, CommandEntry, std::less<>> table = {
       {"frames", {&ScriptRunner::frames, 1, 1, "frames N"}},
       {"seconds", {&ScriptRunner::seconds, 1, 1, "seconds S"}},
       {"wait-network", {&ScriptRunner::waitNetwork, 0, 1, "wait-network [SECONDS]"}},
@@ -71,17 +71,17 @@ void ScriptRunner::run(const Script& script) {
     const auto it = commands().find(name);
     if (it == commands().end()) {
       std::string known;
-      for (const auto& [n, spec] : commands()) known += (known.empty() ? "" : ", ") + n;
+      for (const auto& [n, entry] : commands()) known += (known.empty() ? "" : ", ") + n;
       throw DriverError(script.name, command.line, "unknown command '" + name + "' (commands: " + known + ")");
     }
-    const CommandSpec& spec = it->second;
+    const CommandEntry& entry = it->second;
     const std::vector<std::string> args(command.words.begin() + 1, command.words.end());
-    if (args.size() < spec.minArgs || args.size() > spec.maxArgs) {
+    if (args.size() < entry.minArgs || args.size() > entry.maxArgs) {
       throw DriverError(script.name, command.line,
-                        name + ": wrong number of arguments (" + std::to_string(args.size()) + "); use: " + spec.usage);
+                        name + ": wrong number of arguments (" + std::to_string(args.size()) + "); use: " + entry.usage);
     }
     try {
-      (this->*spec.handler)(args);
+      (this->*entry.handler)(args);
     } catch (const std::exception& e) {
       throw DriverError(script.name, command.line, name + ": " + e.what());
     }
@@ -267,7 +267,7 @@ void ScriptRunner::shot(const std::vector<std::string>& args) {
 
 void ScriptRunner::dump(const std::vector<std::string>& args) {
   const Node& target = args.empty() ? m_app.root() : node(args[0]);
-  const std::string text = dumpSubtree(target).dump(2) + "\n";
+  const std::string text = jsonText(dumpSubtree(target), 2) + "\n";
   if (args.size() < 2) {
     std::ostream& out = m_hooks.out ? *m_hooks.out : std::cout;
     out << text << std::flush;

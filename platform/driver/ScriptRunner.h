@@ -62,7 +62,7 @@ class ScriptRunner {
 
  private:
   using Handler = void (ScriptRunner::*)(const std::vector<std::string>& args);
-  struct CommandSpec {
+  struct CommandEntry {
     Handler handler;
     // Allowed argument counts.
     std::size_t minArgs;
@@ -70,7 +70,7 @@ class ScriptRunner {
     // "frames N": for messages and docs.
     std::string usage;
   };
-  static const std::map<std::string, CommandSpec, std::less<>>& commands();
+  static const std::map<std::string, CommandEntry, std::less<>>& commands();
 
   void frames(const std::vector<std::string>& args);
   void seconds(const std::vector<std::string>& args);

@@ -18,6 +18,13 @@ std::string reasonOf(const std::string& what) {
   return what.substr(colon + 2);
 }
 
+// The library's message without its "[json.exception.NAME.ID] " tag.
+std::string withoutLibraryTag(const std::string& what) {
+  if (what.rfind("[json.exception.", 0) != 0) return what;
+  const std::size_t end = what.find("] ");
+  return end == std::string::npos ? what : what.substr(end + 2);
+}
+
 }  // namespace
 
 Json JsonReader::parse(std::string_view text, std::string_view source) {
@@ -28,6 +35,16 @@ Json JsonReader::parse(std::string_view text, std::string_view source) {
     const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
     throw FormatError(std::string(source) + ": " + TextPosition::at(text, offset).describe() +
                       ": invalid JSON: " + reasonOf(error.what()));
+  } catch (const Json::exception& error) {
+    // A number beyond the range of a double comes as out_of_range with no position of its own; its message quotes
+    // the number, whose first place in the text is where reading failed.
+    const std::string reason = withoutLibraryTag(error.what());
+    const std::size_t open = reason.find('\'');
+    const std::size_t close = open == std::string::npos ? std::string::npos : reason.find('\'', open + 1);
+    const std::size_t at = close == std::string::npos ? std::string::npos
+                                                      : text.find(std::string_view(reason).substr(open + 1, close - open - 1));
+    throw FormatError(std::string(source) + ": " + TextPosition::at(text, at == std::string::npos ? 0 : at).describe() +
+                      ": invalid JSON: " + reason);
   }
 }
 

@@ -85,7 +85,10 @@ void Extraction::open() {
     zip_error_init_with_code(&error, code);
     const std::string message = m_archivePath.string() + ": cannot open the archive: " + zip_error_strerror(&error);
     zip_error_fini(&error);
-    if (code == ZIP_ER_OPEN || code == ZIP_ER_NOENT || code == ZIP_ER_READ) throw IoError(message);
+    // libzip also says "no such file" for an archive whose directory points at entries it does not hold.
+    std::error_code ignored;
+    const bool present = std::filesystem::is_regular_file(m_archivePath, ignored);
+    if (code == ZIP_ER_OPEN || code == ZIP_ER_READ || (code == ZIP_ER_NOENT && !present)) throw IoError(message);
     throw FormatError(message);
   }
   m_archive.reset(archive);

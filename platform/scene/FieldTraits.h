@@ -47,6 +47,12 @@ class Component;
 
 using Json = nlohmann::ordered_json;
 
+// JSON text of a value. Texts from outside may hold bytes that are not UTF-8; they come out as U+FFFD instead of
+// making the whole dump fail.
+inline std::string jsonText(const Json& value, int indent = -1) {
+  return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 // What reading a field from text may need: how to find a node by path (the screen loader resolves paths its own
 // way), and the registry, to name component types in messages and to find listener targets by type name.
 struct TextContext {
@@ -145,7 +151,7 @@ struct FieldTraits<Vec3> {
 template <>
 struct FieldTraits<std::vector<std::string>> {
   static constexpr std::string_view kTypeName = "string[]";
-  static std::string toText(const std::vector<std::string>& v) { return toJson(v).dump(); }
+  static std::string toText(const std::vector<std::string>& v) { return jsonText(toJson(v)); }
   static Json toJson(const std::vector<std::string>& v) { return Json(v); }
   static std::vector<std::string> fromText(std::string_view text, const TextContext&);
   static void remap(std::vector<std::string>&, const ReferenceMap&) {}

@@ -144,7 +144,10 @@ class Build {
 
   // Reads and parses the file a load starts from; it opens the chain of includes (to catch cycles).
   const Source& fromTopFile(const fs::path& path) {
-    m_includeStack.push_back(fs::weakly_canonical(path));
+    // A path the system cannot resolve stays as given; reading it then fails with a message naming it.
+    std::error_code problem;
+    const fs::path canonical = fs::weakly_canonical(path, problem);
+    m_includeStack.push_back(problem ? path : canonical);
     return fromFile(path);
   }
 
@@ -238,7 +241,9 @@ class Build {
     const std::string file = element.attribute("file").value();
     if (trimSpaces(file).empty()) fail(s, element, where, "<include> needs a file");
     const fs::path target = (s.folder / fs::path(file)).lexically_normal();
-    const fs::path canonicalTarget = fs::weakly_canonical(target);
+    std::error_code problem;
+    const fs::path canonicalTarget = fs::weakly_canonical(target, problem);
+    if (problem) fail(s, element, where, "include '" + file + "': " + problem.message());
     if (!m_screensFolder.empty()) {
       const fs::path folder = fs::weakly_canonical(m_screensFolder);
       const fs::path rel = canonicalTarget.lexically_relative(folder);
@@ -249,7 +254,9 @@ class Build {
     for (const fs::path& open : m_includeStack) {
       if (open == canonicalTarget) fail(s, element, where, "include '" + file + "' includes itself (a cycle)");
     }
-    if (!fs::is_regular_file(target)) fail(s, element, where, "include '" + file + "': no such file " + target.string());
+    if (!fs::is_regular_file(target, problem)) {
+      fail(s, element, where, "include '" + file + "': no such file " + target.string());
+    }
     const Source& included = fromFile(target);
     m_includeStack.push_back(canonicalTarget);
     screen(included, parent, made);

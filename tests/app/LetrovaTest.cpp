@@ -90,12 +90,30 @@ TEST_F(LetrovaTest, ScriptOnTheRealScreensTapsSwitchesScreensDumpsAndShoots) {
   const auto homeShot = picture("scripts/out/home.png");
   EXPECT_EQ(homeShot->width(), 540);
   EXPECT_EQ(homeShot->height(), 960);
-  EXPECT_EQ(homeShot->getPixel(270, 480), (gfx::Rgba8{0xF4, 0xF1, 0xEC, 0xFF}));
-  EXPECT_EQ(homeShot->getPixel(270, 960 - 120), (gfx::Rgba8{0xE2, 0x55, 0x3D, 0xFF}));
+  // The page beside the empty templates list, and the Create button left of its icon.
+  EXPECT_EQ(homeShot->getPixel(40, 480), (gfx::Rgba8{0xFB, 0xF7, 0xF5, 0xFF}));
+  EXPECT_EQ(homeShot->getPixel(190, 960 - 85), (gfx::Rgba8{0xE0, 0x50, 0x7A, 0xFF}));
   const auto editingShot = picture("scripts/out/editing.png");
   EXPECT_EQ(editingShot->getPixel(270, 480), (gfx::Rgba8{0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(editingShot->getPixel(270, 50), (gfx::Rgba8{0x23, 0x24, 0x2D, 0xFF}));  // the top bar
-  EXPECT_EQ(picture("scripts/out/back.png")->getPixel(270, 480), (gfx::Rgba8{0xF4, 0xF1, 0xEC, 0xFF}));
+  EXPECT_EQ(picture("scripts/out/back.png")->getPixel(40, 480), (gfx::Rgba8{0xFB, 0xF7, 0xF5, 0xFF}));
+}
+
+TEST_F(LetrovaTest, ScreensNamePicturesOfTheirAssetsFolder) {
+  auto dot = gfx::Texture::create(2, 2, "dot.png");
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) dot->setPixel(x, y, gfx::Rgba8{0x20, 0x90, 0xE0, 0xFF});
+  const std::vector<std::uint8_t> png = dot->encodePng();
+  writeFile("screens/assets/dot.png", std::string(png.begin(), png.end()));
+  writeFile("screens/main.xml",
+            "<screen><node name=\"Page\"><UiRoot/><ImageView texture=\"dot.png\"/></node></screen>");
+  writeFile("scripts/shot.txt", "frames 1\nshot out/dot.png\n");
+  fs::create_directories(folder / "scripts/out");
+
+  const ProcessResult r = runLetrova(
+      {"--headless", "--script", "scripts/shot.txt", "--screen", "90x160", "--screens", "screens"}, folder);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(picture("scripts/out/dot.png")->getPixel(45, 80), (gfx::Rgba8{0x20, 0x90, 0xE0, 0xFF}));
 }
 
 TEST_F(LetrovaTest, AFailingScriptExitsNonZeroNamingItsLine) {

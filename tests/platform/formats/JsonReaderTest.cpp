@@ -65,6 +65,25 @@ TEST(JsonReaderTest, ParseErrorNamesTheSourceAndThePosition) {
   }
 }
 
+TEST(JsonReaderTest, ANumberBeyondADoubleIsAFormatErrorNamingTheSource) {
+  const struct {
+    const char* text;
+    const char* position;
+  } cases[] = {{"1e400", "line 1, column 1"}, {"{\"BG_IMAGES\":\n [1, 1E+320]}", "line 2, column 6"}};
+  for (const auto& c : cases) {
+    const char* text = c.text;
+    try {
+      JsonReader::parse(text, "bgimages.json");
+      ADD_FAILURE() << text << " parsed";
+    } catch (const FormatError& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.rfind("bgimages.json: " + std::string(c.position) + ": invalid JSON: number overflow", 0), 0u)
+          << message;
+      EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
+    }
+  }
+}
+
 TEST(JsonReaderTest, ParsesFilesAndNamesTheFileInErrors) {
   testing::TempFolder folder;
   const auto path = folder / "frameimages.json";

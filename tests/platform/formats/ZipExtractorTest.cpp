@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/formats/FileIo.h"
+#include "Hex.h"
 #include "platform/formats/FormatError.h"
 #include "platform/formats/IoError.h"
 #include "platform/formats/SafePath.h"
@@ -273,6 +274,10 @@ TEST_F(ZipExtractorTest, RefusesDamagedArchives) {
   Bytes bytes = readWholeFile(archive());
   bytes.resize(bytes.size() / 2);
   writeWholeFile(archive(), bytes);
+  expectRefused<FormatError>("", "cannot open the archive");
+
+  // A directory entry whose offsets point past the archive: libzip answers "no such file", but the file is there.
+  writeWholeFile(archive(), testing::fromHex("504b03040a0000000000000021280ab91f290b0000000b000000040000006c696e6b2f6574632f706173737764504b01023f0a000300000000000021280ab91f290b0000000b000000040000000000000000000000ffffffffffffffffffffffffffffffffffffffffffffffffffa1000000006c696e6b504b05060000000001000100320000002d0000000000"));
   expectRefused<FormatError>("", "cannot open the archive");
 }
 
