@@ -1,39 +1,21 @@
 // Painter costs on a 1080 x 1920 screen image, each reported as "copies": its time per frame divided by the time
 // of one full-frame memory copy measured in the same run, since absolute times vary between machines.
 
+#include "bench/BenchReference.h"
 #include "platform/gfx/FontCache.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/TextLayout.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstring>
-#include <vector>
+#include <cstdint>
+#include <memory>
 
 namespace letrova::gfx {
 namespace {
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
-
-// Seconds for one copy of a frame's bytes, the best of a few rounds.
-double frameCopySeconds() {
-    static const double seconds = [] {
-        std::vector<std::uint8_t> from(static_cast<std::size_t>(kWidth) * kHeight * 4, 7);
-        std::vector<std::uint8_t> to(from.size());
-        double best = 1e9;
-        for (int round = 0; round < 20; ++round) {
-            const auto start = std::chrono::steady_clock::now();
-            std::memcpy(to.data(), from.data(), from.size());
-            benchmark::DoNotOptimize(to.data());
-            benchmark::ClobberMemory();
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        return best;
-    }();
-    return seconds;
-}
+constexpr int kWidth = BenchReference::kFrameWidth;
+constexpr int kHeight = BenchReference::kFrameHeight;
 
 std::shared_ptr<Texture> picture(int width, int height) {
     auto texture = Texture::create(width, height, "bench");
@@ -47,38 +29,13 @@ std::shared_ptr<Texture> picture(int width, int height) {
     return texture;
 }
 
-// Times the benchmark's loop itself, so that the ratio uses the same clock as the copy it is set against.
-class CopyRatio {
-public:
-    CopyRatio() : m_start(std::chrono::steady_clock::now()) {}
-    void report(benchmark::State& state) const {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-        state.counters["copies"] = seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)) /
-                                   frameCopySeconds();
-    }
-
-private:
-    std::chrono::steady_clock::time_point m_start;
-};
-
-void BM_FrameCopy(benchmark::State& state) {
-    std::vector<std::uint8_t> from(static_cast<std::size_t>(kWidth) * kHeight * 4, 7);
-    std::vector<std::uint8_t> to(from.size());
-    const CopyRatio ratio;
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    ratio.report(state);
-}
-BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BenchReference::runFrameCopy)->Name("BM_FrameCopy")->Unit(benchmark::kMillisecond);
 
 // A full-screen background picture, axis-aligned, blended over the frame.
 void BM_FullFrameTexture(benchmark::State& state) {
     Painter painter(kWidth, kHeight);
     auto background = picture(kWidth, kHeight);
-    const CopyRatio ratio;
+    const BenchReference ratio;
     for (auto _ : state) {
         painter.drawTexture(*background, {0.0f, 0.0f, kWidth, kHeight}, Affine2D::identity());
         benchmark::DoNotOptimize(painter.premultipliedData());
@@ -92,7 +49,7 @@ void BM_RotatedSticker(benchmark::State& state) {
     Painter painter(kWidth, kHeight);
     auto sticker = picture(600, 600);
     const Affine2D at = Affine2D::translation({540, 960}) * Affine2D::rotation(20.0);
-    const CopyRatio ratio;
+    const BenchReference ratio;
     for (auto _ : state) {
         painter.drawTexture(*sticker, {-300.0f, -300.0f, 600.0f, 600.0f}, at);
         benchmark::DoNotOptimize(painter.premultipliedData());
@@ -112,7 +69,7 @@ void BM_MaskedTextLayer(benchmark::State& state) {
     const TextGeometry text = TextLayout::build("Name art\nfor everyone", settings, rect);
     const Affine2D at = Affine2D::translation({540, 960});
     const DropShadow shadow;
-    const CopyRatio ratio;
+    const BenchReference ratio;
     for (auto _ : state) {
         painter.drawText(text, at, &shadow);
         painter.beginMask(Painter::bounds(text, at));
@@ -131,7 +88,7 @@ void BM_TextLayout(benchmark::State& state) {
     TextSettings settings;
     settings.font = FontCache::shared().defaultFont();
     settings.fontSize = 120.0f;
-    const CopyRatio ratio;
+    const BenchReference ratio;
     for (auto _ : state) {
         benchmark::DoNotOptimize(TextLayout::build("Name art\nfor everyone", settings, {-500.0f, -150.0f, 1000.0f, 300.0f}));
     }

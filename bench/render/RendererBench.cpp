@@ -5,12 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "bench/BenchReference.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderRegistration.h"
 #include "platform/render/Renderer.h"
@@ -25,38 +23,8 @@
 namespace letrova {
 namespace {
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
-
-double frameCopySeconds() {
-  static const double seconds = [] {
-    std::vector<std::uint8_t> from(static_cast<std::size_t>(kWidth) * kHeight * 4, 7);
-    std::vector<std::uint8_t> to(from.size());
-    double best = 1e9;
-    for (int round = 0; round < 20; ++round) {
-      const auto start = std::chrono::steady_clock::now();
-      std::memcpy(to.data(), from.data(), from.size());
-      benchmark::DoNotOptimize(to.data());
-      benchmark::ClobberMemory();
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-  }();
-  return seconds;
-}
-
-class CopyRatio {
- public:
-  CopyRatio() : m_start(std::chrono::steady_clock::now()) {}
-  void report(benchmark::State& state) const {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-    state.counters["copies"] =
-        seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)) / frameCopySeconds();
-  }
-
- private:
-  std::chrono::steady_clock::time_point m_start;
-};
+constexpr int kWidth = BenchReference::kFrameWidth;
+constexpr int kHeight = BenchReference::kFrameHeight;
 
 gfx::TexturePtr picture(int width, int height, std::uint8_t alpha) {
   auto texture = gfx::Texture::create(width, height, "bench");
@@ -120,23 +88,12 @@ struct EditorScene {
   Renderer renderer;
 };
 
-void BM_FrameCopy(benchmark::State& state) {
-  std::vector<std::uint8_t> from(static_cast<std::size_t>(kWidth) * kHeight * 4, 7);
-  std::vector<std::uint8_t> to(from.size());
-  const CopyRatio ratio;
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size());
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  ratio.report(state);
-}
-BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BenchReference::runFrameCopy)->Name("BM_FrameCopy")->Unit(benchmark::kMillisecond);
 
 // A frame of the unchanged canvas: layout finds nothing to do, drawing draws everything.
 void BM_EditorFrame(benchmark::State& state) {
   EditorScene editor;
-  const CopyRatio ratio;
+  const BenchReference ratio;
   for (auto _ : state) {
     editor.renderer.layout();
     editor.renderer.renderFrame();
@@ -150,7 +107,7 @@ void BM_EditorFrameWhileTyping(benchmark::State& state) {
   EditorScene editor;
   TextView& text = *editor.scene.find("Canvas/layer2/stack/text")->getComponent<TextView>();
   int typed = 0;
-  const CopyRatio ratio;
+  const BenchReference ratio;
   for (auto _ : state) {
     text.setText("Layer typed " + std::to_string(++typed % 1000));
     editor.renderer.layout();
@@ -164,7 +121,7 @@ BENCHMARK(BM_EditorFrameWhileTyping)->Unit(benchmark::kMillisecond);
 void BM_CaptureOnBlackAndWhite(benchmark::State& state) {
   EditorScene editor;
   Camera& camera = *editor.scene.find("Main Camera")->getComponent<Camera>();
-  const CopyRatio ratio;
+  const BenchReference ratio;
   for (auto _ : state) {
     camera.setBackgroundColor(Color::black());
     camera.renderNow();

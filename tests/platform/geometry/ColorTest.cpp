@@ -2,6 +2,8 @@
 
 #include "platform/geometry/Color.h"
 
+#include <limits>
+
 namespace letrova {
 namespace {
 
@@ -34,6 +36,13 @@ TEST(ColorTest, HexRoundsAndClampsChannels) {
   EXPECT_EQ(Color(2, -1, 0.25f, 0).toHex(), "#FF004000");
   const Color c = Color::fromBytes(18, 52, 86, 120);
   EXPECT_EQ(Color::parse(c.toHex()), c);
+}
+
+TEST(ColorTest, ProductIsPerChannelAndWhiteIsNeutral) {
+  const Color c{0.2f, 0.4f, 0.6f, 0.8f};
+  EXPECT_EQ(c * Color::white(), c);
+  EXPECT_EQ((c * Color{0.5f, 0.0f, 1.0f, 0.5f}), (Color{0.1f, 0.0f, 0.6f, 0.4f}));
+  EXPECT_EQ(Color::toByte(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#include "bench/BenchReference.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace letrova {
+
+namespace {
+
+constexpr std::size_t kFrameBytes =
+    static_cast<std::size_t>(BenchReference::kFrameWidth) * BenchReference::kFrameHeight * 4;
+
+}  // namespace
+
+double BenchReference::frameCopySeconds() {
+  static const double seconds = [] {
+    std::vector<std::uint8_t> from(kFrameBytes, 7);
+    std::vector<std::uint8_t> to(from.size());
+    double best = 1e9;
+    for (int round = 0; round < 20; ++round) {
+      const auto start = std::chrono::steady_clock::now();
+      std::memcpy(to.data(), from.data(), from.size());
+      benchmark::DoNotOptimize(to.data());
+      benchmark::ClobberMemory();
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+  }();
+  return seconds;
+}
+
+void BenchReference::report(benchmark::State& state) const {
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+  state.counters["copies"] =
+      seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)) / frameCopySeconds();
+}
+
+void BenchReference::runFrameCopy(benchmark::State& state) {
+  std::vector<std::uint8_t> from(kFrameBytes, 7);
+  std::vector<std::uint8_t> to(from.size());
+  const BenchReference ratio;
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  ratio.report(state);
+}
+
+}  // namespace letrova
