@@ -15,19 +15,7 @@ using test::addRecorder;
 using test::Journal;
 using test::Recorder;
 
-class DestroyTest : public ::testing::Test {
- protected:
-  Journal take() {
-    Journal out;
-    out.swap(journal);
-    return out;
-  }
-
-  Journal journal;
-  ComponentRegistry registry;
-  Log log;
-  Scene scene{registry, log};
-};
+class DestroyTest : public test::RecordingSceneTest {};
 
 TEST_F(DestroyTest, TakesEffectAtTheEndOfTheFrameAllTogether) {
   Node& list = scene.root().createChild("list");

@@ -15,20 +15,7 @@ using test::addRecorder;
 using test::Journal;
 using test::Recorder;
 
-class LifecycleTest : public ::testing::Test {
- protected:
-  // The journal since the last call.
-  Journal take() {
-    Journal out;
-    out.swap(journal);
-    return out;
-  }
-
-  Journal journal;
-  ComponentRegistry registry;
-  Log log;
-  Scene scene{registry, log};
-};
+class LifecycleTest : public test::RecordingSceneTest {};
 
 TEST_F(LifecycleTest, AddedToActiveNodeIsCreatedAndShown) {
   Node& n = scene.root().createChild("n");

@@ -2,11 +2,15 @@
 
 // A test component that writes every lifecycle call it gets into a shared journal as "label:call".
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/scene/ClassBuilder.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -62,5 +66,24 @@ inline Recorder& addRecorder(Node& node, std::string label, Journal& journal) {
   r.journal = &journal;
   return r;
 }
+
+}  // namespace letrova::test
+
+namespace letrova::test {
+
+// A scene with a journal that recorders write into; take() hands over what was written since the last call.
+class RecordingSceneTest : public ::testing::Test {
+ protected:
+  Journal take() {
+    Journal out;
+    out.swap(journal);
+    return out;
+  }
+
+  Journal journal;
+  ComponentRegistry registry;
+  Log log;
+  Scene scene{registry, log};
+};
 
 }  // namespace letrova::test
