@@ -35,8 +35,7 @@ AppConfig configFor(Vec2 screenSize) {
 AppAssembly::AppAssembly(Vec2 screenSize, Devices devices)
     // The clock and the log are only read once frames run, when the App exists.
     : m_devices(makeDevices(
-          devices, [this] { return m_app.time(); },
-          [this](std::string_view message) { m_app.log().info(message); })),
+          devices, [this] { return m_app.time(); }, [this](std::string_view message) { m_app.log().info(message); })),
       m_app(configFor(screenSize)),
       m_renderer(m_app.scene(), static_cast<int>(screenSize.x), static_cast<int>(screenSize.y)),
       m_toast([this] { return m_devices.toast->current().value_or(""); }) {

@@ -17,7 +17,6 @@ struct BuildInfo {
 // The whole executable: reads the arguments (without the program name), runs a subcommand, prints help or the
 // version, or starts the app; returns the exit status (0 success, 1 a failure, 2 a usage mistake). Messages go to
 // err, dumps and help to out.
-int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build, std::ostream& out,
-               std::ostream& err);
+int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build, std::ostream& out, std::ostream& err);
 
 }  // namespace letrova

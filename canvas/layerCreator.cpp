@@ -61,7 +61,7 @@ Camera* mainCameraOf(const Scene& scene) {
   return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 std::string layerCreator::datPathFolder(const StoragePaths& storage) {
   std::string root;
@@ -115,8 +115,7 @@ void layerCreator::onCreated() {
 }
 
 void layerCreator::beforeFirstFrame() {
-  startTask(checkInternetConnection([this](bool connected) { startUpDecision(connected); }),
-            "checkInternetConnection");
+  startTask(checkInternetConnection([this](bool connected) { startUpDecision(connected); }), "checkInternetConnection");
 }
 
 void layerCreator::onDestroyed() {
@@ -295,7 +294,7 @@ void layerCreator::setTransform(float ImgHight, float ImgWidth) {
 // ---- Selection and the layer panel ----
 
 std::vector<NodeRef> layerCreator::editingPanels() const {
-  return {TextEditScreen, BGPopup,      FramePopup,  StickerPopup,   FontColorPopup,
+  return {TextEditScreen,         BGPopup,      FramePopup,  StickerPopup,   FontColorPopup,
           FontGradientColorPopup, PatternPopup, FontButtons, ShadowControll, D_Rotation};
 }
 
@@ -449,9 +448,7 @@ void whitenGradient(GradientEffect& effect) {
 }
 
 // A colour text without "#"; one that does not parse gives white, which leaves its part of a gradient neutral.
-Color colorFromText(const std::string& text) {
-  return parseColorText(text).value_or(Color::white());
-}
+Color colorFromText(const std::string& text) { return parseColorText(text).value_or(Color::white()); }
 
 }  // namespace
 
@@ -487,8 +484,7 @@ void layerCreator::changeFontColorGradient(const GradientEffect* gradientTemplat
 }
 
 void layerCreator::changeFontColorGradientByName(const std::string& direction, const std::string& c1,
-                                                 const std::string& c2, const std::string& c3,
-                                                 const std::string& c4) {
+                                                 const std::string& c2, const std::string& c3, const std::string& c4) {
   changeFontColorGradient(nullptr, direction, c1, c2, c3, c4);
 }
 
@@ -587,4 +583,4 @@ void layerCreator::bind(ClassBuilder<layerCreator>& b) {
       .operation("resetSeperateTextColor", &layerCreator::resetSeperateTextColor, {"colorList"});
 }
 
-} // namespace letrova
+}  // namespace letrova

@@ -76,18 +76,18 @@ class layerCreator : public Component {
 
   // ---- Screens (set by the screen description) ----
 
-  NodeRef mainScreenCanvas;  // the home screen
-  NodeRef EditingScreen;     // the editing screen
-  NodeRef CaptureObject;     // the canvas node: background, frame and layer area
+  NodeRef mainScreenCanvas;         // the home screen
+  NodeRef EditingScreen;            // the editing screen
+  NodeRef CaptureObject;            // the canvas node: background, frame and layer area
   NodeRef currentFullScreenObject;  // the home catalog row whose full-screen list is open, or none
 
   // ---- Canvas ----
 
-  Ref<UiRoot> captureObject;  // the UI root holding the editing area
-  Ref<Camera> camera;         // the capture camera; its node is inactive except during a capture
-  Ref<ImageView> bgParent;    // the background
-  Ref<ImageView> frameImg;    // the full-screen frame
-  NodeRef videoArea;          // the layer area: child 0 is the base node, the layers follow in drawing order
+  Ref<UiRoot> captureObject;            // the UI root holding the editing area
+  Ref<Camera> camera;                   // the capture camera; its node is inactive except during a capture
+  Ref<ImageView> bgParent;              // the background
+  Ref<ImageView> frameImg;              // the full-screen frame
+  NodeRef videoArea;                    // the layer area: child 0 is the base node, the layers follow in drawing order
   NodeRef textElementInScrollerParent;  // the layer list: row k stands for the layer at position k + 1
 
   // ---- Editing panels, in the order they are closed ----
@@ -102,8 +102,8 @@ class layerCreator : public Component {
   NodeRef FontButtons;
   NodeRef ShadowControll;
   NodeRef D_Rotation;
-  NodeRef bottomButtons;   // the bottom tool bar
-  Ref<Toggle> layerToggle; // opens the layer panel
+  NodeRef bottomButtons;    // the bottom tool bar
+  Ref<Toggle> layerToggle;  // opens the layer panel
 
   // The ten editing panels in their order (TextEditScreen first, D_Rotation last), as selecting closes them.
   std::vector<NodeRef> editingPanels() const;
@@ -259,4 +259,4 @@ class layerCreator : public Component {
   LowMemoryNotifier::Subscription m_lowMemorySubscription = 0;
 };
 
-} // namespace letrova
+}  // namespace letrova

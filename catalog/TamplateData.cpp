@@ -27,4 +27,4 @@ void TamplateData::bind(ClassBuilder<TamplateData>& b) {
   b.operation("splaceScreenControl", &TamplateData::splaceScreenControl);
 }
 
-} // namespace letrova
+}  // namespace letrova

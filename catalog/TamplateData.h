@@ -34,4 +34,4 @@ class TamplateData : public Component {
   void onCreated() override;
 };
 
-} // namespace letrova
+}  // namespace letrova

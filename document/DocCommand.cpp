@@ -6,25 +6,24 @@
 
 namespace letrova {
 
-int runDocCommand(const std::string& path, std::ostream& out, std::ostream& err)
-{
-    std::string canonical;
-    try {
-        canonical = writeItemDatabaseXml(loadItemDatabase(path));
-    } catch (const DocumentError& error) {
-        if (error.file().empty())
-            err << "letrova doc: " << path << ": " << error.what() << '\n';
-        else
-            err << "letrova doc: " << error.what() << '\n';
-        return 1;
-    }
-    out << canonical;
-    out.flush();
-    if (!out) {
-        err << "letrova doc: " << path << ": writing the document to the output failed\n";
-        return 1;
-    }
-    return 0;
+int runDocCommand(const std::string& path, std::ostream& out, std::ostream& err) {
+  std::string canonical;
+  try {
+    canonical = writeItemDatabaseXml(loadItemDatabase(path));
+  } catch (const DocumentError& error) {
+    if (error.file().empty())
+      err << "letrova doc: " << path << ": " << error.what() << '\n';
+    else
+      err << "letrova doc: " << error.what() << '\n';
+    return 1;
+  }
+  out << canonical;
+  out.flush();
+  if (!out) {
+    err << "letrova doc: " << path << ": writing the document to the output failed\n";
+    return 1;
+  }
+  return 0;
 }
 
-} // namespace letrova
+}  // namespace letrova

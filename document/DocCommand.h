@@ -10,4 +10,4 @@ namespace letrova {
 // is wrong to err, and returns 1.
 int runDocCommand(const std::string& path, std::ostream& out, std::ostream& err);
 
-} // namespace letrova
+}  // namespace letrova

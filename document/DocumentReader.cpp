@@ -22,205 +22,173 @@ namespace {
 constexpr std::string_view kRoot = "ItemDatabase";
 
 // Entries of lists carry their 1-based position in error paths ("TextDetails[2]").
-bool isListEntry(std::string_view name)
-{
-    return name == "ItemEntry" || name == recordfields::kStickersDetails || name == recordfields::kTextDetails;
+bool isListEntry(std::string_view name) {
+  return name == "ItemEntry" || name == recordfields::kStickersDetails || name == recordfields::kTextDetails;
 }
 
 class Reader {
-public:
-    Reader(std::string_view bytes, const std::string& fileName)
-        : m_bytes(bytes)
-        , m_fileName(fileName)
-    {
+ public:
+  Reader(std::string_view bytes, const std::string& fileName) : m_bytes(bytes), m_fileName(fileName) {}
+
+  ItemDatabase read() {
+    pugi::xml_document xml;
+    // Whitespace-only content is kept so that a text of spaces reads back as it was written.
+    auto parsed = xml.load_buffer(m_bytes.data(), m_bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata,
+                                  pugi::encoding_utf8);
+    if (!parsed)
+      failAt(static_cast<std::size_t>(parsed.offset), "",
+             "malformed XML: " + describe(parsed) + nearText(parsed.offset));
+
+    std::vector<pugi::xml_node> roots;
+    for (auto node : xml.children())
+      if (node.type() == pugi::node_element) roots.push_back(node);
+    if (roots.size() > 1) fail(roots[1], "malformed XML: a second root element, " + std::string(roots[1].name()));
+    if (roots.empty())  // pugixml reports this itself; kept so that the check does not rest on it
+      failAt(m_bytes.size(), "", "malformed XML: no root element");
+    pugi::xml_node root = roots.front();
+    if (root.name() != kRoot)
+      fail(root, "the root element is " + std::string(root.name()) + ", not " + std::string(kRoot));
+
+    ItemDatabase document;
+    for (auto data : root.children("Data"))
+      for (auto entry : data.children("ItemEntry")) document.list.push_back(readEntry(entry));
+    return document;
+  }
+
+ private:
+  ItemEntry readEntry(pugi::xml_node node) {
+    ItemEntry entry;
+    for (auto child : node.children()) {
+      if (child.type() != pugi::node_element) continue;
+      std::string_view name = child.name();
+      if (name == "bgImage")
+        entry.bgImage = textOf(child);
+      else if (name == "bgColor")
+        entry.bgColor = textOf(child);
+      else if (name == "frameImg")
+        entry.frameImg = textOf(child);
+      else if (name == "stickerDetails")
+        readList(child, recordfields::kStickersDetailsFields, recordfields::kStickersDetails, entry.stickerDetails);
+      else if (name == "textNameDetails")
+        readList(child, recordfields::kTextDetailsFields, recordfields::kTextDetails, entry.textNameDetails);
     }
+    return entry;
+  }
 
-    ItemDatabase read()
-    {
-        pugi::xml_document xml;
-        // Whitespace-only content is kept so that a text of spaces reads back as it was written.
-        auto parsed = xml.load_buffer(m_bytes.data(), m_bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata,
-                                      pugi::encoding_utf8);
-        if (!parsed)
-            failAt(static_cast<std::size_t>(parsed.offset), "",
-                   "malformed XML: " + describe(parsed) + nearText(parsed.offset));
+  // Entries of a list element append to the list, so a list split over two elements keeps all its entries.
+  template <class Record, std::size_t N>
+  void readList(pugi::xml_node list, const std::array<recordfields::Field<Record>, N>& table,
+                std::string_view entryName, std::vector<Record>& records) {
+    const std::string name(entryName);  // pugixml keeps the pointer while iterating
+    for (auto node : list.children(name.c_str())) records.push_back(readRecord(node, table));
+  }
 
-        std::vector<pugi::xml_node> roots;
-        for (auto node : xml.children())
-            if (node.type() == pugi::node_element)
-                roots.push_back(node);
-        if (roots.size() > 1)
-            fail(roots[1], "malformed XML: a second root element, " + std::string(roots[1].name()));
-        if (roots.empty()) // pugixml reports this itself; kept so that the check does not rest on it
-            failAt(m_bytes.size(), "", "malformed XML: no root element");
-        pugi::xml_node root = roots.front();
-        if (root.name() != kRoot)
-            fail(root, "the root element is " + std::string(root.name()) + ", not " + std::string(kRoot));
-
-        ItemDatabase document;
-        for (auto data : root.children("Data"))
-            for (auto entry : data.children("ItemEntry"))
-                document.list.push_back(readEntry(entry));
-        return document;
+  template <class Record, std::size_t N>
+  Record readRecord(pugi::xml_node node, const std::array<recordfields::Field<Record>, N>& table) {
+    Record record;
+    for (auto child : node.children()) {
+      if (child.type() != pugi::node_element) continue;
+      auto field = std::find_if(table.begin(), table.end(),
+                                [&](const auto& f) { return f.name == std::string_view(child.name()); });
+      if (field == table.end()) continue;
+      std::string text = textOf(child);
+      if (field->text) {
+        record.*field->text = std::move(text);
+      } else if (auto value = parseIntegerText(text)) {
+        record.*field->integer = *value;
+      } else {
+        fail(child, quote(text) + " is not a 32-bit integer");
+      }
     }
+    return record;
+  }
 
-private:
-    ItemEntry readEntry(pugi::xml_node node)
-    {
-        ItemEntry entry;
-        for (auto child : node.children()) {
-            if (child.type() != pugi::node_element)
-                continue;
-            std::string_view name = child.name();
-            if (name == "bgImage")
-                entry.bgImage = textOf(child);
-            else if (name == "bgColor")
-                entry.bgColor = textOf(child);
-            else if (name == "frameImg")
-                entry.frameImg = textOf(child);
-            else if (name == "stickerDetails")
-                readList(child, recordfields::kStickersDetailsFields, recordfields::kStickersDetails,
-                         entry.stickerDetails);
-            else if (name == "textNameDetails")
-                readList(child, recordfields::kTextDetailsFields, recordfields::kTextDetails, entry.textNameDetails);
-        }
-        return entry;
+  // The unescaped text of a field element; character data and CDATA sections join, comments drop out.
+  std::string textOf(pugi::xml_node node) {
+    std::string text;
+    for (auto child : node.children()) {
+      if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+        text += child.value();
+      else if (child.type() == pugi::node_element)
+        fail(child, "an element inside a field that holds text");
     }
+    if (auto problem = xmlchars::textProblem(text)) fail(node, "the text " + *problem);
+    return text;
+  }
 
-    // Entries of a list element append to the list, so a list split over two elements keeps all its entries.
-    template <class Record, std::size_t N>
-    void readList(pugi::xml_node list, const std::array<recordfields::Field<Record>, N>& table,
-                  std::string_view entryName, std::vector<Record>& records)
-    {
-        const std::string name(entryName); // pugixml keeps the pointer while iterating
-        for (auto node : list.children(name.c_str()))
-            records.push_back(readRecord(node, table));
+  [[noreturn]] void fail(pugi::xml_node node, const std::string& problem) {
+    failAt(static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0)), pathOf(node), problem);
+  }
+
+  [[noreturn]] void failAt(std::size_t offset, const std::string& element, const std::string& problem) {
+    throw DocumentError(m_fileName, lineAt(offset), element, problem);
+  }
+
+  // Lines are counted in the original bytes: pugixml parses its copy in place and overwrites some line feeds.
+  int lineAt(std::size_t offset) const {
+    offset = std::min(offset, m_bytes.size());
+    return 1 +
+           static_cast<int>(std::count(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  }
+
+  // A short quote of the input where parsing stopped, up to the end of that line.
+  std::string nearText(std::ptrdiff_t offset) const {
+    auto start = static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0));
+    if (start >= m_bytes.size()) return " at the end of the file";
+    std::string_view rest = m_bytes.substr(start, 24);
+    rest = rest.substr(0, rest.find_first_of("\r\n"));
+    return rest.empty() ? std::string() : " near \"" + std::string(rest) + "\"";
+  }
+
+  // pugixml's description with a lower-case start, to read as part of a sentence.
+  static std::string describe(const pugi::xml_parse_result& parsed) {
+    std::string text = parsed.description();
+    if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z')
+      text.front() = static_cast<char>(text.front() - 'A' + 'a');
+    return text;
+  }
+
+  static std::string quote(std::string_view text) {
+    constexpr std::size_t kLongest = 40;
+    if (text.size() > kLongest) return "\"" + std::string(text.substr(0, kLongest)) + "...\"";
+    return "\"" + std::string(text) + "\"";
+  }
+
+  static std::string pathOf(pugi::xml_node node) {
+    std::string path;
+    for (; node && node.type() == pugi::node_element; node = node.parent()) {
+      std::string part = node.name();
+      if (isListEntry(part)) {
+        int position = 1;
+        for (auto sibling = node.previous_sibling(node.name()); sibling;
+             sibling = sibling.previous_sibling(node.name()))
+          ++position;
+        part += "[" + std::to_string(position) + "]";
+      }
+      path = "/" + part + path;
     }
+    return path;
+  }
 
-    template <class Record, std::size_t N>
-    Record readRecord(pugi::xml_node node, const std::array<recordfields::Field<Record>, N>& table)
-    {
-        Record record;
-        for (auto child : node.children()) {
-            if (child.type() != pugi::node_element)
-                continue;
-            auto field = std::find_if(table.begin(), table.end(),
-                                      [&](const auto& f) { return f.name == std::string_view(child.name()); });
-            if (field == table.end())
-                continue;
-            std::string text = textOf(child);
-            if (field->text) {
-                record.*field->text = std::move(text);
-            } else if (auto value = parseIntegerText(text)) {
-                record.*field->integer = *value;
-            } else {
-                fail(child, quote(text) + " is not a 32-bit integer");
-            }
-        }
-        return record;
-    }
-
-    // The unescaped text of a field element; character data and CDATA sections join, comments drop out.
-    std::string textOf(pugi::xml_node node)
-    {
-        std::string text;
-        for (auto child : node.children()) {
-            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-                text += child.value();
-            else if (child.type() == pugi::node_element)
-                fail(child, "an element inside a field that holds text");
-        }
-        if (auto problem = xmlchars::textProblem(text))
-            fail(node, "the text " + *problem);
-        return text;
-    }
-
-    [[noreturn]] void fail(pugi::xml_node node, const std::string& problem)
-    {
-        failAt(static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0)), pathOf(node), problem);
-    }
-
-    [[noreturn]] void failAt(std::size_t offset, const std::string& element, const std::string& problem)
-    {
-        throw DocumentError(m_fileName, lineAt(offset), element, problem);
-    }
-
-    // Lines are counted in the original bytes: pugixml parses its copy in place and overwrites some line feeds.
-    int lineAt(std::size_t offset) const
-    {
-        offset = std::min(offset, m_bytes.size());
-        return 1 + static_cast<int>(std::count(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                                               '\n'));
-    }
-
-    // A short quote of the input where parsing stopped, up to the end of that line.
-    std::string nearText(std::ptrdiff_t offset) const
-    {
-        auto start = static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0));
-        if (start >= m_bytes.size())
-            return " at the end of the file";
-        std::string_view rest = m_bytes.substr(start, 24);
-        rest = rest.substr(0, rest.find_first_of("\r\n"));
-        return rest.empty() ? std::string() : " near \"" + std::string(rest) + "\"";
-    }
-
-    // pugixml's description with a lower-case start, to read as part of a sentence.
-    static std::string describe(const pugi::xml_parse_result& parsed)
-    {
-        std::string text = parsed.description();
-        if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z')
-            text.front() = static_cast<char>(text.front() - 'A' + 'a');
-        return text;
-    }
-
-    static std::string quote(std::string_view text)
-    {
-        constexpr std::size_t kLongest = 40;
-        if (text.size() > kLongest)
-            return "\"" + std::string(text.substr(0, kLongest)) + "...\"";
-        return "\"" + std::string(text) + "\"";
-    }
-
-    static std::string pathOf(pugi::xml_node node)
-    {
-        std::string path;
-        for (; node && node.type() == pugi::node_element; node = node.parent()) {
-            std::string part = node.name();
-            if (isListEntry(part)) {
-                int position = 1;
-                for (auto sibling = node.previous_sibling(node.name()); sibling;
-                     sibling = sibling.previous_sibling(node.name()))
-                    ++position;
-                part += "[" + std::to_string(position) + "]";
-            }
-            path = "/" + part + path;
-        }
-        return path;
-    }
-
-    std::string_view m_bytes;
-    const std::string& m_fileName;
+  std::string_view m_bytes;
+  const std::string& m_fileName;
 };
 
-} // namespace
+}  // namespace
 
-ItemDatabase readItemDatabaseXml(std::string_view bytes, const std::string& fileName)
-{
-    return Reader(bytes, fileName).read();
+ItemDatabase readItemDatabaseXml(std::string_view bytes, const std::string& fileName) {
+  return Reader(bytes, fileName).read();
 }
 
-ItemDatabase loadItemDatabase(const std::filesystem::path& file)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error))
-        throw DocumentError(file.string(), 0, "", "is a folder, not a document file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw DocumentError(file.string(), 0, "", std::string("cannot open the file: ") + std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw DocumentError(file.string(), 0, "", "reading the file failed");
-    return readItemDatabaseXml(bytes, file.string());
+ItemDatabase loadItemDatabase(const std::filesystem::path& file) {
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error))
+    throw DocumentError(file.string(), 0, "", "is a folder, not a document file");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw DocumentError(file.string(), 0, "", std::string("cannot open the file: ") + std::strerror(errno));
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw DocumentError(file.string(), 0, "", "reading the file failed");
+  return readItemDatabaseXml(bytes, file.string());
 }
 
-} // namespace letrova
+}  // namespace letrova

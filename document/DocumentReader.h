@@ -18,4 +18,4 @@ ItemDatabase readItemDatabaseXml(std::string_view bytes, const std::string& file
 // when it cannot be read.
 ItemDatabase loadItemDatabase(const std::filesystem::path& file);
 
-} // namespace letrova
+}  // namespace letrova

@@ -23,153 +23,137 @@ constexpr std::string_view kRootAttributes = R"( xmlns:xsi="http://www.w3.org/20
 // Builds the file line by line. Every line but the first starts with a line feed, so the text ends right after the
 // root's end tag. The element path is kept for error messages.
 class XmlLines {
-public:
-    XmlLines() { m_out += kDeclaration; }
+ public:
+  XmlLines() { m_out += kDeclaration; }
 
-    // pathName is the name with its list position, as error messages show it ("TextDetails[2]").
-    void start(std::string_view name, std::string pathName, std::string_view attributes = {})
-    {
-        newLine();
-        m_out += '<';
-        m_out += name;
-        m_out += attributes;
-        m_out += '>';
-        m_path.push_back(std::move(pathName));
+  // pathName is the name with its list position, as error messages show it ("TextDetails[2]").
+  void start(std::string_view name, std::string pathName, std::string_view attributes = {}) {
+    newLine();
+    m_out += '<';
+    m_out += name;
+    m_out += attributes;
+    m_out += '>';
+    m_path.push_back(std::move(pathName));
+  }
+
+  void end(std::string_view name) {
+    m_path.pop_back();
+    newLine();
+    m_out += "</";
+    m_out += name;
+    m_out += '>';
+  }
+
+  void empty(std::string_view name) {
+    newLine();
+    m_out += '<';
+    m_out += name;
+    m_out += " />";
+  }
+
+  // A list element: self-closing when it has no entries, otherwise the entries between its tags.
+  template <class Entry, class WriteEntry>
+  void list(std::string_view name, std::string_view entryName, const std::vector<Entry>& entries, WriteEntry write) {
+    if (entries.empty()) {
+      empty(name);
+      return;
     }
-
-    void end(std::string_view name)
-    {
-        m_path.pop_back();
-        newLine();
-        m_out += "</";
-        m_out += name;
-        m_out += '>';
+    start(name, std::string(name));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      start(entryName, std::string(entryName) + "[" + std::to_string(i + 1) + "]");
+      write(entries[i]);
+      end(entryName);
     }
+    end(name);
+  }
 
-    void empty(std::string_view name)
-    {
-        newLine();
-        m_out += '<';
-        m_out += name;
-        m_out += " />";
+  // A text field: absent writes nothing, empty is self-closing, anything else is escaped content on one line.
+  void text(std::string_view name, const std::optional<std::string>& value) {
+    if (!value) return;
+    if (auto problem = xmlchars::textProblem(*value)) throw DocumentError("", 0, pathTo(name), "the text " + *problem);
+    if (value->empty()) {
+      empty(name);
+      return;
     }
+    newLine();
+    m_out += '<';
+    m_out += name;
+    m_out += '>';
+    m_out += xmlchars::escapeContent(*value);
+    m_out += "</";
+    m_out += name;
+    m_out += '>';
+  }
 
-    // A list element: self-closing when it has no entries, otherwise the entries between its tags.
-    template <class Entry, class WriteEntry>
-    void list(std::string_view name, std::string_view entryName, const std::vector<Entry>& entries, WriteEntry write)
-    {
-        if (entries.empty()) {
-            empty(name);
-            return;
-        }
-        start(name, std::string(name));
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            start(entryName, std::string(entryName) + "[" + std::to_string(i + 1) + "]");
-            write(entries[i]);
-            end(entryName);
-        }
-        end(name);
+  void integer(std::string_view name, std::int32_t value) {
+    newLine();
+    m_out += '<';
+    m_out += name;
+    m_out += '>';
+    m_out += integerText(value);
+    m_out += "</";
+    m_out += name;
+    m_out += '>';
+  }
+
+  template <class Record, std::size_t N>
+  void fields(const Record& record, const std::array<recordfields::Field<Record>, N>& table) {
+    for (const auto& field : table) {
+      if (field.text)
+        text(field.name, record.*field.text);
+      else
+        integer(field.name, record.*field.integer);
     }
+  }
 
-    // A text field: absent writes nothing, empty is self-closing, anything else is escaped content on one line.
-    void text(std::string_view name, const std::optional<std::string>& value)
-    {
-        if (!value)
-            return;
-        if (auto problem = xmlchars::textProblem(*value))
-            throw DocumentError("", 0, pathTo(name), "the text " + *problem);
-        if (value->empty()) {
-            empty(name);
-            return;
-        }
-        newLine();
-        m_out += '<';
-        m_out += name;
-        m_out += '>';
-        m_out += xmlchars::escapeContent(*value);
-        m_out += "</";
-        m_out += name;
-        m_out += '>';
-    }
+  std::string take() { return std::move(m_out); }
 
-    void integer(std::string_view name, std::int32_t value)
-    {
-        newLine();
-        m_out += '<';
-        m_out += name;
-        m_out += '>';
-        m_out += integerText(value);
-        m_out += "</";
-        m_out += name;
-        m_out += '>';
-    }
+ private:
+  void newLine() {
+    m_out += '\n';
+    m_out.append(2 * m_path.size(), ' ');
+  }
 
-    template <class Record, std::size_t N>
-    void fields(const Record& record, const std::array<recordfields::Field<Record>, N>& table)
-    {
-        for (const auto& field : table) {
-            if (field.text)
-                text(field.name, record.*field.text);
-            else
-                integer(field.name, record.*field.integer);
-        }
-    }
+  std::string pathTo(std::string_view name) const {
+    std::string path;
+    for (const auto& part : m_path) path += "/" + part;
+    return path + "/" + std::string(name);
+  }
 
-    std::string take() { return std::move(m_out); }
-
-private:
-    void newLine()
-    {
-        m_out += '\n';
-        m_out.append(2 * m_path.size(), ' ');
-    }
-
-    std::string pathTo(std::string_view name) const
-    {
-        std::string path;
-        for (const auto& part : m_path)
-            path += "/" + part;
-        return path + "/" + std::string(name);
-    }
-
-    std::string m_out;
-    std::vector<std::string> m_path;
+  std::string m_out;
+  std::vector<std::string> m_path;
 };
 
-} // namespace
+}  // namespace
 
-std::string writeItemDatabaseXml(const ItemDatabase& document)
-{
-    XmlLines xml;
-    xml.start("ItemDatabase", "ItemDatabase", kRootAttributes);
-    xml.list("Data", "ItemEntry", document.list, [&](const ItemEntry& entry) {
-        xml.text("bgImage", entry.bgImage);
-        xml.text("bgColor", entry.bgColor);
-        xml.text("frameImg", entry.frameImg);
-        xml.list("stickerDetails", recordfields::kStickersDetails, entry.stickerDetails,
-                 [&](const StickersDetails& sticker) { xml.fields(sticker, recordfields::kStickersDetailsFields); });
-        xml.list("textNameDetails", recordfields::kTextDetails, entry.textNameDetails,
-                 [&](const TextDetails& text) { xml.fields(text, recordfields::kTextDetailsFields); });
-    });
-    xml.end("ItemDatabase");
-    return xml.take();
+std::string writeItemDatabaseXml(const ItemDatabase& document) {
+  XmlLines xml;
+  xml.start("ItemDatabase", "ItemDatabase", kRootAttributes);
+  xml.list("Data", "ItemEntry", document.list, [&](const ItemEntry& entry) {
+    xml.text("bgImage", entry.bgImage);
+    xml.text("bgColor", entry.bgColor);
+    xml.text("frameImg", entry.frameImg);
+    xml.list("stickerDetails", recordfields::kStickersDetails, entry.stickerDetails,
+             [&](const StickersDetails& sticker) { xml.fields(sticker, recordfields::kStickersDetailsFields); });
+    xml.list("textNameDetails", recordfields::kTextDetails, entry.textNameDetails,
+             [&](const TextDetails& text) { xml.fields(text, recordfields::kTextDetailsFields); });
+  });
+  xml.end("ItemDatabase");
+  return xml.take();
 }
 
-void saveItemDatabase(const ItemDatabase& document, const std::filesystem::path& file)
-{
-    std::string bytes;
-    try {
-        bytes = writeItemDatabaseXml(document);
-    } catch (const DocumentError& error) {
-        throw DocumentError(file.string(), 0, error.element(), error.problem());
-    }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw DocumentError(file.string(), 0, "", std::string("cannot create the file: ") + std::strerror(errno));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        throw DocumentError(file.string(), 0, "", "writing the file failed");
+void saveItemDatabase(const ItemDatabase& document, const std::filesystem::path& file) {
+  std::string bytes;
+  try {
+    bytes = writeItemDatabaseXml(document);
+  } catch (const DocumentError& error) {
+    throw DocumentError(file.string(), 0, error.element(), error.problem());
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) throw DocumentError(file.string(), 0, "", std::string("cannot create the file: ") + std::strerror(errno));
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw DocumentError(file.string(), 0, "", "writing the file failed");
 }
 
-} // namespace letrova
+}  // namespace letrova

@@ -16,4 +16,4 @@ std::string writeItemDatabaseXml(const ItemDatabase& document);
 // document that cannot be written leaves the file untouched. Throws DocumentError naming the file.
 void saveItemDatabase(const ItemDatabase& document, const std::filesystem::path& file);
 
-} // namespace letrova
+}  // namespace letrova

@@ -8,9 +8,9 @@ namespace letrova {
 
 // A creation document: its pages in order. A plain record; the XML file calls the list "Data".
 struct ItemDatabase {
-    std::vector<ItemEntry> list;
+  std::vector<ItemEntry> list;
 
-    bool operator==(const ItemDatabase&) const = default;
+  bool operator==(const ItemDatabase&) const = default;
 };
 
-} // namespace letrova
+}  // namespace letrova

@@ -16,9 +16,9 @@ namespace letrova::recordfields {
 
 template <class Record>
 struct Field {
-    std::string_view name;
-    std::optional<std::string> Record::*text = nullptr;  // set for a text field
-    std::int32_t Record::*integer = nullptr;             // set for an integer field
+  std::string_view name;
+  std::optional<std::string> Record::*text = nullptr;  // set for a text field
+  std::int32_t Record::*integer = nullptr;             // set for an integer field
 };
 
 inline constexpr std::string_view kStickersDetails = "StickersDetails";
@@ -59,4 +59,4 @@ inline constexpr std::array<Field<TextDetails>, 22> kTextDetailsFields{{
     {"indexNo", nullptr, &TextDetails::indexNo},
 }};
 
-} // namespace letrova::recordfields
+}  // namespace letrova::recordfields

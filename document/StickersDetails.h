@@ -9,15 +9,15 @@ namespace letrova {
 // One sticker of a page. A plain record: the field order is the element order of the XML file.
 // Texts are absent (std::nullopt) unless the constructor default says otherwise.
 struct StickersDetails {
-    std::optional<std::string> StickerUrl;      // file name of the sticker picture in the source folder
-    std::optional<std::string> stickerPosX;     // number text: x of the anchored position, canvas units
-    std::optional<std::string> stickerPosY;     // number text: y of the anchored position
-    std::optional<std::string> scale = "1";     // number text: x of the local scale (not applied when building)
-    std::int32_t indexNo = 0;                   // the writer stores 1; nothing reads it
-    std::optional<std::string> stickerWidth;    // number text: width of the sticker node
-    std::optional<std::string> stickerHeight;   // number text: height of the sticker node
+  std::optional<std::string> StickerUrl;     // file name of the sticker picture in the source folder
+  std::optional<std::string> stickerPosX;    // number text: x of the anchored position, canvas units
+  std::optional<std::string> stickerPosY;    // number text: y of the anchored position
+  std::optional<std::string> scale = "1";    // number text: x of the local scale (not applied when building)
+  std::int32_t indexNo = 0;                  // the writer stores 1; nothing reads it
+  std::optional<std::string> stickerWidth;   // number text: width of the sticker node
+  std::optional<std::string> stickerHeight;  // number text: height of the sticker node
 
-    bool operator==(const StickersDetails&) const = default;
+  bool operator==(const StickersDetails&) const = default;
 };
 
-} // namespace letrova
+}  // namespace letrova

@@ -38,4 +38,4 @@ std::optional<Color> parseColorText(std::string_view text);
 // 0 < a < 360 (30 is stored as -330); the result depends only on the orientation.
 float normalisedAngle(float degrees);
 
-} // namespace letrova
+}  // namespace letrova

@@ -15,4 +15,4 @@ std::optional<std::string> textProblem(std::string_view text);
 // reader's line-end normalisation does not turn it into a line feed.
 std::string escapeContent(std::string_view text);
 
-} // namespace letrova::xmlchars
+}  // namespace letrova::xmlchars

@@ -39,9 +39,9 @@ void readEnvelope(std::string_view text) {
 
     const Bytes plainText = Aes256Cbc::decrypt(cipherText, catalogKey(), kZeroIv, kFile);
     check(plainText.size() < cipherText.size() && plainText.size() + Aes256Cbc::kBlockSize >= cipherText.size(),
-                "PKCS#7 padding removes 1 to 16 bytes");
+          "PKCS#7 padding removes 1 to 16 bytes");
     check(Aes256Cbc::encrypt(plainText, catalogKey(), kZeroIv, kFile) == cipherText,
-                "a decrypted text encrypts back to its cipher text");
+          "a decrypted text encrypts back to its cipher text");
 
     const Json catalog = JsonReader::parse(Ascii::decode(plainText), kFile);
     for (const Json& font : JsonReader::arrayOf(catalog, "FONT_CONTENT")) {
@@ -58,11 +58,11 @@ void roundTrip(ByteView plainText) {
   const std::string envelope = Base64::encode(Aes256Cbc::encrypt(plainText, catalogKey(), kZeroIv, kFile));
   const Bytes back = Aes256Cbc::decrypt(Base64::decode(envelope, kFile), catalogKey(), kZeroIv, kFile);
   check(std::equal(back.begin(), back.end(), plainText.begin(), plainText.end()),
-              "encrypt, encode, decode, decrypt gives the plain text back");
+        "encrypt, encode, decode, decrypt gives the plain text back");
   const std::string ascii = Ascii::decode(back);
   check(ascii.size() == plainText.size() &&
-                  std::none_of(ascii.begin(), ascii.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7f; }),
-              "ASCII decoding keeps one character per byte, all below 0x80");
+            std::none_of(ascii.begin(), ascii.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7f; }),
+        "ASCII decoding keeps one character per byte, all below 0x80");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
   } catch (const FormatError& error) {
     note(error.what());
     check(std::string_view(error.what()).starts_with("bgimages.json: line "),
-                "a parse error names the source and the line");
+          "a parse error names the source and the line");
     return 0;
   }
 

@@ -143,10 +143,10 @@ Bytes png(std::uint32_t width, std::uint32_t height, std::uint8_t colorType, std
     }
   }
 
-  const std::uint32_t channels = colorType == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4
-                                 : colorType == SPNG_COLOR_TYPE_TRUECOLOR     ? 3
+  const std::uint32_t channels = colorType == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA   ? 4
+                                 : colorType == SPNG_COLOR_TYPE_TRUECOLOR       ? 3
                                  : colorType == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ? 2
-                                                                                 : 1;
+                                                                                : 1;
   const std::size_t rowBytes = (std::size_t{width} * channels * bitDepth + 7) / 8;
   Bytes pixels(rowBytes * height);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 37 + i / rowBytes * 11);
@@ -222,9 +222,8 @@ void catalogs(const fs::path& out) {
   writeFile(out / "bgimages.json", std::string(R"({"BG_IMAGES":[{"image":"bg1.png"},{"image":"bg2.jpg"},{}]})"));
   writeFile(out / "stickercategory.json",
             std::string(R"({"STICKERS_IMAGES":[{"name":"Love","id":1},{"name":"Love"},{"name":"Birthday"}]})"));
-  writeFile(out / "stickercontent.json",
-            std::string(R"({"STICKERS_CAT_IMAGE":[{"category":"Love","image":"s1.png"},)"
-                        R"({"category":"love","image":"s2.png"}]})"));
+  writeFile(out / "stickercontent.json", std::string(R"({"STICKERS_CAT_IMAGE":[{"category":"Love","image":"s1.png"},)"
+                                                     R"({"category":"love","image":"s2.png"}]})"));
   writeFile(out / "fontcontents.json",
             std::string(R"({"FONT_CONTENT":[{"android_asset":"Lobster.zip"},{"android_asset":7}]})"));
   writeFile(out / "seperatecolor.json", std::string(R"({"BG_IMAGES":["#FF0000,#00FF00","red, blue","#12345678"]})"));
@@ -353,9 +352,8 @@ void screens(const fs::path& out) {
   writeFile(out / "include-cycle.xml", std::string(R"x(<screen><include file="loop.xml"/></screen>)x"));
   writeFile(out / "include-outside.xml", std::string(R"x(<screen><include file="../../etc/passwd"/></screen>)x"));
   writeFile(out / "unknown-field.xml", std::string(R"x(<screen><node name="A"><Label txt="x"/></node></screen>)x"));
-  writeFile(out / "bad-binding.xml",
-            std::string(R"x(<screen><node name="A"><Label/>)x"
-                        R"x(<Holder clicked="/A:Label.resize(1, 2)"/></node></screen>)x"));
+  writeFile(out / "bad-binding.xml", std::string(R"x(<screen><node name="A"><Label/>)x"
+                                                 R"x(<Holder clicked="/A:Label.resize(1, 2)"/></node></screen>)x"));
 }
 
 }  // namespace

@@ -60,8 +60,7 @@ void decode(std::span<const std::uint8_t> bytes) {
     texture = Texture::decode(bytes, "sticker.png", kMaxPixels);
   } catch (const GfxError& error) {
     note(error.what());
-    check(std::string_view(error.what()).starts_with("picture 'sticker.png': "),
-                "a decoding error names the picture");
+    check(std::string_view(error.what()).starts_with("picture 'sticker.png': "), "a decoding error names the picture");
     return;
   }
   check(texture != nullptr, "decode returns a texture or throws");
@@ -73,9 +72,9 @@ void decode(std::span<const std::uint8_t> bytes) {
   if (pixels <= kRoundTripPixels) {
     const auto again = Texture::decode(texture->encodePng(), "round-trip.png", kMaxPixels);
     check(again->width() == texture->width() && again->height() == texture->height(),
-                "the PNG round trip keeps the size");
+          "the PNG round trip keeps the size");
     check(std::equal(again->pixels().begin(), again->pixels().end(), texture->pixels().begin()),
-                "the PNG round trip keeps every pixel");
+          "the PNG round trip keeps every pixel");
   }
 }
 

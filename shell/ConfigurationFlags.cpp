@@ -76,7 +76,7 @@ constexpr ConfigurationFlag kFlags[] = {
      &applyKeyFile},
 };
 
-} // namespace
+}  // namespace
 
 std::span<const ConfigurationFlag> ConfigurationFlags::flags() { return kFlags; }
 
@@ -87,4 +87,4 @@ const ConfigurationFlag* ConfigurationFlags::find(std::string_view name) {
   return nullptr;
 }
 
-} // namespace letrova
+}  // namespace letrova

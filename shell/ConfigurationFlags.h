@@ -35,4 +35,4 @@ class ConfigurationFlags {
   static const ConfigurationFlag* find(std::string_view name);
 };
 
-} // namespace letrova
+}  // namespace letrova

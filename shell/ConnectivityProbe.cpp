@@ -16,4 +16,4 @@ Task ConnectivityProbe::run(HttpClient& client, std::string url, Log& log, Answe
   if (answer) answer(connected);
 }
 
-} // namespace letrova
+}  // namespace letrova

@@ -23,4 +23,4 @@ class ConnectivityProbe {
   static Task run(HttpClient& client, std::string url, Log& log, Answer answer);
 };
 
-} // namespace letrova
+}  // namespace letrova

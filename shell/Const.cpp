@@ -10,7 +10,7 @@ struct Settings {
   std::string serverUrl = Const::kDefaultServerUrl;
   std::string fontServerUrl = Const::kDefaultFontServerUrl;
   std::string adsServerUrl = Const::kDefaultAdsServerUrl;
-  std::string probeUrl; // empty: the template category catalog of the content server
+  std::string probeUrl;  // empty: the template category catalog of the content server
   std::string catalogPassPhrase = Const::kDefaultCatalogPassPhrase;
 };
 
@@ -65,7 +65,7 @@ void replaceIfGiven(std::string& target, const std::string& value) {
   if (!value.empty()) target = value;
 }
 
-} // namespace
+}  // namespace
 
 void Const::configure(const ConstOverrides& o) {
   if (formed()) throw std::logic_error("Const::configure: the addresses were already formed; configure before use");
@@ -107,4 +107,4 @@ const std::string& Const::watermark_fontData() { return addresses().watermark_fo
 const std::string& Const::custom_ads() { return addresses().custom_ads; }
 const std::string& Const::custom_native_ad_img_path() { return addresses().custom_native_ad_img_path; }
 
-} // namespace letrova
+}  // namespace letrova

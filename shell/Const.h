@@ -12,15 +12,15 @@ namespace letrova {
 
 // What the command line may set before the scene starts. Empty members keep the compiled-in value.
 struct ConstOverrides {
-  std::string serverUrl;         // content server base address, ending in "/"
-  std::string fontServerUrl;     // font server base address, ending in "/"
-  std::string adsServerUrl;      // advertisement server base address, ending in "/"
-  std::string probeUrl;          // the address the connectivity probe requests
-  std::string catalogPassPhrase; // key material of the font catalog; never logged
+  std::string serverUrl;          // content server base address, ending in "/"
+  std::string fontServerUrl;      // font server base address, ending in "/"
+  std::string adsServerUrl;       // advertisement server base address, ending in "/"
+  std::string probeUrl;           // the address the connectivity probe requests
+  std::string catalogPassPhrase;  // key material of the font catalog; never logged
 };
 
 class Const {
-public:
+ public:
   // Replaces the base addresses and settings; throws std::logic_error once any formed address has been read.
   static void configure(const ConstOverrides& overrides);
   // Returns to the compiled-in values and forgets the formed addresses (for tests).
@@ -66,4 +66,4 @@ public:
   static constexpr const char* kDefaultCatalogPassPhrase = "2913704452386190";
 };
 
-} // namespace letrova
+}  // namespace letrova

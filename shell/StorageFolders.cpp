@@ -36,7 +36,7 @@ constexpr StorageEntry kEntries[] = {
     {R::ApplicationData, L::kGeneratedXml, C::OnDemand, "one creation document"},
 };
 
-} // namespace
+}  // namespace
 
 std::span<const StorageEntry> StorageFolders::entries() { return kEntries; }
 
@@ -48,4 +48,4 @@ std::vector<std::string_view> StorageFolders::startUpDataFolders() {
   return names;
 }
 
-} // namespace letrova
+}  // namespace letrova

@@ -11,11 +11,11 @@ namespace letrova {
 
 // The roots the layout hangs under (StoragePaths finds each on this device).
 enum class StorageRoot {
-  DataRoot,        // Const::appDataStorePath, the private data directory
-  PublicPictures,  // the public pictures folder that the gallery lists
-  PersistentData,  // the per-app persistent data directory
-  PackagedAssets,  // the read-only files shipped with the app
-  ApplicationData, // the application's own data folder
+  DataRoot,         // Const::appDataStorePath, the private data directory
+  PublicPictures,   // the public pictures folder that the gallery lists
+  PersistentData,   // the per-app persistent data directory
+  PackagedAssets,   // the read-only files shipped with the app
+  ApplicationData,  // the application's own data folder
 };
 
 // When an entry comes into being.
@@ -27,7 +27,7 @@ enum class StorageCreation {
 
 struct StorageEntry {
   StorageRoot root;
-  std::string_view name; // begins with "/"
+  std::string_view name;  // begins with "/"
   StorageCreation created;
   std::string_view holds;
 };
@@ -69,4 +69,4 @@ class StorageFolders {
   static std::vector<std::string_view> startUpDataFolders();
 };
 
-} // namespace letrova
+}  // namespace letrova

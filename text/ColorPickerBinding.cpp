@@ -39,7 +39,7 @@ void ColorPickerBinding::unsubscribe(Subscription<ColorPicker>& subscription) {
 }
 
 void ColorPickerBinding::subscribe(Slot slot, Ref<ColorPicker> source) {
-  Subscription<ColorPicker>& s = slot == Slot::Text    ? m_text
+  Subscription<ColorPicker>& s = slot == Slot::Text     ? m_text
                                  : slot == Slot::Text1  ? m_text1
                                  : slot == Slot::Shadow ? m_shadow
                                                         : m_shadow1;

@@ -6,9 +6,9 @@
 // red, green and blue of the target (or of its drop shadow), keeping alpha, gradient and colour tags.
 //
 // In editing-canvas mode (isWatermark) a picked colour applies only while the matching tool tag is the
-// editor's clickedButton and the picker field is set, so released layers ignore the pickers and the opacity slider. Each handler keeps
-// at most one subscription, to the picker its field names when SettingPicker runs: selecting a layer again does not
-// subscribe it twice.
+// editor's clickedButton and the picker field is set, so released layers ignore the pickers and the opacity slider.
+// Each handler keeps at most one subscription, to the picker its field names when SettingPicker runs: selecting a layer
+// again does not subscribe it twice.
 
 #include <string>
 

@@ -45,7 +45,8 @@ std::string textLayer(int index, const std::string& extra) {
          "><node name='stack' anchorMin='0,0' anchorMax='1,1' sizeDelta='0,0'><SoftMask alpha='" +
          (index % 2 ? "1" : "0.8") +
          "'/><node name='text' anchorMin='0,0' anchorMax='1,1' sizeDelta='0,0'>"
-         "<TextView text='Layer number " + std::to_string(index) +
+         "<TextView text='Layer number " +
+         std::to_string(index) +
          "' fontSize='110' fontStyle='1'/><GradientEffect/><DropShadowEffect offset='5,-5'/></node></node></node>";
 }
 

@@ -122,9 +122,7 @@ std::vector<int> RecyclingListView::visibleIndexes() const {
   return out;
 }
 
-float RecyclingListView::cellOffset(int dataIndex) const {
-  return m_offsets.at(static_cast<std::size_t>(dataIndex));
-}
+float RecyclingListView::cellOffset(int dataIndex) const { return m_offsets.at(static_cast<std::size_t>(dataIndex)); }
 
 void RecyclingListView::refresh() {
   Node* content = contentNode();

@@ -37,8 +37,7 @@ class Signal {
 
   // Adds handler tied to owner: it is dropped once owner is destroyed.
   template <class T>
-    requires std::derived_from<T, WeakTarget>
-  SignalConnection subscribe(T& owner, Handler handler) {
+  requires std::derived_from<T, WeakTarget> SignalConnection subscribe(T& owner, Handler handler) {
     return add(std::move(handler), [ref = Ref<T>(owner)] { return static_cast<bool>(ref); });
   }
 

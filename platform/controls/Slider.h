@@ -1,9 +1,9 @@
 #pragma once
 
 // A value between minValue and maxValue, set by pressing or dragging along the slider or from code. Every value is
-// clamped to the range (and rounded to a whole number, halves to even, with wholeNumbers) before it is stored; the change event is raised only when
-// the stored value changes, whether the change came from the pointer or from code. Several panels rely on this:
-// a handler that sets another slider to the value it already has raises nothing.
+// clamped to the range (and rounded to a whole number, halves to even, with wholeNumbers) before it is stored; the
+// change event is raised only when the stored value changes, whether the change came from the pointer or from code.
+// Several panels rely on this: a handler that sets another slider to the value it already has raises nothing.
 //
 // The slider does not draw: it moves its parts. Along the slider's axis the fill rect's anchors span from 0 to
 // the normalised value and the handle rect's anchors sit at the normalised value, so the views on those nodes

@@ -11,15 +11,13 @@ namespace letrova {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kAlignmentNames = {
-    "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+constexpr std::array<std::string_view, 9> kAlignmentNames = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                             "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                             "LowerLeft",  "LowerCenter",  "LowerRight"};
 
 // The share of the free room left above (vertical) or to the left (horizontal) of the children.
 float verticalShare(VerticalLayoutGroup::Alignment a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
-float horizontalShare(VerticalLayoutGroup::Alignment a) {
-  return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
-}
+float horizontalShare(VerticalLayoutGroup::Alignment a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
 
 }  // namespace
 

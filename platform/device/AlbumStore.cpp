@@ -16,7 +16,8 @@ namespace {
 void requirePlainName(const std::string& name, const char* what) {
   std::string reason = unsafeNameReason(name);
   if (reason.empty() && name.find('/') != std::string::npos) reason = "it contains \"/\"";
-  if (!reason.empty()) throw FormatError(std::string(what) + " " + quotedName(name) + " is not a plain name: " + reason);
+  if (!reason.empty())
+    throw FormatError(std::string(what) + " " + quotedName(name) + " is not a plain name: " + reason);
 }
 
 }  // namespace

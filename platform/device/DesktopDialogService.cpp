@@ -23,8 +23,13 @@ bool DesktopDialogService::confirm(const ConfirmRequest& request, const Action& 
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYes, request.yesLabel.c_str()},
   };
   const SDL_MessageBoxData box = {
-      SDL_MESSAGEBOX_INFORMATION, nullptr, request.title.c_str(), request.message.c_str(),
-      SDL_arraysize(buttons),     buttons, nullptr,
+      SDL_MESSAGEBOX_INFORMATION,
+      nullptr,
+      request.title.c_str(),
+      request.message.c_str(),
+      SDL_arraysize(buttons),
+      buttons,
+      nullptr,
   };
   int chosen = -1;
   if (SDL_ShowMessageBox(&box, &chosen) != 0) {

@@ -52,8 +52,8 @@ void DesktopGalleryService::pump() {
   if (m_picker->exitStatus() == 0 && !chosen.empty()) {
     path = chosen;
   } else if (m_picker->exitStatus() != 1 && m_picker->exitStatus() != 0) {
-    m_log("gallery: the picker " + m_pickerProgram + " ended with status " +
-          std::to_string(m_picker->exitStatus()) + "; taken as cancelled");
+    m_log("gallery: the picker " + m_pickerProgram + " ended with status " + std::to_string(m_picker->exitStatus()) +
+          "; taken as cancelled");
   }
   // Clear first: the answer may open the next picker.
   m_picker.reset();

@@ -22,8 +22,8 @@ void DesktopUrlOpener::open(const std::string& url) {
 
 void DesktopUrlOpener::report(const Running& finished) {
   if (finished.process->exitStatus() != 0) {
-    m_log("open URL: " + m_program + " ended with status " + std::to_string(finished.process->exitStatus()) +
-          " for " + quotedName(finished.url));
+    m_log("open URL: " + m_program + " ended with status " + std::to_string(finished.process->exitStatus()) + " for " +
+          quotedName(finished.url));
   }
 }
 

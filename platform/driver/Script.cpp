@@ -34,11 +34,20 @@ std::vector<std::string> splitWords(std::string_view line) {
         }
         if (i >= line.size()) throw std::runtime_error("unterminated quote");
         switch (const char e = line[i++]) {
-          case '"': word += '"'; break;
-          case '\\': word += '\\'; break;
-          case 'n': word += '\n'; break;
-          case 't': word += '\t'; break;
-          default: throw std::runtime_error(std::string("unknown escape '\\") + e + "' in quotes");
+          case '"':
+            word += '"';
+            break;
+          case '\\':
+            word += '\\';
+            break;
+          case 'n':
+            word += '\n';
+            break;
+          case 't':
+            word += '\t';
+            break;
+          default:
+            throw std::runtime_error(std::string("unknown escape '\\") + e + "' in quotes");
         }
       }
       if (i < line.size() && !isBlank(line[i])) throw std::runtime_error("a closing quote must end its word");

@@ -77,8 +77,9 @@ void ScriptRunner::run(const Script& script) {
     const CommandEntry& entry = it->second;
     const std::vector<std::string> args(command.words.begin() + 1, command.words.end());
     if (args.size() < entry.minArgs || args.size() > entry.maxArgs) {
-      throw DriverError(script.name, command.line,
-                        name + ": wrong number of arguments (" + std::to_string(args.size()) + "); use: " + entry.usage);
+      throw DriverError(
+          script.name, command.line,
+          name + ": wrong number of arguments (" + std::to_string(args.size()) + "); use: " + entry.usage);
     }
     try {
       (this->*entry.handler)(args);
@@ -97,7 +98,8 @@ void ScriptRunner::step(long count) {
 
 Node& ScriptRunner::node(const std::string& path) const {
   const std::string_view trimmed = trimSpaces(path);
-  const std::string absolute = !trimmed.empty() && trimmed.front() == '/' ? std::string(trimmed) : "/" + std::string(trimmed);
+  const std::string absolute =
+      !trimmed.empty() && trimmed.front() == '/' ? std::string(trimmed) : "/" + std::string(trimmed);
   if (Node* n = resolveScreenPath(m_app.root(), absolute)) return *n;
   failCommand("no node at '" + path + "'");
 }

@@ -71,13 +71,11 @@ Bytes run(Direction direction, ByteView input, const Aes256Cbc::Key& key, const 
 
 }  // namespace
 
-Bytes Aes256Cbc::decrypt(ByteView cipherText, const Key& key, const Iv& iv, std::string_view context,
-                         Padding padding) {
+Bytes Aes256Cbc::decrypt(ByteView cipherText, const Key& key, const Iv& iv, std::string_view context, Padding padding) {
   return run(Direction::Decrypt, cipherText, key, iv, context, padding);
 }
 
-Bytes Aes256Cbc::encrypt(ByteView plainText, const Key& key, const Iv& iv, std::string_view context,
-                         Padding padding) {
+Bytes Aes256Cbc::encrypt(ByteView plainText, const Key& key, const Iv& iv, std::string_view context, Padding padding) {
   return run(Direction::Encrypt, plainText, key, iv, context, padding);
 }
 

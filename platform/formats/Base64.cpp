@@ -98,9 +98,8 @@ Bytes Base64::decode(std::string_view text, std::string_view context) {
   std::size_t written = 0;
   for (std::size_t done = 0; done < packed.size(); done += kSlice) {
     const std::size_t size = std::min(kSlice, packed.size() - done);
-    const int got = EVP_DecodeBlock(bytes.data() + written,
-                                    reinterpret_cast<const unsigned char*>(packed.data() + done),
-                                    static_cast<int>(size));
+    const int got = EVP_DecodeBlock(
+        bytes.data() + written, reinterpret_cast<const unsigned char*>(packed.data() + done), static_cast<int>(size));
     if (got < 0) throw FormatError(head + "OpenSSL refused the text");
     written += static_cast<std::size_t>(got);
   }

@@ -18,8 +18,6 @@ inline ByteView asBytes(std::string_view text) {
 }
 
 // The bytes as a text, byte for byte.
-inline std::string asText(ByteView bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
+inline std::string asText(ByteView bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
 }  // namespace letrova

@@ -105,8 +105,8 @@ void atomicReplace(const std::filesystem::path& path, ByteView bytes) {
   };
 
   struct stat existing {};
-  const mode_t mode = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) ? (existing.st_mode & 07777)
-                                                                                          : 0644;
+  const mode_t mode =
+      ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) ? (existing.st_mode & 07777) : 0644;
   if (::fchmod(fd.get(), mode) != 0) abandon("set the mode of the new content of", errno);
   if (const int error = writeAll(fd.get(), bytes)) abandon("write the new content of", error);
   if (::fsync(fd.get()) != 0) abandon("flush the new content of", errno);

@@ -41,16 +41,15 @@ Json JsonReader::parse(std::string_view text, std::string_view source) {
     const std::string reason = withoutLibraryTag(error.what());
     const std::size_t open = reason.find('\'');
     const std::size_t close = open == std::string::npos ? std::string::npos : reason.find('\'', open + 1);
-    const std::size_t at = close == std::string::npos ? std::string::npos
-                                                      : text.find(std::string_view(reason).substr(open + 1, close - open - 1));
+    const std::size_t at = close == std::string::npos
+                               ? std::string::npos
+                               : text.find(std::string_view(reason).substr(open + 1, close - open - 1));
     throw FormatError(std::string(source) + ": " + TextPosition::at(text, at == std::string::npos ? 0 : at).describe() +
                       ": invalid JSON: " + reason);
   }
 }
 
-Json JsonReader::parseFile(const std::filesystem::path& path) {
-  return parse(readWholeText(path), path.string());
-}
+Json JsonReader::parseFile(const std::filesystem::path& path) { return parse(readWholeText(path), path.string()); }
 
 const Json& JsonReader::arrayOf(const Json& object, std::string_view key) {
   static const Json kEmptyArray = Json::array();

@@ -14,8 +14,8 @@ pugi::xml_document XmlReader::parse(std::string_view text, std::string_view sour
   if (!result) {
     // pugixml reports a byte offset into the buffer; people look for lines.
     const auto offset = result.offset > 0 ? static_cast<std::size_t>(result.offset) : 0;
-    throw FormatError(std::string(source) + ": " + TextPosition::at(text, offset).describe() + ": invalid XML: " +
-                      result.description());
+    throw FormatError(std::string(source) + ": " + TextPosition::at(text, offset).describe() +
+                      ": invalid XML: " + result.description());
   }
   return document;
 }

@@ -56,7 +56,8 @@ struct Entry {
 
 class Extraction {
  public:
-  Extraction(const std::filesystem::path& archive, const ZipLimits& limits) : m_archivePath(archive), m_limits(limits) {}
+  Extraction(const std::filesystem::path& archive, const ZipLimits& limits)
+      : m_archivePath(archive), m_limits(limits) {}
 
   ZipSummary run(const std::filesystem::path& target);
 
@@ -111,8 +112,8 @@ std::vector<Entry> Extraction::plan() {
     entry.index = index;
     const char* name = zip_get_name(m_archive.get(), index, ZIP_FL_ENC_GUESS);
     if (name == nullptr) {
-      throw FormatError(m_archivePath.string() + ": entry " + std::to_string(index) + " has no readable name: " +
-                        zip_strerror(m_archive.get()));
+      throw FormatError(m_archivePath.string() + ": entry " + std::to_string(index) +
+                        " has no readable name: " + zip_strerror(m_archive.get()));
     }
     entry.name = name;
 
@@ -149,8 +150,8 @@ std::vector<Entry> Extraction::plan() {
       // The announced sizes give a quick early refusal; the bytes actually read are counted again below.
       announced += entry.size;
       if (entry.size > m_limits.maxTotalBytes || announced > m_limits.maxTotalBytes) {
-        refuse(entry, "the archive unpacks to more than the limit of " + std::to_string(m_limits.maxTotalBytes) +
-                          " bytes");
+        refuse(entry,
+               "the archive unpacks to more than the limit of " + std::to_string(m_limits.maxTotalBytes) + " bytes");
       }
     }
     // Every folder the entry needs, so that a file of the same name can be found below.
@@ -162,7 +163,8 @@ std::vector<Entry> Extraction::plan() {
     entries.push_back(std::move(entry));
   }
   for (const Entry& entry : entries) {
-    if (!entry.folder && folders.contains(entry.relative)) refuse(entry, "its name is used for both a file and a folder");
+    if (!entry.folder && folders.contains(entry.relative))
+      refuse(entry, "its name is used for both a file and a folder");
   }
   return entries;
 }
@@ -192,8 +194,7 @@ void Extraction::writeFile(const std::filesystem::path& staging, const Entry& en
   for (;;) {
     // Never ask for more than one byte past what the header and the total limit allow: that byte, if it comes,
     // proves the lie without unpacking the rest of a bomb.
-    const std::uint64_t allowed =
-        std::min(entry.size - produced, m_limits.maxTotalBytes - m_summary.bytes) + 1;
+    const std::uint64_t allowed = std::min(entry.size - produced, m_limits.maxTotalBytes - m_summary.bytes) + 1;
     const zip_uint64_t want = std::min<std::uint64_t>(buffer.size(), allowed);
     const zip_int64_t got = zip_fread(reader.get(), buffer.data(), want);
     if (got < 0) refuse(entry, std::string("cannot read it: ") + zip_file_strerror(reader.get()));
@@ -201,8 +202,8 @@ void Extraction::writeFile(const std::filesystem::path& staging, const Entry& en
     produced += static_cast<std::uint64_t>(got);
     m_summary.bytes += static_cast<std::uint64_t>(got);
     if (m_summary.bytes > m_limits.maxTotalBytes) {
-      refuse(entry, "the archive unpacks to more than the limit of " + std::to_string(m_limits.maxTotalBytes) +
-                        " bytes");
+      refuse(entry,
+             "the archive unpacks to more than the limit of " + std::to_string(m_limits.maxTotalBytes) + " bytes");
     }
     if (produced > entry.size) {
       refuse(entry, "it unpacks to more than the " + std::to_string(entry.size) + " bytes its header announces");
@@ -237,8 +238,9 @@ ZipSummary Extraction::run(const std::filesystem::path& target) {
   open();
   const std::vector<Entry> entries = plan();
 
-  if (!target.has_filename()) throw IoError("cannot unpack " + m_archivePath.string() + " into " + target.string() +
-                                            ": the path names no folder");
+  if (!target.has_filename())
+    throw IoError("cannot unpack " + m_archivePath.string() + " into " + target.string() +
+                  ": the path names no folder");
   std::error_code error;
   const std::filesystem::path parent = target.has_parent_path() ? target.parent_path() : ".";
   std::filesystem::create_directories(parent, error);

@@ -4,12 +4,8 @@
 
 namespace letrova::gfx {
 
-CairoStateGuard::CairoStateGuard(cairo_t* cr) : m_cr(cr) {
-    cairo_save(m_cr);
-}
+CairoStateGuard::CairoStateGuard(cairo_t* cr) : m_cr(cr) { cairo_save(m_cr); }
 
-CairoStateGuard::~CairoStateGuard() {
-    cairo_restore(m_cr);
-}
+CairoStateGuard::~CairoStateGuard() { cairo_restore(m_cr); }
 
-} // namespace letrova::gfx
+}  // namespace letrova::gfx

@@ -8,10 +8,10 @@ namespace letrova::gfx {
 // the default lies to the right of and below the text) and coloured with `color`, whose alpha is multiplied by
 // each vertex's alpha.
 struct DropShadow {
-    Color color{0.0f, 0.0f, 0.0f, 0.5f};
-    float offsetX = 1.0f;
-    float offsetY = -1.0f;
-    bool enabled = true;
+  Color color{0.0f, 0.0f, 0.0f, 0.5f};
+  float offsetX = 1.0f;
+  float offsetY = -1.0f;
+  bool enabled = true;
 };
 
-} // namespace letrova::gfx
+}  // namespace letrova::gfx

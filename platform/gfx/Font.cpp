@@ -21,199 +21,195 @@ namespace {
 
 // FreeType's own synthesis uses these amounts (FT_GlyphSlot_Embolden, FT_GlyphSlot_Oblique).
 constexpr float kBoldEmFraction = 1.0f / 24.0f;
-constexpr FT_Fixed kItalicShear = 0x0366A; // tan(12 degrees) in 16.16
+constexpr FT_Fixed kItalicShear = 0x0366A;  // tan(12 degrees) in 16.16
 
 // Past this many cached glyph bitmaps the cache starts over; text at many sizes would otherwise grow it forever.
 constexpr std::size_t kMaxCachedGlyphs = 8192;
 
 std::string freetypeMessage(FT_Error error) {
-    const char* text = FT_Error_String(error);
-    return (text != nullptr ? std::string(text) : std::string("FreeType error")) + " (" + std::to_string(error) + ")";
+  const char* text = FT_Error_String(error);
+  return (text != nullptr ? std::string(text) : std::string("FreeType error")) + " (" + std::to_string(error) + ")";
 }
 
-} // namespace
+}  // namespace
 
 // The FreeType library; every font keeps it alive, so it outlives the last face whatever the order of destruction.
 struct Font::Library {
-    FT_Library handle = nullptr;
-    Library() {
-        if (FT_Error err = FT_Init_FreeType(&handle); err != 0) {
-            throw GfxError("cannot start FreeType: " + freetypeMessage(err));
-        }
+  FT_Library handle = nullptr;
+  Library() {
+    if (FT_Error err = FT_Init_FreeType(&handle); err != 0) {
+      throw GfxError("cannot start FreeType: " + freetypeMessage(err));
     }
-    ~Library() { FT_Done_FreeType(handle); }
-    static std::shared_ptr<Library> shared() {
-        static std::weak_ptr<Library> current;
-        auto library = current.lock();
-        if (!library) {
-            library = std::make_shared<Library>();
-            current = library;
-        }
-        return library;
+  }
+  ~Library() { FT_Done_FreeType(handle); }
+  static std::shared_ptr<Library> shared() {
+    static std::weak_ptr<Library> current;
+    auto library = current.lock();
+    if (!library) {
+      library = std::make_shared<Library>();
+      current = library;
     }
+    return library;
+  }
 };
 
 std::shared_ptr<Font> Font::loadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw GfxError("font '" + path.string() + "': cannot open the file");
-    }
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>((std::istreambuf_iterator<char>(in)),
-                                                             std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        throw GfxError("font '" + path.string() + "': cannot read the file");
-    }
-    return create(std::move(bytes), path.filename().string(), path, path.string());
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    throw GfxError("font '" + path.string() + "': cannot open the file");
+  }
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>((std::istreambuf_iterator<char>(in)),
+                                                           std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    throw GfxError("font '" + path.string() + "': cannot read the file");
+  }
+  return create(std::move(bytes), path.filename().string(), path, path.string());
 }
 
 std::shared_ptr<Font> Font::loadMemory(std::vector<std::uint8_t> bytes, std::string name) {
-    auto shared = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
-    std::string label = name;
-    return create(std::move(shared), std::move(name), {}, label);
+  auto shared = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
+  std::string label = name;
+  return create(std::move(shared), std::move(name), {}, label);
 }
 
 std::shared_ptr<Font> Font::create(std::shared_ptr<std::vector<std::uint8_t>> bytes, std::string name,
                                    std::filesystem::path path, const std::string& label) {
-    std::shared_ptr<Font> font(new Font());
-    font->m_library = Library::shared();
-    font->m_bytes = std::move(bytes);
-    font->m_name = std::move(name);
-    font->m_path = std::move(path);
-    if (font->m_bytes->empty()) {
-        throw GfxError("font '" + label + "': the file is empty");
-    }
-    FT_Face face = nullptr;
-    if (FT_Error err = FT_New_Memory_Face(font->m_library->handle, font->m_bytes->data(),
-                                          static_cast<FT_Long>(font->m_bytes->size()), 0, &face);
-        err != 0) {
-        throw GfxError("font '" + label + "': not a usable TrueType or OpenType font: " + freetypeMessage(err));
-    }
-    font->m_face = face;
-    if (!FT_IS_SCALABLE(face)) {
-        throw GfxError("font '" + label + "': the font has no scalable outlines");
-    }
-    font->m_unitsPerEm = std::max<int>(face->units_per_EM, 1);
+  std::shared_ptr<Font> font(new Font());
+  font->m_library = Library::shared();
+  font->m_bytes = std::move(bytes);
+  font->m_name = std::move(name);
+  font->m_path = std::move(path);
+  if (font->m_bytes->empty()) {
+    throw GfxError("font '" + label + "': the file is empty");
+  }
+  FT_Face face = nullptr;
+  if (FT_Error err = FT_New_Memory_Face(font->m_library->handle, font->m_bytes->data(),
+                                        static_cast<FT_Long>(font->m_bytes->size()), 0, &face);
+      err != 0) {
+    throw GfxError("font '" + label + "': not a usable TrueType or OpenType font: " + freetypeMessage(err));
+  }
+  font->m_face = face;
+  if (!FT_IS_SCALABLE(face)) {
+    throw GfxError("font '" + label + "': the font has no scalable outlines");
+  }
+  font->m_unitsPerEm = std::max<int>(face->units_per_EM, 1);
 
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(font->m_bytes->data()),
-                                     static_cast<unsigned>(font->m_bytes->size()), HB_MEMORY_MODE_READONLY, nullptr,
-                                     nullptr);
-    hb_face_t* hbFace = hb_face_create(blob, 0);
-    hb_blob_destroy(blob);
-    font->m_hbFont = hb_font_create(hbFace);
-    hb_face_destroy(hbFace);
-    // Shaping in font units keeps positions independent of the size the glyphs are drawn at.
-    hb_font_set_scale(font->m_hbFont, font->m_unitsPerEm, font->m_unitsPerEm);
+  hb_blob_t* blob =
+      hb_blob_create(reinterpret_cast<const char*>(font->m_bytes->data()), static_cast<unsigned>(font->m_bytes->size()),
+                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  hb_face_t* hbFace = hb_face_create(blob, 0);
+  hb_blob_destroy(blob);
+  font->m_hbFont = hb_font_create(hbFace);
+  hb_face_destroy(hbFace);
+  // Shaping in font units keeps positions independent of the size the glyphs are drawn at.
+  hb_font_set_scale(font->m_hbFont, font->m_unitsPerEm, font->m_unitsPerEm);
 
-    hb_font_extents_t extents{};
-    hb_font_get_h_extents(font->m_hbFont, &extents);
-    font->m_metrics.ascender = static_cast<float>(extents.ascender);
-    font->m_metrics.descender = static_cast<float>(extents.descender);
-    font->m_metrics.lineGap = static_cast<float>(extents.line_gap);
-    if (font->m_metrics.ascender <= font->m_metrics.descender) {
-        // A broken metrics table: fall back to FreeType's reading of the face.
-        font->m_metrics.ascender = static_cast<float>(face->ascender);
-        font->m_metrics.descender = static_cast<float>(face->descender);
-        font->m_metrics.lineGap = static_cast<float>(std::max(0, face->height - face->ascender + face->descender));
-    }
-    return font;
+  hb_font_extents_t extents{};
+  hb_font_get_h_extents(font->m_hbFont, &extents);
+  font->m_metrics.ascender = static_cast<float>(extents.ascender);
+  font->m_metrics.descender = static_cast<float>(extents.descender);
+  font->m_metrics.lineGap = static_cast<float>(extents.line_gap);
+  if (font->m_metrics.ascender <= font->m_metrics.descender) {
+    // A broken metrics table: fall back to FreeType's reading of the face.
+    font->m_metrics.ascender = static_cast<float>(face->ascender);
+    font->m_metrics.descender = static_cast<float>(face->descender);
+    font->m_metrics.lineGap = static_cast<float>(std::max(0, face->height - face->ascender + face->descender));
+  }
+  return font;
 }
 
 Font::~Font() {
-    if (m_hbFont != nullptr) {
-        hb_font_destroy(m_hbFont);
-    }
-    if (m_face != nullptr) {
-        FT_Done_Face(m_face);
-    }
+  if (m_hbFont != nullptr) {
+    hb_font_destroy(m_hbFont);
+  }
+  if (m_face != nullptr) {
+    FT_Done_Face(m_face);
+  }
 }
 
 std::string Font::familyName() const {
-    return m_face->family_name != nullptr ? std::string(m_face->family_name) : m_name;
+  return m_face->family_name != nullptr ? std::string(m_face->family_name) : m_name;
 }
 
-bool Font::faceIsBold() const {
-    return (m_face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
-}
+bool Font::faceIsBold() const { return (m_face->style_flags & FT_STYLE_FLAG_BOLD) != 0; }
 
-bool Font::faceIsItalic() const {
-    return (m_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
-}
+bool Font::faceIsItalic() const { return (m_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0; }
 
 float Font::boldExtraAdvance(FontStyle style) const {
-    return isBold(style) && !faceIsBold() ? static_cast<float>(m_unitsPerEm) * kBoldEmFraction : 0.0f;
+  return isBold(style) && !faceIsBold() ? static_cast<float>(m_unitsPerEm) * kBoldEmFraction : 0.0f;
 }
 
 std::vector<ShapedGlyph> Font::shape(std::string_view utf8, std::size_t begin, std::size_t end) const {
-    std::vector<ShapedGlyph> glyphs;
-    if (end <= begin) {
-        return glyphs;
-    }
-    hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf8(buffer, utf8.data(), static_cast<int>(utf8.size()), static_cast<unsigned>(begin),
-                       static_cast<int>(end - begin));
-    hb_buffer_guess_segment_properties(buffer);
-    // One glyph per character: per-letter colours and the arched text work character by character.
-    static const std::array<hb_feature_t, 3> features = [] {
-        std::array<hb_feature_t, 3> f{};
-        hb_feature_from_string("liga=0", -1, &f[0]);
-        hb_feature_from_string("clig=0", -1, &f[1]);
-        hb_feature_from_string("dlig=0", -1, &f[2]);
-        return f;
-    }();
-    hb_shape(m_hbFont, buffer, features.data(), static_cast<unsigned>(features.size()));
-    unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-    glyphs.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
-        glyphs.push_back({infos[i].codepoint, infos[i].cluster, static_cast<float>(positions[i].x_advance),
-                          static_cast<float>(positions[i].x_offset), static_cast<float>(positions[i].y_offset)});
-    }
-    hb_buffer_destroy(buffer);
+  std::vector<ShapedGlyph> glyphs;
+  if (end <= begin) {
     return glyphs;
+  }
+  hb_buffer_t* buffer = hb_buffer_create();
+  hb_buffer_add_utf8(buffer, utf8.data(), static_cast<int>(utf8.size()), static_cast<unsigned>(begin),
+                     static_cast<int>(end - begin));
+  hb_buffer_guess_segment_properties(buffer);
+  // One glyph per character: per-letter colours and the arched text work character by character.
+  static const std::array<hb_feature_t, 3> features = [] {
+    std::array<hb_feature_t, 3> f{};
+    hb_feature_from_string("liga=0", -1, &f[0]);
+    hb_feature_from_string("clig=0", -1, &f[1]);
+    hb_feature_from_string("dlig=0", -1, &f[2]);
+    return f;
+  }();
+  hb_shape(m_hbFont, buffer, features.data(), static_cast<unsigned>(features.size()));
+  unsigned count = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+  glyphs.reserve(count);
+  for (unsigned i = 0; i < count; ++i) {
+    glyphs.push_back({infos[i].codepoint, infos[i].cluster, static_cast<float>(positions[i].x_advance),
+                      static_cast<float>(positions[i].x_offset), static_cast<float>(positions[i].y_offset)});
+  }
+  hb_buffer_destroy(buffer);
+  return glyphs;
 }
 
 std::shared_ptr<const GlyphBitmap> Font::glyphBitmap(std::uint32_t glyphId, float pixelSize, FontStyle style) const {
-    const auto size26 = static_cast<std::uint64_t>(std::clamp(std::lround(pixelSize * 64.0f), 1l, 1l << 24));
-    const std::uint64_t key = (size26 << 34) | (static_cast<std::uint64_t>(style) << 32) | glyphId;
-    if (auto it = m_glyphs.find(key); it != m_glyphs.end()) {
-        return it->second;
-    }
-    if (m_glyphs.size() >= kMaxCachedGlyphs) {
-        m_glyphs.clear();
-    }
+  const auto size26 = static_cast<std::uint64_t>(std::clamp(std::lround(pixelSize * 64.0f), 1l, 1l << 24));
+  const std::uint64_t key = (size26 << 34) | (static_cast<std::uint64_t>(style) << 32) | glyphId;
+  if (auto it = m_glyphs.find(key); it != m_glyphs.end()) {
+    return it->second;
+  }
+  if (m_glyphs.size() >= kMaxCachedGlyphs) {
+    m_glyphs.clear();
+  }
 
-    auto bitmap = std::make_shared<GlyphBitmap>();
-    FT_Face face = m_face;
-    // Unhinted outlines scale linearly, so that the bitmap matches the shaping in font units at any size.
-    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size26), 72, 72) == 0 &&
-        FT_Load_Glyph(face, glyphId, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
-        face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-        FT_Outline* outline = &face->glyph->outline;
-        if (isBold(style) && !faceIsBold()) {
-            FT_Outline_Embolden(outline, static_cast<FT_Pos>(static_cast<float>(size26) * kBoldEmFraction));
-        }
-        if (isItalic(style) && !faceIsItalic()) {
-            FT_Matrix shear{0x10000, kItalicShear, 0, 0x10000};
-            FT_Outline_Transform(outline, &shear);
-        }
-        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
-            const FT_Bitmap& ft = face->glyph->bitmap;
-            bitmap->width = static_cast<int>(ft.width);
-            bitmap->height = static_cast<int>(ft.rows);
-            bitmap->left = face->glyph->bitmap_left;
-            bitmap->top = face->glyph->bitmap_top;
-            bitmap->alpha.resize(static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height));
-            for (int row = 0; row < bitmap->height; ++row) {
-                const unsigned char* src = ft.buffer + static_cast<std::ptrdiff_t>(row) * ft.pitch;
-                std::memcpy(bitmap->alpha.data() + static_cast<std::size_t>(row) * bitmap->width, src,
-                            static_cast<std::size_t>(bitmap->width));
-            }
-        }
+  auto bitmap = std::make_shared<GlyphBitmap>();
+  FT_Face face = m_face;
+  // Unhinted outlines scale linearly, so that the bitmap matches the shaping in font units at any size.
+  if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size26), 72, 72) == 0 &&
+      FT_Load_Glyph(face, glyphId, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+      face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Outline* outline = &face->glyph->outline;
+    if (isBold(style) && !faceIsBold()) {
+      FT_Outline_Embolden(outline, static_cast<FT_Pos>(static_cast<float>(size26) * kBoldEmFraction));
     }
-    // A glyph that fails to load is kept as an empty bitmap: it shows nothing, like a space.
-    m_glyphs.emplace(key, bitmap);
-    return bitmap;
+    if (isItalic(style) && !faceIsItalic()) {
+      FT_Matrix shear{0x10000, kItalicShear, 0, 0x10000};
+      FT_Outline_Transform(outline, &shear);
+    }
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+      const FT_Bitmap& ft = face->glyph->bitmap;
+      bitmap->width = static_cast<int>(ft.width);
+      bitmap->height = static_cast<int>(ft.rows);
+      bitmap->left = face->glyph->bitmap_left;
+      bitmap->top = face->glyph->bitmap_top;
+      bitmap->alpha.resize(static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height));
+      for (int row = 0; row < bitmap->height; ++row) {
+        const unsigned char* src = ft.buffer + static_cast<std::ptrdiff_t>(row) * ft.pitch;
+        std::memcpy(bitmap->alpha.data() + static_cast<std::size_t>(row) * bitmap->width, src,
+                    static_cast<std::size_t>(bitmap->width));
+      }
+    }
+  }
+  // A glyph that fails to load is kept as an empty bitmap: it shows nothing, like a space.
+  m_glyphs.emplace(key, bitmap);
+  return bitmap;
 }
 
-} // namespace letrova::gfx
+}  // namespace letrova::gfx

@@ -19,29 +19,29 @@ namespace letrova::gfx {
 // A glyph rasterised as 8-bit coverage. left and top place the bitmap relative to the pen position on the
 // baseline, in pixels, with top measured upwards (the FreeType convention).
 struct GlyphBitmap {
-    int width = 0;
-    int height = 0;
-    int left = 0;
-    int top = 0;
-    std::vector<std::uint8_t> alpha; // width * height bytes, rows top to bottom
+  int width = 0;
+  int height = 0;
+  int left = 0;
+  int top = 0;
+  std::vector<std::uint8_t> alpha;  // width * height bytes, rows top to bottom
 
-    bool empty() const { return width == 0 || height == 0; }
+  bool empty() const { return width == 0 || height == 0; }
 };
 
 // One glyph of shaped text, in font units.
 struct ShapedGlyph {
-    std::uint32_t glyphId = 0;
-    std::size_t cluster = 0; // byte offset, in the shaped string, of the character the glyph comes from
-    float xAdvance = 0.0f;
-    float xOffset = 0.0f;
-    float yOffset = 0.0f;
+  std::uint32_t glyphId = 0;
+  std::size_t cluster = 0;  // byte offset, in the shaped string, of the character the glyph comes from
+  float xAdvance = 0.0f;
+  float xOffset = 0.0f;
+  float yOffset = 0.0f;
 };
 
 // Vertical metrics in font units; descender is negative below the baseline.
 struct FontMetrics {
-    float ascender = 0.0f;
-    float descender = 0.0f;
-    float lineGap = 0.0f;
+  float ascender = 0.0f;
+  float descender = 0.0f;
+  float lineGap = 0.0f;
 };
 
 // One TrueType or OpenType font (the first face of a file): a FreeType face for rasterising and a HarfBuzz
@@ -49,54 +49,54 @@ struct FontMetrics {
 // Bold and italic are synthesised when the face itself is not bold or italic: outlines are emboldened by
 // 1/24 em (advances grow by the same) and sheared by about 12 degrees.
 class Font {
-public:
-    // Loads a font file; throws GfxError naming the path when it cannot be read or is not a font.
-    [[nodiscard]] static std::shared_ptr<Font> loadFile(const std::filesystem::path& path);
-    // Loads a font from bytes (a font asset out of a package); throws GfxError naming `name` on failure.
-    [[nodiscard]] static std::shared_ptr<Font> loadMemory(std::vector<std::uint8_t> bytes, std::string name);
+ public:
+  // Loads a font file; throws GfxError naming the path when it cannot be read or is not a font.
+  [[nodiscard]] static std::shared_ptr<Font> loadFile(const std::filesystem::path& path);
+  // Loads a font from bytes (a font asset out of a package); throws GfxError naming `name` on failure.
+  [[nodiscard]] static std::shared_ptr<Font> loadMemory(std::vector<std::uint8_t> bytes, std::string name);
 
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
-    ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  ~Font();
 
-    // The asset name: the file name of the font file, or the name given to loadMemory.
-    const std::string& name() const { return m_name; }
-    // The file the font came from; empty for a font loaded from memory.
-    const std::filesystem::path& path() const { return m_path; }
-    std::string familyName() const;
-    // Whether the face itself is bold or italic (then that part of a style is not synthesised).
-    bool faceIsBold() const;
-    bool faceIsItalic() const;
+  // The asset name: the file name of the font file, or the name given to loadMemory.
+  const std::string& name() const { return m_name; }
+  // The file the font came from; empty for a font loaded from memory.
+  const std::filesystem::path& path() const { return m_path; }
+  std::string familyName() const;
+  // Whether the face itself is bold or italic (then that part of a style is not synthesised).
+  bool faceIsBold() const;
+  bool faceIsItalic() const;
 
-    int unitsPerEm() const { return m_unitsPerEm; }
-    FontMetrics metrics() const { return m_metrics; }
-    // The extra advance, in font units, that synthesised bold adds to each glyph under the given style.
-    float boldExtraAdvance(FontStyle style) const;
+  int unitsPerEm() const { return m_unitsPerEm; }
+  FontMetrics metrics() const { return m_metrics; }
+  // The extra advance, in font units, that synthesised bold adds to each glyph under the given style.
+  float boldExtraAdvance(FontStyle style) const;
 
-    // Shapes the bytes [begin, end) of a UTF-8 string (the whole string is context) with kerning but without
-    // ligatures, so that each character keeps a glyph of its own.
-    std::vector<ShapedGlyph> shape(std::string_view utf8, std::size_t begin, std::size_t end) const;
+  // Shapes the bytes [begin, end) of a UTF-8 string (the whole string is context) with kerning but without
+  // ligatures, so that each character keeps a glyph of its own.
+  std::vector<ShapedGlyph> shape(std::string_view utf8, std::size_t begin, std::size_t end) const;
 
-    // The glyph rasterised at pixelSize pixels per em in the given style; cached per glyph, size and style.
-    std::shared_ptr<const GlyphBitmap> glyphBitmap(std::uint32_t glyphId, float pixelSize, FontStyle style) const;
+  // The glyph rasterised at pixelSize pixels per em in the given style; cached per glyph, size and style.
+  std::shared_ptr<const GlyphBitmap> glyphBitmap(std::uint32_t glyphId, float pixelSize, FontStyle style) const;
 
-private:
-    struct Library;
-    Font() = default;
-    static std::shared_ptr<Font> create(std::shared_ptr<std::vector<std::uint8_t>> bytes, std::string name,
-                                        std::filesystem::path path, const std::string& label);
+ private:
+  struct Library;
+  Font() = default;
+  static std::shared_ptr<Font> create(std::shared_ptr<std::vector<std::uint8_t>> bytes, std::string name,
+                                      std::filesystem::path path, const std::string& label);
 
-    std::shared_ptr<Library> m_library;
-    std::shared_ptr<std::vector<std::uint8_t>> m_bytes;
-    FT_FaceRec_* m_face = nullptr;
-    hb_font_t* m_hbFont = nullptr;
-    std::string m_name;
-    std::filesystem::path m_path;
-    int m_unitsPerEm = 1000;
-    FontMetrics m_metrics;
-    mutable std::unordered_map<std::uint64_t, std::shared_ptr<const GlyphBitmap>> m_glyphs;
+  std::shared_ptr<Library> m_library;
+  std::shared_ptr<std::vector<std::uint8_t>> m_bytes;
+  FT_FaceRec_* m_face = nullptr;
+  hb_font_t* m_hbFont = nullptr;
+  std::string m_name;
+  std::filesystem::path m_path;
+  int m_unitsPerEm = 1000;
+  FontMetrics m_metrics;
+  mutable std::unordered_map<std::uint64_t, std::shared_ptr<const GlyphBitmap>> m_glyphs;
 };
 
 using FontPtr = std::shared_ptr<Font>;
 
-} // namespace letrova::gfx
+}  // namespace letrova::gfx

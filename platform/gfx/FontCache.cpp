@@ -11,57 +11,55 @@ FontCache::FontCache()
                 "/usr/local/share/fonts"} {}
 
 FontCache& FontCache::shared() {
-    static FontCache cache;
-    return cache;
+  static FontCache cache;
+  return cache;
 }
 
 FontPtr FontCache::load(const std::filesystem::path& path) {
-    std::error_code ec;
-    std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
-    if (ec) {
-        key = path.lexically_normal();
-    }
-    if (auto it = m_fonts.find(key); it != m_fonts.end()) {
-        return it->second;
-    }
-    FontPtr font = Font::loadFile(path);
-    m_fonts.emplace(key, font);
-    return font;
+  std::error_code ec;
+  std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
+  if (ec) {
+    key = path.lexically_normal();
+  }
+  if (auto it = m_fonts.find(key); it != m_fonts.end()) {
+    return it->second;
+  }
+  FontPtr font = Font::loadFile(path);
+  m_fonts.emplace(key, font);
+  return font;
 }
 
 FontPtr FontCache::find(std::string_view fileName) {
-    const std::filesystem::path name(fileName);
-    if (fileName.empty() || name.has_parent_path() || name.has_root_path() || name == "." || name == "..") {
-        return nullptr;
-    }
-    for (const auto& folder : m_folders) {
-        std::error_code ec;
-        const auto candidate = folder / name;
-        if (std::filesystem::is_regular_file(candidate, ec)) {
-            return load(candidate);
-        }
-    }
+  const std::filesystem::path name(fileName);
+  if (fileName.empty() || name.has_parent_path() || name.has_root_path() || name == "." || name == "..") {
     return nullptr;
+  }
+  for (const auto& folder : m_folders) {
+    std::error_code ec;
+    const auto candidate = folder / name;
+    if (std::filesystem::is_regular_file(candidate, ec)) {
+      return load(candidate);
+    }
+  }
+  return nullptr;
 }
 
 FontPtr FontCache::defaultFont() {
-    if (FontPtr font = find(kDefaultFontFile)) {
-        return font;
-    }
-    std::string folders;
-    for (const auto& folder : m_folders) {
-        folders += (folders.empty() ? "" : ", ") + folder.string();
-    }
-    throw GfxError("font '" + std::string(kDefaultFontFile) + "': the default font is not installed (searched " +
-                   folders + "; Debian package fonts-dejavu-core)");
+  if (FontPtr font = find(kDefaultFontFile)) {
+    return font;
+  }
+  std::string folders;
+  for (const auto& folder : m_folders) {
+    folders += (folders.empty() ? "" : ", ") + folder.string();
+  }
+  throw GfxError("font '" + std::string(kDefaultFontFile) + "': the default font is not installed (searched " +
+                 folders + "; Debian package fonts-dejavu-core)");
 }
 
-void FontCache::addSearchFolder(const std::filesystem::path& folder) {
-    m_folders.insert(m_folders.begin(), folder);
-}
+void FontCache::addSearchFolder(const std::filesystem::path& folder) { m_folders.insert(m_folders.begin(), folder); }
 
 void FontCache::releaseUnused() {
-    std::erase_if(m_fonts, [](const auto& entry) { return entry.second.use_count() == 1; });
+  std::erase_if(m_fonts, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
-} // namespace letrova::gfx
+}  // namespace letrova::gfx

@@ -15,34 +15,34 @@ namespace letrova::gfx {
 // DejaVu Sans ("DejaVuSans.ttf"), found at run time in the search folders, which start with the usual system
 // font folders; more folders (the app's packaged fonts, a test folder) are added in front of those.
 class FontCache {
-public:
-    static constexpr std::string_view kDefaultFontFile = "DejaVuSans.ttf";
+ public:
+  static constexpr std::string_view kDefaultFontFile = "DejaVuSans.ttf";
 
-    // A cache whose search folders are the system font folders.
-    FontCache();
+  // A cache whose search folders are the system font folders.
+  FontCache();
 
-    // The cache the app shares.
-    static FontCache& shared();
+  // The cache the app shares.
+  static FontCache& shared();
 
-    // The font of the file at path, loaded on first use; throws GfxError as Font::loadFile.
-    FontPtr load(const std::filesystem::path& path);
-    // The font whose file is named fileName in the first search folder that holds it, or null when none does.
-    // A name with a folder part ("../x.ttf", "a/b.ttf") is refused (null): names come from documents and catalogs.
-    FontPtr find(std::string_view fileName);
-    // The default font; throws GfxError listing the folders searched when it is not installed.
-    FontPtr defaultFont();
+  // The font of the file at path, loaded on first use; throws GfxError as Font::loadFile.
+  FontPtr load(const std::filesystem::path& path);
+  // The font whose file is named fileName in the first search folder that holds it, or null when none does.
+  // A name with a folder part ("../x.ttf", "a/b.ttf") is refused (null): names come from documents and catalogs.
+  FontPtr find(std::string_view fileName);
+  // The default font; throws GfxError listing the folders searched when it is not installed.
+  FontPtr defaultFont();
 
-    // Adds a folder searched before the ones already known.
-    void addSearchFolder(const std::filesystem::path& folder);
-    const std::vector<std::filesystem::path>& searchFolders() const { return m_folders; }
+  // Adds a folder searched before the ones already known.
+  void addSearchFolder(const std::filesystem::path& folder);
+  const std::vector<std::filesystem::path>& searchFolders() const { return m_folders; }
 
-    // Forgets fonts that nothing outside the cache holds any more.
-    void releaseUnused();
-    std::size_t size() const { return m_fonts.size(); }
+  // Forgets fonts that nothing outside the cache holds any more.
+  void releaseUnused();
+  std::size_t size() const { return m_fonts.size(); }
 
-private:
-    std::vector<std::filesystem::path> m_folders;
-    std::map<std::filesystem::path, FontPtr> m_fonts;
+ private:
+  std::vector<std::filesystem::path> m_folders;
+  std::map<std::filesystem::path, FontPtr> m_fonts;
 };
 
-} // namespace letrova::gfx
+}  // namespace letrova::gfx

@@ -8,8 +8,8 @@ namespace letrova::gfx {
 // The error of the drawing layer: a picture or font that cannot be read, named in the message
 // ("picture 'bg.png': truncated PNG data").
 class GfxError : public std::runtime_error {
-public:
-    explicit GfxError(const std::string& message) : std::runtime_error(message) {}
+ public:
+  explicit GfxError(const std::string& message) : std::runtime_error(message) {}
 };
 
-} // namespace letrova::gfx
+}  // namespace letrova::gfx

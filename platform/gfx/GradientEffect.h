@@ -10,10 +10,10 @@ namespace letrova::gfx {
 
 // The directions of a gradient effect, named "Horizontal", "Vertical", "Angle", "Diagonal".
 enum class GradientDirection {
-    Horizontal,
-    Vertical,
-    Angle,
-    Diagonal,
+  Horizontal,
+  Vertical,
+  Angle,
+  Diagonal,
 };
 
 // The direction with exactly this name (case-sensitive), or nothing.
@@ -31,19 +31,19 @@ std::string_view gradientDirectionName(GradientDirection direction);
 // the position, so the painter's per-corner colour interpolation draws it exactly, without banding at the
 // quads. Channels, alpha included, are mixed linearly. Four white colours leave the geometry exactly as it was.
 struct GradientEffect {
-    GradientDirection direction = GradientDirection::Horizontal;
-    Color color1 = Color::white();
-    Color color2 = Color::white();
-    Color color3 = Color::white();
-    Color color4 = Color::white();
-    float angle = 45.0f;
+  GradientDirection direction = GradientDirection::Horizontal;
+  Color color1 = Color::white();
+  Color color2 = Color::white();
+  Color color3 = Color::white();
+  Color color4 = Color::white();
+  float angle = 45.0f;
 
-    // True when all four colours are white, so that applying the effect changes nothing.
-    bool isNeutral() const;
-    // The gradient colour at the point (x, y) of a y-up space for the given bounds.
-    Color colorAt(const Rect& bounds, float x, float y) const;
-    // Multiplies every vertex colour by the gradient colour at the vertex.
-    void apply(TextGeometry& geometry) const;
+  // True when all four colours are white, so that applying the effect changes nothing.
+  bool isNeutral() const;
+  // The gradient colour at the point (x, y) of a y-up space for the given bounds.
+  Color colorAt(const Rect& bounds, float x, float y) const;
+  // Multiplies every vertex colour by the gradient colour at the vertex.
+  void apply(TextGeometry& geometry) const;
 };
 
-} // namespace letrova::gfx
+}  // namespace letrova::gfx

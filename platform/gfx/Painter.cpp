@@ -16,395 +16,386 @@ namespace letrova::gfx {
 namespace {
 
 cairo_matrix_t toCairo(const Affine2D& m) {
-    // Cairo's members in its own order: xx = a, yx = b, xy = c, yy = d, x0 = tx, y0 = ty.
-    cairo_matrix_t matrix;
-    cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    return matrix;
+  // Cairo's members in its own order: xx = a, yx = b, xy = c, yy = d, x0 = tx, y0 = ty.
+  cairo_matrix_t matrix;
+  cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  return matrix;
 }
 
-double clamp01(float v) {
-    return v > 0.0f ? std::min(static_cast<double>(v), 1.0) : 0.0;
-}
+double clamp01(float v) { return v > 0.0f ? std::min(static_cast<double>(v), 1.0) : 0.0; }
 
 void setSource(cairo_t* cr, const Color& c) {
-    cairo_set_source_rgba(cr, clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a));
+  cairo_set_source_rgba(cr, clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a));
 }
 
 Rect unite(const Rect& a, const Rect& b) {
-    const float left = std::min(a.x, b.x);
-    const float bottom = std::min(a.y, b.y);
-    const float right = std::max(a.max().x, b.max().x);
-    const float top = std::max(a.max().y, b.max().y);
-    return {left, bottom, right - left, top - bottom};
+  const float left = std::min(a.x, b.x);
+  const float bottom = std::min(a.y, b.y);
+  const float right = std::max(a.max().x, b.max().x);
+  const float top = std::max(a.max().y, b.max().y);
+  return {left, bottom, right - left, top - bottom};
 }
 
-Rect grow(const Rect& r, float by) {
-    return {r.x - by, r.y - by, r.width + 2.0f * by, r.height + 2.0f * by};
-}
+Rect grow(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2.0f * by, r.height + 2.0f * by}; }
 
-} // namespace
+}  // namespace
 
 Painter::Painter(int width, int height) : m_width(width), m_height(height) {
-    if (width <= 0 || height <= 0) {
-        throw GfxError("screen image: invalid size " + std::to_string(width) + " x " + std::to_string(height));
-    }
-    m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
-        const std::string reason = cairo_status_to_string(cairo_surface_status(m_surface));
-        cairo_surface_destroy(m_surface);
-        throw GfxError("screen image: cannot create " + std::to_string(width) + " x " + std::to_string(height) +
-                       ": " + reason);
-    }
-    m_cr = cairo_create(m_surface);
+  if (width <= 0 || height <= 0) {
+    throw GfxError("screen image: invalid size " + std::to_string(width) + " x " + std::to_string(height));
+  }
+  m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
+    const std::string reason = cairo_status_to_string(cairo_surface_status(m_surface));
+    cairo_surface_destroy(m_surface);
+    throw GfxError("screen image: cannot create " + std::to_string(width) + " x " + std::to_string(height) + ": " +
+                   reason);
+  }
+  m_cr = cairo_create(m_surface);
 }
 
 Painter::~Painter() {
-    // Unwinds whatever a failed frame left open so that Cairo frees its group surfaces.
-    while (!m_stack.empty()) {
-        const Entry entry = m_stack.back();
-        m_stack.pop_back();
-        if (entry != Entry::Clip) {
-            cairo_pattern_destroy(cairo_pop_group(m_cr));
-        }
-        cairo_restore(m_cr);
+  // Unwinds whatever a failed frame left open so that Cairo frees its group surfaces.
+  while (!m_stack.empty()) {
+    const Entry entry = m_stack.back();
+    m_stack.pop_back();
+    if (entry != Entry::Clip) {
+      cairo_pattern_destroy(cairo_pop_group(m_cr));
     }
-    for (cairo_pattern_t* mask : m_masks) {
-        cairo_pattern_destroy(mask);
-    }
-    cairo_destroy(m_cr);
-    cairo_surface_destroy(m_surface);
+    cairo_restore(m_cr);
+  }
+  for (cairo_pattern_t* mask : m_masks) {
+    cairo_pattern_destroy(mask);
+  }
+  cairo_destroy(m_cr);
+  cairo_surface_destroy(m_surface);
 }
 
 Affine2D Painter::deviceFrom(const Affine2D& toScreen) const {
-    // Screen space has y up from the bottom row; Cairo's rows run downwards from the top.
-    return Affine2D{1.0f, 0.0f, 0.0f, -1.0f, 0.0f, static_cast<float>(m_height)} * toScreen;
+  // Screen space has y up from the bottom row; Cairo's rows run downwards from the top.
+  return Affine2D{1.0f, 0.0f, 0.0f, -1.0f, 0.0f, static_cast<float>(m_height)} * toScreen;
 }
 
 void Painter::setScreenMatrix(const Affine2D& toScreen) {
-    const cairo_matrix_t matrix = toCairo(deviceFrom(toScreen));
-    cairo_set_matrix(m_cr, &matrix);
+  const cairo_matrix_t matrix = toCairo(deviceFrom(toScreen));
+  cairo_set_matrix(m_cr, &matrix);
 }
 
 void Painter::expect(Entry entry, const char* operation) {
-    if (m_stack.empty() || m_stack.back() != entry) {
-        throw std::logic_error(std::string("Painter::") + operation + " does not match the innermost open " +
-                               (m_stack.empty() ? "state (none is open)" : "clip, group or mask"));
-    }
-    m_stack.pop_back();
+  if (m_stack.empty() || m_stack.back() != entry) {
+    throw std::logic_error(std::string("Painter::") + operation + " does not match the innermost open " +
+                           (m_stack.empty() ? "state (none is open)" : "clip, group or mask"));
+  }
+  m_stack.pop_back();
 }
 
 void Painter::clear(Color color) {
-    CairoStateGuard guard(m_cr);
-    cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
-    setSource(m_cr, color);
-    cairo_paint(m_cr);
+  CairoStateGuard guard(m_cr);
+  cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+  setSource(m_cr, color);
+  cairo_paint(m_cr);
 }
 
 void Painter::fillRect(const Rect& rect, const Affine2D& toScreen, Color color) {
-    if (!(color.a > 0.0f) || !(rect.width > 0.0f) || !(rect.height > 0.0f) ||
-        !deviceFrom(toScreen).isInvertible()) {
-        return;
-    }
-    CairoStateGuard guard(m_cr);
-    setScreenMatrix(toScreen);
-    setSource(m_cr, color);
-    cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
-    cairo_fill(m_cr);
+  if (!(color.a > 0.0f) || !(rect.width > 0.0f) || !(rect.height > 0.0f) || !deviceFrom(toScreen).isInvertible()) {
+    return;
+  }
+  CairoStateGuard guard(m_cr);
+  setScreenMatrix(toScreen);
+  setSource(m_cr, color);
+  cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
+  cairo_fill(m_cr);
 }
 
 void Painter::drawTexture(const Texture& texture, const Rect& rect, const Affine2D& toScreen,
                           const ImageDrawOptions& options) {
-    const float fill = std::clamp(options.fillAmount, 0.0f, 1.0f);
-    if (!(options.tint.a > 0.0f) || !(fill > 0.0f) || !(rect.width > 0.0f) || !(rect.height > 0.0f) ||
-        texture.width() == 0 || texture.height() == 0 || !deviceFrom(toScreen).isInvertible()) {
-        return;
-    }
-    // Device pixels per texel along each texture axis: how much the picture is enlarged or shrunk.
-    const Affine2D device = deviceFrom(toScreen);
-    const Vec2 alongU = device.applyVector({rect.width / static_cast<float>(texture.width()), 0.0f});
-    const Vec2 alongV = device.applyVector({0.0f, rect.height / static_cast<float>(texture.height())});
-    const double scale = std::min(std::hypot(alongU.x, alongU.y), std::hypot(alongV.x, alongV.y));
-    // Bilinear sampling is fast but aliases below half size: shrink from a reduced copy of the picture instead.
-    const int level = scale < 0.5 ? static_cast<int>(std::floor(std::log2(1.0 / scale))) : 0;
-    cairo_surface_t* surface = TextureSurfaceCache::surfaceFor(texture, toRgba8(options.tint), level);
-    const int levelWidth = cairo_image_surface_get_width(surface);
-    const int levelHeight = cairo_image_surface_get_height(surface);
+  const float fill = std::clamp(options.fillAmount, 0.0f, 1.0f);
+  if (!(options.tint.a > 0.0f) || !(fill > 0.0f) || !(rect.width > 0.0f) || !(rect.height > 0.0f) ||
+      texture.width() == 0 || texture.height() == 0 || !deviceFrom(toScreen).isInvertible()) {
+    return;
+  }
+  // Device pixels per texel along each texture axis: how much the picture is enlarged or shrunk.
+  const Affine2D device = deviceFrom(toScreen);
+  const Vec2 alongU = device.applyVector({rect.width / static_cast<float>(texture.width()), 0.0f});
+  const Vec2 alongV = device.applyVector({0.0f, rect.height / static_cast<float>(texture.height())});
+  const double scale = std::min(std::hypot(alongU.x, alongU.y), std::hypot(alongV.x, alongV.y));
+  // Bilinear sampling is fast but aliases below half size: shrink from a reduced copy of the picture instead.
+  const int level = scale < 0.5 ? static_cast<int>(std::floor(std::log2(1.0 / scale))) : 0;
+  cairo_surface_t* surface = TextureSurfaceCache::surfaceFor(texture, toRgba8(options.tint), level);
+  const int levelWidth = cairo_image_surface_get_width(surface);
+  const int levelHeight = cairo_image_surface_get_height(surface);
 
-    CairoStateGuard guard(m_cr);
-    setScreenMatrix(toScreen);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
-    // Local space to texels of the level: the rect's top-left corner is texel (0, 0).
-    const double sx = levelWidth / static_cast<double>(rect.width);
-    const double sy = levelHeight / static_cast<double>(rect.height);
-    cairo_matrix_t toTexels;
-    cairo_matrix_init(&toTexels, sx, 0.0, 0.0, -sy, -rect.x * sx, rect.max().y * sy);
-    cairo_pattern_set_matrix(pattern, &toTexels);
-    // An enlarged picture would fade out over its last texel at the edges; padding keeps them crisp (the path
-    // cuts them). Padding costs more in pixman, so pictures drawn at their size or smaller go without.
-    cairo_pattern_set_extend(pattern, scale > 1.25 ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-    cairo_set_source(m_cr, pattern);
-    cairo_pattern_destroy(pattern);
-    cairo_rectangle(m_cr, rect.x, rect.y, rect.width * fill, rect.height);
-    if (options.tint.a >= 1.0f) {
-        cairo_fill(m_cr);
-    } else {
-        cairo_clip(m_cr);
-        cairo_paint_with_alpha(m_cr, clamp01(options.tint.a));
-    }
+  CairoStateGuard guard(m_cr);
+  setScreenMatrix(toScreen);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+  // Local space to texels of the level: the rect's top-left corner is texel (0, 0).
+  const double sx = levelWidth / static_cast<double>(rect.width);
+  const double sy = levelHeight / static_cast<double>(rect.height);
+  cairo_matrix_t toTexels;
+  cairo_matrix_init(&toTexels, sx, 0.0, 0.0, -sy, -rect.x * sx, rect.max().y * sy);
+  cairo_pattern_set_matrix(pattern, &toTexels);
+  // An enlarged picture would fade out over its last texel at the edges; padding keeps them crisp (the path
+  // cuts them). Padding costs more in pixman, so pictures drawn at their size or smaller go without.
+  cairo_pattern_set_extend(pattern, scale > 1.25 ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+  cairo_set_source(m_cr, pattern);
+  cairo_pattern_destroy(pattern);
+  cairo_rectangle(m_cr, rect.x, rect.y, rect.width * fill, rect.height);
+  if (options.tint.a >= 1.0f) {
+    cairo_fill(m_cr);
+  } else {
+    cairo_clip(m_cr);
+    cairo_paint_with_alpha(m_cr, clamp01(options.tint.a));
+  }
 }
 
 void Painter::drawText(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow) {
-    if (geometry.empty() || !geometry.atlas) {
-        return;
-    }
-    if (shadow != nullptr && shadow->enabled && shadow->color.a > 0.0f) {
-        drawQuads(geometry, toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY}), shadow);
-    }
-    drawQuads(geometry, toScreen, nullptr);
+  if (geometry.empty() || !geometry.atlas) {
+    return;
+  }
+  if (shadow != nullptr && shadow->enabled && shadow->color.a > 0.0f) {
+    drawQuads(geometry, toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY}), shadow);
+  }
+  drawQuads(geometry, toScreen, nullptr);
 }
 
 void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow) {
-    cairo_surface_t* atlasSurface = geometry.atlas->surface();
-    const int atlasWidth = geometry.atlas->width();
-    const int atlasHeight = geometry.atlas->height();
-    const Affine2D device = deviceFrom(toScreen);
-    CairoStateGuard guard(m_cr);
+  cairo_surface_t* atlasSurface = geometry.atlas->surface();
+  const int atlasWidth = geometry.atlas->width();
+  const int atlasHeight = geometry.atlas->height();
+  const Affine2D device = deviceFrom(toScreen);
+  CairoStateGuard guard(m_cr);
 
-    const std::size_t quads = geometry.quadCount();
-    for (std::size_t q = 0; q < quads; ++q) {
-        const TextVertex* v = &geometry.vertices[q * TextGeometry::kVerticesPerQuad];
-        const TextVertex& topLeft = v[0];
-        const TextVertex& topRight = v[1];
-        const TextVertex& bottomRight = v[2];
-        const TextVertex& bottomLeft = v[4];
-        std::array<Color, 4> corners{topLeft.color, topRight.color, bottomRight.color, bottomLeft.color};
-        if (shadow != nullptr) {
-            for (Color& c : corners) {
-                c = {shadow->color.r, shadow->color.g, shadow->color.b, shadow->color.a * c.a};
-            }
-        }
-        if (std::all_of(corners.begin(), corners.end(), [](const Color& c) { return !(c.a > 0.0f); })) {
-            continue;
-        }
-
-        // The glyph's image in the atlas, from the texture coordinates of two opposite corners.
-        const int sx = std::clamp(static_cast<int>(std::lround(topLeft.u * atlasWidth)), 0, atlasWidth);
-        const int sy = std::clamp(static_cast<int>(std::lround(topLeft.v * atlasHeight)), 0, atlasHeight);
-        const int ex = std::clamp(static_cast<int>(std::lround(bottomRight.u * atlasWidth)), 0, atlasWidth);
-        const int ey = std::clamp(static_cast<int>(std::lround(bottomRight.v * atlasHeight)), 0, atlasHeight);
-        const int glyphWidth = ex - sx;
-        const int glyphHeight = ey - sy;
-        if (glyphWidth <= 0 || glyphHeight <= 0) {
-            continue;
-        }
-
-        // Glyph pixels (s right, t down from the glyph's top) onto the quad as its vertices now stand.
-        const Vec2 origin{topLeft.x, topLeft.y};
-        const Vec2 ex1{(topRight.x - topLeft.x) / static_cast<float>(glyphWidth),
-                       (topRight.y - topLeft.y) / static_cast<float>(glyphWidth)};
-        const Vec2 ey1{(bottomLeft.x - topLeft.x) / static_cast<float>(glyphHeight),
-                       (bottomLeft.y - topLeft.y) / static_cast<float>(glyphHeight)};
-        const Affine2D glyphToDevice = device * Affine2D::fromBasis(origin, ex1, ey1);
-        if (!glyphToDevice.isInvertible()) {
-            continue;
-        }
-        const cairo_matrix_t matrix = toCairo(glyphToDevice);
-        cairo_set_matrix(m_cr, &matrix);
-
-        const bool uniform = std::all_of(corners.begin(), corners.end(),
-                                         [&](const Color& c) { return c == corners[0]; });
-        cairo_pattern_t* mesh = nullptr;
-        if (uniform) {
-            setSource(m_cr, corners[0]);
-        } else {
-            // Per-corner colours (a gradient effect) as one Coons patch over the glyph.
-            mesh = cairo_pattern_create_mesh();
-            cairo_mesh_pattern_begin_patch(mesh);
-            cairo_mesh_pattern_move_to(mesh, 0.0, 0.0);
-            cairo_mesh_pattern_line_to(mesh, glyphWidth, 0.0);
-            cairo_mesh_pattern_line_to(mesh, glyphWidth, glyphHeight);
-            cairo_mesh_pattern_line_to(mesh, 0.0, glyphHeight);
-            for (unsigned corner = 0; corner < 4; ++corner) {
-                const Color& c = corners[corner];
-                cairo_mesh_pattern_set_corner_color_rgba(mesh, corner, clamp01(c.r), clamp01(c.g), clamp01(c.b),
-                                                         clamp01(c.a));
-            }
-            cairo_mesh_pattern_end_patch(mesh);
-            cairo_set_source(m_cr, mesh);
-        }
-        cairo_surface_t* glyph = cairo_surface_create_for_rectangle(atlasSurface, sx, sy, glyphWidth, glyphHeight);
-        cairo_pattern_t* coverage = cairo_pattern_create_for_surface(glyph);
-        // Glyph images are made at about the drawing scale (TextSettings::rasterScale); bilinear suffices and
-        // stays on pixman's fast paths.
-        cairo_pattern_set_filter(coverage, CAIRO_FILTER_BILINEAR);
-        cairo_mask(m_cr, coverage);
-        cairo_pattern_destroy(coverage);
-        cairo_surface_destroy(glyph);
-        if (mesh != nullptr) {
-            cairo_pattern_destroy(mesh);
-        }
+  const std::size_t quads = geometry.quadCount();
+  for (std::size_t q = 0; q < quads; ++q) {
+    const TextVertex* v = &geometry.vertices[q * TextGeometry::kVerticesPerQuad];
+    const TextVertex& topLeft = v[0];
+    const TextVertex& topRight = v[1];
+    const TextVertex& bottomRight = v[2];
+    const TextVertex& bottomLeft = v[4];
+    std::array<Color, 4> corners{topLeft.color, topRight.color, bottomRight.color, bottomLeft.color};
+    if (shadow != nullptr) {
+      for (Color& c : corners) {
+        c = {shadow->color.r, shadow->color.g, shadow->color.b, shadow->color.a * c.a};
+      }
     }
+    if (std::all_of(corners.begin(), corners.end(), [](const Color& c) { return !(c.a > 0.0f); })) {
+      continue;
+    }
+
+    // The glyph's image in the atlas, from the texture coordinates of two opposite corners.
+    const int sx = std::clamp(static_cast<int>(std::lround(topLeft.u * atlasWidth)), 0, atlasWidth);
+    const int sy = std::clamp(static_cast<int>(std::lround(topLeft.v * atlasHeight)), 0, atlasHeight);
+    const int ex = std::clamp(static_cast<int>(std::lround(bottomRight.u * atlasWidth)), 0, atlasWidth);
+    const int ey = std::clamp(static_cast<int>(std::lround(bottomRight.v * atlasHeight)), 0, atlasHeight);
+    const int glyphWidth = ex - sx;
+    const int glyphHeight = ey - sy;
+    if (glyphWidth <= 0 || glyphHeight <= 0) {
+      continue;
+    }
+
+    // Glyph pixels (s right, t down from the glyph's top) onto the quad as its vertices now stand.
+    const Vec2 origin{topLeft.x, topLeft.y};
+    const Vec2 ex1{(topRight.x - topLeft.x) / static_cast<float>(glyphWidth),
+                   (topRight.y - topLeft.y) / static_cast<float>(glyphWidth)};
+    const Vec2 ey1{(bottomLeft.x - topLeft.x) / static_cast<float>(glyphHeight),
+                   (bottomLeft.y - topLeft.y) / static_cast<float>(glyphHeight)};
+    const Affine2D glyphToDevice = device * Affine2D::fromBasis(origin, ex1, ey1);
+    if (!glyphToDevice.isInvertible()) {
+      continue;
+    }
+    const cairo_matrix_t matrix = toCairo(glyphToDevice);
+    cairo_set_matrix(m_cr, &matrix);
+
+    const bool uniform = std::all_of(corners.begin(), corners.end(), [&](const Color& c) { return c == corners[0]; });
+    cairo_pattern_t* mesh = nullptr;
+    if (uniform) {
+      setSource(m_cr, corners[0]);
+    } else {
+      // Per-corner colours (a gradient effect) as one Coons patch over the glyph.
+      mesh = cairo_pattern_create_mesh();
+      cairo_mesh_pattern_begin_patch(mesh);
+      cairo_mesh_pattern_move_to(mesh, 0.0, 0.0);
+      cairo_mesh_pattern_line_to(mesh, glyphWidth, 0.0);
+      cairo_mesh_pattern_line_to(mesh, glyphWidth, glyphHeight);
+      cairo_mesh_pattern_line_to(mesh, 0.0, glyphHeight);
+      for (unsigned corner = 0; corner < 4; ++corner) {
+        const Color& c = corners[corner];
+        cairo_mesh_pattern_set_corner_color_rgba(mesh, corner, clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a));
+      }
+      cairo_mesh_pattern_end_patch(mesh);
+      cairo_set_source(m_cr, mesh);
+    }
+    cairo_surface_t* glyph = cairo_surface_create_for_rectangle(atlasSurface, sx, sy, glyphWidth, glyphHeight);
+    cairo_pattern_t* coverage = cairo_pattern_create_for_surface(glyph);
+    // Glyph images are made at about the drawing scale (TextSettings::rasterScale); bilinear suffices and
+    // stays on pixman's fast paths.
+    cairo_pattern_set_filter(coverage, CAIRO_FILTER_BILINEAR);
+    cairo_mask(m_cr, coverage);
+    cairo_pattern_destroy(coverage);
+    cairo_surface_destroy(glyph);
+    if (mesh != nullptr) {
+      cairo_pattern_destroy(mesh);
+    }
+  }
 }
 
 void Painter::pushClip(const Rect& rect, const Affine2D& toScreen) {
-    cairo_save(m_cr);
-    m_stack.push_back(Entry::Clip);
-    if (deviceFrom(toScreen).isInvertible()) {
-        setScreenMatrix(toScreen);
-        cairo_rectangle(m_cr, rect.x, rect.y, std::max(rect.width, 0.0f), std::max(rect.height, 0.0f));
-    } else {
-        cairo_identity_matrix(m_cr);
-        cairo_rectangle(m_cr, 0.0, 0.0, 0.0, 0.0);
-    }
-    cairo_clip(m_cr);
+  cairo_save(m_cr);
+  m_stack.push_back(Entry::Clip);
+  if (deviceFrom(toScreen).isInvertible()) {
+    setScreenMatrix(toScreen);
+    cairo_rectangle(m_cr, rect.x, rect.y, std::max(rect.width, 0.0f), std::max(rect.height, 0.0f));
+  } else {
     cairo_identity_matrix(m_cr);
+    cairo_rectangle(m_cr, 0.0, 0.0, 0.0, 0.0);
+  }
+  cairo_clip(m_cr);
+  cairo_identity_matrix(m_cr);
 }
 
 void Painter::popClip() {
-    expect(Entry::Clip, "popClip");
-    cairo_restore(m_cr);
+  expect(Entry::Clip, "popClip");
+  cairo_restore(m_cr);
 }
 
 void Painter::clipToScreenBounds(const Rect& screenBounds) {
-    cairo_identity_matrix(m_cr);
-    // Whole device pixels around the bounds; Cairo sizes a group by the clip's extents.
-    const double left = std::floor(screenBounds.x);
-    const double right = std::ceil(screenBounds.max().x);
-    const double top = std::floor(m_height - static_cast<double>(screenBounds.max().y));
-    const double bottom = std::ceil(m_height - static_cast<double>(screenBounds.y));
-    if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom) && right > left &&
-        bottom > top) {
-        cairo_rectangle(m_cr, left, top, right - left, bottom - top);
-    } else {
-        cairo_rectangle(m_cr, 0.0, 0.0, 0.0, 0.0);
-    }
-    cairo_clip(m_cr);
+  cairo_identity_matrix(m_cr);
+  // Whole device pixels around the bounds; Cairo sizes a group by the clip's extents.
+  const double left = std::floor(screenBounds.x);
+  const double right = std::ceil(screenBounds.max().x);
+  const double top = std::floor(m_height - static_cast<double>(screenBounds.max().y));
+  const double bottom = std::ceil(m_height - static_cast<double>(screenBounds.y));
+  if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom) && right > left &&
+      bottom > top) {
+    cairo_rectangle(m_cr, left, top, right - left, bottom - top);
+  } else {
+    cairo_rectangle(m_cr, 0.0, 0.0, 0.0, 0.0);
+  }
+  cairo_clip(m_cr);
 }
 
 void Painter::pushGroup(const Rect& screenBounds) {
-    cairo_save(m_cr);
-    clipToScreenBounds(screenBounds);
-    cairo_push_group(m_cr);
-    m_stack.push_back(Entry::Group);
+  cairo_save(m_cr);
+  clipToScreenBounds(screenBounds);
+  cairo_push_group(m_cr);
+  m_stack.push_back(Entry::Group);
 }
 
 void Painter::popGroup(float alpha) {
-    expect(Entry::Group, "popGroup");
-    cairo_pop_group_to_source(m_cr);
-    if (alpha > 0.0f) {
-        cairo_paint_with_alpha(m_cr, clamp01(alpha));
-    }
-    cairo_restore(m_cr);
+  expect(Entry::Group, "popGroup");
+  cairo_pop_group_to_source(m_cr);
+  if (alpha > 0.0f) {
+    cairo_paint_with_alpha(m_cr, clamp01(alpha));
+  }
+  cairo_restore(m_cr);
 }
 
 void Painter::beginMask(const Rect& screenBounds) {
-    cairo_save(m_cr);
-    clipToScreenBounds(screenBounds);
-    cairo_push_group(m_cr);
-    m_stack.push_back(Entry::MaskGraphic);
+  cairo_save(m_cr);
+  clipToScreenBounds(screenBounds);
+  cairo_push_group(m_cr);
+  m_stack.push_back(Entry::MaskGraphic);
 }
 
 void Painter::beginMaskedContent() {
-    expect(Entry::MaskGraphic, "beginMaskedContent");
-    m_masks.push_back(cairo_pop_group(m_cr));
-    cairo_push_group(m_cr);
-    m_stack.push_back(Entry::MaskContent);
+  expect(Entry::MaskGraphic, "beginMaskedContent");
+  m_masks.push_back(cairo_pop_group(m_cr));
+  cairo_push_group(m_cr);
+  m_stack.push_back(Entry::MaskContent);
 }
 
 void Painter::endMask(float alpha) {
-    expect(Entry::MaskContent, "endMask");
-    cairo_pattern_t* content = cairo_pop_group(m_cr);
-    cairo_pattern_t* mask = m_masks.back();
-    m_masks.pop_back();
-    if (alpha >= 1.0f) {
-        cairo_set_source(m_cr, content);
-        cairo_mask(m_cr, mask);
-    } else if (alpha > 0.0f) {
-        // Cairo's mask takes no opacity of its own: the masked content goes through one more group.
-        cairo_push_group(m_cr);
-        cairo_set_source(m_cr, content);
-        cairo_mask(m_cr, mask);
-        cairo_pop_group_to_source(m_cr);
-        cairo_paint_with_alpha(m_cr, clamp01(alpha));
-    }
-    cairo_pattern_destroy(content);
-    cairo_pattern_destroy(mask);
-    cairo_restore(m_cr);
+  expect(Entry::MaskContent, "endMask");
+  cairo_pattern_t* content = cairo_pop_group(m_cr);
+  cairo_pattern_t* mask = m_masks.back();
+  m_masks.pop_back();
+  if (alpha >= 1.0f) {
+    cairo_set_source(m_cr, content);
+    cairo_mask(m_cr, mask);
+  } else if (alpha > 0.0f) {
+    // Cairo's mask takes no opacity of its own: the masked content goes through one more group.
+    cairo_push_group(m_cr);
+    cairo_set_source(m_cr, content);
+    cairo_mask(m_cr, mask);
+    cairo_pop_group_to_source(m_cr);
+    cairo_paint_with_alpha(m_cr, clamp01(alpha));
+  }
+  cairo_pattern_destroy(content);
+  cairo_pattern_destroy(mask);
+  cairo_restore(m_cr);
 }
 
 Rect Painter::bounds(const Rect& rect, const Affine2D& toScreen) {
-    const std::array<Vec2, 4> corners = toScreen.corners(rect);
-    float minX = corners[0].x;
-    float maxX = minX;
-    float minY = corners[0].y;
-    float maxY = minY;
-    for (const Vec2& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+  const std::array<Vec2, 4> corners = toScreen.corners(rect);
+  float minX = corners[0].x;
+  float maxX = minX;
+  float minY = corners[0].y;
+  float maxY = minY;
+  for (const Vec2& p : corners) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
 }
 
 Rect Painter::bounds(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow) {
-    const Rect local = geometry.bounds();
-    Rect box = bounds(local, toScreen);
-    if (shadow != nullptr && shadow->enabled) {
-        box = unite(box, bounds(local, toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY})));
-    }
-    // Filtering lets ink reach about a pixel past the quads.
-    return grow(box, 1.0f);
+  const Rect local = geometry.bounds();
+  Rect box = bounds(local, toScreen);
+  if (shadow != nullptr && shadow->enabled) {
+    box = unite(box, bounds(local, toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY})));
+  }
+  // Filtering lets ink reach about a pixel past the quads.
+  return grow(box, 1.0f);
 }
 
 std::shared_ptr<Texture> Painter::readRect(const PixelRect& rect, std::string name) const {
-    auto texture = Texture::create(std::max(rect.width, 0), std::max(rect.height, 0), std::move(name));
-    cairo_surface_flush(m_surface);
-    const unsigned char* data = cairo_image_surface_get_data(m_surface);
-    const int stride = cairo_image_surface_get_stride(m_surface);
-    std::span<std::uint8_t> out = texture->mutablePixels();
-    for (int ty = 0; ty < texture->height(); ++ty) {
-        const int deviceRow = m_height - rect.y - rect.height + ty;
-        if (deviceRow < 0 || deviceRow >= m_height) {
-            continue;
-        }
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(deviceRow) * stride);
-        for (int tx = 0; tx < texture->width(); ++tx) {
-            const int deviceColumn = rect.x + tx;
-            if (deviceColumn < 0 || deviceColumn >= m_width) {
-                continue;
-            }
-            const std::uint32_t p = row[deviceColumn];
-            const std::uint32_t a = p >> 24;
-            if (a == 0) {
-                continue;
-            }
-            // Back to straight alpha, rounding to the nearest byte.
-            auto unpremultiply = [a](std::uint32_t c) {
-                return static_cast<std::uint8_t>(std::min<std::uint32_t>(255u, (c * 255u + a / 2u) / a));
-            };
-            std::uint8_t* dst = &out[(static_cast<std::size_t>(ty) * texture->width() + tx) * 4u];
-            dst[0] = unpremultiply((p >> 16) & 0xFFu);
-            dst[1] = unpremultiply((p >> 8) & 0xFFu);
-            dst[2] = unpremultiply(p & 0xFFu);
-            dst[3] = static_cast<std::uint8_t>(a);
-        }
+  auto texture = Texture::create(std::max(rect.width, 0), std::max(rect.height, 0), std::move(name));
+  cairo_surface_flush(m_surface);
+  const unsigned char* data = cairo_image_surface_get_data(m_surface);
+  const int stride = cairo_image_surface_get_stride(m_surface);
+  std::span<std::uint8_t> out = texture->mutablePixels();
+  for (int ty = 0; ty < texture->height(); ++ty) {
+    const int deviceRow = m_height - rect.y - rect.height + ty;
+    if (deviceRow < 0 || deviceRow >= m_height) {
+      continue;
     }
-    return texture;
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(deviceRow) * stride);
+    for (int tx = 0; tx < texture->width(); ++tx) {
+      const int deviceColumn = rect.x + tx;
+      if (deviceColumn < 0 || deviceColumn >= m_width) {
+        continue;
+      }
+      const std::uint32_t p = row[deviceColumn];
+      const std::uint32_t a = p >> 24;
+      if (a == 0) {
+        continue;
+      }
+      // Back to straight alpha, rounding to the nearest byte.
+      auto unpremultiply = [a](std::uint32_t c) {
+        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255u, (c * 255u + a / 2u) / a));
+      };
+      std::uint8_t* dst = &out[(static_cast<std::size_t>(ty) * texture->width() + tx) * 4u];
+      dst[0] = unpremultiply((p >> 16) & 0xFFu);
+      dst[1] = unpremultiply((p >> 8) & 0xFFu);
+      dst[2] = unpremultiply(p & 0xFFu);
+      dst[3] = static_cast<std::uint8_t>(a);
+    }
+  }
+  return texture;
 }
 
 std::shared_ptr<Texture> Painter::toTexture(std::string name) const {
-    return readRect({0, 0, m_width, m_height}, std::move(name));
+  return readRect({0, 0, m_width, m_height}, std::move(name));
 }
 
 const std::uint8_t* Painter::premultipliedData() const {
-    cairo_surface_flush(m_surface);
-    return cairo_image_surface_get_data(m_surface);
+  cairo_surface_flush(m_surface);
+  return cairo_image_surface_get_data(m_surface);
 }
 
-int Painter::stride() const {
-    return cairo_image_surface_get_stride(m_surface);
-}
+int Painter::stride() const { return cairo_image_surface_get_stride(m_surface); }
 
-} // namespace letrova::gfx
+}  // namespace letrova::gfx

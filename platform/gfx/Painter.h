@@ -21,8 +21,8 @@ namespace letrova::gfx {
 
 // How a texture is drawn.
 struct ImageDrawOptions {
-    Color tint = Color::white(); // multiplied into every pixel; its alpha is the drawing's opacity
-    float fillAmount = 1.0f;   // 0..1: only the left part of the rect shows (progress bars); the picture is not squeezed
+  Color tint = Color::white();  // multiplied into every pixel; its alpha is the drawing's opacity
+  float fillAmount = 1.0f;  // 0..1: only the left part of the rect shows (progress bars); the picture is not squeezed
 };
 
 // Draws into an RGBA screen image (a Cairo image surface, premultiplied inside, straight alpha when read out).
@@ -35,78 +35,78 @@ struct ImageDrawOptions {
 // A group or mask is only as large as the screen bounds it is given: pass the bounds of the layer it serves,
 // not the whole screen, to keep a frame cheap (bounds(...) below computes them).
 class Painter {
-public:
-    // A new screen image of the given size, all pixels transparent black.
-    Painter(int width, int height);
-    Painter(const Painter&) = delete;
-    Painter& operator=(const Painter&) = delete;
-    ~Painter();
+ public:
+  // A new screen image of the given size, all pixels transparent black.
+  Painter(int width, int height);
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+  ~Painter();
 
-    int width() const { return m_width; }
-    int height() const { return m_height; }
+  int width() const { return m_width; }
+  int height() const { return m_height; }
 
-    // Sets every pixel inside the current clip (the whole image when none) to the colour.
-    void clear(Color color);
-    // Sets every pixel inside the current clip to transparent black.
-    void clearTransparent() { clear(Color::clear()); }
+  // Sets every pixel inside the current clip (the whole image when none) to the colour.
+  void clear(Color color);
+  // Sets every pixel inside the current clip to transparent black.
+  void clearTransparent() { clear(Color::clear()); }
 
-    // Fills a rect of local space with a colour.
-    void fillRect(const Rect& rect, const Affine2D& toScreen, Color color);
-    // Draws the texture stretched over rect (its top row along the rect's top edge), tinted and filled as asked.
-    void drawTexture(const Texture& texture, const Rect& rect, const Affine2D& toScreen,
-                     const ImageDrawOptions& options = {});
-    // Draws text geometry (possibly changed by mesh effects) with its vertex colours; an enabled shadow is drawn
-    // first, under the text. Quads whose four corners are fully transparent are skipped.
-    void drawText(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow = nullptr);
+  // Fills a rect of local space with a colour.
+  void fillRect(const Rect& rect, const Affine2D& toScreen, Color color);
+  // Draws the texture stretched over rect (its top row along the rect's top edge), tinted and filled as asked.
+  void drawTexture(const Texture& texture, const Rect& rect, const Affine2D& toScreen,
+                   const ImageDrawOptions& options = {});
+  // Draws text geometry (possibly changed by mesh effects) with its vertex colours; an enabled shadow is drawn
+  // first, under the text. Quads whose four corners are fully transparent are skipped.
+  void drawText(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow = nullptr);
 
-    // Limits drawing to a rect of local space until the matching popClip().
-    void pushClip(const Rect& rect, const Affine2D& toScreen);
-    void popClip();
+  // Limits drawing to a rect of local space until the matching popClip().
+  void pushClip(const Rect& rect, const Affine2D& toScreen);
+  void popClip();
 
-    // Starts a group limited to screenBounds; drawing goes into it until popGroup().
-    void pushGroup(const Rect& screenBounds);
-    // Ends the group and composites it with the given opacity (0..1).
-    void popGroup(float alpha);
+  // Starts a group limited to screenBounds; drawing goes into it until popGroup().
+  void pushGroup(const Rect& screenBounds);
+  // Ends the group and composites it with the given opacity (0..1).
+  void popGroup(float alpha);
 
-    // Soft mask, in three steps. beginMask(): drawing now builds the mask graphic (limited to screenBounds).
-    // beginMaskedContent(): drawing now builds the content. endMask(alpha): the content is composited only where
-    // the mask graphic has alpha, multiplied by that alpha and by `alpha`. The mask graphic itself is not shown.
-    void beginMask(const Rect& screenBounds);
-    void beginMaskedContent();
-    void endMask(float alpha = 1.0f);
+  // Soft mask, in three steps. beginMask(): drawing now builds the mask graphic (limited to screenBounds).
+  // beginMaskedContent(): drawing now builds the content. endMask(alpha): the content is composited only where
+  // the mask graphic has alpha, multiplied by that alpha and by `alpha`. The mask graphic itself is not shown.
+  void beginMask(const Rect& screenBounds);
+  void beginMaskedContent();
+  void endMask(float alpha = 1.0f);
 
-    // The screen-space bounding box of a local rect under a map (for group and mask bounds).
-    static Rect bounds(const Rect& rect, const Affine2D& toScreen);
-    // The screen-space bounds of text geometry, grown to include its shadow when one is given and enabled.
-    static Rect bounds(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow = nullptr);
+  // The screen-space bounding box of a local rect under a map (for group and mask bounds).
+  static Rect bounds(const Rect& rect, const Affine2D& toScreen);
+  // The screen-space bounds of text geometry, grown to include its shadow when one is given and enabled.
+  static Rect bounds(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow = nullptr);
 
-    // A new straight-alpha texture holding a rect of the screen image; rect.x, rect.y is its lower-left corner
-    // in screen pixels (origin bottom-left), and the texture is upright (its row 0 is the rect's top row).
-    // Parts of the rect outside the image read as transparent black.
-    [[nodiscard]] std::shared_ptr<Texture> readRect(const PixelRect& rect, std::string name = {}) const;
-    // The whole screen image as a straight-alpha texture.
-    [[nodiscard]] std::shared_ptr<Texture> toTexture(std::string name = {}) const;
+  // A new straight-alpha texture holding a rect of the screen image; rect.x, rect.y is its lower-left corner
+  // in screen pixels (origin bottom-left), and the texture is upright (its row 0 is the rect's top row).
+  // Parts of the rect outside the image read as transparent black.
+  [[nodiscard]] std::shared_ptr<Texture> readRect(const PixelRect& rect, std::string name = {}) const;
+  // The whole screen image as a straight-alpha texture.
+  [[nodiscard]] std::shared_ptr<Texture> toTexture(std::string name = {}) const;
 
-    // The raw image for presenting it in a window: premultiplied ARGB32 words in native byte order, rows top to
-    // bottom, `stride()` bytes apart. Valid until the next drawing call.
-    const std::uint8_t* premultipliedData() const;
-    int stride() const;
+  // The raw image for presenting it in a window: premultiplied ARGB32 words in native byte order, rows top to
+  // bottom, `stride()` bytes apart. Valid until the next drawing call.
+  const std::uint8_t* premultipliedData() const;
+  int stride() const;
 
-private:
-    enum class Entry { Clip, Group, MaskGraphic, MaskContent };
+ private:
+  enum class Entry { Clip, Group, MaskGraphic, MaskContent };
 
-    void setScreenMatrix(const Affine2D& toScreen);
-    Affine2D deviceFrom(const Affine2D& toScreen) const;
-    void clipToScreenBounds(const Rect& screenBounds);
-    void drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow);
-    void expect(Entry entry, const char* operation);
+  void setScreenMatrix(const Affine2D& toScreen);
+  Affine2D deviceFrom(const Affine2D& toScreen) const;
+  void clipToScreenBounds(const Rect& screenBounds);
+  void drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow);
+  void expect(Entry entry, const char* operation);
 
-    int m_width = 0;
-    int m_height = 0;
-    cairo_surface_t* m_surface = nullptr;
-    cairo_t* m_cr = nullptr;
-    std::vector<Entry> m_stack;
-    std::vector<cairo_pattern_t*> m_masks; // mask graphics of the open soft masks, innermost last
+  int m_width = 0;
+  int m_height = 0;
+  cairo_surface_t* m_surface = nullptr;
+  cairo_t* m_cr = nullptr;
+  std::vector<Entry> m_stack;
+  std::vector<cairo_pattern_t*> m_masks;  // mask graphics of the open soft masks, innermost last
 };
 
-} // namespace letrova::gfx
+}  // namespace letrova::gfx

@@ -10,23 +10,23 @@ namespace letrova::gfx {
 
 // The decoded pixels of a picture, straight-alpha RGBA rows top to bottom.
 struct DecodedPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
 };
 
 // PNG and JPEG reading and PNG writing over libspng and TurboJPEG. Texture is the public face of these;
 // every failure is a GfxError whose message starts with "picture '<name>': ".
 class PictureCodec {
-public:
-    enum class Format { Png, Jpeg, Unknown };
+ public:
+  enum class Format { Png, Jpeg, Unknown };
 
-    // The format announced by the first bytes.
-    static Format sniff(std::span<const std::uint8_t> bytes);
-    static DecodedPicture decodePng(std::span<const std::uint8_t> bytes, const std::string& name, std::size_t maxPixels);
-    static DecodedPicture decodeJpeg(std::span<const std::uint8_t> bytes, const std::string& name, std::size_t maxPixels);
-    static std::vector<std::uint8_t> encodePng(int width, int height, std::span<const std::uint8_t> rgba,
-                                               const std::string& name);
+  // The format announced by the first bytes.
+  static Format sniff(std::span<const std::uint8_t> bytes);
+  static DecodedPicture decodePng(std::span<const std::uint8_t> bytes, const std::string& name, std::size_t maxPixels);
+  static DecodedPicture decodeJpeg(std::span<const std::uint8_t> bytes, const std::string& name, std::size_t maxPixels);
+  static std::vector<std::uint8_t> encodePng(int width, int height, std::span<const std::uint8_t> rgba,
+                                             const std::string& name);
 };
 
-} // namespace letrova::gfx
+}  // namespace letrova::gfx

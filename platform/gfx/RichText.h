@@ -13,13 +13,13 @@ namespace letrova::gfx {
 // The tag name and hex digits may be upper or lower case. Anything else between "<" and ">" - other tags,
 // a colour that is not 6 or 8 hex digits, a "</color>" with no open tag - is kept as text.
 struct RichText {
-    std::string plain;       // the text without tags, UTF-8
-    std::vector<Color> tints; // one per byte of plain: the colour of the innermost open tag, white outside tags
+  std::string plain;         // the text without tags, UTF-8
+  std::vector<Color> tints;  // one per byte of plain: the colour of the innermost open tag, white outside tags
 
-    // Parses the colour tags of text.
-    static RichText parse(std::string_view text);
-    // The text as it stands, every byte white (for views without rich text).
-    static RichText plainText(std::string_view text);
+  // Parses the colour tags of text.
+  static RichText parse(std::string_view text);
+  // The text as it stands, every byte white (for views without rich text).
+  static RichText plainText(std::string_view text);
 };
 
-} // namespace letrova::gfx
+}  // namespace letrova::gfx

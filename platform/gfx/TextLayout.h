@@ -12,29 +12,29 @@ namespace letrova::gfx {
 
 // Where the block of lines sits in the layout rect (vertically) and where each line sits (horizontally).
 enum class TextAlignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 // How a text view's string is laid out.
 struct TextSettings {
-    FontPtr font;                                     // required; no font gives empty geometry
-    float fontSize = 14.0f;                           // em size in canvas units
-    FontStyle style = FontStyle::Normal;              // bold and italic are synthesised when the face lacks them
-    TextAlignment alignment = TextAlignment::MiddleCenter;
-    float lineSpacing = 1.0f;                         // factor on the font's line height
-    Color color = Color::white();                       // multiplied with the colour tags
-    bool richText = true;                             // read <color> tags; otherwise they are text
-    bool wrap = false;                                // break lines at spaces to fit the rect's width
-    float rasterScale = 1.0f;                         // glyph image pixels per canvas unit: set it to the scale
-                                                      // the text is drawn at, so glyphs are drawn near 1:1
+  FontPtr font;                         // required; no font gives empty geometry
+  float fontSize = 14.0f;               // em size in canvas units
+  FontStyle style = FontStyle::Normal;  // bold and italic are synthesised when the face lacks them
+  TextAlignment alignment = TextAlignment::MiddleCenter;
+  float lineSpacing = 1.0f;      // factor on the font's line height
+  Color color = Color::white();  // multiplied with the colour tags
+  bool richText = true;          // read <color> tags; otherwise they are text
+  bool wrap = false;             // break lines at spaces to fit the rect's width
+  float rasterScale = 1.0f;      // glyph image pixels per canvas unit: set it to the scale
+                                 // the text is drawn at, so glyphs are drawn near 1:1
 };
 
 // Lays out text into per-character quads with HarfBuzz shaping and FreeType glyph images.
@@ -46,9 +46,9 @@ struct TextSettings {
 // Center and Right place each line by its width without trailing spaces. Text may overflow the rect; it is
 // not clipped. A vertex colour is settings.color multiplied by the colour of its character's tag.
 class TextLayout {
-public:
-    // The geometry of text laid out in rect (the text view's local space, y up).
-    static TextGeometry build(std::string_view text, const TextSettings& settings, const Rect& rect);
+ public:
+  // The geometry of text laid out in rect (the text view's local space, y up).
+  static TextGeometry build(std::string_view text, const TextSettings& settings, const Rect& rect);
 };
 
-} // namespace letrova::gfx
+}  // namespace letrova::gfx

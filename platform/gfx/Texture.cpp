@@ -16,87 +16,84 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
 Texture::~Texture() = default;
 
 std::shared_ptr<Texture> Texture::create(int width, int height, std::string name) {
-    if (width < 0 || height < 0) {
-        throw GfxError("texture '" + name + "': negative size " + std::to_string(width) + " x " +
-                       std::to_string(height));
-    }
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0);
-    return std::shared_ptr<Texture>(new Texture(width, height, std::move(rgba), std::move(name)));
+  if (width < 0 || height < 0) {
+    throw GfxError("texture '" + name + "': negative size " + std::to_string(width) + " x " + std::to_string(height));
+  }
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0);
+  return std::shared_ptr<Texture>(new Texture(width, height, std::move(rgba), std::move(name)));
 }
 
 std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string name) {
-    if (width < 0 || height < 0 ||
-        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u) {
-        throw GfxError("texture '" + name + "': " + std::to_string(rgba.size()) + " bytes do not make a " +
-                       std::to_string(width) + " x " + std::to_string(height) + " RGBA picture");
-    }
-    return std::shared_ptr<Texture>(new Texture(width, height, std::move(rgba), std::move(name)));
+  if (width < 0 || height < 0 ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u) {
+    throw GfxError("texture '" + name + "': " + std::to_string(rgba.size()) + " bytes do not make a " +
+                   std::to_string(width) + " x " + std::to_string(height) + " RGBA picture");
+  }
+  return std::shared_ptr<Texture>(new Texture(width, height, std::move(rgba), std::move(name)));
 }
 
 std::shared_ptr<Texture> Texture::decode(std::span<const std::uint8_t> bytes, std::string name, std::size_t maxPixels) {
-    DecodedPicture picture;
-    switch (PictureCodec::sniff(bytes)) {
+  DecodedPicture picture;
+  switch (PictureCodec::sniff(bytes)) {
     case PictureCodec::Format::Png:
-        picture = PictureCodec::decodePng(bytes, name, maxPixels);
-        break;
+      picture = PictureCodec::decodePng(bytes, name, maxPixels);
+      break;
     case PictureCodec::Format::Jpeg:
-        picture = PictureCodec::decodeJpeg(bytes, name, maxPixels);
-        break;
+      picture = PictureCodec::decodeJpeg(bytes, name, maxPixels);
+      break;
     case PictureCodec::Format::Unknown:
-        throw GfxError("picture '" + name + "': not a PNG or JPEG picture (" + std::to_string(bytes.size()) +
-                       " bytes with an unknown signature)");
-    }
-    return fromPixels(picture.width, picture.height, std::move(picture.rgba), std::move(name));
+      throw GfxError("picture '" + name + "': not a PNG or JPEG picture (" + std::to_string(bytes.size()) +
+                     " bytes with an unknown signature)");
+  }
+  return fromPixels(picture.width, picture.height, std::move(picture.rgba), std::move(name));
 }
 
 std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& path, std::size_t maxPixels) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw GfxError("picture '" + path.string() + "': cannot open the file");
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        throw GfxError("picture '" + path.string() + "': cannot read the file");
-    }
-    // Decoding under the full path makes its errors name the file; the texture keeps the short name.
-    auto texture = decode(bytes, path.string(), maxPixels);
-    texture->setName(path.filename().string());
-    return texture;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    throw GfxError("picture '" + path.string() + "': cannot open the file");
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    throw GfxError("picture '" + path.string() + "': cannot read the file");
+  }
+  // Decoding under the full path makes its errors name the file; the texture keeps the short name.
+  auto texture = decode(bytes, path.string(), maxPixels);
+  texture->setName(path.filename().string());
+  return texture;
 }
 
-std::shared_ptr<Texture> Texture::clone() const {
-    return fromPixels(m_width, m_height, m_pixels, m_name);
-}
+std::shared_ptr<Texture> Texture::clone() const { return fromPixels(m_width, m_height, m_pixels, m_name); }
 
 std::size_t Texture::offsetOf(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
-        throw std::out_of_range("texture '" + m_name + "': pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                                ") outside " + std::to_string(m_width) + " x " + std::to_string(m_height));
-    }
-    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * 4u;
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+    throw std::out_of_range("texture '" + m_name + "': pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                            ") outside " + std::to_string(m_width) + " x " + std::to_string(m_height));
+  }
+  return (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * 4u;
 }
 
 Rgba8 Texture::getPixel(int x, int y) const {
-    const std::size_t i = offsetOf(x, y);
-    return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2], m_pixels[i + 3]};
+  const std::size_t i = offsetOf(x, y);
+  return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2], m_pixels[i + 3]};
 }
 
 void Texture::setPixel(int x, int y, Rgba8 value) {
-    const std::size_t i = offsetOf(x, y);
-    m_pixels[i] = value.r;
-    m_pixels[i + 1] = value.g;
-    m_pixels[i + 2] = value.b;
-    m_pixels[i + 3] = value.a;
-    markChanged();
+  const std::size_t i = offsetOf(x, y);
+  m_pixels[i] = value.r;
+  m_pixels[i + 1] = value.g;
+  m_pixels[i + 2] = value.b;
+  m_pixels[i + 3] = value.a;
+  markChanged();
 }
 
 std::span<std::uint8_t> Texture::mutablePixels() {
-    markChanged();
-    return m_pixels;
+  markChanged();
+  return m_pixels;
 }
 
 std::vector<std::uint8_t> Texture::encodePng() const {
-    return PictureCodec::encodePng(m_width, m_height, m_pixels, m_name);
+  return PictureCodec::encodePng(m_width, m_height, m_pixels, m_name);
 }
 
-} // namespace letrova::gfx
+}  // namespace letrova::gfx

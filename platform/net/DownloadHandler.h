@@ -21,31 +21,31 @@ namespace letrova {
 // CompleteContent and no further call. The body of an error status is delivered like any other. The owner learns of
 // the failure from the request's flags when it completes and cleans up there (a file sink deletes its partial file).
 class DownloadHandler {
-public:
-    // Takes over the receive buffer the caller allocated; its size (1 byte to 2 GiB) caps each piece handed over.
-    // Throws std::invalid_argument for an empty buffer.
-    explicit DownloadHandler(std::vector<uint8_t> receiveBuffer);
-    virtual ~DownloadHandler();
+ public:
+  // Takes over the receive buffer the caller allocated; its size (1 byte to 2 GiB) caps each piece handed over.
+  // Throws std::invalid_argument for an empty buffer.
+  explicit DownloadHandler(std::vector<uint8_t> receiveBuffer);
+  virtual ~DownloadHandler();
 
-    DownloadHandler(const DownloadHandler&) = delete;
-    DownloadHandler& operator=(const DownloadHandler&) = delete;
+  DownloadHandler(const DownloadHandler&) = delete;
+  DownloadHandler& operator=(const DownloadHandler&) = delete;
 
-    // The bytes the handler holds; the base and streaming sinks hold none and return an empty span.
-    virtual std::span<const uint8_t> GetData() const;
-    // One piece of the body; returning false stops the transfer, which then ends with a network error.
-    virtual bool ReceiveData(const uint8_t* data, int length);
-    // Progress from 0 to 1 that the request reports as its download progress; the base reports 0.
-    virtual float GetProgress() const;
-    // Called once when the whole body has arrived and the request succeeded.
-    virtual void CompleteContent();
-    // Called with the body length the server announced, when the response headers have arrived.
-    virtual void ReceiveContentLength(uint64_t length);
+  // The bytes the handler holds; the base and streaming sinks hold none and return an empty span.
+  virtual std::span<const uint8_t> GetData() const;
+  // One piece of the body; returning false stops the transfer, which then ends with a network error.
+  virtual bool ReceiveData(const uint8_t* data, int length);
+  // Progress from 0 to 1 that the request reports as its download progress; the base reports 0.
+  virtual float GetProgress() const;
+  // Called once when the whole body has arrived and the request succeeded.
+  virtual void CompleteContent();
+  // Called with the body length the server announced, when the response headers have arrived.
+  virtual void ReceiveContentLength(uint64_t length);
 
-    // The buffer the client copies each piece into before ReceiveData.
-    std::span<uint8_t> receiveBuffer() { return m_receiveBuffer; }
+  // The buffer the client copies each piece into before ReceiveData.
+  std::span<uint8_t> receiveBuffer() { return m_receiveBuffer; }
 
-private:
-    std::vector<uint8_t> m_receiveBuffer;
+ private:
+  std::vector<uint8_t> m_receiveBuffer;
 };
 
-} // namespace letrova
+}  // namespace letrova

@@ -12,193 +12,172 @@ namespace letrova {
 
 namespace {
 
-CURLM* multiOf(void* handle)
-{
-    return static_cast<CURLM*>(handle);
-}
+CURLM* multiOf(void* handle) { return static_cast<CURLM*>(handle); }
 
-CURL* easyOf(void* handle)
-{
-    return static_cast<CURL*>(handle);
-}
+CURL* easyOf(void* handle) { return static_cast<CURL*>(handle); }
 
-void initialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-        if (code != CURLE_OK) {
-            throw std::runtime_error(std::string("HttpClient: libcurl could not start: ") + curl_easy_strerror(code));
-        }
-    });
-}
-
-} // namespace
-
-HttpClient::HttpClient()
-    : m_alive(std::make_shared<int>(0))
-{
-    initialiseCurlOnce();
-    m_multi = curl_multi_init();
-    if (m_multi == nullptr) {
-        throw std::runtime_error("HttpClient: libcurl could not make a multi handle");
+void initialiseCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (code != CURLE_OK) {
+      throw std::runtime_error(std::string("HttpClient: libcurl could not start: ") + curl_easy_strerror(code));
     }
+  });
 }
 
-HttpClient::~HttpClient()
-{
-    m_alive.reset();
-    for (const auto& request : m_inFlight) {
-        curl_multi_remove_handle(multiOf(m_multi), easyOf(request->m_easy));
-        if (!request->isDone()) {
-            request->failWithoutTransfer("the HTTP client was closed", true);
-        }
+}  // namespace
+
+HttpClient::HttpClient() : m_alive(std::make_shared<int>(0)) {
+  initialiseCurlOnce();
+  m_multi = curl_multi_init();
+  if (m_multi == nullptr) {
+    throw std::runtime_error("HttpClient: libcurl could not make a multi handle");
+  }
+}
+
+HttpClient::~HttpClient() {
+  m_alive.reset();
+  for (const auto& request : m_inFlight) {
+    curl_multi_remove_handle(multiOf(m_multi), easyOf(request->m_easy));
+    if (!request->isDone()) {
+      request->failWithoutTransfer("the HTTP client was closed", true);
     }
-    for (const auto& request : m_startAfterPerform) {
-        if (!request->isDone()) {
-            request->failWithoutTransfer("the HTTP client was closed", true);
-        }
+  }
+  for (const auto& request : m_startAfterPerform) {
+    if (!request->isDone()) {
+      request->failWithoutTransfer("the HTTP client was closed", true);
     }
-    m_inFlight.clear();
-    m_startAfterPerform.clear();
-    m_stopAfterPerform.clear();
-    m_toNotify.clear();
-    curl_multi_cleanup(multiOf(m_multi));
+  }
+  m_inFlight.clear();
+  m_startAfterPerform.clear();
+  m_stopAfterPerform.clear();
+  m_toNotify.clear();
+  curl_multi_cleanup(multiOf(m_multi));
 }
 
-std::shared_ptr<HttpRequest> HttpClient::get(std::string url)
-{
-    return createRequest(std::move(url), HttpMethod::Get);
+std::shared_ptr<HttpRequest> HttpClient::get(std::string url) { return createRequest(std::move(url), HttpMethod::Get); }
+
+std::shared_ptr<HttpRequest> HttpClient::head(std::string url) {
+  return createRequest(std::move(url), HttpMethod::Head);
 }
 
-std::shared_ptr<HttpRequest> HttpClient::head(std::string url)
-{
-    return createRequest(std::move(url), HttpMethod::Head);
+std::shared_ptr<HttpRequest> HttpClient::createRequest(std::string url, HttpMethod method) {
+  return std::make_shared<HttpRequest>(HttpRequest::Key{}, *this, m_alive, std::move(url), method);
 }
 
-std::shared_ptr<HttpRequest> HttpClient::createRequest(std::string url, HttpMethod method)
-{
-    return std::make_shared<HttpRequest>(HttpRequest::Key{}, *this, m_alive, std::move(url), method);
+void HttpClient::start(const std::shared_ptr<HttpRequest>& request) {
+  if (m_performing) {
+    // libcurl refuses calls on the multi handle from inside its own callbacks.
+    m_startAfterPerform.push_back(request);
+    return;
+  }
+  if (request->isDone()) {
+    return;  // aborted before it got in
+  }
+  const CURLMcode code = curl_multi_add_handle(multiOf(m_multi), easyOf(request->m_easy));
+  if (code != CURLM_OK) {
+    request->failWithoutTransfer(std::string("the transfer could not start: ") + curl_multi_strerror(code), false);
+    notifyLater(request);
+    return;
+  }
+  m_inFlight.push_back(request);
 }
 
-void HttpClient::start(const std::shared_ptr<HttpRequest>& request)
-{
-    if (m_performing) {
-        // libcurl refuses calls on the multi handle from inside its own callbacks.
-        m_startAfterPerform.push_back(request);
-        return;
+void HttpClient::stop(HttpRequest& request) {
+  if (m_performing) {
+    m_stopAfterPerform.push_back(request.shared_from_this());
+    return;
+  }
+  takeOutOfMulti(request);
+}
+
+void HttpClient::notifyLater(std::shared_ptr<HttpRequest> request) { m_toNotify.push_back(std::move(request)); }
+
+void HttpClient::takeOutOfMulti(HttpRequest& request) {
+  const auto found =
+      std::find_if(m_inFlight.begin(), m_inFlight.end(),
+                   [&](const std::shared_ptr<HttpRequest>& candidate) { return candidate.get() == &request; });
+  if (found == m_inFlight.end()) {
+    return;
+  }
+  // Keep the request alive until its handle is out of the multi handle.
+  const std::shared_ptr<HttpRequest> keep = *found;
+  m_inFlight.erase(found);
+  curl_multi_remove_handle(multiOf(m_multi), easyOf(request.m_easy));
+}
+
+void HttpClient::collectFinished() {
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multiOf(m_multi), &left)) {
+    if (message->msg != CURLMSG_DONE) {
+      continue;
     }
-    if (request->isDone()) {
-        return; // aborted before it got in
-    }
-    const CURLMcode code = curl_multi_add_handle(multiOf(m_multi), easyOf(request->m_easy));
-    if (code != CURLM_OK) {
-        request->failWithoutTransfer(std::string("the transfer could not start: ") + curl_multi_strerror(code), false);
-        notifyLater(request);
-        return;
-    }
-    m_inFlight.push_back(request);
-}
-
-void HttpClient::stop(HttpRequest& request)
-{
-    if (m_performing) {
-        m_stopAfterPerform.push_back(request.shared_from_this());
-        return;
-    }
-    takeOutOfMulti(request);
-}
-
-void HttpClient::notifyLater(std::shared_ptr<HttpRequest> request)
-{
-    m_toNotify.push_back(std::move(request));
-}
-
-void HttpClient::takeOutOfMulti(HttpRequest& request)
-{
-    const auto found = std::find_if(m_inFlight.begin(), m_inFlight.end(),
-                                    [&](const std::shared_ptr<HttpRequest>& candidate) { return candidate.get() == &request; });
+    // The message is freed when its handle leaves the multi handle: copy it first.
+    CURL* easy = message->easy_handle;
+    const CURLcode result = message->data.result;
+    const auto found =
+        std::find_if(m_inFlight.begin(), m_inFlight.end(),
+                     [&](const std::shared_ptr<HttpRequest>& candidate) { return candidate->m_easy == easy; });
     if (found == m_inFlight.end()) {
-        return;
+      curl_multi_remove_handle(multiOf(m_multi), easy);
+      continue;
     }
-    // Keep the request alive until its handle is out of the multi handle.
-    const std::shared_ptr<HttpRequest> keep = *found;
-    m_inFlight.erase(found);
-    curl_multi_remove_handle(multiOf(m_multi), easyOf(request.m_easy));
+    const std::shared_ptr<HttpRequest> request = *found;
+    takeOutOfMulti(*request);
+    if (!request->isDone()) {
+      request->finishTransfer(static_cast<int>(result));
+      notifyLater(request);
+    }
+  }
 }
 
-void HttpClient::collectFinished()
-{
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multiOf(m_multi), &left)) {
-        if (message->msg != CURLMSG_DONE) {
-            continue;
-        }
-        // The message is freed when its handle leaves the multi handle: copy it first.
-        CURL* easy = message->easy_handle;
-        const CURLcode result = message->data.result;
-        const auto found = std::find_if(m_inFlight.begin(), m_inFlight.end(),
-                                        [&](const std::shared_ptr<HttpRequest>& candidate) { return candidate->m_easy == easy; });
-        if (found == m_inFlight.end()) {
-            curl_multi_remove_handle(multiOf(m_multi), easy);
-            continue;
-        }
-        const std::shared_ptr<HttpRequest> request = *found;
-        takeOutOfMulti(*request);
-        if (!request->isDone()) {
-            request->finishTransfer(static_cast<int>(result));
-            notifyLater(request);
-        }
+void HttpClient::pump() {
+  if (m_pumping) {
+    return;
+  }
+  m_pumping = true;
+  struct PumpingGuard {
+    bool& pumping;
+    ~PumpingGuard() { pumping = false; }
+  } guard{m_pumping};
+  std::exception_ptr firstFailure;
+
+  if (!m_inFlight.empty()) {
+    int running = 0;
+    m_performing = true;
+    const CURLMcode code = curl_multi_perform(multiOf(m_multi), &running);
+    m_performing = false;
+    collectFinished();
+    for (const auto& request : std::exchange(m_stopAfterPerform, {})) {
+      takeOutOfMulti(*request);
     }
+    for (const auto& request : std::exchange(m_startAfterPerform, {})) {
+      start(request);
+    }
+    if (code != CURLM_OK) {
+      firstFailure = std::make_exception_ptr(
+          std::runtime_error(std::string("HttpClient: the transfers failed: ") + curl_multi_strerror(code)));
+    }
+  }
+
+  // Callbacks last: they may send new requests, which join at the next pump.
+  for (const auto& request : std::exchange(m_toNotify, {})) {
+    std::function<void()> callback = std::exchange(request->m_onComplete, nullptr);
+    if (!callback) {
+      continue;
+    }
+    try {
+      callback();
+    } catch (...) {
+      if (!firstFailure) {
+        firstFailure = std::current_exception();
+      }
+    }
+  }
+  if (firstFailure) {
+    std::rethrow_exception(firstFailure);
+  }
 }
 
-void HttpClient::pump()
-{
-    if (m_pumping) {
-        return;
-    }
-    m_pumping = true;
-    struct PumpingGuard {
-        bool& pumping;
-        ~PumpingGuard() { pumping = false; }
-    } guard{m_pumping};
-    std::exception_ptr firstFailure;
-
-    if (!m_inFlight.empty()) {
-        int running = 0;
-        m_performing = true;
-        const CURLMcode code = curl_multi_perform(multiOf(m_multi), &running);
-        m_performing = false;
-        collectFinished();
-        for (const auto& request : std::exchange(m_stopAfterPerform, {})) {
-            takeOutOfMulti(*request);
-        }
-        for (const auto& request : std::exchange(m_startAfterPerform, {})) {
-            start(request);
-        }
-        if (code != CURLM_OK) {
-            firstFailure = std::make_exception_ptr(
-                std::runtime_error(std::string("HttpClient: the transfers failed: ") + curl_multi_strerror(code)));
-        }
-    }
-
-    // Callbacks last: they may send new requests, which join at the next pump.
-    for (const auto& request : std::exchange(m_toNotify, {})) {
-        std::function<void()> callback = std::exchange(request->m_onComplete, nullptr);
-        if (!callback) {
-            continue;
-        }
-        try {
-            callback();
-        } catch (...) {
-            if (!firstFailure) {
-                firstFailure = std::current_exception();
-            }
-        }
-    }
-    if (firstFailure) {
-        std::rethrow_exception(firstFailure);
-    }
-}
-
-} // namespace letrova
+}  // namespace letrova

@@ -14,462 +14,423 @@ namespace letrova {
 
 namespace {
 
-CURL* easyOf(void* handle)
-{
-    return static_cast<CURL*>(handle);
-}
+CURL* easyOf(void* handle) { return static_cast<CURL*>(handle); }
 
 template <class Value>
-void setOption(CURL* easy, CURLoption option, Value value, const char* optionName)
-{
-    const CURLcode code = curl_easy_setopt(easy, option, value);
-    if (code != CURLE_OK) {
-        throw std::runtime_error(std::string("libcurl refused ") + optionName + ": " + curl_easy_strerror(code));
-    }
+void setOption(CURL* easy, CURLoption option, Value value, const char* optionName) {
+  const CURLcode code = curl_easy_setopt(easy, option, value);
+  if (code != CURLE_OK) {
+    throw std::runtime_error(std::string("libcurl refused ") + optionName + ": " + curl_easy_strerror(code));
+  }
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
 }
 
-std::string_view trim(std::string_view text)
-{
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
+std::string_view trim(std::string_view text) {
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && isSpace(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && isSpace(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
 }
 
 // A header name is an HTTP token: visible ASCII without separators.
-bool isHeaderName(std::string_view name)
-{
-    if (name.empty()) {
-        return false;
-    }
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return c > 0x20 && c < 0x7f && std::strchr("()<>@,;:\\\"/[]?={}", c) == nullptr;
-    });
+bool isHeaderName(std::string_view name) {
+  if (name.empty()) {
+    return false;
+  }
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return c > 0x20 && c < 0x7f && std::strchr("()<>@,;:\\\"/[]?={}", c) == nullptr; });
 }
 
-bool isHeaderValue(std::string_view value)
-{
-    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+bool isHeaderValue(std::string_view value) {
+  return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
 // Returns why the client cannot use the address, or nothing. libcurl would guess "http://" for an address without a
 // scheme (a bare file name from a document) and ask the name server for it; such an address fails here instead.
-std::string checkAddress(const std::string& url)
-{
-    CURLU* parsed = curl_url();
-    if (parsed == nullptr) {
-        return "out of memory";
+std::string checkAddress(const std::string& url) {
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) {
+    return "out of memory";
+  }
+  std::string problem;
+  const CURLUcode code = curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
+  if (code != CURLUE_OK) {
+    problem = std::string("not a usable address (") + curl_url_strerror(code) + ")";
+  } else {
+    char* scheme = nullptr;
+    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme != nullptr) {
+      const std::string_view name(scheme);
+      if (name != "http" && name != "https" && name != "file") {
+        problem = "the scheme \"" + std::string(name) + "\" is not supported (http, https, file)";
+      }
+      curl_free(scheme);
     }
-    std::string problem;
-    const CURLUcode code = curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
-    if (code != CURLUE_OK) {
-        problem = std::string("not a usable address (") + curl_url_strerror(code) + ")";
-    } else {
-        char* scheme = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme != nullptr) {
-            const std::string_view name(scheme);
-            if (name != "http" && name != "https" && name != "file") {
-                problem = "the scheme \"" + std::string(name) + "\" is not supported (http, https, file)";
-            }
-            curl_free(scheme);
-        }
-    }
-    curl_url_cleanup(parsed);
-    return problem;
+  }
+  curl_url_cleanup(parsed);
+  return problem;
 }
 
 // The address handed to libcurl: spaces, which its parser refuses, written as "%20" (a "file:///" path into a
 // folder with a space in its name, a catalog address typed with one). Everything else goes as given.
-std::string transferAddress(const std::string& url)
-{
-    std::string address;
-    address.reserve(url.size());
-    for (const char c : url) {
-        if (c == ' ') {
-            address += "%20";
-        } else {
-            address += c;
-        }
+std::string transferAddress(const std::string& url) {
+  std::string address;
+  address.reserve(url.size());
+  for (const char c : url) {
+    if (c == ' ') {
+      address += "%20";
+    } else {
+      address += c;
     }
-    return address;
+  }
+  return address;
 }
 
-} // namespace
+}  // namespace
 
 HttpRequest::HttpRequest(Key, HttpClient& client, std::weak_ptr<void> clientAlive, std::string url, HttpMethod method)
-    : m_client(&client)
-    , m_clientAlive(std::move(clientAlive))
-    , m_url(std::move(url))
-    , m_method(method)
-{
+    : m_client(&client), m_clientAlive(std::move(clientAlive)), m_url(std::move(url)), m_method(method) {}
+
+HttpRequest::~HttpRequest() {
+  // The client keeps a request alive while it is in its multi handle, so the handle is out of it here.
+  if (m_easy != nullptr) {
+    curl_easy_cleanup(easyOf(m_easy));
+  }
+  if (m_headerList != nullptr) {
+    curl_slist_free_all(static_cast<curl_slist*>(m_headerList));
+  }
 }
 
-HttpRequest::~HttpRequest()
-{
-    // The client keeps a request alive while it is in its multi handle, so the handle is out of it here.
-    if (m_easy != nullptr) {
-        curl_easy_cleanup(easyOf(m_easy));
+std::string_view HttpRequest::methodName() const { return m_method == HttpMethod::Head ? "HEAD" : "GET"; }
+
+std::string HttpRequest::describe() const { return std::string(methodName()) + " " + m_url; }
+
+void HttpRequest::setRequestHeader(std::string name, std::string value) {
+  if (isSent()) {
+    throw std::logic_error(describe() + ": request header \"" + name + "\" set after send()");
+  }
+  if (!isHeaderName(name)) {
+    throw std::invalid_argument(describe() + ": \"" + name + "\" is not a header name");
+  }
+  if (!isHeaderValue(value)) {
+    throw std::invalid_argument(describe() + ": the value of header \"" + name + "\" holds a line break");
+  }
+  for (auto& [setName, setValue] : m_requestHeaders) {
+    if (equalsIgnoringCase(setName, name)) {
+      setValue = std::move(value);
+      return;
     }
-    if (m_headerList != nullptr) {
-        curl_slist_free_all(static_cast<curl_slist*>(m_headerList));
-    }
+  }
+  m_requestHeaders.emplace_back(std::move(name), std::move(value));
 }
 
-std::string_view HttpRequest::methodName() const
-{
-    return m_method == HttpMethod::Head ? "HEAD" : "GET";
+void HttpRequest::setDownloadHandler(std::shared_ptr<DownloadHandler> handler) {
+  if (isSent()) {
+    throw std::logic_error(describe() + ": download handler set after send()");
+  }
+  m_handler = std::move(handler);
 }
 
-std::string HttpRequest::describe() const
-{
-    return std::string(methodName()) + " " + m_url;
-}
-
-void HttpRequest::setRequestHeader(std::string name, std::string value)
-{
-    if (isSent()) {
-        throw std::logic_error(describe() + ": request header \"" + name + "\" set after send()");
-    }
-    if (!isHeaderName(name)) {
-        throw std::invalid_argument(describe() + ": \"" + name + "\" is not a header name");
-    }
-    if (!isHeaderValue(value)) {
-        throw std::invalid_argument(describe() + ": the value of header \"" + name + "\" holds a line break");
-    }
-    for (auto& [setName, setValue] : m_requestHeaders) {
-        if (equalsIgnoringCase(setName, name)) {
-            setValue = std::move(value);
-            return;
-        }
-    }
-    m_requestHeaders.emplace_back(std::move(name), std::move(value));
-}
-
-void HttpRequest::setDownloadHandler(std::shared_ptr<DownloadHandler> handler)
-{
-    if (isSent()) {
-        throw std::logic_error(describe() + ": download handler set after send()");
-    }
-    m_handler = std::move(handler);
-}
-
-void HttpRequest::onComplete(std::function<void()> callback)
-{
-    m_onComplete = std::move(callback);
-    if (isDone() && m_onComplete && !m_clientAlive.expired()) {
-        m_client->notifyLater(shared_from_this());
-    }
-}
-
-void HttpRequest::send()
-{
-    if (m_disposed) {
-        throw std::logic_error(describe() + ": send() after dispose()");
-    }
-    if (isSent()) {
-        throw std::logic_error(describe() + ": send() on a request that was already sent or aborted");
-    }
-    m_state = State::InFlight;
-    const auto self = shared_from_this();
-    if (m_clientAlive.expired()) {
-        failWithoutTransfer("the HTTP client was closed", false);
-        return;
-    }
-    if (std::string problem = checkAddress(transferAddress(m_url)); !problem.empty()) {
-        failWithoutTransfer(std::move(problem), false);
-        m_client->notifyLater(self);
-        return;
-    }
-    try {
-        prepareTransfer();
-    } catch (const std::exception& error) {
-        failWithoutTransfer(error.what(), false);
-        m_client->notifyLater(self);
-        return;
-    }
-    m_client->start(self);
-}
-
-void HttpRequest::prepareTransfer()
-{
-    CURL* easy = curl_easy_init();
-    if (easy == nullptr) {
-        throw std::runtime_error("libcurl could not make a transfer");
-    }
-    m_easy = easy;
-    m_curlError.assign(CURL_ERROR_SIZE, '\0');
-
-    setOption(easy, CURLOPT_URL, transferAddress(m_url).c_str(), "the address");
-    setOption(easy, CURLOPT_PRIVATE, static_cast<void*>(this), "CURLOPT_PRIVATE");
-    setOption(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::onWrite, "CURLOPT_WRITEFUNCTION");
-    setOption(easy, CURLOPT_WRITEDATA, static_cast<void*>(this), "CURLOPT_WRITEDATA");
-    setOption(easy, CURLOPT_HEADERFUNCTION, &HttpRequest::onHeader, "CURLOPT_HEADERFUNCTION");
-    setOption(easy, CURLOPT_HEADERDATA, static_cast<void*>(this), "CURLOPT_HEADERDATA");
-    setOption(easy, CURLOPT_ERRORBUFFER, m_curlError.data(), "CURLOPT_ERRORBUFFER");
-    // No signals: the app has its own handlers, and a dead peer must not raise SIGPIPE.
-    setOption(easy, CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL");
-    setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https,file", "CURLOPT_PROTOCOLS_STR");
-    // Servers may move content (a CDN, http to https), but a redirect never leads to a local file.
-    setOption(easy, CURLOPT_FOLLOWLOCATION, 1L, "CURLOPT_FOLLOWLOCATION");
-    setOption(easy, CURLOPT_MAXREDIRS, 10L, "CURLOPT_MAXREDIRS");
-    setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https", "CURLOPT_REDIR_PROTOCOLS_STR");
-    setOption(easy, CURLOPT_SSL_VERIFYPEER, 1L, "CURLOPT_SSL_VERIFYPEER");
-    setOption(easy, CURLOPT_SSL_VERIFYHOST, 2L, "CURLOPT_SSL_VERIFYHOST");
-    setOption(easy, CURLOPT_USERAGENT, "Letrova/0.1", "CURLOPT_USERAGENT");
-    if (m_method == HttpMethod::Head) {
-        setOption(easy, CURLOPT_NOBODY, 1L, "CURLOPT_NOBODY");
-    } else {
-        setOption(easy, CURLOPT_HTTPGET, 1L, "CURLOPT_HTTPGET");
-    }
-    if (m_handler) {
-        // Let curl read about as much as the handler takes at once (within what curl allows).
-        const auto size = static_cast<long>(std::clamp<std::size_t>(m_handler->receiveBuffer().size(), 1024, 512 * 1024));
-        setOption(easy, CURLOPT_BUFFERSIZE, size, "CURLOPT_BUFFERSIZE");
-    }
-
-    curl_slist* list = nullptr;
-    for (const auto& [name, value] : m_requestHeaders) {
-        // "Name;" is how curl is told to send a header with an empty value.
-        const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        curl_slist* grown = curl_slist_append(list, line.c_str());
-        if (grown == nullptr) {
-            curl_slist_free_all(list);
-            throw std::runtime_error("out of memory for the request headers");
-        }
-        list = grown;
-    }
-    m_headerList = list;
-    if (list != nullptr) {
-        setOption(easy, CURLOPT_HTTPHEADER, list, "CURLOPT_HTTPHEADER");
-    }
-}
-
-std::size_t HttpRequest::onWrite(char* data, std::size_t size, std::size_t count, void* user)
-{
-    auto* self = static_cast<HttpRequest*>(user);
-    const std::size_t total = size * count;
-    if (total == 0) {
-        return 0; // curl reports an empty file this way; nothing to hand over
-    }
-    if (self->m_state != State::InFlight) {
-        return 0; // aborted from a handler while curl was delivering: stop the transfer
-    }
-    return self->deliverBody(data, total);
-}
-
-std::size_t HttpRequest::deliverBody(const char* data, std::size_t size)
-{
-    try {
-        deliverContentLength();
-        // A local reference: the handler may dispose of the request while it receives.
-        const std::shared_ptr<DownloadHandler> handler = m_handler;
-        if (!handler) {
-            m_downloadedBytes += size;
-            return size;
-        }
-        const std::span<uint8_t> buffer = handler->receiveBuffer();
-        std::size_t offset = 0;
-        while (offset < size) {
-            if (m_state != State::InFlight) {
-                return 0;
-            }
-            const std::size_t piece = std::min(buffer.size(), size - offset);
-            std::memcpy(buffer.data(), data + offset, piece);
-            m_downloadedBytes += piece;
-            if (!handler->ReceiveData(buffer.data(), static_cast<int>(piece))) {
-                m_handlerRefused = true;
-                return 0;
-            }
-            offset += piece;
-        }
-        return size;
-    } catch (const std::exception& error) {
-        m_handlerFailure = error.what();
-    } catch (...) {
-        m_handlerFailure = "an exception that is not a std::exception";
-    }
-    return 0;
-}
-
-void HttpRequest::deliverContentLength()
-{
-    if (m_contentLengthDelivered) {
-        return;
-    }
-    m_contentLengthDelivered = true;
-    curl_off_t length = -1;
-    if (curl_easy_getinfo(easyOf(m_easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
-        m_announcedLength = static_cast<uint64_t>(length);
-        if (m_handler) {
-            m_handler->ReceiveContentLength(static_cast<uint64_t>(length));
-        }
-    }
-}
-
-std::size_t HttpRequest::onHeader(char* data, std::size_t size, std::size_t count, void* user)
-{
-    auto* self = static_cast<HttpRequest*>(user);
-    const std::size_t total = size * count;
-    if (self->m_state != State::InFlight) {
-        return 0;
-    }
-    try {
-        self->readHeaderLine(std::string_view(data, total));
-    } catch (const std::exception& error) {
-        self->m_handlerFailure = error.what();
-        return 0;
-    }
-    return total;
-}
-
-void HttpRequest::readHeaderLine(std::string_view line)
-{
-    if (line.starts_with("HTTP/")) {
-        // A new response begins (after a redirect, or an interim 1xx): only the final one's headers are kept.
-        m_responseHeaders.clear();
-        const auto space = line.find(' ');
-        if (space != std::string_view::npos) {
-            const std::string_view rest = line.substr(space + 1);
-            long code = 0;
-            if (std::from_chars(rest.data(), rest.data() + rest.size(), code).ec == std::errc()) {
-                m_responseCode = code;
-            }
-        }
-        return;
-    }
-    if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-        // An obsolete folded line continues the previous header.
-        if (!m_responseHeaders.empty()) {
-            std::string& value = m_responseHeaders.back().second;
-            value += ' ';
-            value += trim(line);
-        }
-        return;
-    }
-    const std::string_view content = trim(line);
-    const auto colon = content.find(':');
-    if (content.empty() || colon == std::string_view::npos || colon == 0) {
-        return; // the blank line that ends the block, or a line that is no header
-    }
-    m_responseHeaders.emplace_back(std::string(trim(content.substr(0, colon))), std::string(trim(content.substr(colon + 1))));
-}
-
-void HttpRequest::finishTransfer(int code)
-{
-    m_state = State::Done;
-    CURL* easy = easyOf(m_easy);
-    long status = 0;
-    if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status != 0) {
-        m_responseCode = status;
-    }
-    const auto result = static_cast<CURLcode>(code);
-    if (result == CURLE_OK) {
-        try {
-            deliverContentLength(); // a body of no bytes (or a HEAD) never reached the write callback
-            if (m_handler && m_responseCode < 400) {
-                m_handler->CompleteContent();
-            }
-        } catch (const std::exception& error) {
-            m_networkError = true;
-            m_failure = std::string("the body handler failed: ") + error.what();
-        }
-        return;
-    }
-    if (!m_announcedLength) {
-        curl_off_t length = -1;
-        if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
-            m_announcedLength = static_cast<uint64_t>(length);
-        }
-    }
-    m_networkError = true;
-    if (!m_handlerFailure.empty()) {
-        m_failure = "the body handler failed: " + m_handlerFailure;
-    } else if (m_handlerRefused) {
-        m_failure = "the body handler refused the data";
-    } else {
-        const std::string text = m_curlError.empty() || m_curlError[0] == '\0' ? curl_easy_strerror(result)
-                                                                                : m_curlError.data();
-        m_failure = text + " (curl error " + std::to_string(code) + ")";
-    }
-}
-
-void HttpRequest::failWithoutTransfer(std::string reason, bool aborted)
-{
-    m_state = State::Done;
-    m_networkError = true;
-    m_aborted = aborted;
-    m_failure = std::move(reason);
-}
-
-void HttpRequest::abort()
-{
-    if (isDone()) {
-        return;
-    }
-    const bool inFlight = m_state == State::InFlight;
-    m_state = State::InFlight; // an abort before send() also counts as sent
-    failWithoutTransfer("aborted", true);
-    if (m_clientAlive.expired()) {
-        return;
-    }
+void HttpRequest::onComplete(std::function<void()> callback) {
+  m_onComplete = std::move(callback);
+  if (isDone() && m_onComplete && !m_clientAlive.expired()) {
     m_client->notifyLater(shared_from_this());
-    if (inFlight) {
-        m_client->stop(*this);
-    }
+  }
 }
 
-void HttpRequest::dispose()
-{
-    abort();
-    m_disposed = true;
-    m_handler.reset();
+void HttpRequest::send() {
+  if (m_disposed) {
+    throw std::logic_error(describe() + ": send() after dispose()");
+  }
+  if (isSent()) {
+    throw std::logic_error(describe() + ": send() on a request that was already sent or aborted");
+  }
+  m_state = State::InFlight;
+  const auto self = shared_from_this();
+  if (m_clientAlive.expired()) {
+    failWithoutTransfer("the HTTP client was closed", false);
+    return;
+  }
+  if (std::string problem = checkAddress(transferAddress(m_url)); !problem.empty()) {
+    failWithoutTransfer(std::move(problem), false);
+    m_client->notifyLater(self);
+    return;
+  }
+  try {
+    prepareTransfer();
+  } catch (const std::exception& error) {
+    failWithoutTransfer(error.what(), false);
+    m_client->notifyLater(self);
+    return;
+  }
+  m_client->start(self);
 }
 
-std::string HttpRequest::error() const
-{
-    if (m_networkError) {
-        return describe() + ": " + m_failure;
+void HttpRequest::prepareTransfer() {
+  CURL* easy = curl_easy_init();
+  if (easy == nullptr) {
+    throw std::runtime_error("libcurl could not make a transfer");
+  }
+  m_easy = easy;
+  m_curlError.assign(CURL_ERROR_SIZE, '\0');
+
+  setOption(easy, CURLOPT_URL, transferAddress(m_url).c_str(), "the address");
+  setOption(easy, CURLOPT_PRIVATE, static_cast<void*>(this), "CURLOPT_PRIVATE");
+  setOption(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::onWrite, "CURLOPT_WRITEFUNCTION");
+  setOption(easy, CURLOPT_WRITEDATA, static_cast<void*>(this), "CURLOPT_WRITEDATA");
+  setOption(easy, CURLOPT_HEADERFUNCTION, &HttpRequest::onHeader, "CURLOPT_HEADERFUNCTION");
+  setOption(easy, CURLOPT_HEADERDATA, static_cast<void*>(this), "CURLOPT_HEADERDATA");
+  setOption(easy, CURLOPT_ERRORBUFFER, m_curlError.data(), "CURLOPT_ERRORBUFFER");
+  // No signals: the app has its own handlers, and a dead peer must not raise SIGPIPE.
+  setOption(easy, CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL");
+  setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https,file", "CURLOPT_PROTOCOLS_STR");
+  // Servers may move content (a CDN, http to https), but a redirect never leads to a local file.
+  setOption(easy, CURLOPT_FOLLOWLOCATION, 1L, "CURLOPT_FOLLOWLOCATION");
+  setOption(easy, CURLOPT_MAXREDIRS, 10L, "CURLOPT_MAXREDIRS");
+  setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https", "CURLOPT_REDIR_PROTOCOLS_STR");
+  setOption(easy, CURLOPT_SSL_VERIFYPEER, 1L, "CURLOPT_SSL_VERIFYPEER");
+  setOption(easy, CURLOPT_SSL_VERIFYHOST, 2L, "CURLOPT_SSL_VERIFYHOST");
+  setOption(easy, CURLOPT_USERAGENT, "Letrova/0.1", "CURLOPT_USERAGENT");
+  if (m_method == HttpMethod::Head) {
+    setOption(easy, CURLOPT_NOBODY, 1L, "CURLOPT_NOBODY");
+  } else {
+    setOption(easy, CURLOPT_HTTPGET, 1L, "CURLOPT_HTTPGET");
+  }
+  if (m_handler) {
+    // Let curl read about as much as the handler takes at once (within what curl allows).
+    const auto size = static_cast<long>(std::clamp<std::size_t>(m_handler->receiveBuffer().size(), 1024, 512 * 1024));
+    setOption(easy, CURLOPT_BUFFERSIZE, size, "CURLOPT_BUFFERSIZE");
+  }
+
+  curl_slist* list = nullptr;
+  for (const auto& [name, value] : m_requestHeaders) {
+    // "Name;" is how curl is told to send a header with an empty value.
+    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    curl_slist* grown = curl_slist_append(list, line.c_str());
+    if (grown == nullptr) {
+      curl_slist_free_all(list);
+      throw std::runtime_error("out of memory for the request headers");
     }
-    if (isHttpError()) {
-        return describe() + ": HTTP status " + std::to_string(m_responseCode);
-    }
-    return {};
+    list = grown;
+  }
+  m_headerList = list;
+  if (list != nullptr) {
+    setOption(easy, CURLOPT_HTTPHEADER, list, "CURLOPT_HTTPHEADER");
+  }
 }
 
-std::optional<std::string> HttpRequest::responseHeader(std::string_view name) const
-{
-    for (const auto& [headerName, value] : m_responseHeaders) {
-        if (equalsIgnoringCase(headerName, name)) {
-            return value;
-        }
-    }
-    return std::nullopt;
+std::size_t HttpRequest::onWrite(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* self = static_cast<HttpRequest*>(user);
+  const std::size_t total = size * count;
+  if (total == 0) {
+    return 0;  // curl reports an empty file this way; nothing to hand over
+  }
+  if (self->m_state != State::InFlight) {
+    return 0;  // aborted from a handler while curl was delivering: stop the transfer
+  }
+  return self->deliverBody(data, total);
 }
 
-float HttpRequest::downloadProgress() const
-{
+std::size_t HttpRequest::deliverBody(const char* data, std::size_t size) {
+  try {
+    deliverContentLength();
+    // A local reference: the handler may dispose of the request while it receives.
+    const std::shared_ptr<DownloadHandler> handler = m_handler;
+    if (!handler) {
+      m_downloadedBytes += size;
+      return size;
+    }
+    const std::span<uint8_t> buffer = handler->receiveBuffer();
+    std::size_t offset = 0;
+    while (offset < size) {
+      if (m_state != State::InFlight) {
+        return 0;
+      }
+      const std::size_t piece = std::min(buffer.size(), size - offset);
+      std::memcpy(buffer.data(), data + offset, piece);
+      m_downloadedBytes += piece;
+      if (!handler->ReceiveData(buffer.data(), static_cast<int>(piece))) {
+        m_handlerRefused = true;
+        return 0;
+      }
+      offset += piece;
+    }
+    return size;
+  } catch (const std::exception& error) {
+    m_handlerFailure = error.what();
+  } catch (...) {
+    m_handlerFailure = "an exception that is not a std::exception";
+  }
+  return 0;
+}
+
+void HttpRequest::deliverContentLength() {
+  if (m_contentLengthDelivered) {
+    return;
+  }
+  m_contentLengthDelivered = true;
+  curl_off_t length = -1;
+  if (curl_easy_getinfo(easyOf(m_easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
+    m_announcedLength = static_cast<uint64_t>(length);
     if (m_handler) {
-        return m_handler->GetProgress();
+      m_handler->ReceiveContentLength(static_cast<uint64_t>(length));
     }
-    if (isDone() && !m_networkError && !isHttpError()) {
-        return 1.0f;
-    }
-    if (m_announcedLength && *m_announcedLength > 0) {
-        return std::min(1.0f, static_cast<float>(m_downloadedBytes) / static_cast<float>(*m_announcedLength));
-    }
-    return 0.0f;
+  }
 }
 
-} // namespace letrova
+std::size_t HttpRequest::onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* self = static_cast<HttpRequest*>(user);
+  const std::size_t total = size * count;
+  if (self->m_state != State::InFlight) {
+    return 0;
+  }
+  try {
+    self->readHeaderLine(std::string_view(data, total));
+  } catch (const std::exception& error) {
+    self->m_handlerFailure = error.what();
+    return 0;
+  }
+  return total;
+}
+
+void HttpRequest::readHeaderLine(std::string_view line) {
+  if (line.starts_with("HTTP/")) {
+    // A new response begins (after a redirect, or an interim 1xx): only the final one's headers are kept.
+    m_responseHeaders.clear();
+    const auto space = line.find(' ');
+    if (space != std::string_view::npos) {
+      const std::string_view rest = line.substr(space + 1);
+      long code = 0;
+      if (std::from_chars(rest.data(), rest.data() + rest.size(), code).ec == std::errc()) {
+        m_responseCode = code;
+      }
+    }
+    return;
+  }
+  if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+    // An obsolete folded line continues the previous header.
+    if (!m_responseHeaders.empty()) {
+      std::string& value = m_responseHeaders.back().second;
+      value += ' ';
+      value += trim(line);
+    }
+    return;
+  }
+  const std::string_view content = trim(line);
+  const auto colon = content.find(':');
+  if (content.empty() || colon == std::string_view::npos || colon == 0) {
+    return;  // the blank line that ends the block, or a line that is no header
+  }
+  m_responseHeaders.emplace_back(std::string(trim(content.substr(0, colon))),
+                                 std::string(trim(content.substr(colon + 1))));
+}
+
+void HttpRequest::finishTransfer(int code) {
+  m_state = State::Done;
+  CURL* easy = easyOf(m_easy);
+  long status = 0;
+  if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status != 0) {
+    m_responseCode = status;
+  }
+  const auto result = static_cast<CURLcode>(code);
+  if (result == CURLE_OK) {
+    try {
+      deliverContentLength();  // a body of no bytes (or a HEAD) never reached the write callback
+      if (m_handler && m_responseCode < 400) {
+        m_handler->CompleteContent();
+      }
+    } catch (const std::exception& error) {
+      m_networkError = true;
+      m_failure = std::string("the body handler failed: ") + error.what();
+    }
+    return;
+  }
+  if (!m_announcedLength) {
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
+      m_announcedLength = static_cast<uint64_t>(length);
+    }
+  }
+  m_networkError = true;
+  if (!m_handlerFailure.empty()) {
+    m_failure = "the body handler failed: " + m_handlerFailure;
+  } else if (m_handlerRefused) {
+    m_failure = "the body handler refused the data";
+  } else {
+    const std::string text =
+        m_curlError.empty() || m_curlError[0] == '\0' ? curl_easy_strerror(result) : m_curlError.data();
+    m_failure = text + " (curl error " + std::to_string(code) + ")";
+  }
+}
+
+void HttpRequest::failWithoutTransfer(std::string reason, bool aborted) {
+  m_state = State::Done;
+  m_networkError = true;
+  m_aborted = aborted;
+  m_failure = std::move(reason);
+}
+
+void HttpRequest::abort() {
+  if (isDone()) {
+    return;
+  }
+  const bool inFlight = m_state == State::InFlight;
+  m_state = State::InFlight;  // an abort before send() also counts as sent
+  failWithoutTransfer("aborted", true);
+  if (m_clientAlive.expired()) {
+    return;
+  }
+  m_client->notifyLater(shared_from_this());
+  if (inFlight) {
+    m_client->stop(*this);
+  }
+}
+
+void HttpRequest::dispose() {
+  abort();
+  m_disposed = true;
+  m_handler.reset();
+}
+
+std::string HttpRequest::error() const {
+  if (m_networkError) {
+    return describe() + ": " + m_failure;
+  }
+  if (isHttpError()) {
+    return describe() + ": HTTP status " + std::to_string(m_responseCode);
+  }
+  return {};
+}
+
+std::optional<std::string> HttpRequest::responseHeader(std::string_view name) const {
+  for (const auto& [headerName, value] : m_responseHeaders) {
+    if (equalsIgnoringCase(headerName, name)) {
+      return value;
+    }
+  }
+  return std::nullopt;
+}
+
+float HttpRequest::downloadProgress() const {
+  if (m_handler) {
+    return m_handler->GetProgress();
+  }
+  if (isDone() && !m_networkError && !isHttpError()) {
+    return 1.0f;
+  }
+  if (m_announcedLength && *m_announcedLength > 0) {
+    return std::min(1.0f, static_cast<float>(m_downloadedBytes) / static_cast<float>(*m_announcedLength));
+  }
+  return 0.0f;
+}
+
+}  // namespace letrova

@@ -17,17 +17,17 @@ namespace letrova {
 // The wait takes the request's completion callback (replacing one set earlier). When the waiting task ends early
 // (its component destroyed), the request goes on and its end simply completes nobody's wait.
 class RequestWait {
-public:
-    explicit RequestWait(std::shared_ptr<HttpRequest> request);
+ public:
+  explicit RequestWait(std::shared_ptr<HttpRequest> request);
 
-    // Done once the request is done (succeeded, failed or aborted).
-    Completion completion() const { return m_completion; }
-    // The finished request, what `co_await` yields.
-    std::shared_ptr<HttpRequest> result() const { return m_request; }
+  // Done once the request is done (succeeded, failed or aborted).
+  Completion completion() const { return m_completion; }
+  // The finished request, what `co_await` yields.
+  std::shared_ptr<HttpRequest> result() const { return m_request; }
 
-private:
-    std::shared_ptr<HttpRequest> m_request;
-    Completion m_completion;
+ private:
+  std::shared_ptr<HttpRequest> m_request;
+  Completion m_completion;
 };
 
-} // namespace letrova
+}  // namespace letrova

@@ -18,9 +18,7 @@ Renderer& rendererOf(const Camera& camera) {
 
 }  // namespace
 
-std::string Camera::clearModeName() const {
-  return m_clearMode == CameraClearMode::SolidColor ? "SolidColor" : "None";
-}
+std::string Camera::clearModeName() const { return m_clearMode == CameraClearMode::SolidColor ? "SolidColor" : "None"; }
 
 void Camera::setClearModeName(std::string name) {
   if (name == "SolidColor") {

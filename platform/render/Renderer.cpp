@@ -150,9 +150,8 @@ void Renderer::renderFrame() {
   for (Camera* camera : m_scene.root().getComponentsInChildren<Camera>()) {
     if (camera->isShown()) cameras.push_back(camera);
   }
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
-    return a->depth() < b->depth();
-  });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
   if (cameras.empty() || cameras.front()->clearMode() != CameraClearMode::SolidColor) {
     m_screen->clear(Color{0.0f, 0.0f, 0.0f, 1.0f});
   }

@@ -193,7 +193,8 @@ class Build {
     std::set<std::string_view> seen;
     for (const pugi::xml_attribute& a : element.attributes()) {
       if (!seen.insert(a.name()).second) {
-        fail(s, element, nodePath, std::string("attribute '") + a.name() + "' appears twice on <" + element.name() + ">");
+        fail(s, element, nodePath,
+             std::string("attribute '") + a.name() + "' appears twice on <" + element.name() + ">");
       }
     }
   }
@@ -203,8 +204,9 @@ class Build {
     pugi::xml_node root;
     for (const pugi::xml_node& child : s.doc.children()) {
       if (child.type() != pugi::node_element) continue;
-      if (root) fail(s, child, "", "a screen description has one root element; found a second <" +
-                                       std::string(child.name()) + ">");
+      if (root)
+        fail(s, child, "",
+             "a screen description has one root element; found a second <" + std::string(child.name()) + ">");
       root = child;
     }
     if (!root) throw ScreenError(s.name, 0, "", "no <screen> root element");
@@ -320,7 +322,8 @@ class Build {
     checkNoDuplicateAttributes(s, element, path);
     for (const pugi::xml_node& child : element.children()) {
       if (child.type() == pugi::node_element) {
-        fail(s, child, path, "component <" + typeName + "> holds no elements; <" + child.name() + "> belongs in a <node>");
+        fail(s, child, path,
+             "component <" + typeName + "> holds no elements; <" + child.name() + "> belongs in a <node>");
       }
     }
     checkNoText(s, element, path);
@@ -328,8 +331,7 @@ class Build {
     for (const pugi::xml_attribute& a : element.attributes()) {
       const FieldInfo* f = type->field(a.name());
       if (!f) {
-        fail(s, element, path,
-             typeName + " has no field '" + a.name() + "' (its fields: " + fieldNames(*type) + ")");
+        fail(s, element, path, typeName + " has no field '" + a.name() + "' (its fields: " + fieldNames(*type) + ")");
       }
       if (f->isReference() || f->typeName() == FieldTraits<Event>::kTypeName) {
         m_pending.push_back({&c, type, f, a.value(), &s, s.lineOf(element)});
@@ -387,8 +389,8 @@ class Build {
           try {
             checkArgument(op->parameterTypes()[i], call.arguments[i]);
           } catch (const SceneError& e) {
-            throw SceneError(prefix + "operation '" + op->signature() + "' argument " + std::to_string(i + 1) +
-                             ": " + e.what());
+            throw SceneError(prefix + "operation '" + op->signature() + "' argument " + std::to_string(i + 1) + ": " +
+                             e.what());
           }
         }
       }

@@ -5,9 +5,7 @@
 
 namespace letrova {
 
-gfx::DropShadow DropShadowEffect::shadow() const {
-  return gfx::DropShadow{m_color, m_offset.x, m_offset.y, enabled()};
-}
+gfx::DropShadow DropShadowEffect::shadow() const { return gfx::DropShadow{m_color, m_offset.x, m_offset.y, enabled()}; }
 
 void DropShadowEffect::bind(ClassBuilder<DropShadowEffect>& b) {
   b.property("enabled", &Component::enabled, &Component::setEnabled);

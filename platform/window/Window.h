@@ -76,8 +76,8 @@ class Window {
   long framesShown() const { return m_framesShown; }
 
   // Runs the app until the window is closed or the frame limit is reached; a renderer not yet attached to the app
-  // is attached for that time (it must be the renderer of the app's scene). Exceptions in the app's frame (copying the screen image
-  // into the window included) are logged by the app and the loop goes on.
+  // is attached for that time (it must be the renderer of the app's scene). Exceptions in the app's frame (copying the
+  // screen image into the window included) are logged by the app and the loop goes on.
   void run(App& app, Renderer& renderer, WindowServices services = {});
 
   // What the window shows now, read back from its renderer as an opaque texture of screenPixels().

@@ -56,9 +56,7 @@ class EditingScenarioTest : public ::testing::Test {
     }
     throw std::runtime_error("no " + type + " on " + node["path"].get<std::string>());
   }
-  static const Json& mainText(const Json& layer) {
-    return child(child(child(layer, "TextStack"), "Face"), "MainText");
-  }
+  static const Json& mainText(const Json& layer) { return child(child(child(layer, "TextStack"), "Face"), "MainText"); }
 
   fs::path folder;
 };

@@ -98,7 +98,7 @@ TEST_F(HomeScreenTest, TheSplashTakesTheTouchesThenTheTabsSwitchThePanels) {
     const char* dump;
     TabState expected;
   } cases[] = {
-      {"splash.json", {true, false, true, false}},          // the tap went to the splash
+      {"splash.json", {true, false, true, false}},  // the tap went to the splash
       {"creations.json", {false, true, false, true}},
       {"creationsAgain.json", {false, true, false, true}},  // a tab that is on stays on
       {"templates.json", {true, false, true, false}},

@@ -110,8 +110,8 @@ TEST_F(LetrovaTest, ScreensNamePicturesOfTheirAssetsFolder) {
   writeFile("scripts/shot.txt", "frames 1\nshot out/dot.png\n");
   fs::create_directories(folder / "scripts/out");
 
-  const ProcessResult r = runLetrova(
-      {"--headless", "--script", "scripts/shot.txt", "--screen", "90x160", "--screens", "screens"}, folder);
+  const ProcessResult r =
+      runLetrova({"--headless", "--script", "scripts/shot.txt", "--screen", "90x160", "--screens", "screens"}, folder);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(picture("scripts/out/dot.png")->getPixel(45, 80), (gfx::Rgba8{0x20, 0x90, 0xE0, 0xFF}));
 }
@@ -152,8 +152,8 @@ TEST_F(LetrovaTest, TypeEditsTheInputFieldThatATapFocused) {
     <node name="Name" sizeDelta="800,140"><ImageView/><InputField characterLimit="12"/></node>
   </node>
 </screen>)x");
-  const ProcessResult before = runLetrova({"--headless", "--screens", "screens", "--script", "-"}, folder,
-                                          "type \"too early\"\n");
+  const ProcessResult before =
+      runLetrova({"--headless", "--screens", "screens", "--script", "-"}, folder, "type \"too early\"\n");
   EXPECT_EQ(before.exitCode, 1);
   EXPECT_NE(before.err.find("-:1: type: no input field has the focus"), std::string::npos) << before.err;
 

@@ -20,8 +20,8 @@ TEST(ScriptedDeviceAnswersTest, AnswersReachTheNextDialogsAndPickersInOrder) {
   answers.queueConfirmation(true);
   std::vector<std::string> chosen;
   for (int i = 0; i < 2; ++i) {
-    devices.dialogs->confirm({"Leave?", "", "Yes", "No"}, [&] { chosen.push_back("yes"); },
-                             [&] { chosen.push_back("no"); });
+    devices.dialogs->confirm(
+        {"Leave?", "", "Yes", "No"}, [&] { chosen.push_back("yes"); }, [&] { chosen.push_back("no"); });
   }
   EXPECT_EQ(chosen, (std::vector<std::string>{"no", "yes"}));
 
@@ -29,7 +29,8 @@ TEST(ScriptedDeviceAnswersTest, AnswersReachTheNextDialogsAndPickersInOrder) {
   answers.queuePick(std::nullopt);
   std::vector<std::optional<std::string>> picked;
   for (int i = 0; i < 2; ++i) {
-    devices.gallery->pickImage("Pick", "image/*", [&](const std::optional<std::string>& path) { picked.push_back(path); });
+    devices.gallery->pickImage("Pick", "image/*",
+                               [&](const std::optional<std::string>& path) { picked.push_back(path); });
     devices.pump();
   }
   EXPECT_EQ(picked, (std::vector<std::optional<std::string>>{"/pictures/cat.png", std::nullopt}));

@@ -22,12 +22,23 @@ using Json = nlohmann::ordered_json;
 using test::ProcessResult;
 using test::runLetrova;
 
-const char* const kDataFolders[] = {
-    "BG_IMAGES",           "PATTERN_IMAGES",      "STICKER_IMAGES_CAT",      "STICKER_IMAGES_CONTENT",
-    "FRAME_IMAGES",        "BG_IMAGES_JSON",      "PATTERN_IMAGES_JSON",     "STICKER_IMAGES_CAT_JSON",
-    "STICKER_IMAGES_CONTENT_JSON", "FRAME_IMAGES_JSON", "FONTS_JSON",        "FONTS",
-    "TAMPLATE_JSON",       "TAMPLATE_DATA_JSON",  "TAMPLATE_IMAGES",         "TAMPLATES",
-    "AdsData"};
+const char* const kDataFolders[] = {"BG_IMAGES",
+                                    "PATTERN_IMAGES",
+                                    "STICKER_IMAGES_CAT",
+                                    "STICKER_IMAGES_CONTENT",
+                                    "FRAME_IMAGES",
+                                    "BG_IMAGES_JSON",
+                                    "PATTERN_IMAGES_JSON",
+                                    "STICKER_IMAGES_CAT_JSON",
+                                    "STICKER_IMAGES_CONTENT_JSON",
+                                    "FRAME_IMAGES_JSON",
+                                    "FONTS_JSON",
+                                    "FONTS",
+                                    "TAMPLATE_JSON",
+                                    "TAMPLATE_DATA_JSON",
+                                    "TAMPLATE_IMAGES",
+                                    "TAMPLATES",
+                                    "AdsData"};
 
 // The probe starts before the first frame; wait-network then runs frames until no request is in flight.
 constexpr const char* kWaitForTheProbe = "frames 1\nwait-network\n";
@@ -176,8 +187,8 @@ TEST_F(StartUpTest, ConfigurationFlagMistakesAreUsageErrors) {
     EXPECT_EQ(r.err.find("2913704452386190"), std::string::npos) << "a key given by mistake is not repeated";
   }
   const std::string help = runLetrova({"--help"}, m_folder).out;
-  for (const char* flag : {"--content-url URL", "--font-url URL", "--ads-url URL", "--probe-url URL",
-                           "--catalog-key-file FILE"}) {
+  for (const char* flag :
+       {"--content-url URL", "--font-url URL", "--ads-url URL", "--probe-url URL", "--catalog-key-file FILE"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }

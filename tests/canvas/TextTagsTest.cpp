@@ -16,11 +16,11 @@ TEST(TextTagsTest, StripRemovesEachShortestTagOnOneLine) {
   };
   const Case cases[] = {
       {"<color=#FF0000FF>A</color><color=#FFFFFFFF>b</color>", "Ab"},
-      {"a < b", "a < b"},              // a "<" without a later ">" stays
-      {"x<>y", "xy"},                  // an empty tag goes too
-      {"<<a>>", ">"},                  // the shortest match from the first "<"
+      {"a < b", "a < b"},               // a "<" without a later ">" stays
+      {"x<>y", "xy"},                   // an empty tag goes too
+      {"<<a>>", ">"},                   // the shortest match from the first "<"
       {"1 <b>2\n3</b> 4", "1 2\n3 4"},  // tags on either side of a line break
-      {"a<b\nc>d", "a<b\nc>d"},        // a tag does not run across a line feed
+      {"a<b\nc>d", "a<b\nc>d"},         // a tag does not run across a line feed
       {"typed <name> here", "typed  here"},
       {"", ""},
   };

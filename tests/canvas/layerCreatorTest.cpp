@@ -112,8 +112,10 @@ class layerCreatorTest : public ::testing::Test {
     m_launch.reset();
     resetProcessState();
     for (const auto& [name, value] : m_savedEnvironment) {
-      if (value) ::setenv(name.c_str(), value->c_str(), 1);
-      else ::unsetenv(name.c_str());
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
     }
     fs::remove_all(m_home);
   }
@@ -121,9 +123,9 @@ class layerCreatorTest : public ::testing::Test {
   // What a new process starts with, the probe pointed at a closed loopback port unless given an address.
   void resetProcessState(const std::string& probeUrl = "") {
     Const::resetForTests();
-    Const::configure(
-        {"", "", "", probeUrl.empty() ? "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/" : probeUrl,
-         ""});
+    Const::configure({"", "", "",
+                      probeUrl.empty() ? "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/" : probeUrl,
+                      ""});
     layerCreator::isInternetAvailable = false;
     layerCreator::startUpActions = {};
   }
@@ -315,9 +317,8 @@ TEST_F(layerCreatorTest, AContentServerThatAnswersMakesTheOnlineStartRun) {
   Launch& bare = launch();
   ASSERT_TRUE(bare.runUntilDecided());
   EXPECT_EQ(bare.hub().startUpBranch, "online");
-  EXPECT_NE(bare.logged.find("start-up: online: no catalog download chain is wired"), std::string::npos)
-      << bare.logged;
+  EXPECT_NE(bare.logged.find("start-up: online: no catalog download chain is wired"), std::string::npos) << bare.logged;
 }
 
-} // namespace
-} // namespace letrova
+}  // namespace
+}  // namespace letrova

@@ -66,5 +66,5 @@ TEST_F(TamplateDataTest, TheFirstControllerStaysTheSharedOne) {
   EXPECT_FALSE(TamplateData::_instance);
 }
 
-} // namespace
-} // namespace letrova
+}  // namespace
+}  // namespace letrova

@@ -11,157 +11,152 @@ namespace {
 
 using ::testing::HasSubstr;
 
-TEST(DocumentReader, ReadsElementsInAnyOrderSkipsUnknownOnesAndKeepsDefaults)
-{
-    // Byte-order mark, CRLF line ends, a comment, CDATA, fields out of order, unknown elements, missing elements.
-    ItemDatabase document = loadItemDatabase(test::fixturePath("reordered.xml"));
+TEST(DocumentReader, ReadsElementsInAnyOrderSkipsUnknownOnesAndKeepsDefaults) {
+  // Byte-order mark, CRLF line ends, a comment, CDATA, fields out of order, unknown elements, missing elements.
+  ItemDatabase document = loadItemDatabase(test::fixturePath("reordered.xml"));
 
-    TextDetails perLetter;
-    perLetter.indexNo = 1;
-    perLetter.text = "Line one\nline two & <b>";
-    perLetter.colorStyle = 3;
-    perLetter.shaderColor1 = "138808";
-    perLetter.fontName = "Lobster";
-    perLetter.shaderColor3 = "FF9933";
-    perLetter.shaderColor2 = "FFFFFF";
-    perLetter.maskImg = "";
-    perLetter.textSize = "72";
-    perLetter.direction = "none";
-    ItemEntry first;
-    first.textNameDetails = {perLetter, TextDetails{}};
-    first.frameImg = "";
-    first.bgColor = "0000FFFF";
-    first.bgImage = "";
+  TextDetails perLetter;
+  perLetter.indexNo = 1;
+  perLetter.text = "Line one\nline two & <b>";
+  perLetter.colorStyle = 3;
+  perLetter.shaderColor1 = "138808";
+  perLetter.fontName = "Lobster";
+  perLetter.shaderColor3 = "FF9933";
+  perLetter.shaderColor2 = "FFFFFF";
+  perLetter.maskImg = "";
+  perLetter.textSize = "72";
+  perLetter.direction = "none";
+  ItemEntry first;
+  first.textNameDetails = {perLetter, TextDetails{}};
+  first.frameImg = "";
+  first.bgColor = "0000FFFF";
+  first.bgImage = "";
 
-    StickersDetails withHeight;
-    withHeight.stickerHeight = "90";
-    withHeight.StickerUrl = "s12.png";
-    withHeight.indexNo = -3;
-    StickersDetails urlOnly;
-    urlOnly.StickerUrl = "s13.png";
-    ItemEntry second;
-    second.stickerDetails = {withHeight, urlOnly};
+  StickersDetails withHeight;
+  withHeight.stickerHeight = "90";
+  withHeight.StickerUrl = "s12.png";
+  withHeight.indexNo = -3;
+  StickersDetails urlOnly;
+  urlOnly.StickerUrl = "s13.png";
+  ItemEntry second;
+  second.stickerDetails = {withHeight, urlOnly};
 
-    ASSERT_EQ(document.list.size(), 2u);
-    EXPECT_EQ(document.list[0], first);
-    EXPECT_EQ(document.list[1], second);
-    // The defaults as they stand, spelled out: missing scale reads "1", missing shaderColor4 stays absent.
-    const TextDetails& bare = document.list[0].textNameDetails[1];
-    EXPECT_EQ(bare.scale, "1");
-    EXPECT_EQ(bare.colorStyle, 0);
-    EXPECT_EQ(bare.indexNo, 0);
-    EXPECT_FALSE(bare.text.has_value());
-    EXPECT_FALSE(perLetter.shaderColor4.has_value());
-    EXPECT_EQ(urlOnly.scale, "1");
-    EXPECT_FALSE(second.bgImage.has_value());
+  ASSERT_EQ(document.list.size(), 2u);
+  EXPECT_EQ(document.list[0], first);
+  EXPECT_EQ(document.list[1], second);
+  // The defaults as they stand, spelled out: missing scale reads "1", missing shaderColor4 stays absent.
+  const TextDetails& bare = document.list[0].textNameDetails[1];
+  EXPECT_EQ(bare.scale, "1");
+  EXPECT_EQ(bare.colorStyle, 0);
+  EXPECT_EQ(bare.indexNo, 0);
+  EXPECT_FALSE(bare.text.has_value());
+  EXPECT_FALSE(perLetter.shaderColor4.has_value());
+  EXPECT_EQ(urlOnly.scale, "1");
+  EXPECT_FALSE(second.bgImage.has_value());
 }
 
-TEST(DocumentReader, ReadsWhatTheWriterWrites)
-{
-    std::string bytes = test::readFixture("one-page.xml");
-    ItemDatabase document = readItemDatabaseXml(bytes, "one-page.xml");
-    EXPECT_EQ(document, test::onePageDocument());
-    EXPECT_EQ(writeItemDatabaseXml(document), bytes);
-    // Per-letter layer: no shaderColor4 element, so it reads absent; the tagged text comes back unescaped.
-    const TextDetails& perLetter = document.list[0].textNameDetails[2];
-    EXPECT_FALSE(perLetter.shaderColor4.has_value());
-    EXPECT_EQ(perLetter.text, "<color=#138808>N</color><color=#FFFFFF>a</color>");
+TEST(DocumentReader, ReadsWhatTheWriterWrites) {
+  std::string bytes = test::readFixture("one-page.xml");
+  ItemDatabase document = readItemDatabaseXml(bytes, "one-page.xml");
+  EXPECT_EQ(document, test::onePageDocument());
+  EXPECT_EQ(writeItemDatabaseXml(document), bytes);
+  // Per-letter layer: no shaderColor4 element, so it reads absent; the tagged text comes back unescaped.
+  const TextDetails& perLetter = document.list[0].textNameDetails[2];
+  EXPECT_FALSE(perLetter.shaderColor4.has_value());
+  EXPECT_EQ(perLetter.text, "<color=#138808>N</color><color=#FFFFFF>a</color>");
 }
 
 struct FailureCase {
-    const char* file;
-    int line;
-    const char* element;
-    const char* problem;
+  const char* file;
+  int line;
+  const char* element;
+  const char* problem;
 };
 
-TEST(DocumentReader, FailsWholeOnBadFilesNamingFileLineAndElement)
-{
-    const FailureCase cases[] = {
-        {"malformed.xml", 6, "", "malformed XML"},
-        {"wrong-root.xml", 3, "/ItemDataBase", "the root element is ItemDataBase, not ItemDatabase"},
-        {"bad-colorstyle.xml", 12, "/ItemDatabase/Data/ItemEntry[1]/textNameDetails/TextDetails[2]/colorStyle",
-         "\"1.0\" is not a 32-bit integer"},
-        {"bad-indexno.xml", 11, "/ItemDatabase/Data/ItemEntry[2]/stickerDetails/StickersDetails[1]/indexNo",
-         "\"one\" is not a 32-bit integer"},
-    };
-    for (const auto& c : cases) {
-        std::string path = test::fixturePath(c.file);
-        try {
-            loadItemDatabase(path);
-            ADD_FAILURE() << c.file << " was read";
-        } catch (const DocumentError& error) {
-            EXPECT_EQ(error.file(), path);
-            EXPECT_EQ(error.line(), c.line) << c.file;
-            EXPECT_EQ(error.element(), c.element) << c.file;
-            EXPECT_THAT(error.problem(), HasSubstr(c.problem));
-            EXPECT_THAT(error.what(), HasSubstr(path + ":" + std::to_string(c.line) + ": "));
-        }
-    }
-}
-
-TEST(DocumentReader, FailsOnOtherBrokenInput)
-{
-    const std::string head = "<?xml version=\"1.0\"?>\n<ItemDatabase>\n<Data>\n<ItemEntry>\n<textNameDetails>\n"
-                             "<TextDetails>\n";
-    const std::string tail = "\n</TextDetails>\n</textNameDetails>\n</ItemEntry>\n</Data>\n</ItemDatabase>";
-    struct Case {
-        std::string xml;
-        int line;
-        const char* problem;
-    };
-    const Case cases[] = {
-        {"", 1, "malformed XML"},
-        {"<?xml version=\"1.0\"?>\n<!-- only a comment -->\n", 3, "malformed XML"},
-        {head + "<text>cut off", 7, "malformed XML"},
-        {"<ItemDatabase />\n<ItemDatabase />", 2, "second root element"},
-        {head + "<colorStyle />" + tail, 7, "\"\" is not a 32-bit integer"},
-        {head + "<colorStyle>2147483648</colorStyle>" + tail, 7, "is not a 32-bit integer"},
-        {head + "\n<indexNo>1<b/></indexNo>" + tail, 8, "an element inside a field"},
-        {head + "<text>bell &#7;</text>" + tail, 7, "U+0007"},
-        {head + "<fontName>caf\xC3</fontName>" + tail, 7, "not valid UTF-8"},
-    };
-    for (const auto& c : cases) {
-        try {
-            readItemDatabaseXml(c.xml, "inline.xml");
-            ADD_FAILURE() << "read: " << c.xml;
-        } catch (const DocumentError& error) {
-            EXPECT_EQ(error.file(), "inline.xml");
-            EXPECT_EQ(error.line(), c.line) << c.xml;
-            EXPECT_THAT(error.problem(), HasSubstr(c.problem)) << c.xml;
-        }
-    }
-}
-
-TEST(DocumentReader, MissingFileIsAnErrorNamingIt)
-{
-    std::string path = test::fixturePath("no-such-file.xml");
+TEST(DocumentReader, FailsWholeOnBadFilesNamingFileLineAndElement) {
+  const FailureCase cases[] = {
+      {"malformed.xml", 6, "", "malformed XML"},
+      {"wrong-root.xml", 3, "/ItemDataBase", "the root element is ItemDataBase, not ItemDatabase"},
+      {"bad-colorstyle.xml", 12, "/ItemDatabase/Data/ItemEntry[1]/textNameDetails/TextDetails[2]/colorStyle",
+       "\"1.0\" is not a 32-bit integer"},
+      {"bad-indexno.xml", 11, "/ItemDatabase/Data/ItemEntry[2]/stickerDetails/StickersDetails[1]/indexNo",
+       "\"one\" is not a 32-bit integer"},
+  };
+  for (const auto& c : cases) {
+    std::string path = test::fixturePath(c.file);
     try {
-        loadItemDatabase(path);
-        FAIL() << "no error";
+      loadItemDatabase(path);
+      ADD_FAILURE() << c.file << " was read";
     } catch (const DocumentError& error) {
-        EXPECT_EQ(error.file(), path);
-        EXPECT_THAT(error.what(), HasSubstr(path + ": cannot open the file"));
+      EXPECT_EQ(error.file(), path);
+      EXPECT_EQ(error.line(), c.line) << c.file;
+      EXPECT_EQ(error.element(), c.element) << c.file;
+      EXPECT_THAT(error.problem(), HasSubstr(c.problem));
+      EXPECT_THAT(error.what(), HasSubstr(path + ":" + std::to_string(c.line) + ": "));
     }
-    EXPECT_THROW(loadItemDatabase(test::fixturePath("")), DocumentError); // the fixture folder itself
+  }
 }
 
-TEST(DocumentReader, ListsSplitOverTwoElementsKeepEveryEntryAndALaterFieldWins)
-{
-    ItemDatabase document = readItemDatabaseXml(
-        "<ItemDatabase><Data><ItemEntry>"
-        "<stickerDetails><StickersDetails><StickerUrl>a</StickerUrl></StickersDetails></stickerDetails>"
-        "<bgImage>first</bgImage><bgImage>second</bgImage>"
-        "<stickerDetails><StickersDetails><StickerUrl>b</StickerUrl></StickersDetails></stickerDetails>"
-        "</ItemEntry></Data><Data><ItemEntry /></Data></ItemDatabase>",
-        "split.xml");
-    ASSERT_EQ(document.list.size(), 2u);
-    ASSERT_EQ(document.list[0].stickerDetails.size(), 2u);
-    EXPECT_EQ(document.list[0].stickerDetails[0].StickerUrl, "a");
-    EXPECT_EQ(document.list[0].stickerDetails[1].StickerUrl, "b");
-    EXPECT_EQ(document.list[0].bgImage, "second");
-    EXPECT_EQ(document.list[1], ItemEntry{});
+TEST(DocumentReader, FailsOnOtherBrokenInput) {
+  const std::string head =
+      "<?xml version=\"1.0\"?>\n<ItemDatabase>\n<Data>\n<ItemEntry>\n<textNameDetails>\n"
+      "<TextDetails>\n";
+  const std::string tail = "\n</TextDetails>\n</textNameDetails>\n</ItemEntry>\n</Data>\n</ItemDatabase>";
+  struct Case {
+    std::string xml;
+    int line;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"", 1, "malformed XML"},
+      {"<?xml version=\"1.0\"?>\n<!-- only a comment -->\n", 3, "malformed XML"},
+      {head + "<text>cut off", 7, "malformed XML"},
+      {"<ItemDatabase />\n<ItemDatabase />", 2, "second root element"},
+      {head + "<colorStyle />" + tail, 7, "\"\" is not a 32-bit integer"},
+      {head + "<colorStyle>2147483648</colorStyle>" + tail, 7, "is not a 32-bit integer"},
+      {head + "\n<indexNo>1<b/></indexNo>" + tail, 8, "an element inside a field"},
+      {head + "<text>bell &#7;</text>" + tail, 7, "U+0007"},
+      {head + "<fontName>caf\xC3</fontName>" + tail, 7, "not valid UTF-8"},
+  };
+  for (const auto& c : cases) {
+    try {
+      readItemDatabaseXml(c.xml, "inline.xml");
+      ADD_FAILURE() << "read: " << c.xml;
+    } catch (const DocumentError& error) {
+      EXPECT_EQ(error.file(), "inline.xml");
+      EXPECT_EQ(error.line(), c.line) << c.xml;
+      EXPECT_THAT(error.problem(), HasSubstr(c.problem)) << c.xml;
+    }
+  }
 }
 
-} // namespace
-} // namespace letrova
+TEST(DocumentReader, MissingFileIsAnErrorNamingIt) {
+  std::string path = test::fixturePath("no-such-file.xml");
+  try {
+    loadItemDatabase(path);
+    FAIL() << "no error";
+  } catch (const DocumentError& error) {
+    EXPECT_EQ(error.file(), path);
+    EXPECT_THAT(error.what(), HasSubstr(path + ": cannot open the file"));
+  }
+  EXPECT_THROW(loadItemDatabase(test::fixturePath("")), DocumentError);  // the fixture folder itself
+}
+
+TEST(DocumentReader, ListsSplitOverTwoElementsKeepEveryEntryAndALaterFieldWins) {
+  ItemDatabase document = readItemDatabaseXml(
+      "<ItemDatabase><Data><ItemEntry>"
+      "<stickerDetails><StickersDetails><StickerUrl>a</StickerUrl></StickersDetails></stickerDetails>"
+      "<bgImage>first</bgImage><bgImage>second</bgImage>"
+      "<stickerDetails><StickersDetails><StickerUrl>b</StickerUrl></StickersDetails></stickerDetails>"
+      "</ItemEntry></Data><Data><ItemEntry /></Data></ItemDatabase>",
+      "split.xml");
+  ASSERT_EQ(document.list.size(), 2u);
+  ASSERT_EQ(document.list[0].stickerDetails.size(), 2u);
+  EXPECT_EQ(document.list[0].stickerDetails[0].StickerUrl, "a");
+  EXPECT_EQ(document.list[0].stickerDetails[1].StickerUrl, "b");
+  EXPECT_EQ(document.list[0].bgImage, "second");
+  EXPECT_EQ(document.list[1], ItemEntry{});
+}
+
+}  // namespace
+}  // namespace letrova

@@ -16,150 +16,142 @@ namespace {
 
 using ::testing::HasSubstr;
 
-constexpr const char* kHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                              "<ItemDatabase xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
-                              " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n";
+constexpr const char* kHead =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<ItemDatabase xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+    " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n";
 
-TEST(DocumentWriter, WritesTheExactFileForOnePage)
-{
-    // The fixture was typed by hand from the description of the file form, not produced by this writer.
-    EXPECT_EQ(writeItemDatabaseXml(test::onePageDocument()), test::readFixture("one-page.xml"));
+TEST(DocumentWriter, WritesTheExactFileForOnePage) {
+  // The fixture was typed by hand from the description of the file form, not produced by this writer.
+  EXPECT_EQ(writeItemDatabaseXml(test::onePageDocument()), test::readFixture("one-page.xml"));
 }
 
-TEST(DocumentWriter, WritesEmptyListsAndTextsSelfClosingAndLeavesAbsentTextsOut)
-{
-    ItemEntry bare; // every text absent, both lists empty
-    ItemEntry coloured;
-    coloured.bgImage = "";
-    coloured.bgColor = "0000FFFF";
-    coloured.frameImg = "";
-    TextDetails defaults;
-    coloured.textNameDetails = {defaults};
-    ItemDatabase document;
-    document.list = {bare, coloured};
+TEST(DocumentWriter, WritesEmptyListsAndTextsSelfClosingAndLeavesAbsentTextsOut) {
+  ItemEntry bare;  // every text absent, both lists empty
+  ItemEntry coloured;
+  coloured.bgImage = "";
+  coloured.bgColor = "0000FFFF";
+  coloured.frameImg = "";
+  TextDetails defaults;
+  coloured.textNameDetails = {defaults};
+  ItemDatabase document;
+  document.list = {bare, coloured};
 
-    EXPECT_EQ(writeItemDatabaseXml(document), std::string(kHead) +
-                                                  "  <Data>\n"
-                                                  "    <ItemEntry>\n"
-                                                  "      <stickerDetails />\n"
-                                                  "      <textNameDetails />\n"
-                                                  "    </ItemEntry>\n"
-                                                  "    <ItemEntry>\n"
-                                                  "      <bgImage />\n"
-                                                  "      <bgColor>0000FFFF</bgColor>\n"
-                                                  "      <frameImg />\n"
-                                                  "      <stickerDetails />\n"
-                                                  "      <textNameDetails>\n"
-                                                  "        <TextDetails>\n"
-                                                  "          <colorStyle>0</colorStyle>\n"
-                                                  "          <scale>1</scale>\n"
-                                                  "          <indexNo>0</indexNo>\n"
-                                                  "        </TextDetails>\n"
-                                                  "      </textNameDetails>\n"
-                                                  "    </ItemEntry>\n"
-                                                  "  </Data>\n"
-                                                  "</ItemDatabase>");
-    EXPECT_EQ(writeItemDatabaseXml(ItemDatabase{}), std::string(kHead) + "  <Data />\n</ItemDatabase>");
+  EXPECT_EQ(writeItemDatabaseXml(document), std::string(kHead) +
+                                                "  <Data>\n"
+                                                "    <ItemEntry>\n"
+                                                "      <stickerDetails />\n"
+                                                "      <textNameDetails />\n"
+                                                "    </ItemEntry>\n"
+                                                "    <ItemEntry>\n"
+                                                "      <bgImage />\n"
+                                                "      <bgColor>0000FFFF</bgColor>\n"
+                                                "      <frameImg />\n"
+                                                "      <stickerDetails />\n"
+                                                "      <textNameDetails>\n"
+                                                "        <TextDetails>\n"
+                                                "          <colorStyle>0</colorStyle>\n"
+                                                "          <scale>1</scale>\n"
+                                                "          <indexNo>0</indexNo>\n"
+                                                "        </TextDetails>\n"
+                                                "      </textNameDetails>\n"
+                                                "    </ItemEntry>\n"
+                                                "  </Data>\n"
+                                                "</ItemDatabase>");
+  EXPECT_EQ(writeItemDatabaseXml(ItemDatabase{}), std::string(kHead) + "  <Data />\n</ItemDatabase>");
 }
 
-TEST(DocumentWriter, EscapesTextAndReadsItBackUnchanged)
-{
-    StickersDetails sticker;
-    sticker.StickerUrl = "a&b <c> \"d\" 'e'\tf\r\ng\rh  ";
-    sticker.indexNo = -2;
-    ItemEntry page;
-    page.stickerDetails = {sticker};
-    ItemDatabase document;
-    document.list = {page};
+TEST(DocumentWriter, EscapesTextAndReadsItBackUnchanged) {
+  StickersDetails sticker;
+  sticker.StickerUrl = "a&b <c> \"d\" 'e'\tf\r\ng\rh  ";
+  sticker.indexNo = -2;
+  ItemEntry page;
+  page.stickerDetails = {sticker};
+  ItemDatabase document;
+  document.list = {page};
 
-    std::string xml = writeItemDatabaseXml(document);
-    EXPECT_THAT(xml, HasSubstr("\n          <StickerUrl>a&amp;b &lt;c&gt; \"d\" 'e'\tf&#xD;\ng&#xD;h  </StickerUrl>\n"
-                               "          <scale>1</scale>\n"
-                               "          <indexNo>-2</indexNo>\n        </StickersDetails>"));
-    EXPECT_EQ(readItemDatabaseXml(xml, "escaped.xml"), document);
+  std::string xml = writeItemDatabaseXml(document);
+  EXPECT_THAT(xml, HasSubstr("\n          <StickerUrl>a&amp;b &lt;c&gt; \"d\" 'e'\tf&#xD;\ng&#xD;h  </StickerUrl>\n"
+                             "          <scale>1</scale>\n"
+                             "          <indexNo>-2</indexNo>\n        </StickersDetails>"));
+  EXPECT_EQ(readItemDatabaseXml(xml, "escaped.xml"), document);
 }
 
-TEST(DocumentWriter, RefusesTextThatXmlCannotCarry)
-{
-    struct Case {
-        std::string text;
-        const char* problem;
-    };
-    const Case cases[] = {
-        {std::string("A\x01") + "B", "U+0001"},
-        {std::string("nul\0", 4), "U+0000"},
-        {"\xEF\xBF\xBE", "U+FFFE"},
-        {"caf\xC3", "not valid UTF-8"},
-        {"\xC0\xAF", "not valid UTF-8"},     // overlong "/"
-        {"\xED\xA0\x80", "not valid UTF-8"}, // an encoded surrogate
-    };
-    for (const auto& c : cases) {
-        TextDetails text;
-        text.text = c.text;
-        ItemEntry page;
-        page.textNameDetails = {TextDetails{}, text};
-        ItemDatabase document;
-        document.list = {page};
-        try {
-            writeItemDatabaseXml(document);
-            ADD_FAILURE() << "no error for " << c.problem;
-        } catch (const DocumentError& error) {
-            EXPECT_EQ(error.element(), "/ItemDatabase/Data/ItemEntry[1]/textNameDetails/TextDetails[2]/text");
-            EXPECT_THAT(error.problem(), HasSubstr(c.problem));
-        }
-    }
-    // Every character XML allows goes through.
+TEST(DocumentWriter, RefusesTextThatXmlCannotCarry) {
+  struct Case {
+    std::string text;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {std::string("A\x01") + "B", "U+0001"}, {std::string("nul\0", 4), "U+0000"}, {"\xEF\xBF\xBE", "U+FFFE"},
+      {"caf\xC3", "not valid UTF-8"},         {"\xC0\xAF", "not valid UTF-8"},  // overlong "/"
+      {"\xED\xA0\x80", "not valid UTF-8"},                                      // an encoded surrogate
+  };
+  for (const auto& c : cases) {
     TextDetails text;
-    text.text = "tab\tline\nemoji \xF0\x9F\x98\x80 \xEF\xBF\xBD \xE4\xB8\xAD";
+    text.text = c.text;
     ItemEntry page;
-    page.textNameDetails = {text};
+    page.textNameDetails = {TextDetails{}, text};
     ItemDatabase document;
     document.list = {page};
-    EXPECT_EQ(readItemDatabaseXml(writeItemDatabaseXml(document), "ok.xml"), document);
-}
-
-TEST(DocumentWriter, KeepsPageAndLayerOrderThroughAFile)
-{
-    ItemDatabase document = test::onePageDocument();
-    ItemEntry second;
-    second.bgImage = "";
-    second.bgColor = "FF000080";
-    second.frameImg = "";
-    for (const char* name : {"s3.png", "s1.png", "s2.png"}) {
-        StickersDetails sticker;
-        sticker.StickerUrl = name;
-        second.stickerDetails.push_back(sticker);
-    }
-    document.list.push_back(second);
-    document.list.push_back(test::onePageDocument().list.front());
-    document.list.back().textNameDetails.front().text = "third page";
-
-    auto folder = std::filesystem::temp_directory_path() / ("letrova-document-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    auto file = folder / "item_data.xml";
-    {
-        std::ofstream longer(file);
-        longer << std::string(10000, 'x'); // a longer old file must not leave a tail behind
-    }
-    saveItemDatabase(document, file);
-    EXPECT_EQ(loadItemDatabase(file), document);
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
-              writeItemDatabaseXml(document));
-    std::filesystem::remove_all(folder);
-}
-
-TEST(DocumentWriter, SaveFailureNamesTheFile)
-{
-    auto file = std::filesystem::temp_directory_path() / "letrova-no-such-folder" / "item_data.xml";
     try {
-        saveItemDatabase(test::onePageDocument(), file);
-        FAIL() << "no error";
+      writeItemDatabaseXml(document);
+      ADD_FAILURE() << "no error for " << c.problem;
     } catch (const DocumentError& error) {
-        EXPECT_EQ(error.file(), file.string());
-        EXPECT_THAT(error.what(), HasSubstr(file.string() + ": cannot create the file"));
+      EXPECT_EQ(error.element(), "/ItemDatabase/Data/ItemEntry[1]/textNameDetails/TextDetails[2]/text");
+      EXPECT_THAT(error.problem(), HasSubstr(c.problem));
     }
+  }
+  // Every character XML allows goes through.
+  TextDetails text;
+  text.text = "tab\tline\nemoji \xF0\x9F\x98\x80 \xEF\xBF\xBD \xE4\xB8\xAD";
+  ItemEntry page;
+  page.textNameDetails = {text};
+  ItemDatabase document;
+  document.list = {page};
+  EXPECT_EQ(readItemDatabaseXml(writeItemDatabaseXml(document), "ok.xml"), document);
 }
 
-} // namespace
-} // namespace letrova
+TEST(DocumentWriter, KeepsPageAndLayerOrderThroughAFile) {
+  ItemDatabase document = test::onePageDocument();
+  ItemEntry second;
+  second.bgImage = "";
+  second.bgColor = "FF000080";
+  second.frameImg = "";
+  for (const char* name : {"s3.png", "s1.png", "s2.png"}) {
+    StickersDetails sticker;
+    sticker.StickerUrl = name;
+    second.stickerDetails.push_back(sticker);
+  }
+  document.list.push_back(second);
+  document.list.push_back(test::onePageDocument().list.front());
+  document.list.back().textNameDetails.front().text = "third page";
+
+  auto folder = std::filesystem::temp_directory_path() / ("letrova-document-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  auto file = folder / "item_data.xml";
+  {
+    std::ofstream longer(file);
+    longer << std::string(10000, 'x');  // a longer old file must not leave a tail behind
+  }
+  saveItemDatabase(document, file);
+  EXPECT_EQ(loadItemDatabase(file), document);
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+            writeItemDatabaseXml(document));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(DocumentWriter, SaveFailureNamesTheFile) {
+  auto file = std::filesystem::temp_directory_path() / "letrova-no-such-folder" / "item_data.xml";
+  try {
+    saveItemDatabase(test::onePageDocument(), file);
+    FAIL() << "no error";
+  } catch (const DocumentError& error) {
+    EXPECT_EQ(error.file(), file.string());
+    EXPECT_THAT(error.what(), HasSubstr(file.string() + ": cannot create the file"));
+  }
+}
+
+}  // namespace
+}  // namespace letrova

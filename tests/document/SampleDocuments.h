@@ -16,4 +16,4 @@ std::string readFixture(const std::string& name);
 // its values made with the value encodings as the document writer of the editor makes them.
 ItemDatabase onePageDocument();
 
-} // namespace letrova::test
+}  // namespace letrova::test

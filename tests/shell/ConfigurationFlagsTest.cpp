@@ -71,7 +71,8 @@ TEST_F(ConfigurationFlagsTest, MistakesAreNamedAndNeverShowTheKey) {
       {"--catalog-key-file", missing, "--catalog-key-file: no such file (give the path of a file that holds the key"},
       // The key itself given by mistake is not repeated.
       {"--catalog-key-file", secret, "--catalog-key-file: no such file"},
-      {"--catalog-key-file", m_dir.string(), "--catalog-key-file " + m_dir.string() + ": cannot read the file (it is a folder)"},
+      {"--catalog-key-file", m_dir.string(),
+       "--catalog-key-file " + m_dir.string() + ": cannot read the file (it is a folder)"},
       {"--catalog-key-file", blank, "--catalog-key-file " + blank + ": the file holds no key"},
       {"--catalog-key-file", twoLines, "--catalog-key-file " + twoLines + ": the key must be one line"},
   };
@@ -81,10 +82,9 @@ TEST_F(ConfigurationFlagsTest, MistakesAreNamedAndNeverShowTheKey) {
     const std::string message = apply(o, c.flag, c.value);
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
     EXPECT_EQ(message.find(secret), std::string::npos) << message;
-    EXPECT_TRUE(o.fontServerUrl.empty() && o.adsServerUrl.empty() && o.probeUrl.empty() &&
-                o.catalogPassPhrase.empty());
+    EXPECT_TRUE(o.fontServerUrl.empty() && o.adsServerUrl.empty() && o.probeUrl.empty() && o.catalogPassPhrase.empty());
   }
 }
 
-} // namespace
-} // namespace letrova
+}  // namespace
+}  // namespace letrova

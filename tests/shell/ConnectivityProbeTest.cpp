@@ -70,5 +70,5 @@ TEST_F(ConnectivityProbeTest, AnAnsweredGetIsOnlineAnErrorStatusOrNoServerIsOffl
   EXPECT_NE(m_logged.find(closed), std::string::npos) << m_logged;
 }
 
-} // namespace
-} // namespace letrova
+}  // namespace
+}  // namespace letrova

@@ -105,5 +105,5 @@ TEST_F(ConstTest, AddressesNeverChangeOnceFormed) {
   EXPECT_EQ(Const::suhyxo_zqrj_QaiuzkyNueb(), Const::kDefaultCatalogPassPhrase);
 }
 
-} // namespace
-} // namespace letrova
+}  // namespace
+}  // namespace letrova

@@ -26,4 +26,4 @@ int closedLoopbackPort() {
   return ntohs(address.sin_port);
 }
 
-} // namespace letrova
+}  // namespace letrova

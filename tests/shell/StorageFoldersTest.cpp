@@ -10,12 +10,23 @@ namespace letrova {
 namespace {
 
 TEST(StorageFoldersTest, StartUpFoldersInTheirCreationOrder) {
-  const std::vector<std::string_view> expected = {
-      "/BG_IMAGES",           "/PATTERN_IMAGES",      "/STICKER_IMAGES_CAT",      "/STICKER_IMAGES_CONTENT",
-      "/FRAME_IMAGES",        "/BG_IMAGES_JSON",      "/PATTERN_IMAGES_JSON",     "/STICKER_IMAGES_CAT_JSON",
-      "/STICKER_IMAGES_CONTENT_JSON", "/FRAME_IMAGES_JSON", "/FONTS_JSON",        "/FONTS",
-      "/TAMPLATE_JSON",       "/TAMPLATE_DATA_JSON",  "/TAMPLATE_IMAGES",         "/TAMPLATES",
-      "/AdsData"};
+  const std::vector<std::string_view> expected = {"/BG_IMAGES",
+                                                  "/PATTERN_IMAGES",
+                                                  "/STICKER_IMAGES_CAT",
+                                                  "/STICKER_IMAGES_CONTENT",
+                                                  "/FRAME_IMAGES",
+                                                  "/BG_IMAGES_JSON",
+                                                  "/PATTERN_IMAGES_JSON",
+                                                  "/STICKER_IMAGES_CAT_JSON",
+                                                  "/STICKER_IMAGES_CONTENT_JSON",
+                                                  "/FRAME_IMAGES_JSON",
+                                                  "/FONTS_JSON",
+                                                  "/FONTS",
+                                                  "/TAMPLATE_JSON",
+                                                  "/TAMPLATE_DATA_JSON",
+                                                  "/TAMPLATE_IMAGES",
+                                                  "/TAMPLATES",
+                                                  "/AdsData"};
   EXPECT_EQ(StorageFolders::startUpDataFolders(), expected);
 }
 
@@ -42,5 +53,5 @@ TEST(StorageFoldersTest, EveryNameIsAppendable) {
   EXPECT_TRUE(cropping);
 }
 
-} // namespace
-} // namespace letrova
+}  // namespace
+}  // namespace letrova

@@ -19,9 +19,7 @@ const Color kGreen{0, 1, 0, 1};
 
 class ColorPickerBindingTest : public EditorScene {
  protected:
-  ColorPickerBindingTest() : first(addText("First")), second(addText("Second")) {
-    layerCreator::clickedButton.clear();
-  }
+  ColorPickerBindingTest() : first(addText("First")), second(addText("Second")) { layerCreator::clickedButton.clear(); }
   ~ColorPickerBindingTest() override { layerCreator::clickedButton.clear(); }
 
   static DropShadowEffect& shadowOf(const Node& layer) {

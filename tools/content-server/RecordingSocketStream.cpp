@@ -17,135 +17,119 @@ namespace {
 // How often a wait looks at the stop flag.
 constexpr std::chrono::milliseconds kSlice{50};
 
-void addressOf(const sockaddr_storage& address, std::string& ip, int& port)
-{
-    char text[INET6_ADDRSTRLEN] = {};
-    if (address.ss_family == AF_INET) {
-        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
-        inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
-        port = ntohs(v4.sin_port);
-    } else if (address.ss_family == AF_INET6) {
-        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
-        inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
-        port = ntohs(v6.sin6_port);
-    }
-    ip = text;
+void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
+  char text[INET6_ADDRSTRLEN] = {};
+  if (address.ss_family == AF_INET) {
+    const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+    inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+    port = ntohs(v4.sin_port);
+  } else if (address.ss_family == AF_INET6) {
+    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+    inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+    port = ntohs(v6.sin6_port);
+  }
+  ip = text;
 }
 
-} // namespace
+}  // namespace
 
 RecordingSocketStream::RecordingSocketStream(int socket, std::chrono::milliseconds readTimeout,
                                              std::chrono::milliseconds writeTimeout, const std::atomic<bool>& stopping)
-    : m_socket(socket)
-    , m_readTimeout(readTimeout)
-    , m_writeTimeout(writeTimeout)
-    , m_stopping(stopping)
-    , m_buffer(4096)
-{
+    : m_socket(socket),
+      m_readTimeout(readTimeout),
+      m_writeTimeout(writeTimeout),
+      m_stopping(stopping),
+      m_buffer(4096) {}
+
+bool RecordingSocketStream::waitFor(short events, std::chrono::milliseconds timeout) const {
+  auto left = timeout;
+  while (!m_stopping) {
+    const auto slice = std::min(left, kSlice);
+    pollfd entry{m_socket, events, 0};
+    const int ready = ::poll(&entry, 1, static_cast<int>(slice.count()));
+    if (ready > 0) {
+      return (entry.revents & (events | POLLHUP | POLLERR)) != 0;
+    }
+    if (ready < 0 && errno != EINTR) {
+      return false;
+    }
+    left -= slice;
+    if (left <= std::chrono::milliseconds::zero()) {
+      return false;
+    }
+  }
+  return false;
 }
 
-bool RecordingSocketStream::waitFor(short events, std::chrono::milliseconds timeout) const
-{
-    auto left = timeout;
-    while (!m_stopping) {
-        const auto slice = std::min(left, kSlice);
-        pollfd entry{m_socket, events, 0};
-        const int ready = ::poll(&entry, 1, static_cast<int>(slice.count()));
-        if (ready > 0) {
-            return (entry.revents & (events | POLLHUP | POLLERR)) != 0;
-        }
-        if (ready < 0 && errno != EINTR) {
-            return false;
-        }
-        left -= slice;
-        if (left <= std::chrono::milliseconds::zero()) {
-            return false;
-        }
-    }
+bool RecordingSocketStream::is_readable() const {
+  return m_bufferStart < m_bufferEnd || waitFor(POLLIN, m_readTimeout);
+}
+
+bool RecordingSocketStream::is_writable() const { return waitFor(POLLOUT, m_writeTimeout); }
+
+bool RecordingSocketStream::waitForRequest(std::chrono::milliseconds timeout) {
+  if (m_bufferStart < m_bufferEnd) {
+    return true;
+  }
+  if (!waitFor(POLLIN, timeout)) {
     return false;
+  }
+  // Readable can also mean the peer closed: peek to tell a new request from the end.
+  char byte = 0;
+  return ::recv(m_socket, &byte, 1, MSG_PEEK) > 0;
 }
 
-bool RecordingSocketStream::is_readable() const
-{
-    return m_bufferStart < m_bufferEnd || waitFor(POLLIN, m_readTimeout);
-}
-
-bool RecordingSocketStream::is_writable() const
-{
-    return waitFor(POLLOUT, m_writeTimeout);
-}
-
-bool RecordingSocketStream::waitForRequest(std::chrono::milliseconds timeout)
-{
-    if (m_bufferStart < m_bufferEnd) {
-        return true;
+ssize_t RecordingSocketStream::read(char* ptr, size_t size) {
+  if (m_bufferStart == m_bufferEnd) {
+    if (!waitFor(POLLIN, m_readTimeout)) {
+      return -1;
     }
-    if (!waitFor(POLLIN, timeout)) {
-        return false;
-    }
-    // Readable can also mean the peer closed: peek to tell a new request from the end.
-    char byte = 0;
-    return ::recv(m_socket, &byte, 1, MSG_PEEK) > 0;
-}
-
-ssize_t RecordingSocketStream::read(char* ptr, size_t size)
-{
-    if (m_bufferStart == m_bufferEnd) {
-        if (!waitFor(POLLIN, m_readTimeout)) {
-            return -1;
-        }
-        ssize_t got = 0;
-        do {
-            got = ::recv(m_socket, m_buffer.data(), m_buffer.size(), 0);
-        } while (got < 0 && errno == EINTR);
-        if (got <= 0) {
-            return got;
-        }
-        m_bufferStart = 0;
-        m_bufferEnd = static_cast<std::size_t>(got);
-    }
-    const std::size_t count = std::min(size, m_bufferEnd - m_bufferStart);
-    std::memcpy(ptr, m_buffer.data() + m_bufferStart, count);
-    m_bufferStart += count;
-    if (m_recorded.size() < kMaxRecorded) {
-        m_recorded.append(ptr, std::min(count, kMaxRecorded - m_recorded.size()));
-    }
-    return static_cast<ssize_t>(count);
-}
-
-ssize_t RecordingSocketStream::write(const char* ptr, size_t size)
-{
-    if (!is_writable()) {
-        return -1;
-    }
-    ssize_t sent = 0;
+    ssize_t got = 0;
     do {
-        sent = ::send(m_socket, ptr, size, MSG_NOSIGNAL);
-    } while (sent < 0 && errno == EINTR);
-    return sent;
-}
-
-void RecordingSocketStream::get_remote_ip_and_port(std::string& ip, int& port) const
-{
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (::getpeername(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        addressOf(address, ip, port);
+      got = ::recv(m_socket, m_buffer.data(), m_buffer.size(), 0);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+      return got;
     }
+    m_bufferStart = 0;
+    m_bufferEnd = static_cast<std::size_t>(got);
+  }
+  const std::size_t count = std::min(size, m_bufferEnd - m_bufferStart);
+  std::memcpy(ptr, m_buffer.data() + m_bufferStart, count);
+  m_bufferStart += count;
+  if (m_recorded.size() < kMaxRecorded) {
+    m_recorded.append(ptr, std::min(count, kMaxRecorded - m_recorded.size()));
+  }
+  return static_cast<ssize_t>(count);
 }
 
-void RecordingSocketStream::get_local_ip_and_port(std::string& ip, int& port) const
-{
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        addressOf(address, ip, port);
-    }
+ssize_t RecordingSocketStream::write(const char* ptr, size_t size) {
+  if (!is_writable()) {
+    return -1;
+  }
+  ssize_t sent = 0;
+  do {
+    sent = ::send(m_socket, ptr, size, MSG_NOSIGNAL);
+  } while (sent < 0 && errno == EINTR);
+  return sent;
 }
 
-std::string RecordingSocketStream::takeRecorded()
-{
-    return std::exchange(m_recorded, {});
+void RecordingSocketStream::get_remote_ip_and_port(std::string& ip, int& port) const {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (::getpeername(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    addressOf(address, ip, port);
+  }
 }
 
-} // namespace letrova
+void RecordingSocketStream::get_local_ip_and_port(std::string& ip, int& port) const {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    addressOf(address, ip, port);
+  }
+}
+
+std::string RecordingSocketStream::takeRecorded() { return std::exchange(m_recorded, {}); }
+
+}  // namespace letrova

@@ -14,38 +14,38 @@ namespace letrova {
 // client sent them, in their order (httplib's own header map sorts them by name). Every wait is cut short when the
 // server is stopping.
 class RecordingSocketStream : public httplib::Stream {
-public:
-    RecordingSocketStream(int socket, std::chrono::milliseconds readTimeout, std::chrono::milliseconds writeTimeout,
-                          const std::atomic<bool>& stopping);
+ public:
+  RecordingSocketStream(int socket, std::chrono::milliseconds readTimeout, std::chrono::milliseconds writeTimeout,
+                        const std::atomic<bool>& stopping);
 
-    bool is_readable() const override;
-    bool is_writable() const override;
-    ssize_t read(char* ptr, size_t size) override;
-    ssize_t write(const char* ptr, size_t size) override;
-    void get_remote_ip_and_port(std::string& ip, int& port) const override;
-    void get_local_ip_and_port(std::string& ip, int& port) const override;
-    int socket() const override { return m_socket; }
+  bool is_readable() const override;
+  bool is_writable() const override;
+  ssize_t read(char* ptr, size_t size) override;
+  ssize_t write(const char* ptr, size_t size) override;
+  void get_remote_ip_and_port(std::string& ip, int& port) const override;
+  void get_local_ip_and_port(std::string& ip, int& port) const override;
+  int socket() const override { return m_socket; }
 
-    // Waits up to timeout for the next request to begin; false when the peer closed, the time ran out or the server
-    // is stopping.
-    bool waitForRequest(std::chrono::milliseconds timeout);
-    // The bytes read since the last call (at most kMaxRecorded of them).
-    std::string takeRecorded();
+  // Waits up to timeout for the next request to begin; false when the peer closed, the time ran out or the server
+  // is stopping.
+  bool waitForRequest(std::chrono::milliseconds timeout);
+  // The bytes read since the last call (at most kMaxRecorded of them).
+  std::string takeRecorded();
 
-    static constexpr std::size_t kMaxRecorded = 65536;
+  static constexpr std::size_t kMaxRecorded = 65536;
 
-private:
-    // Waits for the socket to become readable (or writable); false on time-out, error or stop.
-    bool waitFor(short events, std::chrono::milliseconds timeout) const;
+ private:
+  // Waits for the socket to become readable (or writable); false on time-out, error or stop.
+  bool waitFor(short events, std::chrono::milliseconds timeout) const;
 
-    int m_socket;
-    std::chrono::milliseconds m_readTimeout;
-    std::chrono::milliseconds m_writeTimeout;
-    const std::atomic<bool>& m_stopping;
-    std::vector<char> m_buffer;
-    std::size_t m_bufferStart = 0;
-    std::size_t m_bufferEnd = 0;
-    std::string m_recorded;
+  int m_socket;
+  std::chrono::milliseconds m_readTimeout;
+  std::chrono::milliseconds m_writeTimeout;
+  const std::atomic<bool>& m_stopping;
+  std::vector<char> m_buffer;
+  std::size_t m_bufferStart = 0;
+  std::size_t m_bufferEnd = 0;
+  std::string m_recorded;
 };
 
-} // namespace letrova
+}  // namespace letrova

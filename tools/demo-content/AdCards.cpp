@@ -43,8 +43,7 @@ Artwork card(const Look& look, const DemoFonts& fonts) {
             icon.size = 100;
             icon.centreInk = true;
             icon.color = Color::fromBytes(static_cast<std::uint8_t>(look.to >> 16),
-                                          static_cast<std::uint8_t>(look.to >> 8),
-                                          static_cast<std::uint8_t>(look.to));
+                                          static_cast<std::uint8_t>(look.to >> 8), static_cast<std::uint8_t>(look.to));
             canvas.text(look.glyph, icon, 36, 70, 160, 160);
             ArtText title;
             title.font = bold;
@@ -73,15 +72,14 @@ Artwork card(const Look& look, const DemoFonts& fonts) {
 }  // namespace
 
 std::vector<AdCards::Card> AdCards::forThisApp(const DemoFonts& fonts) {
-  const Look frames{"ad_photo_frames.png", "Photo Frames", "Frame your best moments", "\xEF\x80\xB0", 0x36D1DC,
-                    0x5B86E5};
-  const Look greetings{"ad_greeting_cards.png", "Greeting Cards", "Wishes for every day", "\xEF\x83\xA0", 0xFF9A8B,
-                       0xFF5E7E};
-  const Look puzzles{"ad_puzzle_fun.png", "Puzzle Fun", "A new puzzle every day", "\xEF\x84\xAE", 0x56AB2F,
-                     0x9CD65A};
+  const Look frames{"ad_photo_frames.png", "Photo Frames", "Frame your best moments",
+                    "\xEF\x80\xB0",        0x36D1DC,       0x5B86E5};
+  const Look greetings{"ad_greeting_cards.png", "Greeting Cards", "Wishes for every day",
+                       "\xEF\x83\xA0",          0xFF9A8B,         0xFF5E7E};
+  const Look puzzles{"ad_puzzle_fun.png", "Puzzle Fun", "A new puzzle every day", "\xEF\x84\xAE", 0x56AB2F, 0x9CD65A};
   const Look self{"ad_letrova.png", "Letrova", "Your name, in art", "\xEF\x81\x80", 0xF7971E, 0xF5B700};
-  const Look stickers{"ad_sticker_studio.png", "Sticker Studio", "Make your own stickers", "\xEF\x80\x85", 0xB06AB3,
-                      0x4568DC};
+  const Look stickers{"ad_sticker_studio.png", "Sticker Studio", "Make your own stickers",
+                      "\xEF\x80\x85",          0xB06AB3,         0x4568DC};
   return {
       {card(frames, fonts), "android", "market://details?id=com.letrova.photoframes"},
       {card(greetings, fonts), "android", "market://details?id=com.letrova.greetings"},

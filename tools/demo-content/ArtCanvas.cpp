@@ -50,9 +50,8 @@ std::unique_ptr<gfx::Painter> ArtCanvas::paintText(std::string_view text, const 
   cairo_matrix_t m;
   cairo_get_matrix(m_cr, &m);
   const double rasterScale = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
-  gfx::TextGeometry geometry =
-      gfx::TextLayout::build(text, settingsOf(style, rasterScale),
-                             Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
+  gfx::TextGeometry geometry = gfx::TextLayout::build(
+      text, settingsOf(style, rasterScale), Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
   if (geometry.empty()) return nullptr;
   if (style.centreInk) {
     const Rect ink = geometry.bounds();
@@ -84,8 +83,7 @@ namespace {
 // The painter's image is premultiplied ARGB32, the format of our surfaces; this wraps it without a copy.
 cairo_surface_t* surfaceOver(const gfx::Painter& painter) {
   return cairo_image_surface_create_for_data(const_cast<unsigned char*>(painter.premultipliedData()),
-                                             CAIRO_FORMAT_ARGB32, painter.width(), painter.height(),
-                                             painter.stride());
+                                             CAIRO_FORMAT_ARGB32, painter.width(), painter.height(), painter.stride());
 }
 
 }  // namespace

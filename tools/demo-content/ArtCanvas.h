@@ -73,8 +73,8 @@ class ArtCanvas {
 
  private:
   // The text drawn alone on a transparent painter of the canvas's pixel size (null when nothing shows).
-  std::unique_ptr<gfx::Painter> paintText(std::string_view text, const ArtText& style, double x, double y,
-                                          double width, double height) const;
+  std::unique_ptr<gfx::Painter> paintText(std::string_view text, const ArtText& style, double x, double y, double width,
+                                          double height) const;
 
   int m_pixelWidth;
   int m_pixelHeight;

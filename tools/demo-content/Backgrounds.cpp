@@ -107,8 +107,7 @@ void crescent(cairo_t* cr, double cx, double cy, double r) {
 
 void peachSunset(ArtCanvas& canvas, DemoRandom& random) {
   cairo_t* cr = canvas.cr();
-  S::setLinear(cr, 0, 0, 0, kSize,
-               {{0.0, 0x6A4C9C}, {0.45, 0xE47A9A}, {0.78, 0xFFB38A}, {1.0, 0xFFE0B0}});
+  S::setLinear(cr, 0, 0, 0, kSize, {{0.0, 0x6A4C9C}, {0.45, 0xE47A9A}, {0.78, 0xFFB38A}, {1.0, 0xFFE0B0}});
   fillAll(cr);
   S::setRadial(cr, 540, 780, 0, 460, {{0.0, 0xFFF3C4, 0.9}, {0.35, 0xFFD9A0, 0.45}, {1.0, 0xFFC090, 0.0}});
   fillAll(cr);

@@ -159,9 +159,11 @@ void writeAll(Stage& stage, const DemoContentOptions& options) {
   ArtLibrary art(fonts, options.seed);
 
   writePictures(stage, art, DemoContentGenerator::servedPath(Const::bg_images_path()), art.backgrounds());
-  stage.putJson(DemoContentGenerator::servedPath(Const::bg_images_json()), pictureCatalog("BG_IMAGES", art.backgrounds()));
+  stage.putJson(DemoContentGenerator::servedPath(Const::bg_images_json()),
+                pictureCatalog("BG_IMAGES", art.backgrounds()));
   writePictures(stage, art, DemoContentGenerator::servedPath(Const::frame_images_path()), art.frames());
-  stage.putJson(DemoContentGenerator::servedPath(Const::frame_images_json()), pictureCatalog("FRAME_IMAGES", art.frames()));
+  stage.putJson(DemoContentGenerator::servedPath(Const::frame_images_json()),
+                pictureCatalog("FRAME_IMAGES", art.frames()));
   writeStickers(stage, art);
   writePictures(stage, art, DemoContentGenerator::servedPath(Const::pattern_images_path()), art.patterns());
   stage.putJson(DemoContentGenerator::servedPath(Const::pattern_images_json()),

@@ -30,12 +30,15 @@ gfx::FontPtr load(const Wanted& wanted) { return gfx::Font::loadFile(locate(want
 DemoFonts::DemoFonts() {
   // Script fonts first: they are what a name looks best in.
   const std::vector<Wanted> packages = {
-      {"Lobster", "fonts-lobster",
+      {"Lobster",
+       "fonts-lobster",
        {"/usr/share/fonts/opentype/lobster/lobster.otf", "/usr/share/fonts/truetype/lobster/Lobster.ttf"}},
-      {"DancingScript-Regular", "fonts-dancingscript",
+      {"DancingScript-Regular",
+       "fonts-dancingscript",
        {"/usr/share/fonts/opentype/dancingscript/DancingScript-Regular.otf",
         "/usr/share/fonts/truetype/dancingscript/DancingScript-Regular.ttf"}},
-      {"DancingScript-Bold", "fonts-dancingscript",
+      {"DancingScript-Bold",
+       "fonts-dancingscript",
        {"/usr/share/fonts/opentype/dancingscript/DancingScript-Bold.otf",
         "/usr/share/fonts/truetype/dancingscript/DancingScript-Bold.ttf"}},
       {"DejaVuSerif-Bold", "fonts-dejavu-core", {"/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"}},
@@ -45,7 +48,8 @@ DemoFonts::DemoFonts() {
     const std::filesystem::path source = locate(wanted);
     m_packages.push_back({wanted.asset, source, gfx::Font::loadFile(source)});
   }
-  m_icons = load({"FontAwesome", "fonts-font-awesome",
+  m_icons = load({"FontAwesome",
+                  "fonts-font-awesome",
                   {"/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf",
                    "/usr/share/fonts/opentype/font-awesome/FontAwesome.otf"}});
   m_sans = load({"DejaVuSans", "fonts-dejavu-core", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}});

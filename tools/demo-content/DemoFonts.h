@@ -16,8 +16,8 @@ class DemoFonts {
  public:
   // One font package of the font catalog.
   struct Package {
-    std::string asset;              // the package's file name and the font's name ("Lobster")
-    std::filesystem::path source;   // the installed font file it is a copy of
+    std::string asset;             // the package's file name and the font's name ("Lobster")
+    std::filesystem::path source;  // the installed font file it is a copy of
     gfx::FontPtr font;
   };
 

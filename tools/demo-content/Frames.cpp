@@ -30,10 +30,18 @@ std::vector<std::pair<double, double>> around(double inset, double step) {
     for (int i = 0; i < count; ++i) {
       const double t = inset + length * i / count;
       switch (side) {
-        case 0: points.emplace_back(t, inset); break;
-        case 1: points.emplace_back(kSize - inset, t); break;
-        case 2: points.emplace_back(kSize - t, kSize - inset); break;
-        default: points.emplace_back(inset, kSize - t); break;
+        case 0:
+          points.emplace_back(t, inset);
+          break;
+        case 1:
+          points.emplace_back(kSize - inset, t);
+          break;
+        case 2:
+          points.emplace_back(kSize - t, kSize - inset);
+          break;
+        default:
+          points.emplace_back(inset, kSize - t);
+          break;
       }
     }
   }
@@ -287,12 +295,9 @@ void instantPhoto(ArtCanvas& canvas, DemoRandom&) {
 std::vector<Artwork> Frames::all() {
   const int size = static_cast<int>(kSize);
   return {
-      {"frame_golden_classic.png", size, size, goldenClassic},
-      {"frame_flower_garden.png", size, size, flowerGarden},
-      {"frame_heart_ring.png", size, size, heartRing},
-      {"frame_starry_band.png", size, size, starryBand},
-      {"frame_lace_scallop.png", size, size, laceScallop},
-      {"frame_party_bunting.png", size, size, partyBunting},
+      {"frame_golden_classic.png", size, size, goldenClassic}, {"frame_flower_garden.png", size, size, flowerGarden},
+      {"frame_heart_ring.png", size, size, heartRing},         {"frame_starry_band.png", size, size, starryBand},
+      {"frame_lace_scallop.png", size, size, laceScallop},     {"frame_party_bunting.png", size, size, partyBunting},
       {"frame_instant_photo.png", size, size, instantPhoto},
   };
 }

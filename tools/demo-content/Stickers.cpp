@@ -176,9 +176,7 @@ void shootingStar(ArtCanvas& canvas, DemoRandom&) {
 
 void moonStar(ArtCanvas& canvas, DemoRandom&) {
   cairo_t* cr = canvas.cr();
-  auto moon = [cr] {
-    S::circle(cr, 112, 140, 92);
-  };
+  auto moon = [cr] { S::circle(cr, 112, 140, 92); };
   cairo_push_group(cr);
   backing(cr, moon);
   moon();
@@ -212,8 +210,8 @@ void sparkles(ArtCanvas& canvas, DemoRandom&) {
     double x, y, r;
     std::uint32_t fill, edge;
   };
-  const One items[] = {{104, 146, 88, 0xFFD166, 0xE09F00}, {188, 72, 44, 0xA0E7E5, 0x3FB8B4},
-                       {196, 196, 34, 0xFFAFCC, 0xE56B9A}};
+  const One items[] = {
+      {104, 146, 88, 0xFFD166, 0xE09F00}, {188, 72, 44, 0xA0E7E5, 0x3FB8B4}, {196, 196, 34, 0xFFAFCC, 0xE56B9A}};
   backing(cr, [&] {
     for (const One& o : items) S::sparkle(cr, o.x, o.y, o.r);
   });
@@ -622,14 +620,14 @@ std::vector<Stickers::Category> Stickers::all(const DemoFonts& fonts) {
     return Artwork{file, size, size, draw};
   };
   const Icon icons[] = {
-      {"sticker_icon_music.png", "\xEF\x80\x81", 0x7F7FD5, 0x5A5AC0},     // U+F001 music
-      {"sticker_icon_camera.png", "\xEF\x80\xB0", 0xF7971E, 0xFFC400},    // U+F030 camera
-      {"sticker_icon_paw.png", "\xEF\x86\xB0", 0xFF9A9E, 0xF06292},       // U+F1B0 paw
-      {"sticker_icon_coffee.png", "\xEF\x83\xB4", 0xC79081, 0x8D5B4C},    // U+F0F4 coffee
-      {"sticker_icon_plane.png", "\xEF\x81\xB2", 0x36D1DC, 0x5B86E5},     // U+F072 plane
-      {"sticker_icon_diamond.png", "\xEF\x88\x99", 0xB06AB3, 0x4568DC},   // U+F219 diamond
-      {"sticker_icon_smile.png", "\xEF\x84\x98", 0xF9D423, 0xFF8C42},     // U+F118 smile
-      {"sticker_icon_trophy.png", "\xEF\x82\x91", 0x2EC4B6, 0x138F86},    // U+F091 trophy
+      {"sticker_icon_music.png", "\xEF\x80\x81", 0x7F7FD5, 0x5A5AC0},    // U+F001 music
+      {"sticker_icon_camera.png", "\xEF\x80\xB0", 0xF7971E, 0xFFC400},   // U+F030 camera
+      {"sticker_icon_paw.png", "\xEF\x86\xB0", 0xFF9A9E, 0xF06292},      // U+F1B0 paw
+      {"sticker_icon_coffee.png", "\xEF\x83\xB4", 0xC79081, 0x8D5B4C},   // U+F0F4 coffee
+      {"sticker_icon_plane.png", "\xEF\x81\xB2", 0x36D1DC, 0x5B86E5},    // U+F072 plane
+      {"sticker_icon_diamond.png", "\xEF\x88\x99", 0xB06AB3, 0x4568DC},  // U+F219 diamond
+      {"sticker_icon_smile.png", "\xEF\x84\x98", 0xF9D423, 0xFF8C42},    // U+F118 smile
+      {"sticker_icon_trophy.png", "\xEF\x82\x91", 0x2EC4B6, 0x138F86},   // U+F091 trophy
   };
   std::vector<Artwork> iconArt;
   for (const Icon& icon : icons) iconArt.push_back(iconSticker(icon, fonts));

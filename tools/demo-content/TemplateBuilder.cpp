@@ -28,8 +28,7 @@ Color rgba(std::uint32_t rgb, float alpha = 1.0f) {
 
 std::uint32_t colourAt(const Templates::Text& text, std::size_t index) {
   if (index >= text.colours.size()) {
-    throw std::invalid_argument("template text \"" + text.text + "\" needs " + std::to_string(index + 1) +
-                                " colours");
+    throw std::invalid_argument("template text \"" + text.text + "\" needs " + std::to_string(index + 1) + " colours");
   }
   return text.colours[index];
 }
@@ -239,8 +238,7 @@ gfx::TexturePtr TemplateBuilder::thumbnail(const Templates::Design& design) cons
     const Artwork& pattern = m_art.find(t.pattern);
     const double side = std::max(box.width, box.height);
     canvas.textFilledWith(shown, style, box.left, box.top, box.width, box.height, [&] {
-      pattern.drawInto(canvas, seed, box.left + (box.width - side) / 2, box.top + (box.height - side) / 2, side,
-                       side);
+      pattern.drawInto(canvas, seed, box.left + (box.width - side) / 2, box.top + (box.height - side) / 2, side, side);
     });
   }
   return canvas.toTexture(design.name + ".png");

@@ -27,9 +27,9 @@ class Templates {
   };
 
   struct Text {
-    std::string text;                    // plain text; per-letter colour tags are added when the document is made
-    std::string font;                    // a font package asset name ("Lobster")
-    int size = 120;                      // the wished font size; made smaller when the text would not fit its box
+    std::string text;  // plain text; per-letter colour tags are added when the document is made
+    std::string font;  // a font package asset name ("Lobster")
+    int size = 120;    // the wished font size; made smaller when the text would not fit its box
     Colour colour = Colour::Solid;
     std::vector<std::uint32_t> colours;  // 0xRRGGBB
     std::string direction = "none";      // "Horizontal", "Vertical", "Angle" or "Diagonal" for a gradient
@@ -46,7 +46,7 @@ class Templates {
     std::string category;    // a home category
     std::string background;  // a background picture, or empty for a plain colour
     std::uint32_t backgroundColour = 0xFFFFFF;
-    std::string frame;       // a frame picture, or empty
+    std::string frame;  // a frame picture, or empty
     std::vector<Sticker> stickers;
     std::vector<Text> texts;
   };

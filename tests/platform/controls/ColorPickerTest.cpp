@@ -19,8 +19,8 @@ TEST(HsvTest, ConvertsBothWays) {
     std::string color;
   };
   const std::vector<Case> cases = {
-      {{0, 1, 1}, "#FF0000FF"},         {{1.0f / 3, 1, 1}, "#00FF00FF"}, {{2.0f / 3, 1, 1}, "#0000FFFF"},
-      {{1.0f / 6, 1, 1}, "#FFFF00FF"},  {{0.5f, 0.5f, 1}, "#80FFFFFF"},  {{0, 0, 0.5f}, "#808080FF"},
+      {{0, 1, 1}, "#FF0000FF"},           {{1.0f / 3, 1, 1}, "#00FF00FF"}, {{2.0f / 3, 1, 1}, "#0000FFFF"},
+      {{1.0f / 6, 1, 1}, "#FFFF00FF"},    {{0.5f, 0.5f, 1}, "#80FFFFFF"},  {{0, 0, 0.5f}, "#808080FF"},
       {{5.0f / 6, 1, 0.5f}, "#800080FF"}, {{1, 1, 1}, "#FF0000FF"},
   };
   for (const Case& c : cases) {

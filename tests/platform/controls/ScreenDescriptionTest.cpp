@@ -75,8 +75,7 @@ TEST_F(ScreenDescriptionTest, LoadedFieldsBindingsClonesAndDump) {
   field.deactivateInputField();
   EXPECT_EQ(calls->take(), Calls{"Name"});
 
-  EXPECT_EQ(scene.find("panel/list")->getComponent<ScrollView>()->movementType,
-            ScrollView::MovementType::Unrestricted);
+  EXPECT_EQ(scene.find("panel/list")->getComponent<ScrollView>()->movementType, ScrollView::MovementType::Unrestricted);
 
   // Toggles cloned from the inactive prototype (which is no member) join the group it names (outside the
   // prototype: kept), and each graphic is the clone's own checkmark.

@@ -50,12 +50,13 @@ TEST(DeviceServicesTest, ScriptedSetIsReachableThroughItsControls) {
   // "answer yes", then the save: the dialog's yes action hands the picture to the album.
   scripted.dialogs->queueAnswer(true);
   std::string stored;
-  device.dialogs->confirm({"Confirm Save?", "Are you sure want to save your creation."},
-                          [&] {
-                            device.gallery->saveImageToGallery(asBytes("png"), "Letrova", "Letrova_1.png",
-                                                               [&](bool, const std::string& path) { stored = path; });
-                          },
-                          nullptr);
+  device.dialogs->confirm(
+      {"Confirm Save?", "Are you sure want to save your creation."},
+      [&] {
+        device.gallery->saveImageToGallery(asBytes("png"), "Letrova", "Letrova_1.png",
+                                           [&](bool, const std::string& path) { stored = path; });
+      },
+      nullptr);
   EXPECT_EQ(stored, root.path().string() + "/Pictures/Letrova/Letrova_1.png");
 
   // "pick FILE": the answer arrives with the next pump of the set.

@@ -32,7 +32,8 @@ TEST(ScriptedDialogServiceTest, ADialogWithoutAnAnswerFailsNamingItsTitle) {
   ScriptedDialogService dialogs;
   bool ran = false;
   try {
-    dialogs.confirm(kSave, [&] { ran = true; }, [&] { ran = true; });
+    dialogs.confirm(
+        kSave, [&] { ran = true; }, [&] { ran = true; });
     FAIL();
   } catch (const DeviceError& error) {
     EXPECT_NE(std::string(error.what()).find("dialog \"Confirm Save?\" opened with no answer queued"),
@@ -48,7 +49,8 @@ TEST(DesktopDialogServiceTest, WithoutVideoLogsTheTitleAndRunsNothing) {
   std::string logged;
   DesktopDialogService dialogs([&](std::string_view line) { logged += line; });
   bool ran = false;
-  EXPECT_FALSE(dialogs.confirm(kBack, [&] { ran = true; }, [&] { ran = true; }));
+  EXPECT_FALSE(dialogs.confirm(
+      kBack, [&] { ran = true; }, [&] { ran = true; }));
   EXPECT_FALSE(ran);
   EXPECT_NE(logged.find("\"Confirm Back?\" not shown"), std::string::npos) << logged;
 }

@@ -47,9 +47,8 @@ class ScriptedGalleryTest : public ::testing::Test {
   std::string m_logged;
   ScriptedStoragePaths m_storage{StorageLayout::under(m_root.path().string(), "")};
   ScriptedPermissionService m_permissions;
-  ScriptedGalleryService m_gallery{m_storage, m_permissions, [this](std::string_view line) {
-                                     m_logged += std::string(line) + "\n";
-                                   }};
+  ScriptedGalleryService m_gallery{m_storage, m_permissions,
+                                   [this](std::string_view line) { m_logged += std::string(line) + "\n"; }};
 };
 
 TEST_F(ScriptedGalleryTest, SavesIntoTheAlbumFolderAndReportsTheStoredPath) {
@@ -205,7 +204,8 @@ TEST_F(DesktopGalleryTest, SavesIntoTheXdgPicturesFolder) {
 TEST_F(DesktopGalleryTest, PickerRunsTheProgramAndDeliversItsAnswer) {
   const auto record = m_home / "picker-args";
   const auto picker = testing::writeArgumentRecorder(m_home / "fake-zenity", record, "echo '/photos/my cat.jpg'\n");
-  DesktopGalleryService gallery(m_storage, m_permissions, [](std::string_view) {}, picker.string());
+  DesktopGalleryService gallery(
+      m_storage, m_permissions, [](std::string_view) {}, picker.string());
 
   std::vector<std::optional<std::string>> answers;
   gallery.pickImage("Select a image", "image/*", [&](const auto& path) { answers.push_back(path); });

@@ -18,8 +18,7 @@ inline std::filesystem::path writeScript(const std::filesystem::path& path, cons
 
 // A script that writes its argument count and then each argument in brackets, one a line, to record.
 inline std::filesystem::path writeArgumentRecorder(const std::filesystem::path& path,
-                                                   const std::filesystem::path& record,
-                                                   const std::string& more = "") {
+                                                   const std::filesystem::path& record, const std::string& more = "") {
   return writeScript(path, "out='" + record.string() +
                                "'\nprintf '%s\\n' \"$#\" > \"$out\"\n"
                                "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"$out\"; done\n" +

@@ -38,7 +38,8 @@ TEST(SceneDumpTest, ShowsNamesFlagsRectsComponentsAndChildren) {
     </node>
     <node name="Off" active="false"><node name="Inner"/></node>
   </node>
-</screen>)x", scene.root());
+</screen>)x",
+                                   scene.root());
   scene.find("Panel/Box")->addComponent<Unlisted>();
 
   const Json all = dumpSubtree(scene.root());

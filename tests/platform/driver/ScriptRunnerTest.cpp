@@ -114,7 +114,8 @@ class ScriptRunnerTest : public ::testing::Test {
     app.registry().registerComponent<Probe>("Probe");
     app.registry().registerComponent<TouchProbe>("TouchProbe");
     TouchProbe::input = &app.input();
-    ScreenLoader(app.scene(), "").loadText(R"x(<screen>
+    ScreenLoader(app.scene(), "")
+        .loadText(R"x(<screen>
   <node name="Panel" anchorMin="0,0" anchorMax="1,1" sizeDelta="0,0">
     <node name="Box" anchorMin="0,0" anchorMax="0,0" pivot="0,0" anchoredPosition="100,200" sizeDelta="300,100">
       <Probe/>
@@ -133,7 +134,8 @@ class ScriptRunnerTest : public ::testing::Test {
       <TouchProbe/>
     </node>
   </node>
-</screen>)x", app.root());
+</screen>)x",
+                  app.root());
     hooks.answers = &answers;
     hooks.textInput = &input;
     hooks.out = &out;

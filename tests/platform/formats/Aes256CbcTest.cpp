@@ -94,8 +94,7 @@ TEST(Aes256CbcTest, EncryptedCatalogEnvelopeReadsBack) {
   const Aes256Cbc::Iv zero{};
   const std::string envelope = Base64::encode(Aes256Cbc::encrypt(asBytes(catalog), key, zero, "generator"));
 
-  const Bytes plain = Aes256Cbc::decrypt(Base64::decode(envelope, "fontcontents.json"), key, zero,
-                                         "fontcontents.json");
+  const Bytes plain = Aes256Cbc::decrypt(Base64::decode(envelope, "fontcontents.json"), key, zero, "fontcontents.json");
   const Json parsed = JsonReader::parse(Ascii::decode(plain), "fontcontents.json");
   ASSERT_EQ(JsonReader::arrayOf(parsed, "FONT_CONTENT").size(), 2u);
   EXPECT_EQ(JsonReader::textOf(JsonReader::arrayOf(parsed, "FONT_CONTENT")[1], "android_asset"), "Dancing.zip");

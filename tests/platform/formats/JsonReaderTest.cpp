@@ -55,10 +55,10 @@ TEST(JsonReaderTest, ParseErrorNamesTheSourceAndThePosition) {
       ADD_FAILURE() << c.text << " parsed";
     } catch (const FormatError& error) {
       const std::string message = error.what();
-      EXPECT_EQ(message.rfind("http://127.0.0.1:8080/uploads/json/bgimages.json: " + std::string(c.position) +
-                                  ": invalid JSON: ",
-                              0),
-                0u)
+      EXPECT_EQ(
+          message.rfind(
+              "http://127.0.0.1:8080/uploads/json/bgimages.json: " + std::string(c.position) + ": invalid JSON: ", 0),
+          0u)
           << c.text << " -> " << message;
       EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
     }

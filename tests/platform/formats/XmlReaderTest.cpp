@@ -33,8 +33,8 @@ TEST(XmlReaderTest, ParseErrorNamesTheSourceAndTheLine) {
       XmlReader::parse(c.text, "TAMPLATES/love/item_data.xml");
       ADD_FAILURE() << c.text << " parsed";
     } catch (const FormatError& error) {
-      EXPECT_EQ(std::string(error.what()).rfind(
-                    "TAMPLATES/love/item_data.xml: " + std::string(c.position) + ": invalid XML: ", 0),
+      EXPECT_EQ(std::string(error.what())
+                    .rfind("TAMPLATES/love/item_data.xml: " + std::string(c.position) + ": invalid XML: ", 0),
                 0u)
           << c.text << " -> " << error.what();
     }

@@ -181,19 +181,17 @@ TEST_F(ZipExtractorTest, RefusesEntriesThatWouldLeaveTheFolder) {
     zip_uint32_t mode;
     const char* reason;
   } cases[] = {
-      {"../evil", S_IFREG | 0644, "\"..\" component"},
-      {"fonts/../../evil", S_IFREG | 0644, "\"..\" component"},
-      {"/etc/evil", S_IFREG | 0644, "absolute path"},
-      {"..\\evil", S_IFREG | 0644, "backslash"},
-      {"fonts\\a.ttf", S_IFREG | 0644, "backslash"},
-      {"./item_data.xml", S_IFREG | 0644, "\".\" component"},
-      {"link", S_IFLNK | 0777, "symbolic link"},
-      {"fifo", S_IFIFO | 0644, "special file"},
+      {"../evil", S_IFREG | 0644, "\"..\" component"}, {"fonts/../../evil", S_IFREG | 0644, "\"..\" component"},
+      {"/etc/evil", S_IFREG | 0644, "absolute path"},  {"..\\evil", S_IFREG | 0644, "backslash"},
+      {"fonts\\a.ttf", S_IFREG | 0644, "backslash"},   {"./item_data.xml", S_IFREG | 0644, "\".\" component"},
+      {"link", S_IFLNK | 0777, "symbolic link"},       {"fifo", S_IFIFO | 0644, "special file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // A good entry first, so that a refusal cannot pass by writing nothing at all.
-    ZipBuilder().file("item_data.xml", "<ItemDatabase/>").file(c.name, "/etc/passwd", ZIP_CM_STORE, c.mode)
+    ZipBuilder()
+        .file("item_data.xml", "<ItemDatabase/>")
+        .file(c.name, "/etc/passwd", ZIP_CM_STORE, c.mode)
         .write(archive());
     expectRefused<FormatError>(c.name, c.reason);
     EXPECT_FALSE(std::filesystem::exists(m_folder / "evil"));
@@ -246,8 +244,7 @@ TEST_F(ZipExtractorTest, CountsTheBytesActuallyReadNotTheHeaders) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.announced);
-    ZipBuilder().file("item_data.xml", "<ItemDatabase/>").file("bomb.bin", std::string(1 << 20, '\0'))
-        .write(archive());
+    ZipBuilder().file("item_data.xml", "<ItemDatabase/>").file("bomb.bin", std::string(1 << 20, '\0')).write(archive());
     ASSERT_LT(std::filesystem::file_size(archive()), 10'000u);
     patchUncompressedSize(archive(), "bomb.bin", c.announced);
     ZipLimits limits;
@@ -277,7 +274,11 @@ TEST_F(ZipExtractorTest, RefusesDamagedArchives) {
   expectRefused<FormatError>("", "cannot open the archive");
 
   // A directory entry whose offsets point past the archive: libzip answers "no such file", but the file is there.
-  writeWholeFile(archive(), testing::fromHex("504b03040a0000000000000021280ab91f290b0000000b000000040000006c696e6b2f6574632f706173737764504b01023f0a000300000000000021280ab91f290b0000000b000000040000000000000000000000ffffffffffffffffffffffffffffffffffffffffffffffffffa1000000006c696e6b504b05060000000001000100320000002d0000000000"));
+  writeWholeFile(
+      archive(),
+      testing::fromHex("504b03040a0000000000000021280ab91f290b0000000b000000040000006c696e6b2f6574632f706173737764504b0"
+                       "1023f0a000300000000000021280ab91f290b0000000b000000040000000000000000000000ffffffffffffffffffff"
+                       "ffffffffffffffffffffffffffffffa1000000006c696e6b504b05060000000001000100320000002d0000000000"));
   expectRefused<FormatError>("", "cannot open the archive");
 }
 

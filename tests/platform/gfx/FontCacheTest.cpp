@@ -16,85 +16,85 @@ namespace {
 using ::testing::HasSubstr;
 
 class FontCacheTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_folder = std::filesystem::temp_directory_path() / ("letrova-fonts-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+ protected:
+  void SetUp() override {
+    m_folder = std::filesystem::temp_directory_path() / ("letrova-fonts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(m_folder); }
 
-    std::filesystem::path m_folder;
+  std::filesystem::path m_folder;
 };
 
 TEST_F(FontCacheTest, FindsTheDefaultFontAndCachesByPath) {
-    FontCache cache;
-    FontPtr font = cache.defaultFont();
-    ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->name(), "DejaVuSans.ttf");
-    EXPECT_EQ(font->familyName(), "DejaVu Sans");
-    EXPECT_FALSE(font->faceIsBold());
-    EXPECT_EQ(cache.load(font->path()), font) << "the same file gives the same font";
-    EXPECT_EQ(cache.find("DejaVuSans.ttf"), font);
-    EXPECT_TRUE(cache.find("DejaVuSans-Bold.ttf")->faceIsBold());
-    EXPECT_EQ(cache.size(), 2u);
+  FontCache cache;
+  FontPtr font = cache.defaultFont();
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->name(), "DejaVuSans.ttf");
+  EXPECT_EQ(font->familyName(), "DejaVu Sans");
+  EXPECT_FALSE(font->faceIsBold());
+  EXPECT_EQ(cache.load(font->path()), font) << "the same file gives the same font";
+  EXPECT_EQ(cache.find("DejaVuSans.ttf"), font);
+  EXPECT_TRUE(cache.find("DejaVuSans-Bold.ttf")->faceIsBold());
+  EXPECT_EQ(cache.size(), 2u);
 }
 
 TEST_F(FontCacheTest, AddedFoldersComeFirstAndNamesCannotLeaveTheirFolder) {
-    FontCache cache;
-    const auto system = cache.defaultFont()->path();
-    std::filesystem::copy_file(system, m_folder / "Custom.ttf");
-    std::filesystem::copy_file(system, m_folder / "DejaVuSans.ttf");
-    cache.addSearchFolder(m_folder);
+  FontCache cache;
+  const auto system = cache.defaultFont()->path();
+  std::filesystem::copy_file(system, m_folder / "Custom.ttf");
+  std::filesystem::copy_file(system, m_folder / "DejaVuSans.ttf");
+  cache.addSearchFolder(m_folder);
 
-    FontPtr custom = cache.find("Custom.ttf");
-    ASSERT_NE(custom, nullptr);
-    EXPECT_EQ(custom->name(), "Custom.ttf");
-    EXPECT_EQ(cache.defaultFont()->path().parent_path(), m_folder) << "a folder added later is searched first";
+  FontPtr custom = cache.find("Custom.ttf");
+  ASSERT_NE(custom, nullptr);
+  EXPECT_EQ(custom->name(), "Custom.ttf");
+  EXPECT_EQ(cache.defaultFont()->path().parent_path(), m_folder) << "a folder added later is searched first";
 
-    EXPECT_EQ(cache.find("NoSuchFont.ttf"), nullptr);
-    EXPECT_EQ(cache.find("../" + m_folder.filename().string() + "/Custom.ttf"), nullptr);
-    EXPECT_EQ(cache.find(system.string()), nullptr) << "an absolute path is not a file name";
-    EXPECT_EQ(cache.find(""), nullptr);
+  EXPECT_EQ(cache.find("NoSuchFont.ttf"), nullptr);
+  EXPECT_EQ(cache.find("../" + m_folder.filename().string() + "/Custom.ttf"), nullptr);
+  EXPECT_EQ(cache.find(system.string()), nullptr) << "an absolute path is not a file name";
+  EXPECT_EQ(cache.find(""), nullptr);
 }
 
 TEST_F(FontCacheTest, FilesThatAreNotFontsGiveErrorsNamingThem) {
-    const auto notFont = m_folder / "broken.ttf";
-    std::ofstream(notFont) << "this is not a font";
-    const auto empty = m_folder / "empty.ttf";
-    std::ofstream{empty};
-    for (const auto& [path, fault] : {std::pair{notFont, "not a usable TrueType or OpenType font"},
-                                      std::pair{empty, "empty"}, std::pair{m_folder / "gone.ttf", "cannot open"}}) {
-        try {
-            (void)Font::loadFile(path);
-            ADD_FAILURE() << path << " loaded";
-        } catch (const GfxError& error) {
-            EXPECT_THAT(error.what(), HasSubstr(path.string()));
-            EXPECT_THAT(error.what(), HasSubstr(fault));
-        }
+  const auto notFont = m_folder / "broken.ttf";
+  std::ofstream(notFont) << "this is not a font";
+  const auto empty = m_folder / "empty.ttf";
+  std::ofstream{empty};
+  for (const auto& [path, fault] : {std::pair{notFont, "not a usable TrueType or OpenType font"},
+                                    std::pair{empty, "empty"}, std::pair{m_folder / "gone.ttf", "cannot open"}}) {
+    try {
+      (void)Font::loadFile(path);
+      ADD_FAILURE() << path << " loaded";
+    } catch (const GfxError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(path.string()));
+      EXPECT_THAT(error.what(), HasSubstr(fault));
     }
-    FontCache cache;
-    cache.addSearchFolder(m_folder);
-    EXPECT_THROW((void)cache.find("broken.ttf"), GfxError) << "a broken file is an error, not a missing font";
+  }
+  FontCache cache;
+  cache.addSearchFolder(m_folder);
+  EXPECT_THROW((void)cache.find("broken.ttf"), GfxError) << "a broken file is an error, not a missing font";
 }
 
 TEST_F(FontCacheTest, LoadsFontsFromMemoryUnderTheirAssetName) {
-    FontCache cache;
-    std::ifstream in(cache.defaultFont()->path(), std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    FontPtr font = Font::loadMemory(std::move(bytes), "Lobster");
-    EXPECT_EQ(font->name(), "Lobster");
-    EXPECT_TRUE(font->path().empty());
-    EXPECT_FALSE(font->shape("Ab", 0, 2).empty());
+  FontCache cache;
+  std::ifstream in(cache.defaultFont()->path(), std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  FontPtr font = Font::loadMemory(std::move(bytes), "Lobster");
+  EXPECT_EQ(font->name(), "Lobster");
+  EXPECT_TRUE(font->path().empty());
+  EXPECT_FALSE(font->shape("Ab", 0, 2).empty());
 }
 
 TEST_F(FontCacheTest, ReleaseUnusedKeepsFontsStillHeld) {
-    FontCache cache;
-    FontPtr held = cache.find("DejaVuSans.ttf");
-    (void)cache.find("DejaVuSans-Bold.ttf");
-    cache.releaseUnused();
-    EXPECT_EQ(cache.size(), 1u);
-    EXPECT_EQ(cache.find("DejaVuSans.ttf"), held);
+  FontCache cache;
+  FontPtr held = cache.find("DejaVuSans.ttf");
+  (void)cache.find("DejaVuSans-Bold.ttf");
+  cache.releaseUnused();
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.find("DejaVuSans.ttf"), held);
 }
 
-} // namespace
-} // namespace letrova::gfx
+}  // namespace
+}  // namespace letrova::gfx

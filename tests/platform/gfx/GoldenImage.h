@@ -18,4 +18,4 @@ namespace letrova::gfx::test {
 // The largest difference of any channel of any pixel; the pictures must have the same size.
 int maxChannelDifference(const Texture& a, const Texture& b);
 
-} // namespace letrova::gfx::test
+}  // namespace letrova::gfx::test

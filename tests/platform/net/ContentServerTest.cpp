@@ -23,226 +23,218 @@ using namespace std::chrono_literals;
 
 // One answer read off a raw socket, so that requests go out exactly as written (libcurl would tidy "/../").
 struct RawAnswer {
-    int status = 0;
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;
+  int status = 0;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
 
-    std::optional<std::string> header(const std::string& name) const
-    {
-        for (const auto& [key, value] : headers) {
-            if (std::equal(key.begin(), key.end(), name.begin(), name.end(),
-                           [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
-                return value;
-            }
-        }
-        return std::nullopt;
+  std::optional<std::string> header(const std::string& name) const {
+    for (const auto& [key, value] : headers) {
+      if (std::equal(key.begin(), key.end(), name.begin(), name.end(),
+                     [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
+        return value;
+      }
     }
+    return std::nullopt;
+  }
 };
 
 // Connects to 127.0.0.1:port, sends head, reads until the server closes (at most 5 seconds) and splits the answer.
 // With readLimit, stops reading after that many bytes and returns the open socket in keepOpen.
-RawAnswer rawRequest(int port, const std::string& head, std::size_t readLimit = SIZE_MAX, int* keepOpen = nullptr)
-{
-    const int sock = socket(AF_INET, SOCK_STREAM, 0);
-    timeval timeout{5, 0};
-    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    RawAnswer answer;
-    if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || send(sock, head.data(), head.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(head.size())) {
-        close(sock);
-        return answer;
-    }
-    std::string raw;
-    char buffer[8192];
-    while (raw.size() < readLimit) {
-        const ssize_t got = recv(sock, buffer, sizeof buffer, 0);
-        if (got <= 0) {
-            break;
-        }
-        raw.append(buffer, static_cast<std::size_t>(got));
-    }
-    if (keepOpen != nullptr) {
-        *keepOpen = sock;
-    } else {
-        close(sock);
-    }
-    const auto headEnd = raw.find("\r\n\r\n");
-    if (raw.rfind("HTTP/1.", 0) != 0 || headEnd == std::string::npos) {
-        return answer;
-    }
-    answer.status = std::stoi(raw.substr(9, 3));
-    answer.body = raw.substr(headEnd + 4);
-    std::size_t start = raw.find("\r\n") + 2;
-    while (start < headEnd) {
-        const auto end = raw.find("\r\n", start);
-        const std::string line = raw.substr(start, end - start);
-        const auto colon = line.find(':');
-        answer.headers.emplace_back(line.substr(0, colon), line.substr(line.find_first_not_of(' ', colon + 1)));
-        start = end + 2;
-    }
+RawAnswer rawRequest(int port, const std::string& head, std::size_t readLimit = SIZE_MAX, int* keepOpen = nullptr) {
+  const int sock = socket(AF_INET, SOCK_STREAM, 0);
+  timeval timeout{5, 0};
+  setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  RawAnswer answer;
+  if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      send(sock, head.data(), head.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(head.size())) {
+    close(sock);
     return answer;
+  }
+  std::string raw;
+  char buffer[8192];
+  while (raw.size() < readLimit) {
+    const ssize_t got = recv(sock, buffer, sizeof buffer, 0);
+    if (got <= 0) {
+      break;
+    }
+    raw.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (keepOpen != nullptr) {
+    *keepOpen = sock;
+  } else {
+    close(sock);
+  }
+  const auto headEnd = raw.find("\r\n\r\n");
+  if (raw.rfind("HTTP/1.", 0) != 0 || headEnd == std::string::npos) {
+    return answer;
+  }
+  answer.status = std::stoi(raw.substr(9, 3));
+  answer.body = raw.substr(headEnd + 4);
+  std::size_t start = raw.find("\r\n") + 2;
+  while (start < headEnd) {
+    const auto end = raw.find("\r\n", start);
+    const std::string line = raw.substr(start, end - start);
+    const auto colon = line.find(':');
+    answer.headers.emplace_back(line.substr(0, colon), line.substr(line.find_first_not_of(' ', colon + 1)));
+    start = end + 2;
+  }
+  return answer;
 }
 
-std::string getHead(const std::string& target, const std::string& method = "GET")
-{
-    return method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+std::string getHead(const std::string& target, const std::string& method = "GET") {
+  return method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
 }
 
 class ContentServerTest : public ServedFolderTest {};
 
-TEST_F(ContentServerTest, PathsThatLeaveTheRootAreRefused)
-{
-    writeFile(m_folder / "outside" / "secret.txt", "top secret");
-    writeFile("sub/inner.txt", "inner");
-    std::filesystem::create_symlink("../outside/secret.txt", m_root / "escape.txt");
-    std::filesystem::create_symlink("../../outside", m_root / "sub" / "escape-dir");
-    std::filesystem::create_symlink("sub/inner.txt", m_root / "inside-link.txt");
-    startServer();
+TEST_F(ContentServerTest, PathsThatLeaveTheRootAreRefused) {
+  writeFile(m_folder / "outside" / "secret.txt", "top secret");
+  writeFile("sub/inner.txt", "inner");
+  std::filesystem::create_symlink("../outside/secret.txt", m_root / "escape.txt");
+  std::filesystem::create_symlink("../../outside", m_root / "sub" / "escape-dir");
+  std::filesystem::create_symlink("sub/inner.txt", m_root / "inside-link.txt");
+  startServer();
 
-    const char* refused[] = {
-        "/../outside/secret.txt",
-        "/sub/../../outside/secret.txt",
-        "/%2e%2e/outside/secret.txt",
-        "/%2E%2E%2Foutside%2Fsecret.txt",
-        "/sub/..%2f..%2foutside/secret.txt",
-        "/escape.txt",
-        "/sub/escape-dir/secret.txt",
-    };
-    for (const char* target : refused) {
-        SCOPED_TRACE(target);
-        const RawAnswer answer = rawRequest(m_server->port(), getHead(target));
-        EXPECT_TRUE(answer.status == 403 || answer.status == 404) << answer.status;
-        EXPECT_THAT(answer.body, Not(HasSubstr("top secret")));
-    }
-    // Links that stay inside the root are followed.
-    for (const char* target : {"/sub/inner.txt", "/inside-link.txt", "/sub/./inner.txt"}) {
-        SCOPED_TRACE(target);
-        const RawAnswer answer = rawRequest(m_server->port(), getHead(target));
-        EXPECT_EQ(answer.status, 200);
-        EXPECT_EQ(answer.body, "inner");
-    }
+  const char* refused[] = {
+      "/../outside/secret.txt",         "/sub/../../outside/secret.txt",     "/%2e%2e/outside/secret.txt",
+      "/%2E%2E%2Foutside%2Fsecret.txt", "/sub/..%2f..%2foutside/secret.txt", "/escape.txt",
+      "/sub/escape-dir/secret.txt",
+  };
+  for (const char* target : refused) {
+    SCOPED_TRACE(target);
+    const RawAnswer answer = rawRequest(m_server->port(), getHead(target));
+    EXPECT_TRUE(answer.status == 403 || answer.status == 404) << answer.status;
+    EXPECT_THAT(answer.body, Not(HasSubstr("top secret")));
+  }
+  // Links that stay inside the root are followed.
+  for (const char* target : {"/sub/inner.txt", "/inside-link.txt", "/sub/./inner.txt"}) {
+    SCOPED_TRACE(target);
+    const RawAnswer answer = rawRequest(m_server->port(), getHead(target));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, "inner");
+  }
 }
 
-TEST_F(ContentServerTest, AnswersCarryTheExactLengthAndATypeByExtension)
-{
-    struct Case {
-        const char* path;
-        std::string bytes;
-        const char* type;
-    };
-    const std::vector<Case> cases = {
-        {"/uploads/json/homecategory.json", "{\"a\":[1,2,3]}", "application/json"},
-        {"/item_data.xml", "<ItemDatabase/>", "application/xml"},
-        {"/BG_IMAGES/bg1.png", patternBytes(4000, 30), "image/png"},
-        {"/STICKERS/s1.JPG", patternBytes(3000, 31), "image/jpeg"},
-        {"/TAMPLATES/t1.zip", patternBytes(70000, 32), "application/zip"},
-        {"/FONTS/Lobster", patternBytes(500, 33), "application/octet-stream"},
-        {"/empty.txt", "", "text/plain"},
-    };
-    for (const Case& c : cases) {
-        writeFile(std::string(c.path).substr(1), c.bytes);
-    }
-    startServer();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const RawAnswer get = rawRequest(m_server->port(), getHead(c.path));
-        EXPECT_EQ(get.status, 200);
-        EXPECT_EQ(get.header("Content-Length"), std::to_string(c.bytes.size()));
-        EXPECT_EQ(get.header("Content-Type"), c.type);
-        EXPECT_EQ(get.body, c.bytes);
-        const RawAnswer head = rawRequest(m_server->port(), getHead(c.path, "HEAD"));
-        EXPECT_EQ(head.status, 200);
-        EXPECT_EQ(head.header("Content-Length"), std::to_string(c.bytes.size()));
-        EXPECT_EQ(head.body, "");
-    }
-    EXPECT_EQ(rawRequest(m_server->port(), getHead("/BG_IMAGES/bg1.png", "POST")).status, 405);
+TEST_F(ContentServerTest, AnswersCarryTheExactLengthAndATypeByExtension) {
+  struct Case {
+    const char* path;
+    std::string bytes;
+    const char* type;
+  };
+  const std::vector<Case> cases = {
+      {"/uploads/json/homecategory.json", "{\"a\":[1,2,3]}", "application/json"},
+      {"/item_data.xml", "<ItemDatabase/>", "application/xml"},
+      {"/BG_IMAGES/bg1.png", patternBytes(4000, 30), "image/png"},
+      {"/STICKERS/s1.JPG", patternBytes(3000, 31), "image/jpeg"},
+      {"/TAMPLATES/t1.zip", patternBytes(70000, 32), "application/zip"},
+      {"/FONTS/Lobster", patternBytes(500, 33), "application/octet-stream"},
+      {"/empty.txt", "", "text/plain"},
+  };
+  for (const Case& c : cases) {
+    writeFile(std::string(c.path).substr(1), c.bytes);
+  }
+  startServer();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const RawAnswer get = rawRequest(m_server->port(), getHead(c.path));
+    EXPECT_EQ(get.status, 200);
+    EXPECT_EQ(get.header("Content-Length"), std::to_string(c.bytes.size()));
+    EXPECT_EQ(get.header("Content-Type"), c.type);
+    EXPECT_EQ(get.body, c.bytes);
+    const RawAnswer head = rawRequest(m_server->port(), getHead(c.path, "HEAD"));
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.header("Content-Length"), std::to_string(c.bytes.size()));
+    EXPECT_EQ(head.body, "");
+  }
+  EXPECT_EQ(rawRequest(m_server->port(), getHead("/BG_IMAGES/bg1.png", "POST")).status, 405);
 }
 
-TEST_F(ContentServerTest, FaultRulesComeFromAFileAndFromFlags)
-{
-    writeFile("a.json", "{}");
-    writeFile("b.bin", patternBytes(5000, 34));
-    writeFile("c.bin", patternBytes(5000, 35));
-    writeFile(m_folder / "faults.json", R"({"/a.json": {"status": 500}, "/b.bin": {"dropAfter": 1000}})");
-    startServer({"--faults", (m_folder / "faults.json").string(), "--fault", "/c.bin:noLength=true", "--fault",
-                 "/d.json:status=418"});
+TEST_F(ContentServerTest, FaultRulesComeFromAFileAndFromFlags) {
+  writeFile("a.json", "{}");
+  writeFile("b.bin", patternBytes(5000, 34));
+  writeFile("c.bin", patternBytes(5000, 35));
+  writeFile(m_folder / "faults.json", R"({"/a.json": {"status": 500}, "/b.bin": {"dropAfter": 1000}})");
+  startServer({"--faults", (m_folder / "faults.json").string(), "--fault", "/c.bin:noLength=true", "--fault",
+               "/d.json:status=418"});
 
-    EXPECT_EQ(rawRequest(m_server->port(), getHead("/a.json")).status, 500);
-    EXPECT_EQ(rawRequest(m_server->port(), getHead("/d.json")).status, 418) << "a status rule needs no file";
-    const RawAnswer dropped = rawRequest(m_server->port(), getHead("/b.bin"));
-    EXPECT_EQ(dropped.header("Content-Length"), "5000");
-    EXPECT_EQ(dropped.body.size(), 1000u);
-    const RawAnswer chunked = rawRequest(m_server->port(), getHead("/c.bin"));
-    EXPECT_EQ(chunked.header("Transfer-Encoding"), "chunked");
-    EXPECT_EQ(chunked.header("Content-Length"), std::nullopt);
+  EXPECT_EQ(rawRequest(m_server->port(), getHead("/a.json")).status, 500);
+  EXPECT_EQ(rawRequest(m_server->port(), getHead("/d.json")).status, 418) << "a status rule needs no file";
+  const RawAnswer dropped = rawRequest(m_server->port(), getHead("/b.bin"));
+  EXPECT_EQ(dropped.header("Content-Length"), "5000");
+  EXPECT_EQ(dropped.body.size(), 1000u);
+  const RawAnswer chunked = rawRequest(m_server->port(), getHead("/c.bin"));
+  EXPECT_EQ(chunked.header("Transfer-Encoding"), "chunked");
+  EXPECT_EQ(chunked.header("Content-Length"), std::nullopt);
 }
 
-TEST_F(ContentServerTest, TheLogKeepsEveryRequestHeadButNoCredentials)
-{
-    writeFile("a.json", "{}");
-    startServer();
-    rawRequest(m_server->port(), "GET /a.json?x=1 HTTP/1.1\r\nHost: 127.0.0.1\r\nZ-First: 1\r\n"
-                                 "Authorization: Bearer s3cr3t-token\r\nA-Last: 2\r\nConnection: close\r\n\r\n");
-    const std::string log = readLog();
-    EXPECT_THAT(log, HasSubstr("GET /a.json?x=1 HTTP/1.1\nHost: 127.0.0.1\nZ-First: 1\nAuthorization: (hidden)\n"
-                               "A-Last: 2\nConnection: close\n=> 200 application/json, 2 bytes\n"));
-    EXPECT_THAT(log, Not(HasSubstr("s3cr3t")));
+TEST_F(ContentServerTest, TheLogKeepsEveryRequestHeadButNoCredentials) {
+  writeFile("a.json", "{}");
+  startServer();
+  rawRequest(m_server->port(),
+             "GET /a.json?x=1 HTTP/1.1\r\nHost: 127.0.0.1\r\nZ-First: 1\r\n"
+             "Authorization: Bearer s3cr3t-token\r\nA-Last: 2\r\nConnection: close\r\n\r\n");
+  const std::string log = readLog();
+  EXPECT_THAT(log, HasSubstr("GET /a.json?x=1 HTTP/1.1\nHost: 127.0.0.1\nZ-First: 1\nAuthorization: (hidden)\n"
+                             "A-Last: 2\nConnection: close\n=> 200 application/json, 2 bytes\n"));
+  EXPECT_THAT(log, Not(HasSubstr("s3cr3t")));
 }
 
-TEST_F(ContentServerTest, MistakesOnTheCommandLineStopItWithAMessage)
-{
-    writeFile(m_folder / "bad.json", "{\"/a.json\": {\"status\": 5000}}");
-    writeFile(m_folder / "notjson.json", "{");
-    struct Case {
-        const char* name;
-        std::vector<std::string> arguments;
-        int status;
-        std::string message;
-    };
-    const std::string root = m_root.string();
-    const std::vector<Case> cases = {
-        {"no root", {"--port", "0"}, 2, "--root"},
-        {"root is no folder", {"--root", (m_folder / "nothing").string(), "--port", "0"}, 1, "nothing"},
-        {"port out of range", {"--root", root, "--port", "70000"}, 2, "70000"},
-        {"unknown fault kind", {"--root", root, "--port", "0", "--fault", "/a.json:explode=1"}, 1, "explode"},
-        {"fault flag without a kind", {"--root", root, "--port", "0", "--fault", "/a.json"}, 1, "PATH:KIND=VALUE"},
-        {"status out of range", {"--root", root, "--port", "0", "--faults", (m_folder / "bad.json").string()}, 1,
-         "bad.json"},
-        {"fault file not JSON", {"--root", root, "--port", "0", "--faults", (m_folder / "notjson.json").string()}, 1,
-         "notjson.json"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto outcome = ContentServerProcess::run(c.arguments, 5s);
-        EXPECT_EQ(outcome.exitStatus, c.status);
-        EXPECT_THAT(outcome.standardError, HasSubstr(c.message));
-        EXPECT_EQ(outcome.standardOutput, "") << "no address line when it does not listen";
-    }
-    const auto help = ContentServerProcess::run({"--help"}, 5s);
-    EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_THAT(help.standardOutput, HasSubstr("--faults FILE"));
+TEST_F(ContentServerTest, MistakesOnTheCommandLineStopItWithAMessage) {
+  writeFile(m_folder / "bad.json", "{\"/a.json\": {\"status\": 5000}}");
+  writeFile(m_folder / "notjson.json", "{");
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  };
+  const std::string root = m_root.string();
+  const std::vector<Case> cases = {
+      {"no root", {"--port", "0"}, 2, "--root"},
+      {"root is no folder", {"--root", (m_folder / "nothing").string(), "--port", "0"}, 1, "nothing"},
+      {"port out of range", {"--root", root, "--port", "70000"}, 2, "70000"},
+      {"unknown fault kind", {"--root", root, "--port", "0", "--fault", "/a.json:explode=1"}, 1, "explode"},
+      {"fault flag without a kind", {"--root", root, "--port", "0", "--fault", "/a.json"}, 1, "PATH:KIND=VALUE"},
+      {"status out of range",
+       {"--root", root, "--port", "0", "--faults", (m_folder / "bad.json").string()},
+       1,
+       "bad.json"},
+      {"fault file not JSON",
+       {"--root", root, "--port", "0", "--faults", (m_folder / "notjson.json").string()},
+       1,
+       "notjson.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto outcome = ContentServerProcess::run(c.arguments, 5s);
+    EXPECT_EQ(outcome.exitStatus, c.status);
+    EXPECT_THAT(outcome.standardError, HasSubstr(c.message));
+    EXPECT_EQ(outcome.standardOutput, "") << "no address line when it does not listen";
+  }
+  const auto help = ContentServerProcess::run({"--help"}, 5s);
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_THAT(help.standardOutput, HasSubstr("--faults FILE"));
 }
 
-TEST_F(ContentServerTest, StopsCleanlyOnASignalWhileABodyIsStillGoing)
-{
-    writeFile("slow.bin", patternBytes(200000, 36));
-    for (int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal);
-        startServer({"--fault", "/slow.bin:bytesPerSecond=1000"}); // 200 seconds if it were let run
-        int sock = -1;
-        const RawAnswer started = rawRequest(m_server->port(), getHead("/slow.bin"), 100, &sock);
-        EXPECT_EQ(started.status, 200);
-        const auto before = std::chrono::steady_clock::now();
-        EXPECT_EQ(m_server->stop(signal), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - before, ContentServerProcess::kStopLimit);
-        close(sock);
-        m_server.reset();
-    }
+TEST_F(ContentServerTest, StopsCleanlyOnASignalWhileABodyIsStillGoing) {
+  writeFile("slow.bin", patternBytes(200000, 36));
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    startServer({"--fault", "/slow.bin:bytesPerSecond=1000"});  // 200 seconds if it were let run
+    int sock = -1;
+    const RawAnswer started = rawRequest(m_server->port(), getHead("/slow.bin"), 100, &sock);
+    EXPECT_EQ(started.status, 200);
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(m_server->stop(signal), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, ContentServerProcess::kStopLimit);
+    close(sock);
+    m_server.reset();
+  }
 }
 
-} // namespace
-} // namespace letrova
+}  // namespace
+}  // namespace letrova

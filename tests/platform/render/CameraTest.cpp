@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "platform/render/ToastOverlay.h"
 #include "platform/scene/SceneError.h"
 #include "tests/platform/render/GoldenScreen.h"
@@ -11,12 +10,10 @@
 namespace letrova {
 namespace {
 
-using test::RenderTestScene;
 using test::at;
 using test::kFill;
+using test::RenderTestScene;
 using test::screenPixel;
-
-
 
 TEST(CameraTest, WorldPositionsMapToScreenPixelsFromTheBottomLeft) {
   struct Case {
@@ -26,7 +23,8 @@ TEST(CameraTest, WorldPositionsMapToScreenPixelsFromTheBottomLeft) {
   for (const Case& c : {Case{1.0f, {150, 20}}, Case{0.5f, {150, 20}}, Case{2.0f, {30, 70}}}) {
     RenderTestScene s({200, 100},
                       std::string("<screen><node name='Main Camera'><Camera isMain='true'/></node>"
-                                  "<node name='Canvas' ") + kFill + "><UiRoot/><node name='marker' " +
+                                  "<node name='Canvas' ") +
+                          kFill + "><UiRoot/><node name='marker' " +
                           at(c.canvasPoint.x - 2, c.canvasPoint.y - 2, 4, 4) +
                           "><ImageView color='#FF0000'/></node></node></screen>",
                       {}, c.scale);
@@ -73,7 +71,8 @@ TEST(CameraTest, ASwitchedDrawingCameraCapturesOneRootOnBlackAndWhite) {
                                 "<node name='Canvas' ") +
                         kFill + "><UiRoot/><node name='layer' " + at(20, 20, 40, 40) +
                         "><ImageView color='#FF800080'/></node></node>"
-                        "<node name='Ui' " + kFill + "><UiRoot/><node name='button' " + at(70, 70, 20, 20) +
+                        "<node name='Ui' " +
+                        kFill + "><UiRoot/><node name='button' " + at(70, 70, 20, 20) +
                         "><ImageView color='#0000FF'/></node></node></screen>");
   Camera& main = s.get<Camera>("Main Camera");
   Camera& capture = s.get<Camera>("Capture Camera");
@@ -156,8 +155,9 @@ TEST(CameraTest, WithoutARendererCameraCallsAreErrorsNamingTheCamera) {
 }
 
 TEST(ToastOverlayTest, DrawsABoxNearTheBottomWhileAToastIsCurrent) {
-  RenderTestScene s({200, 300}, "<screen><node name='Main Camera'><Camera isMain='true' "
-                                "backgroundColor='#FFFFFF'/></node></screen>");
+  RenderTestScene s({200, 300},
+                    "<screen><node name='Main Camera'><Camera isMain='true' "
+                    "backgroundColor='#FFFFFF'/></node></screen>");
   std::string current;
   ToastOverlay toast([&current] { return current; });
   s.renderer.setOverlay([&toast](gfx::Painter& screen) { toast.draw(screen); });

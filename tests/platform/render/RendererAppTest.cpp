@@ -27,16 +27,17 @@ class RendererAppTest : public ::testing::Test {
     registerViewComponents(app.registry());
     registerRenderComponents(app.registry());
     ScreenLoader(app.scene(), LETROVA_SOURCE_DIR "/screens")
-        .loadText("<screen>"
-                  "<node name='Main Camera'><Camera isMain='true' backgroundColor='#FFFFFF'/></node>"
-                  "<node name='Capture Camera' active='false'><Camera depth='1'/></node>"
-                  "<node name='Canvas' anchorMin='0,0' anchorMax='1,1' sizeDelta='0,0'><UiRoot/>"
-                  "  <node name='layer' anchorMin='0,0' anchorMax='0,0' pivot='0,0' sizeDelta='100,100'>"
-                  "    <ImageView color='#FF000080'/></node>"
-                  "  <node name='label' anchorMin='0,0' anchorMax='1,1' sizeDelta='0,0'>"
-                  "    <TextView text='Hi' fontSize='40'/></node>"
-                  "</node></screen>",
-                  app.root());
+        .loadText(
+            "<screen>"
+            "<node name='Main Camera'><Camera isMain='true' backgroundColor='#FFFFFF'/></node>"
+            "<node name='Capture Camera' active='false'><Camera depth='1'/></node>"
+            "<node name='Canvas' anchorMin='0,0' anchorMax='1,1' sizeDelta='0,0'><UiRoot/>"
+            "  <node name='layer' anchorMin='0,0' anchorMax='0,0' pivot='0,0' sizeDelta='100,100'>"
+            "    <ImageView color='#FF000080'/></node>"
+            "  <node name='label' anchorMin='0,0' anchorMax='1,1' sizeDelta='0,0'>"
+            "    <TextView text='Hi' fontSize='40'/></node>"
+            "</node></screen>",
+            app.root());
     renderer.attach(app);
   }
 

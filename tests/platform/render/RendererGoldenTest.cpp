@@ -14,12 +14,11 @@
 namespace letrova {
 namespace {
 
-using test::matchesGoldenScreen;
-using test::RenderTestScene;
 using test::at;
 using test::kFill;
+using test::matchesGoldenScreen;
+using test::RenderTestScene;
 using test::screenPixel;
-
 
 // A main camera with a background colour and a UI root covering the screen, around the given nodes.
 std::string scene(const std::string& background, const std::string& nodes) {
@@ -35,8 +34,9 @@ gfx::TexturePtr quadrants(int width, int height) {
     for (int x = 0; x < width; ++x) {
       const bool left = x < width / 2;
       const bool top = y < height / 2;
-      t->setPixel(x, y, top ? (left ? gfx::Rgba8{255, 0, 0, 255} : gfx::Rgba8{0, 200, 0, 255})
-                            : (left ? gfx::Rgba8{0, 0, 255, 255} : gfx::Rgba8{255, 255, 255, 128}));
+      t->setPixel(x, y,
+                  top ? (left ? gfx::Rgba8{255, 0, 0, 255} : gfx::Rgba8{0, 200, 0, 255})
+                      : (left ? gfx::Rgba8{0, 0, 255, 255} : gfx::Rgba8{255, 255, 255, 128}));
     }
   }
   return t;
@@ -67,20 +67,25 @@ bool near(gfx::Rgba8 a, gfx::Rgba8 b, int tolerance = 2) {
 }
 
 TEST(RendererGoldenTest, ImagesTintedFilledAndKeepingTheirAspect) {
-  RenderTestScene s({300, 120},
-                    scene("#C8C8C8",
-                          "<node name='plain' " + at(5, 30, 50, 60) + "><ImageView texture='quadrants.png'/></node>"
-                          "<node name='tinted' " + at(65, 30, 50, 60) +
-                              "><ImageView texture='quadrants.png' color='#FF8080'/></node>"
-                          "<node name='faded' " + at(125, 30, 50, 60) +
-                              "><ImageView texture='quadrants.png' color='#FFFFFF80'/></node>"
-                          "<node name='filled' " + at(185, 30, 50, 60) +
-                              "><ImageView texture='quadrants.png' fillAmount='0.4'/></node>"
-                          "<node name='aspect' " + at(245, 30, 50, 60) +
-                              "><ImageView texture='wide.png' preserveAspect='true'/></node>"
-                          "<node name='colour' " + at(5, 95, 290, 20) +
-                              "><ImageView color='#FF800099' fillAmount='0.5'/></node>"),
-                    {{"quadrants.png", quadrants(32, 32)}, {"wide.png", quadrants(32, 16)}});
+  RenderTestScene s(
+      {300, 120},
+      scene("#C8C8C8", "<node name='plain' " + at(5, 30, 50, 60) +
+                           "><ImageView texture='quadrants.png'/></node>"
+                           "<node name='tinted' " +
+                           at(65, 30, 50, 60) +
+                           "><ImageView texture='quadrants.png' color='#FF8080'/></node>"
+                           "<node name='faded' " +
+                           at(125, 30, 50, 60) +
+                           "><ImageView texture='quadrants.png' color='#FFFFFF80'/></node>"
+                           "<node name='filled' " +
+                           at(185, 30, 50, 60) +
+                           "><ImageView texture='quadrants.png' fillAmount='0.4'/></node>"
+                           "<node name='aspect' " +
+                           at(245, 30, 50, 60) +
+                           "><ImageView texture='wide.png' preserveAspect='true'/></node>"
+                           "<node name='colour' " +
+                           at(5, 95, 290, 20) + "><ImageView color='#FF800099' fillAmount='0.5'/></node>"),
+      {{"quadrants.png", quadrants(32, 32)}, {"wide.png", quadrants(32, 16)}});
 
   const gfx::TexturePtr screen = s.frame();
   EXPECT_TRUE(matchesGoldenScreen(*screen, "images"));
@@ -101,20 +106,29 @@ TEST(RendererGoldenTest, ImagesTintedFilledAndKeepingTheirAspect) {
 }
 
 TEST(RendererGoldenTest, CanvasGroupAlphasMultiplyDown) {
-  RenderTestScene s({200, 100},
-                    scene("#FFFFFF",
-                          "<node name='outer' anchorMin='0,0' anchorMax='1,1' sizeDelta='0,0'>"
-                          "  <CanvasGroup alpha='0.5'/>"
-                          "  <node name='red' " + at(10, 10, 80, 80) + "><ImageView color='#FF0000'/></node>"
-                          "  <node name='inner' " + at(100, 10, 90, 80) + "><CanvasGroup alpha='0.5'/>"
-                          "    <node name='blue' " + at(0, 0, 40, 80) + "><ImageView color='#0000FF'/></node>"
-                          "    <node name='black' " + at(40, 0, 50, 80) + "><ImageView color='#000000'/></node>"
-                          "  </node>"
-                          "</node>"
-                          "<node name='hidden' anchorMin='0,0' anchorMax='1,1' sizeDelta='0,0'><CanvasGroup alpha='0'/>"
-                          "  <node name='cover' anchorMin='0,0' anchorMax='1,1' sizeDelta='0,0'>"
-                          "    <ImageView color='#000000'/></node>"
-                          "</node>"));
+  RenderTestScene s(
+      {200, 100},
+      scene("#FFFFFF",
+            "<node name='outer' anchorMin='0,0' anchorMax='1,1' sizeDelta='0,0'>"
+            "  <CanvasGroup alpha='0.5'/>"
+            "  <node name='red' " +
+                at(10, 10, 80, 80) +
+                "><ImageView color='#FF0000'/></node>"
+                "  <node name='inner' " +
+                at(100, 10, 90, 80) +
+                "><CanvasGroup alpha='0.5'/>"
+                "    <node name='blue' " +
+                at(0, 0, 40, 80) +
+                "><ImageView color='#0000FF'/></node>"
+                "    <node name='black' " +
+                at(40, 0, 50, 80) +
+                "><ImageView color='#000000'/></node>"
+                "  </node>"
+                "</node>"
+                "<node name='hidden' anchorMin='0,0' anchorMax='1,1' sizeDelta='0,0'><CanvasGroup alpha='0'/>"
+                "  <node name='cover' anchorMin='0,0' anchorMax='1,1' sizeDelta='0,0'>"
+                "    <ImageView color='#000000'/></node>"
+                "</node>"));
   const gfx::TexturePtr screen = s.frame();
   EXPECT_TRUE(matchesGoldenScreen(*screen, "group_alpha"));
   EXPECT_TRUE(pixelIs(*screen, 50, 50, {255, 128, 128, 255}));   // 0.5
@@ -123,11 +137,14 @@ TEST(RendererGoldenTest, CanvasGroupAlphasMultiplyDown) {
 }
 
 TEST(RendererGoldenTest, ParentsBeforeChildrenAndSiblingsInChildOrder) {
-  RenderTestScene s({60, 20}, scene("#FFFFFF",
-                                    "<node name='parent' " + at(0, 0, 40, 20) + "><ImageView color='#FF0000'/>"
-                                    "  <node name='child' " + at(10, 0, 30, 20) + "><ImageView color='#00FF00'/></node>"
-                                    "</node>"
-                                    "<node name='sibling' " + at(30, 0, 30, 20) + "><ImageView color='#0000FF'/></node>"));
+  RenderTestScene s({60, 20}, scene("#FFFFFF", "<node name='parent' " + at(0, 0, 40, 20) +
+                                                   "><ImageView color='#FF0000'/>"
+                                                   "  <node name='child' " +
+                                                   at(10, 0, 30, 20) +
+                                                   "><ImageView color='#00FF00'/></node>"
+                                                   "</node>"
+                                                   "<node name='sibling' " +
+                                                   at(30, 0, 30, 20) + "><ImageView color='#0000FF'/></node>"));
   const gfx::TexturePtr screen = s.frame();
   EXPECT_TRUE(pixelIs(*screen, 5, 10, {255, 0, 0, 255}));
   EXPECT_TRUE(pixelIs(*screen, 20, 10, {0, 255, 0, 255}));
@@ -166,7 +183,8 @@ TEST(RendererGoldenTest, ColourTagsColourPartsOfTheText) {
                 "><TextView fontSize='30' text='&lt;color=#FF0000FF&gt;Red&lt;/color&gt; &lt;color=#00A000FF&gt;Gr"
                 "&lt;color=#0000FFFF&gt;Bl&lt;/color&gt;n&lt;/color&gt; &lt;color=#00000060&gt;faint&lt;/color&gt;'/>"
                 "</node>"
-                "<node name='multiplied' " + at(0, 0, 300, 60) +
+                "<node name='multiplied' " +
+                at(0, 0, 300, 60) +
                 "><TextView fontSize='30' color='#0000FF' alignment='MiddleLeft' "
                 "text='&lt;color=#FFFFFFFF&gt;white&lt;/color&gt; &lt;color=#FF0000FF&gt;red&lt;/color&gt;'/>"
                 "</node>"));
@@ -256,9 +274,10 @@ TEST(RendererGoldenTest, DropShadowUnderText) {
     return std::string("<node name='") + name + "' " + at(0, y, 300, 60) +
            "><TextView text='Shadow' fontSize='44' color='#1A4DE6'/><DropShadowEffect " + shadow + "/></node>";
   };
-  RenderTestScene s({300, 240}, scene("#FFFFFF", shadowed("dark", 165, "color='#00000099' offset='4,-4'") +
-                                                     shadowed("red", 85, "color='#FF0000' offset='-3,5'") +
-                                                     shadowed("off", 5, "color='#000000' offset='4,-4' enabled='false'")));
+  RenderTestScene s({300, 240},
+                    scene("#FFFFFF", shadowed("dark", 165, "color='#00000099' offset='4,-4'") +
+                                         shadowed("red", 85, "color='#FF0000' offset='-3,5'") +
+                                         shadowed("off", 5, "color='#000000' offset='4,-4' enabled='false'")));
   EXPECT_FALSE(s.get<DropShadowEffect>("Canvas/off").enabled());
   EXPECT_TRUE(matchesGoldenScreen(*s.frame(), "drop_shadow"));
 }
@@ -267,7 +286,8 @@ TEST(RendererGoldenTest, TiltAboutXAndYForeshortens) {
   RenderTestScene s({300, 160},
                     scene("#FFFFFF", "<node name='yTilt' " + at(20, 30, 100, 100) +
                                          " localEulerAngles='0,60,0'><ImageView texture='quadrants.png'/></node>"
-                                         "<node name='xTilt' " + at(140, 30, 150, 100) +
+                                         "<node name='xTilt' " +
+                                         at(140, 30, 150, 100) +
                                          " localEulerAngles='50,0,0'><TextView text='Tilt' fontSize='60' "
                                          "color='#000000'/></node>"),
                     {{"quadrants.png", quadrants(32, 32)}});
@@ -311,8 +331,9 @@ class StaircaseEffect : public MeshEffect {
 };
 
 TEST(RendererGoldenTest, AMeshEffectMovesEveryCharacter) {
-  RenderTestScene s({300, 150}, scene("#FFFFFF", "<node name='stairs' " + at(0, 10, 300, 80) +
-                                                     "><TextView text='STAIRS' fontSize='40' color='#800080'/></node>"));
+  RenderTestScene s({300, 150},
+                    scene("#FFFFFF", "<node name='stairs' " + at(0, 10, 300, 80) +
+                                         "><TextView text='STAIRS' fontSize='40' color='#800080'/></node>"));
   s.node("Canvas/stairs").addComponent<StaircaseEffect>();
   EXPECT_TRUE(matchesGoldenScreen(*s.frame(), "mesh_effect"));
 }

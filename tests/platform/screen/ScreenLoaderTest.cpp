@@ -267,7 +267,8 @@ TEST_F(ScreenLoaderTest, LoadsUnderAGivenParentAndPathsAreSeenFromThere) {
   const std::vector<Node*> made = loader.loadText(R"x(<screen>
   <node name="A"><Holder target="../B" label="/Host/B"/></node>
   <node name="B"><Label text="b"/></node>
-</screen>)x", host, "inline");
+</screen>)x",
+                                                  host, "inline");
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(made[0]->parent(), &host);
   EXPECT_EQ(at("Host/A").getComponent<Holder>()->target.get(), &at("Host/B"));
@@ -282,8 +283,7 @@ TEST_F(ScreenLoaderTest, AFailedLoadLeavesNothingBehindAndStartsNoComponent) {
   <node name="D"><Holder target="/Missing"/></node>
 </screen>)x");
     ADD_FAILURE() << "the broken reference loaded";
-  } catch (const ScreenError&) {
-  }
+  } catch (const ScreenError&) {}
   // Until the end of the frame the nodes are still there, but none of their components was created or shown.
   ASSERT_NE(scene.find("B/C"), nullptr);
   const Holder& inner = *at("B/C").getComponent<Holder>();
@@ -304,8 +304,9 @@ struct ErrorCase {
 
 TEST_F(ScreenLoaderTest, MistakesNameTheFileTheLineAndTheNode) {
   const ErrorCase cases[] = {
-      {"unknown component", "<screen>\n<node name=\"A\">\n  <node name=\"B\">\n    <Lable text=\"x\"/>\n</node></node></screen>",
-       4, "/A/B", "unknown component 'Lable'"},
+      {"unknown component",
+       "<screen>\n<node name=\"A\">\n  <node name=\"B\">\n    <Lable text=\"x\"/>\n</node></node></screen>", 4, "/A/B",
+       "unknown component 'Lable'"},
       {"unknown field", "<screen>\n<node name=\"A\">\n  <Label txt=\"x\"/>\n</node></screen>", 3, "/A",
        "Label has no field 'txt' (its fields: text, color, size, weight, bold, offset, palette)"},
       {"wrong value type", "<screen>\n<node name=\"A\">\n\n  <Label size=\"big\"/>\n</node></screen>", 4, "/A",
@@ -325,14 +326,18 @@ TEST_F(ScreenLoaderTest, MistakesNameTheFileTheLineAndTheNode) {
       {"reference to a node without the component",
        "<screen>\n<node name=\"A\">\n  <Holder label=\".\"/>\n</node></screen>", 3, "/A",
        "Holder field 'label' (ref): node 'A' has no Label"},
-      {"unknown operation", "<screen>\n<node name=\"A\"><Counter/>\n<Holder clicked=\".:Counter.ad(1, x)\"/></node></screen>",
-       3, "/A", "Holder field 'clicked' (event): unknown operation 'ad' of Counter (its operations: add, paint, setLevel)"},
-      {"binding on a node without the component", "<screen>\n<node name=\"A\"><Holder clicked=\".:Counter.add(1, x)\"/></node></screen>",
-       2, "/A", "Holder field 'clicked' (event): node '/A' has no Counter"},
-      {"binding with a wrong argument count", "<screen><node name=\"A\"><Counter/><Holder clicked=\".:Counter.add(1)\"/></node></screen>",
-       1, "/A", "operation 'add(int n, string what)' takes 2 arguments, the binding gives 1"},
-      {"binding with a wrong argument type", "<screen><node name=\"A\"><Counter/><Holder clicked=\".:Counter.add(one, x)\"/></node></screen>",
-       1, "/A", "operation 'add(int n, string what)' argument 1: expected an integer, got 'one'"},
+      {"unknown operation",
+       "<screen>\n<node name=\"A\"><Counter/>\n<Holder clicked=\".:Counter.ad(1, x)\"/></node></screen>", 3, "/A",
+       "Holder field 'clicked' (event): unknown operation 'ad' of Counter (its operations: add, paint, setLevel)"},
+      {"binding on a node without the component",
+       "<screen>\n<node name=\"A\"><Holder clicked=\".:Counter.add(1, x)\"/></node></screen>", 2, "/A",
+       "Holder field 'clicked' (event): node '/A' has no Counter"},
+      {"binding with a wrong argument count",
+       "<screen><node name=\"A\"><Counter/><Holder clicked=\".:Counter.add(1)\"/></node></screen>", 1, "/A",
+       "operation 'add(int n, string what)' takes 2 arguments, the binding gives 1"},
+      {"binding with a wrong argument type",
+       "<screen><node name=\"A\"><Counter/><Holder clicked=\".:Counter.add(one, x)\"/></node></screen>", 1, "/A",
+       "operation 'add(int n, string what)' argument 1: expected an integer, got 'one'"},
       {"binding syntax", "<screen><node name=\"A\"><Holder clicked=\"Counter.add(1)\"/></node></screen>", 1, "/A",
        "lacks TARGET:COMPONENT.OPERATION"},
       {"missing include", "<screen>\n<node name=\"A\">\n  <include file=\"nowhere.xml\"/>\n</node></screen>", 3, "/A",

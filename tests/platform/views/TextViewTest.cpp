@@ -75,8 +75,14 @@ TEST_F(TextViewTest, LaysOutAgainOnlyWhenTheShapeOfTheTextChanges) {
       {"line spacing", [&] { text.setLineSpacing(1.5f); }},
       {"rich text", [&] { text.setRichText(false); }},
       {"wrap", [&] { text.setWrap(true); }},
-      {"rect size", [&] { node.setSizeDelta({180.0f, 60.0f}); }},
-      {"drawing scale", [&] { node.setLocalScale({2.0f, 2.0f, 1.0f}); }},
+      {"rect size",
+       [&] {
+         node.setSizeDelta({180.0f, 60.0f});
+       }},
+      {"drawing scale",
+       [&] {
+         node.setLocalScale({2.0f, 2.0f, 1.0f});
+       }},
   };
   int layouts = text.layoutCount();
   for (const Change& change : changes) {

@@ -59,8 +59,7 @@ constexpr const char* kScreen = R"(<screen>
 // leak is reported under their names (and suppressed above) instead of as an unknown module.
 void keepSystemLibrariesLoaded() {
 #if defined(__SANITIZE_ADDRESS__)
-  for (const char* library :
-       {"libdbus-1.so.3", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+  for (const char* library : {"libdbus-1.so.3", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
     dlopen(library, RTLD_NOW | RTLD_NODELETE);
   }
 #endif
@@ -165,8 +164,8 @@ int runLetrova(const std::vector<std::string>& arguments, const fs::path& folder
   // window and renderer code with those libraries kept loaded).
   // The home and XDG folders point into the test's folder, so the desktop services touch nothing of the real home.
   std::vector<std::string> variables;
-  const std::vector<std::string> replaced{"ASAN_OPTIONS=", "HOME=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=",
-                                          "XDG_CACHE_HOME="};
+  const std::vector<std::string> replaced{
+      "ASAN_OPTIONS=", "HOME=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "XDG_CACHE_HOME="};
   for (char** e = environ; *e; ++e) {
     bool keep = true;
     for (const std::string& prefix : replaced) keep = keep && std::string_view(*e).rfind(prefix, 0) != 0;

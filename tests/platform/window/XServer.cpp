@@ -33,8 +33,8 @@ std::unique_ptr<XServer> XServer::start(std::string& whyNot) {
   }
   // Xvfb writes the display number it chose to the descriptor given with -displayfd.
   const std::string fd = std::to_string(fds[1]);
-  std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                                "-noreset"};
+  std::vector<std::string> args{"Xvfb",         "-displayfd", fd,    "-screen", "0",
+                                "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -42,10 +42,10 @@ namespace letrova {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
 using testing::filesBelow;
 using testing::generatedContent;
 using testing::runGenerator;
+using testing::TempFolder;
 
 // The font catalog's pass phrase as the app has it compiled in.
 constexpr const char* kPassPhrase = "2913704452386190";
@@ -110,9 +110,8 @@ std::string decryptFontCatalog(const std::string& envelope, const std::string& p
 // Whether every character of text has a glyph in the font (glyph 0 is the missing-glyph box).
 bool hasGlyphsFor(const gfx::Font& font, const std::string& text) {
   const auto glyphs = font.shape(text, 0, text.size());
-  return !glyphs.empty() && std::none_of(glyphs.begin(), glyphs.end(), [](const gfx::ShapedGlyph& g) {
-    return g.glyphId == 0;
-  });
+  return !glyphs.empty() &&
+         std::none_of(glyphs.begin(), glyphs.end(), [](const gfx::ShapedGlyph& g) { return g.glyphId == 0; });
 }
 
 TEST(DemoContentGeneratorTest, PlainCatalogsHaveTheReadersLayoutAndNameFilesThatExist) {
@@ -251,8 +250,7 @@ TEST(DemoContentGeneratorTest, FontCatalogDecryptsWithThePassPhraseToEntriesWhos
   try {
     JsonReader::parse(decryptFontCatalog(envelope, "1111222233334444"), kFontCatalog);
     opened = true;
-  } catch (const FormatError&) {
-  }
+  } catch (const FormatError&) {}
   EXPECT_FALSE(opened);
 }
 
@@ -322,19 +320,22 @@ TEST(DemoContentGeneratorTest, TemplatePackagesUnpackAndOpenWithEveryFileTheyNam
         ASSERT_TRUE(text.textSize && parseIntegerText(*text.textSize));
         EXPECT_GT(*parseIntegerText(*text.textSize), 0);
         for (const auto& [value, field] : {std::pair{&text.textRotateX, "textRotateX"},
-                                           {&text.textRotateY, "textRotateY"}, {&text.textOpacity, "textOpacity"},
-                                           {&text.shadowOpacity, "shadowOpacity"}, {&text.scale, "scale"}}) {
+                                           {&text.textRotateY, "textRotateY"},
+                                           {&text.textOpacity, "textOpacity"},
+                                           {&text.shadowOpacity, "shadowOpacity"},
+                                           {&text.scale, "scale"}}) {
           number(*value, field);
         }
-        onCanvas(number(text.textPosX, "textPosX"), number(text.textPosY, "textPosY"), number(text.textWidth, "textWidth"),
-                 number(text.textHeight, "textHeight"), plain);
+        onCanvas(number(text.textPosX, "textPosX"), number(text.textPosY, "textPosY"),
+                 number(text.textWidth, "textWidth"), number(text.textHeight, "textHeight"), plain);
         switch (text.colorStyle) {
           case 1:
             EXPECT_TRUE(text.shaderColor1 && parseColorText(*text.shaderColor1));
             break;
           case 2:
             EXPECT_TRUE(text.direction && gfx::gradientDirectionFromName(*text.direction)) << "direction";
-            for (const auto* colour : {&text.shaderColor1, &text.shaderColor2, &text.shaderColor3, &text.shaderColor4}) {
+            for (const auto* colour :
+                 {&text.shaderColor1, &text.shaderColor2, &text.shaderColor3, &text.shaderColor4}) {
               EXPECT_TRUE(*colour && parseColorText(**colour));
             }
             break;
@@ -382,9 +383,9 @@ TEST(DemoContentGeneratorTest, FeedShowsCardsToThisAppWithPicturesThatExist) {
 }
 
 TEST(DemoContentGeneratorTest, ContentServerServesTheProbePageAndEveryCatalog) {
-  auto server = ChildProcess::start({LETROVA_CONTENT_SERVER_PROGRAM, "--root", generatedContent().string(), "--port",
-                                     "0", "--log", "/dev/null"},
-                                    ChildProcess::Output::Capture);
+  auto server = ChildProcess::start(
+      {LETROVA_CONTENT_SERVER_PROGRAM, "--root", generatedContent().string(), "--port", "0", "--log", "/dev/null"},
+      ChildProcess::Output::Capture);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (server->output().find('\n') == std::string::npos && !server->poll() &&
          std::chrono::steady_clock::now() < deadline) {

@@ -26,8 +26,8 @@ TEST(FontCatalogEnvelopeTest, OpensWithTheSameKeyOverManyBlocks) {
   catalog += R"({"android_asset":"Last"}]})";
   const std::string envelope = FontCatalogEnvelope::seal(catalog, "0000111122223333");
   EXPECT_EQ(envelope.find_first_of("\r\n "), std::string::npos) << "one line of Base64";
-  const Bytes plain = Aes256Cbc::decrypt(Base64::decode(envelope, "test"), Sha256::digest("0000111122223333"),
-                                         Aes256Cbc::Iv{}, "test");
+  const Bytes plain =
+      Aes256Cbc::decrypt(Base64::decode(envelope, "test"), Sha256::digest("0000111122223333"), Aes256Cbc::Iv{}, "test");
   EXPECT_EQ(asText(plain), catalog);
 }
 

@@ -56,8 +56,9 @@ const fs::path& generatedContent() {
     FileLock lock(root / "generated.lock");
     if (!isFresh(out)) {
       const ProgramRun run = runGenerator({"--out", out.string()});
-      if (run.status != 0) throw std::runtime_error("letrova-demo-content failed with status " +
-                                                    std::to_string(run.status) + ": " + run.output);
+      if (run.status != 0)
+        throw std::runtime_error("letrova-demo-content failed with status " + std::to_string(run.status) + ": " +
+                                 run.output);
     }
     return out;
   }();

@@ -48,9 +48,9 @@ TEST_F(TemplateBuilderTest, ColourStylesGiveTheFieldsTheCanvasBuilderReads) {
   gradient.direction = "Diagonal";
   Templates::Text pattern = text("Leo", Templates::Colour::Prototype, {});
   pattern.pattern = "pattern_gingham.png";
-  const ItemDatabase document = m_builder.document(design({text("Tom", Templates::Colour::Solid, {0x4D96FF}), gradient,
-                                                           text("Ab", Templates::Colour::PerLetter, {0x112233, 0x445566}),
-                                                           pattern}));
+  const ItemDatabase document =
+      m_builder.document(design({text("Tom", Templates::Colour::Solid, {0x4D96FF}), gradient,
+                                 text("Ab", Templates::Colour::PerLetter, {0x112233, 0x445566}), pattern}));
   ASSERT_EQ(document.list.size(), 1u);
   const ItemEntry& page = document.list[0];
   EXPECT_EQ(page.bgImage, "");
@@ -98,8 +98,8 @@ TEST_F(TemplateBuilderTest, TextSizeShrinksToTheBoxAndTooLongATextIsRefused) {
 }
 
 TEST_F(TemplateBuilderTest, PackageHoldsTheDocumentFirstAndEachFontOnce) {
-  Templates::Design d = design({text("Anna", Templates::Colour::Solid, {0xFFFFFF}),
-                                text("Tom", Templates::Colour::Solid, {0xFFFFFF})});
+  Templates::Design d =
+      design({text("Anna", Templates::Colour::Solid, {0xFFFFFF}), text("Tom", Templates::Colour::Solid, {0xFFFFFF})});
   d.texts[1].font = "DancingScript-Bold";
   Templates::Text again = d.texts[0];
   d.texts.push_back(again);
