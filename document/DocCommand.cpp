@@ -4,6 +4,9 @@
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
 
+#include <exception>
+#include <new>
+
 namespace letrova {
 
 int runDocCommand(const std::string& path, std::ostream& out, std::ostream& err) {
@@ -15,6 +18,15 @@ int runDocCommand(const std::string& path, std::ostream& out, std::ostream& err)
       err << "letrova doc: " << path << ": " << error.what() << '\n';
     else
       err << "letrova doc: " << error.what() << '\n';
+    return 1;
+  } catch (const std::bad_alloc&) {
+    err << "letrova doc: " << path << ": out of memory while reading the document\n";
+    return 1;
+  } catch (const std::exception& error) {
+    err << "letrova doc: " << path << ": " << error.what() << '\n';
+    return 1;
+  } catch (...) {
+    err << "letrova doc: " << path << ": an unexpected error ended the reading\n";
     return 1;
   }
   out << canonical;

@@ -8,12 +8,11 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
+
+#include "platform/formats/FileIo.h"
+#include "platform/formats/IoError.h"
 
 namespace letrova {
 
@@ -38,6 +37,9 @@ class Reader {
     if (!parsed)
       failAt(static_cast<std::size_t>(parsed.offset), "",
              "malformed XML: " + describe(parsed) + nearText(parsed.offset));
+    // pugixml keeps unknown entities as text, skips a DOCTYPE and stores &#0; as the end of the text; all three are
+    // refused here instead, at their line.
+    if (auto problem = xmlchars::markupProblem(m_bytes)) failAt(problem->offset, "", problem->problem);
 
     std::vector<pugi::xml_node> roots;
     for (auto node : xml.children())
@@ -62,11 +64,11 @@ class Reader {
       if (child.type() != pugi::node_element) continue;
       std::string_view name = child.name();
       if (name == "bgImage")
-        entry.bgImage = textOf(child);
+        entry.bgImage = fileNameOf(child);
       else if (name == "bgColor")
         entry.bgColor = textOf(child);
       else if (name == "frameImg")
-        entry.frameImg = textOf(child);
+        entry.frameImg = fileNameOf(child);
       else if (name == "stickerDetails")
         readList(child, recordfields::kStickersDetailsFields, recordfields::kStickersDetails, entry.stickerDetails);
       else if (name == "textNameDetails")
@@ -91,7 +93,7 @@ class Reader {
       auto field = std::find_if(table.begin(), table.end(),
                                 [&](const auto& f) { return f.name == std::string_view(child.name()); });
       if (field == table.end()) continue;
-      std::string text = textOf(child);
+      std::string text = field->namesFile ? fileNameOf(child) : textOf(child);
       if (field->text) {
         record.*field->text = std::move(text);
       } else if (auto value = parseIntegerText(text)) {
@@ -113,6 +115,13 @@ class Reader {
         fail(child, "an element inside a field that holds text");
     }
     if (auto problem = xmlchars::textProblem(text)) fail(node, "the text " + *problem);
+    return text;
+  }
+
+  // A field that names a file in the document's folder: empty, or a name that stays inside that folder.
+  std::string fileNameOf(pugi::xml_node node) {
+    std::string text = textOf(node);
+    if (auto problem = fileNameProblem(text)) fail(node, *problem);
     return text;
   }
 
@@ -180,15 +189,21 @@ ItemDatabase readItemDatabaseXml(std::string_view bytes, const std::string& file
   return Reader(bytes, fileName).read();
 }
 
-ItemDatabase loadItemDatabase(const std::filesystem::path& file) {
+ItemDatabase loadItemDatabase(const std::filesystem::path& file, std::uint64_t maxBytes) {
   std::error_code error;
   if (std::filesystem::is_directory(file, error))
     throw DocumentError(file.string(), 0, "", "is a folder, not a document file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DocumentError(file.string(), 0, "", std::string("cannot open the file: ") + std::strerror(errno));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw DocumentError(file.string(), 0, "", "reading the file failed");
-  return readItemDatabaseXml(bytes, file.string());
+  Bytes bytes;
+  try {
+    bytes = readRegularFile(file, maxBytes);
+  } catch (const IoError& failure) {
+    // IoError's message starts with the path already; the document error names it once.
+    std::string reason = failure.what();
+    const std::string prefix = file.string() + ": ";
+    if (auto at = reason.find(prefix); at != std::string::npos) reason.erase(0, at + prefix.size());
+    throw DocumentError(file.string(), 0, "", "cannot read the file: " + reason);
+  }
+  return readItemDatabaseXml(asText(bytes), file.string());
 }
 
 }  // namespace letrova

@@ -1,13 +1,13 @@
 #include "document/DocumentWriter.h"
 
 #include "document/DocumentError.h"
+#include "document/DocumentFileNames.h"
 #include "document/RecordFields.h"
 #include "document/ValueText.h"
 #include "document/XmlChars.h"
+#include "platform/formats/FileIo.h"
+#include "platform/formats/IoError.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -85,6 +85,14 @@ class XmlLines {
     m_out += '>';
   }
 
+  // A text field naming a file: refused like the reader refuses it, so that no document is written that cannot be
+  // read back.
+  void fileName(std::string_view name, const std::optional<std::string>& value) {
+    if (value)
+      if (auto problem = fileNameProblem(*value)) throw DocumentError("", 0, pathTo(name), *problem);
+    text(name, value);
+  }
+
   void integer(std::string_view name, std::int32_t value) {
     newLine();
     m_out += '<';
@@ -99,7 +107,9 @@ class XmlLines {
   template <class Record, std::size_t N>
   void fields(const Record& record, const std::array<recordfields::Field<Record>, N>& table) {
     for (const auto& field : table) {
-      if (field.text)
+      if (field.text && field.namesFile)
+        fileName(field.name, record.*field.text);
+      else if (field.text)
         text(field.name, record.*field.text);
       else
         integer(field.name, record.*field.integer);
@@ -130,9 +140,9 @@ std::string writeItemDatabaseXml(const ItemDatabase& document) {
   XmlLines xml;
   xml.start("ItemDatabase", "ItemDatabase", kRootAttributes);
   xml.list("Data", "ItemEntry", document.list, [&](const ItemEntry& entry) {
-    xml.text("bgImage", entry.bgImage);
+    xml.fileName("bgImage", entry.bgImage);
     xml.text("bgColor", entry.bgColor);
-    xml.text("frameImg", entry.frameImg);
+    xml.fileName("frameImg", entry.frameImg);
     xml.list("stickerDetails", recordfields::kStickersDetails, entry.stickerDetails,
              [&](const StickersDetails& sticker) { xml.fields(sticker, recordfields::kStickersDetailsFields); });
     xml.list("textNameDetails", recordfields::kTextDetails, entry.textNameDetails,
@@ -149,11 +159,11 @@ void saveItemDatabase(const ItemDatabase& document, const std::filesystem::path&
   } catch (const DocumentError& error) {
     throw DocumentError(file.string(), 0, error.element(), error.problem());
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) throw DocumentError(file.string(), 0, "", std::string("cannot create the file: ") + std::strerror(errno));
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw DocumentError(file.string(), 0, "", "writing the file failed");
+  try {
+    atomicReplace(file, asBytes(bytes));
+  } catch (const IoError& failure) {
+    throw DocumentError(file.string(), 0, "", failure.what());
+  }
 }
 
 }  // namespace letrova

@@ -19,13 +19,14 @@ struct Field {
   std::string_view name;
   std::optional<std::string> Record::*text = nullptr;  // set for a text field
   std::int32_t Record::*integer = nullptr;             // set for an integer field
+  bool namesFile = false;                              // a file name in the document's folder (fileNameProblem)
 };
 
 inline constexpr std::string_view kStickersDetails = "StickersDetails";
 inline constexpr std::string_view kTextDetails = "TextDetails";
 
 inline constexpr std::array<Field<StickersDetails>, 7> kStickersDetailsFields{{
-    {"StickerUrl", &StickersDetails::StickerUrl},
+    {"StickerUrl", &StickersDetails::StickerUrl, nullptr, true},
     {"stickerPosX", &StickersDetails::stickerPosX},
     {"stickerPosY", &StickersDetails::stickerPosY},
     {"scale", &StickersDetails::scale},
@@ -35,8 +36,8 @@ inline constexpr std::array<Field<StickersDetails>, 7> kStickersDetailsFields{{
 }};
 
 inline constexpr std::array<Field<TextDetails>, 22> kTextDetailsFields{{
-    {"maskImg", &TextDetails::maskImg},
-    {"fontName", &TextDetails::fontName},
+    {"maskImg", &TextDetails::maskImg, nullptr, true},
+    {"fontName", &TextDetails::fontName, nullptr, true},
     {"isEnableShadow", &TextDetails::isEnableShadow},
     {"shaderColor1", &TextDetails::shaderColor1},
     {"shaderColor2", &TextDetails::shaderColor2},

@@ -57,6 +57,75 @@ std::optional<std::string> textProblem(std::string_view text) {
   return std::nullopt;
 }
 
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Why the reference starting with "&" at text[0] is refused, or nullopt when it is one XML and the document allow.
+std::optional<std::string> referenceProblem(std::string_view text) {
+  const std::size_t end = text.find(';');
+  // Longest accepted reference: "&#x10FFFF;" or "&#1114111;"; leading zeros make longer ones legal but pointless.
+  constexpr std::size_t kLongest = 32;
+  if (end == std::string_view::npos || end > kLongest) return std::string("an \"&\" starts no reference");
+  const std::string_view body = text.substr(1, end - 1);
+  const std::string shown = "&" + std::string(body) + ";";
+  if (body == "amp" || body == "lt" || body == "gt" || body == "quot" || body == "apos") return std::nullopt;
+  if (body.empty() || body.front() != '#')
+    return "the entity reference " + shown + " is not one of the five XML predefines (amp, lt, gt, quot, apos)";
+  const bool hex = body.size() > 1 && body[1] == 'x';
+  const std::string_view digits = body.substr(hex ? 2 : 1);
+  std::uint32_t c = 0;
+  bool valid = !digits.empty();
+  for (char d : digits) {
+    if (!(hex ? isHexDigit(d) : isDigit(d))) valid = false;
+    if (!valid) break;
+    const std::uint32_t value =
+        isDigit(d) ? static_cast<std::uint32_t>(d - '0') : static_cast<std::uint32_t>((d | 0x20) - 'a' + 10);
+    c = c * (hex ? 16 : 10) + value;
+    if (c > 0x10FFFF) break;
+  }
+  if (!valid) return "the character reference " + shown + " is malformed";
+  if (!isAllowedCodePoint(c))
+    return "the character reference " + shown + " names " + describeCodePoint(c) + ", which XML text cannot carry";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<MarkupProblem> markupProblem(std::string_view xml) {
+  // Sections whose content is not markup: references inside them are plain text.
+  struct Skipped {
+    std::string_view open;
+    std::string_view close;
+  };
+  constexpr Skipped kSkipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+  std::size_t i = 0;
+  while (i < xml.size()) {
+    const char c = xml[i];
+    if (c == '<') {
+      const std::string_view rest = xml.substr(i);
+      bool skipped = false;
+      for (const auto& section : kSkipped) {
+        if (rest.starts_with(section.open)) {
+          const std::size_t close = xml.find(section.close, i + section.open.size());
+          if (close == std::string_view::npos) return std::nullopt;  // unterminated: the parser reports it
+          i = close + section.close.size();
+          skipped = true;
+          break;
+        }
+      }
+      if (skipped) continue;
+      if (rest.starts_with("<!DOCTYPE") || rest.starts_with("<!doctype"))
+        return MarkupProblem{i, "a DOCTYPE declaration; creation documents declare no document type or entities"};
+    } else if (c == '&') {
+      if (auto problem = referenceProblem(xml.substr(i))) return MarkupProblem{i, *problem};
+    }
+    ++i;
+  }
+  return std::nullopt;
+}
+
 std::string escapeContent(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <cstring>
 
 #include "platform/formats/IoError.h"
@@ -54,6 +56,27 @@ int writeAll(int fd, ByteView bytes) {
   return 0;
 }
 
+// Reads fd to its end, for at most maxBytes: the file may grow while it is read, so the limit holds for what is
+// read, not only for the size fstat saw.
+Bytes readToEnd(int fd, const std::filesystem::path& path, std::uint64_t expected, std::uint64_t maxBytes) {
+  Bytes bytes;
+  bytes.reserve(static_cast<std::size_t>(std::min(expected, maxBytes)));
+  std::uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      fail("read", path, errno);
+    }
+    if (got == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(got) > maxBytes)
+      throw IoError("cannot read " + path.string() + ": it grew past the " + std::to_string(maxBytes) +
+                    " bytes allowed while it was read");
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 Bytes readWholeFile(const std::filesystem::path& path) {
@@ -62,19 +85,22 @@ Bytes readWholeFile(const std::filesystem::path& path) {
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) fail("read", path, errno);
   if (S_ISDIR(info.st_mode)) fail("read", path, EISDIR);
-  Bytes bytes;
-  if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-  std::uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      fail("read", path, errno);
-    }
-    if (got == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  return bytes;
+  const auto size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0u;
+  return readToEnd(fd.get(), path, size, std::numeric_limits<std::uint64_t>::max());
+}
+
+Bytes readRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) fail("open for reading", path, errno);
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) fail("read", path, errno);
+  if (S_ISDIR(info.st_mode)) fail("read", path, EISDIR);
+  if (!S_ISREG(info.st_mode)) throw IoError("cannot read " + path.string() + ": it is not a regular file");
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (size > maxBytes)
+    throw IoError("cannot read " + path.string() + ": it holds " + std::to_string(size) + " bytes, more than the " +
+                  std::to_string(maxBytes) + " allowed");
+  return readToEnd(fd.get(), path, size, maxBytes);
 }
 
 std::string readWholeText(const std::filesystem::path& path) {

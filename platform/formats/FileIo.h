@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,11 @@ Bytes readWholeFile(const std::filesystem::path& path);
 
 // The whole content of the file at path as text, byte for byte.
 std::string readWholeText(const std::filesystem::path& path);
+
+// The whole content of a regular file of at most maxBytes bytes, for files that come from outside: a folder, a
+// device (/dev/zero), a pipe or a larger file is an IoError naming the path and what it is, before anything large is
+// read. The file is opened without blocking, so a pipe with no writer does not hang the caller.
+Bytes readRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes);
 
 // Creates or truncates the file at path and writes bytes into it. A failure part-way can leave a partial file; use
 // atomicReplace where a reader must see either the old or the new content.

@@ -5,6 +5,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace letrova {
 namespace {
@@ -137,7 +141,7 @@ TEST(DocumentReader, MissingFileIsAnErrorNamingIt) {
     FAIL() << "no error";
   } catch (const DocumentError& error) {
     EXPECT_EQ(error.file(), path);
-    EXPECT_THAT(error.what(), HasSubstr(path + ": cannot open the file"));
+    EXPECT_THAT(error.what(), HasSubstr(path + ": cannot read the file: No such file"));
   }
   EXPECT_THROW(loadItemDatabase(test::fixturePath("")), DocumentError);  // the fixture folder itself
 }
@@ -156,6 +160,96 @@ TEST(DocumentReader, ListsSplitOverTwoElementsKeepEveryEntryAndALaterFieldWins) 
   EXPECT_EQ(document.list[0].stickerDetails[1].StickerUrl, "b");
   EXPECT_EQ(document.list[0].bgImage, "second");
   EXPECT_EQ(document.list[1], ItemEntry{});
+}
+
+// What the parser would quietly rewrite (an unknown entity kept as text, a DOCTYPE skipped, &#0; cutting the text
+// short) and names that would leave the document's folder are refused at their line.
+TEST(DocumentReader, RefusesDeclarationsOddReferencesAndNamesLeavingTheFolder) {
+  const std::string head =
+      "<?xml version=\"1.0\"?>\n<ItemDatabase>\n<Data>\n<ItemEntry>\n<textNameDetails>\n"
+      "<TextDetails>\n";
+  const std::string tail = "\n</TextDetails>\n</textNameDetails>\n</ItemEntry>\n</Data>\n</ItemDatabase>";
+  const std::string page = "<?xml version=\"1.0\"?>\n<ItemDatabase>\n<Data>\n<ItemEntry>\n";
+  const std::string pageEnd = "\n</ItemEntry>\n</Data>\n</ItemDatabase>";
+  struct Case {
+    std::string xml;
+    int line;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {head + "<text>a&#0;b</text>" + tail, 7, "&#0; names U+0000, which XML text cannot carry"},
+      {head + "<text>a&#x0;b</text>" + tail, 7, "&#x0;"},
+      {head + "<text>&#xD800;</text>" + tail, 7, "&#xD800;"},
+      {head + "<text>&#99999999999;</text>" + tail, 7, "cannot carry"},
+      {head + "<text>&#x;</text>" + tail, 7, "is malformed"},
+      {"<?xml version=\"1.0\"?>\n<!DOCTYPE ItemDatabase [<!ENTITY e \"x\">]>\n<ItemDatabase />", 2, "DOCTYPE"},
+      {head + "<text>&nbsp;</text>" + tail, 7, "&nbsp; is not one of the five"},
+      {head + "<text>Tom & Anna</text>" + tail, 7, "starts no reference"},
+      {"<ItemDatabase a=\"&e;\" />", 1, "&e;"},
+      {page + "<bgImage>../../etc/passwd</bgImage>" + pageEnd, 5, "would leave its folder"},
+      {page + "<frameImg>/etc/passwd</frameImg>" + pageEnd, 5, "absolute path"},
+      {page +
+           "<stickerDetails><StickersDetails>\n<StickerUrl>a\\b.png</StickerUrl>"
+           "</StickersDetails></stickerDetails>" +
+           pageEnd,
+       6, "backslash"},
+      {head + "<maskImg>file:p7</maskImg>" + tail, 7, "is an address"},
+      {head + "<fontName>http://127.0.0.1/f.ttf</fontName>" + tail, 7, "is an address"},
+  };
+  for (const auto& c : cases) {
+    try {
+      readItemDatabaseXml(c.xml, "inline.xml");
+      ADD_FAILURE() << "read: " << c.xml;
+    } catch (const DocumentError& error) {
+      EXPECT_EQ(error.line(), c.line) << c.xml;
+      EXPECT_THAT(error.problem(), HasSubstr(c.problem)) << c.xml;
+    }
+  }
+
+  // The five predefined entities and character references still read; inside comments and CDATA nothing is a
+  // reference; an empty name is no picture; a name in a sub-folder stays inside.
+  ItemDatabase document = readItemDatabaseXml(
+      page + "<bgImage>sub/bg 1.png</bgImage><frameImg />" + "<!-- &nbsp; <!DOCTYPE x> -->" +
+          "<textNameDetails><TextDetails><text>&amp;&lt;&gt;&quot;&apos;&#65;&#x42;<![CDATA[&c;]]></text>"
+          "</TextDetails></textNameDetails>" +
+          pageEnd,
+      "inline.xml");
+  EXPECT_EQ(document.list[0].bgImage, "sub/bg 1.png");
+  EXPECT_EQ(document.list[0].frameImg, "");
+  EXPECT_EQ(document.list[0].textNameDetails[0].text, "&<>\"'AB&c;");
+}
+
+// The reader takes a regular file within its size limit only, so a device or a huge file is one clear error.
+TEST(DocumentReader, ReadsOnlyRegularFilesWithinTheLimit) {
+  const auto folder = std::filesystem::temp_directory_path() / ("letrova-doc-limit-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto huge = folder / "huge.xml";
+  { std::ofstream(huge, std::ios::binary); }
+  std::filesystem::resize_file(huge, 200u * 1024u * 1024u);  // sparse: nothing is written to the disk
+  const std::string fixture = test::fixturePath("one-page.xml");
+
+  struct Case {
+    std::filesystem::path file;
+    std::uint64_t limit;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"/dev/zero", kDocumentFileSizeLimit, "not a regular file"},
+      {huge, kDocumentFileSizeLimit, "209715200 bytes, more than the 16777216 allowed"},
+      {fixture, 100, "more than the 100 allowed"},
+  };
+  for (const auto& c : cases) {
+    try {
+      loadItemDatabase(c.file, c.limit);
+      ADD_FAILURE() << "read " << c.file;
+    } catch (const DocumentError& error) {
+      EXPECT_EQ(error.file(), c.file.string());
+      EXPECT_THAT(error.what(), HasSubstr(c.file.string() + ": cannot read the file: "));
+      EXPECT_THAT(error.problem(), HasSubstr(c.problem));
+    }
+  }
+  EXPECT_EQ(loadItemDatabase(fixture), test::onePageDocument());
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -9,7 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <utility>
 
 namespace letrova {
 namespace {
@@ -63,7 +68,7 @@ TEST(DocumentWriter, WritesEmptyListsAndTextsSelfClosingAndLeavesAbsentTextsOut)
 
 TEST(DocumentWriter, EscapesTextAndReadsItBackUnchanged) {
   StickersDetails sticker;
-  sticker.StickerUrl = "a&b <c> \"d\" 'e'\tf\r\ng\rh  ";
+  sticker.stickerPosX = "a&b <c> \"d\" 'e'\tf\r\ng\rh  ";
   sticker.indexNo = -2;
   ItemEntry page;
   page.stickerDetails = {sticker};
@@ -71,7 +76,7 @@ TEST(DocumentWriter, EscapesTextAndReadsItBackUnchanged) {
   document.list = {page};
 
   std::string xml = writeItemDatabaseXml(document);
-  EXPECT_THAT(xml, HasSubstr("\n          <StickerUrl>a&amp;b &lt;c&gt; \"d\" 'e'\tf&#xD;\ng&#xD;h  </StickerUrl>\n"
+  EXPECT_THAT(xml, HasSubstr("\n          <stickerPosX>a&amp;b &lt;c&gt; \"d\" 'e'\tf&#xD;\ng&#xD;h  </stickerPosX>\n"
                              "          <scale>1</scale>\n"
                              "          <indexNo>-2</indexNo>\n        </StickersDetails>"));
   EXPECT_EQ(readItemDatabaseXml(xml, "escaped.xml"), document);
@@ -149,7 +154,58 @@ TEST(DocumentWriter, SaveFailureNamesTheFile) {
     FAIL() << "no error";
   } catch (const DocumentError& error) {
     EXPECT_EQ(error.file(), file.string());
-    EXPECT_THAT(error.what(), HasSubstr(file.string() + ": cannot create the file"));
+    EXPECT_THAT(error.what(), HasSubstr(file.string() + ": cannot create a temporary file in"));
+  }
+}
+
+// A save killed part-way leaves the earlier document whole. The kill comes from the file size limit: the kernel
+// sends SIGXFSZ, whose default action ends the process, at the write that crosses it.
+TEST(DocumentWriterDeathTest, ASaveKilledMidWriteLeavesTheEarlierDocumentWhole) {
+  const auto folder = std::filesystem::temp_directory_path() / ("letrova-doc-kill-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto file = folder / "item_data.xml";
+  const ItemDatabase earlier = test::onePageDocument();
+  saveItemDatabase(earlier, file);
+
+  ItemDatabase larger;
+  for (int i = 0; i < 200; ++i) larger.list.push_back(earlier.list[0]);
+  ASSERT_GT(writeItemDatabaseXml(larger).size(), 64u * 1024u);
+  EXPECT_EXIT(
+      {
+        struct rlimit limit {};
+        limit.rlim_cur = limit.rlim_max = 16 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_DFL);
+        saveItemDatabase(larger, file);
+        std::_Exit(0);  // not reached: the write past the limit ends the process
+      },
+      ::testing::KilledBySignal(SIGXFSZ), "");
+
+  EXPECT_EQ(loadItemDatabase(file), earlier);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(DocumentWriter, RefusesFileNamesThatWouldLeaveTheirFolder) {
+  const auto withName = [](auto set) {
+    ItemDatabase document = test::onePageDocument();
+    set(document.list[0]);
+    return document;
+  };
+  const std::pair<ItemDatabase, const char*> cases[] = {
+      {withName([](ItemEntry& e) { e.bgImage = "../bg.png"; }), "/ItemDatabase/Data/ItemEntry[1]/bgImage"},
+      {withName([](ItemEntry& e) { e.frameImg = "/tmp/f.png"; }), "/ItemDatabase/Data/ItemEntry[1]/frameImg"},
+      {withName([](ItemEntry& e) { e.stickerDetails[0].StickerUrl = "http://x/s.png"; }),
+       "/ItemDatabase/Data/ItemEntry[1]/stickerDetails/StickersDetails[1]/StickerUrl"},
+      {withName([](ItemEntry& e) { e.textNameDetails[1].fontName = "a\\b"; }),
+       "/ItemDatabase/Data/ItemEntry[1]/textNameDetails/TextDetails[2]/fontName"},
+  };
+  for (const auto& [document, element] : cases) {
+    try {
+      writeItemDatabaseXml(document);
+      ADD_FAILURE() << "written: " << element;
+    } catch (const DocumentError& error) {
+      EXPECT_EQ(error.element(), element);
+    }
   }
 }
 

@@ -102,5 +102,42 @@ TEST(FileIoTest, AtomicReplaceKeepsTheOldFileWhenWritingFails) {
   EXPECT_EQ(folder.listing(), std::vector<std::string>{"catalog.json"});
 }
 
+// Files from outside: only a regular file within the limit is read; everything else fails at once, naming it.
+TEST(FileIoTest, ReadRegularFileTakesOnlyRegularFilesWithinTheLimit) {
+  TempFolder folder;
+  const auto small = folder / "small.xml";
+  writeWholeFile(small, asBytes("twelve bytes"));
+  EXPECT_EQ(asText(readRegularFile(small, 12)), "twelve bytes");
+
+  // A sparse file reports its size without taking the disk: refused before a byte is read.
+  const auto huge = folder / "huge.xml";
+  writeWholeFile(huge, {});
+  std::filesystem::resize_file(huge, 200u * 1024u * 1024u);
+  const auto fifo = folder / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+  struct Case {
+    std::filesystem::path path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {small, "12 bytes"},  // one byte over the limit of 11 below
+      {huge, "209715200 bytes, more than the 11 allowed"},
+      {"/dev/zero", "not a regular file"},
+      {fifo, "not a regular file"},  // opened without blocking, so no writer is needed to get here
+      {folder.path(), "Is a directory"},
+      {folder / "missing", "No such file"},
+  };
+  for (const auto& c : cases) {
+    try {
+      readRegularFile(c.path, 11);
+      ADD_FAILURE() << "read " << c.path;
+    } catch (const IoError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.path.string()), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace letrova
