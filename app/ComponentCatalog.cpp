@@ -11,6 +11,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/screen/ActiveSwitch.h"
 #include "platform/views/ViewRegistration.h"
+#include "promo/PromoRegistration.h"
 #include "text/ColorController.h"
 #include "text/ColorPickerBinding.h"
 
@@ -32,6 +33,7 @@ void ComponentCatalog::registerAll(ComponentRegistry& registry) {
   registry.registerComponent<ColorPickerBinding>("ColorPickerBinding");
   registry.registerComponent<ColorController>("ColorController");
   registry.registerComponent<DragNMove>("DragNMove");
+  registerPromoComponents(registry);
 }
 
 }  // namespace letrova

@@ -1,0 +1,39 @@
+#pragma once
+// One house-advertisement card: its picture and its click-through address. The picture comes from the cache
+// "/AdsData/" + the last path segment of its path, or, the first time, from the advertisement server (then it is
+// cached; a picture that fails to download leaves the card with its prototype's picture, and the next start tries
+// again). Two cards whose pictures share a last segment share the cached file.
+
+#include <string>
+
+#include "platform/scene/ClassBuilder.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Task.h"
+
+namespace letrova {
+
+class ImageView;
+
+class NativeAdsOpen : public Component {
+ public:
+  Ref<ImageView> selectedImgs;  // shows the card picture (set by the screen description)
+  std::string url;              // the click-through address
+
+  // Remembers url1 and starts fetchImageForCategory(imgPath).
+  void setData(const std::string& imgPath, const std::string& url1);
+  // Frame task: shows the cached picture for the path url, or starts LoadFromWeb when it is not cached.
+  Task fetchImageForCategory(std::string url);
+  // Frame task: downloads the picture at Const::custom_native_ad_img_path() + url, shows it and caches it.
+  Task LoadFromWeb(std::string url);
+  // Opens url with the system (a tap on the card). A refused address is logged by the platform.
+  void clickURL();
+
+  // "/AdsData/" + the last path segment of picturePath under the data root. Throws FormatError when that segment
+  // is no safe file name ("", "..").
+  static std::string cachedPicturePath(const std::string& picturePath);
+
+  static void bind(ClassBuilder<NativeAdsOpen>& b);
+};
+
+}  // namespace letrova
