@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "canvas/layerCreator.h"
+#include "shell/StartUp.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/formats/FileIo.h"
 #include "platform/net/DownloadHandlerBuffer.h"
@@ -56,7 +56,7 @@ CustomAds::Selection CustomAds::selectEntries(const Json& feed, const std::strin
 
 void CustomAds::beforeFirstFrame() {
   DeviceServices& device = scene().services().require<DeviceServices>();
-  if (Const::appDataStorePath.empty()) layerCreator::datPathFolder(*device.storage);
+  if (Const::appDataStorePath.empty()) StartUp::datPathFolder(*device.storage);
   adPath = Const::appDataStorePath + std::string(StorageFolders::kAdsData) + "/adfile.json";
   fs::create_directories(Const::appDataStorePath + std::string(StorageFolders::kAdsData));
 
