@@ -9,11 +9,15 @@
 #include "app/FocusedInputField.h"
 #include "app/RendererScreenImage.h"
 #include "app/ScriptedDeviceAnswers.h"
+#include "canvas/HubPart.h"
+#include "canvas/PhotoImport.h"
 #include "document/DocCommand.h"
 #include "platform/driver/DriverError.h"
 #include "platform/driver/Script.h"
 #include "platform/device/DesktopScreenSleepService.h"
 #include "platform/driver/ScriptRunner.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Node.h"
 #include "platform/screen/ScreenError.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowError.h"
@@ -69,6 +73,23 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
   return 0;
 }
 
+// A picture file dropped on the window: a photo for a new layer while the editor is open (through the crop screen,
+// as a picked one); elsewhere a toast says where photos go.
+void dropPictureFile(App& app, const std::string& path) {
+  PhotoImport* photos = hubPart<PhotoImport>();
+  if (!photos) return;
+  layerCreator& editor = photos->hub();
+  if (!editor.EditingScreen || !editor.EditingScreen->activeInHierarchy()) {
+    editor.showToast("Open the editor to add a photo.");
+    return;
+  }
+  try {
+    photos->importDroppedFile(path);
+  } catch (const std::exception& error) {
+    app.log().warn(std::string("dropped file: ") + error.what());
+  }
+}
+
 // The app in a window on the real clock until the user closes it (or --frames runs out), with the desktop's device
 // services. The window opens at the --screen size in points, else at half the reference size; the screen image
 // follows the window's size.
@@ -87,6 +108,7 @@ int runWindow(const AppOptions& options, std::ostream& err) {
     WindowServices services;
     services.lowMemory = assembly.devices().lowMemory.get();
     services.screenSleep = dynamic_cast<DesktopScreenSleepService*>(assembly.devices().screenSleep.get());
+    services.fileDropped = [&assembly](const std::string& path) { dropPictureFile(assembly.app(), path); };
     window->run(assembly.app(), assembly.renderer(), services);
   } catch (const ScreenError& e) {
     err << "letrova: screen description: " << e.what() << "\n";

@@ -3,6 +3,9 @@
 #include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/MainAreaDetector.h"
+#include "canvas/PanZoom.h"
+#include "canvas/PhotoCropping.h"
+#include "canvas/PhotoImport.h"
 #include "canvas/TextElementLayer.h"
 #include "canvas/objectEdit.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -12,9 +15,12 @@ namespace letrova {
 void registerCanvasComponents(ComponentRegistry& registry) {
   registry.addPart<layerCreator, LayerOperations>();
   registry.addPart<layerCreator, LayerSelection>();
+  registry.addPart<layerCreator, PhotoImport>();
   registry.registerComponent<objectEdit>("objectEdit");
   registry.registerComponent<TextElementLayer>("TextElementLayer");
   registry.registerComponent<MainAreaDetector>("MainAreaDetector");
+  registry.registerComponent<PhotoCropping>("PhotoCropping");
+  registry.registerComponent<PanZoom>("PanZoom");
 }
 
 }  // namespace letrova

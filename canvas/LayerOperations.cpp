@@ -110,15 +110,21 @@ void LayerOperations::setFrameImageFromTexture(gfx::TexturePtr texture, bool isF
     }
     return;
   }
-  Node& layer = cloneShown(editor.imgPrototype, editor.videoArea, "imgPrototype");
+  Node& layer = createImageLayer(std::move(texture), "Frame");
   layer.setAnchoredPosition({xPos, yPos});
   layer.setSize({width, height});
-  layer.setName("Frame");
   layer.setLocalScale({1.0f, 1.0f, 1.0f});
+}
+
+Node& LayerOperations::createImageLayer(gfx::TexturePtr texture, const std::string& layerName) {
+  layerCreator& editor = hub();
+  Node& layer = cloneShown(editor.imgPrototype, editor.videoArea, "imgPrototype");
+  layer.setName(layerName);
   Node& row = cloneShown(editor.imgElementInScroller, editor.textElementInScrollerParent, "imgElementInScroller");
-  row.setName("Frame_Element");
-  requireComponent<objectEdit>(layer).setText("Frame_Element", editor.layerAreaRoot(), &row, 0, texture);
+  row.setName(layerName + "_Element");
+  requireComponent<objectEdit>(layer).setText(layerName + "_Element", editor.layerAreaRoot(), &row, 0, texture);
   requireComponent<TextElementLayer>(row).setText("", &layer, texture);
+  return layer;
 }
 
 void LayerOperations::setBG(gfx::TexturePtr texture, Color color) {
@@ -141,30 +147,12 @@ void LayerOperations::noneButtonClickAt(const std::string& imagePath) {
   noneButtonClick(*img);
 }
 
-void LayerOperations::setTransform(float ImgHight, float ImgWidth) {
-  layerCreator& editor = hub();
-  if (editor.refrenceImg) {
-    const Vec2 size = editor.refrenceImg->node().size();
-    width = size.x;
-    height = size.y;
-  }
-  if (editor.refrenceImgRect) rectWidth = editor.refrenceImgRect->node().size().x;
-  if (editor.imageToZoom) editor.imageToZoom->node().setSize({width, width * ImgHight / ImgWidth});
-  if (editor.imageToZoomRect) editor.imageToZoomRect->node().setSize({rectWidth, rectWidth * ImgHight / ImgWidth});
-  if (editor.cropScreenBG) editor.cropScreenBG->setActive(true);
-  if (editor.cropScreen) editor.cropScreen->setActive(true);
-}
-
 void LayerOperations::bind(PartBuilder<layerCreator, LayerOperations>& b) {
-  b.field("isEdit", &LayerOperations::isEdit)
-      .field("width", &LayerOperations::width)
-      .field("height", &LayerOperations::height)
-      .field("rectWidth", &LayerOperations::rectWidth);
+  b.field("isEdit", &LayerOperations::isEdit);
   b.operation("setPopup", &LayerOperations::setPopup)
       .operation("editText", &LayerOperations::editText)
       .operation("editTextOkBtnClick", &LayerOperations::editTextOkBtnClick)
-      .operation("noneButtonClick", &LayerOperations::noneButtonClickAt, {"img"})
-      .operation("setTransform", &LayerOperations::setTransform, {"ImgHight", "ImgWidth"});
+      .operation("noneButtonClick", &LayerOperations::noneButtonClickAt, {"img"});
 }
 
 }  // namespace letrova

@@ -17,10 +17,6 @@ class LayerOperations : public HubPart {
  public:
   // The popup's confirm edits the selected layer (true) or creates a text layer (false); false at start.
   bool isEdit = false;
-  // The crop frames' last measured sizes (setTransform).
-  float width = 0.0f;      // of refrenceImg
-  float height = 0.0f;     // of refrenceImg
-  float rectWidth = 0.0f;  // of refrenceImgRect
 
   // The string with every "<.*?>" match removed (colour tags and anything typed between "<" and ">" on one line).
   static std::string StripHTML(const std::string& inputString);
@@ -43,9 +39,10 @@ class LayerOperations : public HubPart {
   static void noneButtonClick(ImageView& img);
   // The same for the image view at a node path (the form the screen description binds).
   void noneButtonClickAt(const std::string& imagePath);
-  // Fits the picked photo's copies to the crop frames' widths keeping its aspect, and opens the crop screen.
-  void setTransform(float ImgHight, float ImgWidth);
 
+  // Makes an image layer showing texture, named layerName, on top of the others, and its row layerName +
+  // "_Element"; the new layer is not selected (it has no text views).
+  Node& createImageLayer(gfx::TexturePtr texture, const std::string& layerName);
   // Makes a text layer and its row from the prototypes: the views show text, the nodes are named layerName and
   // layerName + "_Element"; the new layer is selected.
   Node& createTextLayer(const std::string& text, const std::string& layerName);

@@ -150,6 +150,12 @@ void Window::run(App& app, Renderer& renderer, WindowServices services) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) m_closeRequested = true;
+      if (event.type == SDL_DROPFILE && event.drop.file) {
+        const std::string path = event.drop.file;
+        SDL_free(event.drop.file);
+        if (services.fileDropped) services.fileDropped(path);
+        continue;
+      }
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         app.setScreenSize(screenPixels());
         input.setSizes(windowPoints(), screenPixels());

@@ -53,6 +53,8 @@ struct WindowServices {
   LowMemoryNotifier* lowMemory = nullptr;
   // Applies the screen-sleep setting once video runs (the service maps it to SDL_DisableScreenSaver).
   DesktopScreenSleepService* screenSleep = nullptr;
+  // Hears SDL_DROPFILE: called with the path of each file dropped on the window, between frames.
+  std::function<void(const std::string& path)> fileDropped;
 };
 
 class Window {

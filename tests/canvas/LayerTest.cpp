@@ -201,17 +201,5 @@ TEST_F(LayerTest, NoneHidesTheBackgroundAndAColourShowsItAgain) {
   EXPECT_EQ(editor->bgParent->texture(), nullptr);
 }
 
-TEST_F(LayerTest, CropScreenFitsThePhotoToTheFramesWidths) {
-  layerOps().setTransform(500, 1000);  // a landscape photo 1000 wide, 500 high
-  const Vec2 frame = editor->refrenceImg->node().size();
-  const float squareWidth = editor->refrenceImgRect->node().size().x;
-  EXPECT_EQ(layerOps().width, frame.x);
-  EXPECT_EQ(layerOps().height, frame.y);
-  EXPECT_EQ(editor->imageToZoom->node().size(), (Vec2{frame.x, frame.x / 2}));
-  EXPECT_EQ(editor->imageToZoomRect->node().size(), (Vec2{squareWidth, squareWidth / 2}));
-  EXPECT_TRUE(editor->cropScreen->activeSelf());
-  EXPECT_TRUE(editor->cropScreenBG->activeSelf());
-}
-
 }  // namespace
 }  // namespace letrova::test
