@@ -7,6 +7,7 @@
 #include "canvas/PhotoCropping.h"
 #include "canvas/PhotoImport.h"
 #include "canvas/TextElementLayer.h"
+#include "canvas/UndoHistory.h"
 #include "canvas/objectEdit.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -16,6 +17,7 @@ void registerCanvasComponents(ComponentRegistry& registry) {
   registry.addPart<layerCreator, LayerOperations>();
   registry.addPart<layerCreator, LayerSelection>();
   registry.addPart<layerCreator, PhotoImport>();
+  registry.addPart<layerCreator, UndoHistory>();
   registry.registerComponent<objectEdit>("objectEdit");
   registry.registerComponent<TextElementLayer>("TextElementLayer");
   registry.registerComponent<MainAreaDetector>("MainAreaDetector");

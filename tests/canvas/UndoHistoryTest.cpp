@@ -1,0 +1,173 @@
+// Undo and redo across every kind of edit on the real editor screens: each edit is undone to exactly the canvas
+// before it (by the canvas's state and by what a user would check) and redone to exactly the canvas after it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "canvas/TextElementLayer.h"
+#include "canvas/UndoHistory.h"
+#include "platform/gfx/Texture.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/SoftMask.h"
+#include "tests/canvas/EditorScene.h"
+#include "text/ColorStyles.h"
+
+namespace letrova::test {
+namespace {
+
+class UndoHistoryTest : public EditorScene {
+ protected:
+  UndoHistoryTest() { history().recordUndoStep(); }  // the canvas as the editor opened it
+  UndoHistory& history() const { return editor->part<UndoHistory>(); }
+  // Records the edit as the end of a gesture does, then ends the frame.
+  void step(const std::function<void()>& change) {
+    change();
+    history().recordUndoStep();
+    endFrame();
+  }
+  std::string key() const { return history().canvasKey(); }
+  Node& layer(std::size_t i) const { return *layers().at(i); }
+  // Selects layer i (the colour styles act on the selected layer; undo leaves none selected).
+  void selectText(std::size_t i) { selection().resetBoxLayer(layer(i).siblingIndex(), false, false, false); }
+};
+
+TEST_F(UndoHistoryTest, EveryKindOfEditIsUndoneAndRedoneExactly) {
+  const gfx::TexturePtr sticker = gfx::Texture::create(40, 40, "s12");
+  step([&] { addText("Anna"); });
+  step([&] { layerOps().setFrameImageFromTexture(sticker, false, 100, 50, 90, 150, 1); });
+  step([&] { addText("Tom"); });
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"add a text", [&] { addText("Eve"); }},
+      {"remove a layer", [&] { edit(layer(0)).closeBtn(); }},
+      {"move",
+       [&] {
+         layer(1).setAnchoredPosition({-200, 310});
+       }},
+      {"pinch",
+       [&] {
+         layer(0).setLocalScale({1.7f, 1.7f, 1.7f});
+       }},
+      {"rotate",
+       [&] {
+         layer(2).setLocalEulerAngles({0, 0, 33});
+       }},
+      {"resize",
+       [&] {
+         layer(2).setSize({500, 120});
+       }},
+      {"text", [&] { view(layer(2), 0).setText("Tommy"); }},
+      {"colour",
+       [&] {
+         selectText(2);
+         colors().changeFontColor(Color::fromBytes(255, 0, 0));
+       }},
+      {"per-letter colours",
+       [&] {
+         selectText(2);
+         colors().resetSeperateTextColor({Color::fromBytes(0, 0, 255), Color::white()});
+       }},
+      {"font", [&] { view(layer(2), 0).setFontSize(90); }},
+      {"shadow", [&] { edit(layer(2)).shadowMasks.at(0)->setAlpha(0.6f); }},
+      {"tilt",
+       [&] {
+         edit(layer(2)).verticalLayout->node().setLocalEulerAngles({30, 45, 0});
+       }},
+      {"background", [&] { layerOps().setBG(gfx::Texture::create(8, 8, "bg1"), Color::white()); }},
+      {"frame",
+       [&] { layerOps().setFrameImageFromTexture(gfx::Texture::create(8, 8, "f1"), true, 0, 0, 200, 200, 1); }},
+      {"sticker", [&] { layerOps().setFrameImageFromTexture(sticker, false, -50, -50, 60, 60, 1); }},
+      {"reorder", [&] { layer(2).setSiblingIndex(1); }},
+  };
+  for (const Case& c : cases) {
+    const std::string before = key();
+    const std::size_t layersBefore = layers().size();
+    step(c.change);
+    const std::string after = key();
+    ASSERT_TRUE(after != before) << c.what << " changed nothing";
+    const std::size_t layersAfter = layers().size();
+
+    history().undo();
+    endFrame();
+    EXPECT_TRUE(key() == before) << c.what << ": undo";
+    EXPECT_EQ(layers().size(), layersBefore) << c.what << ": undo";
+    history().redo();
+    endFrame();
+    EXPECT_TRUE(key() == after) << c.what << ": redo";
+    EXPECT_EQ(layers().size(), layersAfter) << c.what << ": redo";
+  }
+  // Restored layers are whole: each has its row, the row points back, and the row list follows the layers.
+  ASSERT_EQ(layerList().childCount(), static_cast<int>(layers().size()));
+  for (std::size_t i = 0; i < layers().size(); ++i) {
+    Node* row = edit(layer(i)).targetScrolObct.get();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getComponent<TextElementLayer>()->targetObject.get(), &layer(i));
+  }
+}
+
+TEST_F(UndoHistoryTest, UndoTakesBackConcreteValuesAndDeselects) {
+  step([&] { addText("Anna"); });
+  step([&] { layer(0).setAnchoredPosition({120, -40}); });
+  step([&] { colors().changeFontColor(Color::fromBytes(0, 128, 0)); });
+  const Color green = view(layer(0), 0).color();
+
+  history().undo();
+  endFrame();
+  EXPECT_NE(view(layer(0), 0).color(), green);
+  EXPECT_EQ(layer(0).anchoredPosition(), (Vec2{120, -40}));
+  EXPECT_FALSE(editor->selectedObjectEdit) << "a restored canvas has no selected layer";
+  history().undo();
+  endFrame();
+  EXPECT_EQ(layer(0).anchoredPosition(), Vec2{});
+  history().undo();
+  endFrame();
+  EXPECT_TRUE(layers().empty());
+  EXPECT_EQ(layerList().childCount(), 0);
+  EXPECT_FALSE(history().canUndo());
+  history().undo();  // nothing more to take back
+  endFrame();
+  EXPECT_TRUE(layers().empty());
+
+  history().redo();
+  history().redo();
+  endFrame();
+  ASSERT_EQ(layers().size(), 1u);
+  EXPECT_EQ(layer(0).anchoredPosition(), (Vec2{120, -40}));
+  EXPECT_EQ(view(layer(0), 0).text(), "Anna");
+}
+
+TEST_F(UndoHistoryTest, ANewEditDropsTheRedoStepsAndSelectingIsNoEdit) {
+  step([&] { addText("Anna"); });
+  step([&] { layer(0).setAnchoredPosition({10, 10}); });
+  history().undo();
+  endFrame();
+  ASSERT_TRUE(history().canRedo());
+  step([&] { selection().resetBoxLayer(1, false, false, false); });
+  EXPECT_TRUE(history().canRedo()) << "selecting a layer is not an edit";
+  step([&] { layer(0).setAnchoredPosition({0, 99}); });
+  EXPECT_FALSE(history().canRedo());
+  history().undo();
+  endFrame();
+  EXPECT_EQ(layer(0).anchoredPosition(), Vec2{});
+}
+
+TEST_F(UndoHistoryTest, KeepsAtLeastFiftyStepsAndDropsTheOldest) {
+  step([&] { addText("Anna"); });
+  for (int i = 1; i <= 70; ++i) step([&] { layer(0).setAnchoredPosition({static_cast<float>(i), 0}); });
+  EXPECT_EQ(history().stepCount(), UndoHistory::kMaxSteps + 1);
+  int undone = 0;
+  while (history().canUndo()) {
+    history().undo();
+    ++undone;
+  }
+  endFrame();
+  EXPECT_GE(undone, 50);
+  EXPECT_EQ(layer(0).anchoredPosition().x, static_cast<float>(70 - undone));
+}
+
+}  // namespace
+}  // namespace letrova::test
