@@ -3,6 +3,7 @@
 #include "canvas/CanvasRegistration.h"
 #include "canvas/layerCreator.h"
 #include "catalog/CatalogRegistration.h"
+#include "document/CreationRegistration.h"
 #include "gestures/GesturesRegistration.h"
 #include "platform/controls/ControlRegistration.h"
 #include "platform/render/RenderRegistration.h"
@@ -30,6 +31,7 @@ void ComponentCatalog::registerAll(ComponentRegistry& registry) {
   registerTextComponents(registry);
   registerGesturesComponents(registry);
   registerCatalogComponents(registry);
+  registerCreationComponents(registry);
   registerPromoComponents(registry);
 }
 
