@@ -8,6 +8,24 @@
 
 namespace letrova {
 
+void ImageView::setTexture(gfx::TexturePtr texture) {
+  if (texture == m_texture) return;
+  m_texture = std::move(texture);
+  markDrawingChanged();
+}
+
+void ImageView::setFillAmount(float amount) {
+  if (amount == m_fillAmount) return;
+  m_fillAmount = amount;
+  markDrawingChanged();
+}
+
+void ImageView::setPreserveAspect(bool on) {
+  if (on == m_preserveAspect) return;
+  m_preserveAspect = on;
+  markDrawingChanged();
+}
+
 Rect ImageView::pictureRect() const {
   const Rect rect = node().rect();
   if (!m_preserveAspect || !m_texture || m_texture->width() <= 0 || m_texture->height() <= 0 || rect.width <= 0.0f ||
