@@ -108,6 +108,8 @@ class Scene {
   void runBeforeFirstFrame();
   // Runs onFrame for every shown component whose beforeFirstFrame has run, in tree order.
   void runFrame();
+  // True while a beforeFirstFrame call or a destroy waits for the next frame.
+  bool lifecyclePending() const { return !m_startQueue.empty() || !m_destroyQueue.empty(); }
 
  private:
   friend class Node;

@@ -31,6 +31,9 @@ class ImageView : public Graphic {
   void draw(gfx::Painter& painter, const Affine2D& toScreen, float alpha) override;
   void drawMaskShape(gfx::Painter& painter, const Affine2D& toScreen) override;
   std::optional<Rect> screenBounds(const Affine2D& toScreen) override;
+  std::uint64_t contentStamp() const override;
+  bool drawsNothing(float alpha) const override;
+  bool worthARaster(const Affine2D& toScreen) const override;
 
   static void bind(ClassBuilder<ImageView>& b);
 
