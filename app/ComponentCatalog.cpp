@@ -4,7 +4,7 @@
 #include "canvas/TextElementLayer.h"
 #include "canvas/layerCreator.h"
 #include "canvas/objectEdit.h"
-#include "catalog/TamplateData.h"
+#include "catalog/CatalogRegistration.h"
 #include "gestures/DragNMove.h"
 #include "platform/controls/ControlRegistration.h"
 #include "platform/render/RenderRegistration.h"
@@ -25,13 +25,13 @@ void ComponentCatalog::registerAll(ComponentRegistry& registry) {
 
   // ---- The app's own components (shell, catalog, document, canvas, text, gestures, export, promo) ----
   registry.registerComponent<layerCreator>("layerCreator");
-  registry.registerComponent<TamplateData>("TamplateData");
   registry.registerComponent<objectEdit>("objectEdit");
   registry.registerComponent<TextElementLayer>("TextElementLayer");
   registry.registerComponent<MainAreaDetector>("MainAreaDetector");
   registry.registerComponent<ColorPickerBinding>("ColorPickerBinding");
   registry.registerComponent<ColorController>("ColorController");
   registry.registerComponent<DragNMove>("DragNMove");
+  registerCatalogComponents(registry);
 }
 
 }  // namespace letrova

@@ -18,6 +18,10 @@ void TamplateData::splaceScreenControl() {
   if (splashScreen) splashScreen->setActive(false);
 }
 
+void TamplateData::toSeeMore() {
+  if (Node* panel = fullScreenObject.get()) panel->setActive(!panel->activeSelf());
+}
+
 void TamplateData::bind(ClassBuilder<TamplateData>& b) {
   b.field("splashScreen", &TamplateData::splashScreen)
       .field("androidScroll", &TamplateData::androidScroll)
@@ -25,6 +29,7 @@ void TamplateData::bind(ClassBuilder<TamplateData>& b) {
       .field("myCreationScreen", &TamplateData::myCreationScreen)
       .field("fullScreenObject", &TamplateData::fullScreenObject);
   b.operation("splaceScreenControl", &TamplateData::splaceScreenControl);
+  b.operation("toSeeMore", &TamplateData::toSeeMore);
 }
 
 }  // namespace letrova

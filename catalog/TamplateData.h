@@ -27,6 +27,8 @@ class TamplateData : public Component {
 
   // Hides the splash node. Invoked by name kSplashSeconds after creation.
   void splaceScreenControl();
+  // Flips the full-screen panel fullScreenObject between shown and hidden.
+  void toSeeMore();
 
   static void bind(ClassBuilder<TamplateData>& b);
 
