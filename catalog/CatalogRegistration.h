@@ -4,7 +4,7 @@ namespace letrova {
 
 class ComponentRegistry;
 
-// Registers the catalog's components: the home catalog controller, the item buttons and the row lists.
+// Registers the catalog components (and their parts on the editor controller, registered before).
 void registerCatalogComponents(ComponentRegistry& registry);
 
 }  // namespace letrova
