@@ -2,7 +2,8 @@
 
 #include <cctype>
 
-#include "canvas/layerCreator.h"
+#include "canvas/HubPart.h"
+#include "canvas/LayerOperations.h"
 #include "catalog/CatalogText.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Toggle.h"
@@ -13,6 +14,7 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/TextView.h"
 #include "shell/StorageFolders.h"
+#include "text/ColorStyles.h"
 
 namespace letrova {
 
@@ -85,22 +87,22 @@ gfx::TexturePtr setBgButton::picture() const {
 }
 
 void setBgButton::isTamplateDataClick() {
-  layerCreator* hub = layerCreator::_instance.get();
   if (isTamplateData) tapTemplate();
-  if (!hub) return;
+  LayerOperations* layers = hubPart<LayerOperations>();
+  ColorStyles* colours = hubPart<ColorStyles>();
   ImageView* view = image.get();
-  if (isBg) {
+  if (isBg && layers) {
     if (gfx::TexturePtr texture = picture()) {
-      hub->setBG(texture, Color::white());
+      layers->setBG(texture, Color::white());
     } else {
-      hub->setBG(nullptr, view ? view->color() : Color::white());
+      layers->setBG(nullptr, view ? view->color() : Color::white());
     }
   }
-  if (isSticker) hub->setFrameImageFromTexture(picture(), false, 0, 0, 200, 200, 1);
-  if (isFrame) hub->setFrameImageFromTexture(picture(), true, 0, 0, 200, 200, 1);
-  if (isFontColor && view) hub->changeFontColor(view->color());
-  if (isFontGradientColor) hub->changeFontColorGradient(gradientEffect.get(), "", "", "", "", "");
-  if (isSeperateFontColor && !seperateColor.empty()) hub->resetSeperateTextColor(seperateColor);
+  if (isSticker && layers) layers->setFrameImageFromTexture(picture(), false, 0, 0, 200, 200, 1);
+  if (isFrame && layers) layers->setFrameImageFromTexture(picture(), true, 0, 0, 200, 200, 1);
+  if (isFontColor && colours && view) colours->changeFontColor(view->color());
+  if (isFontGradientColor && colours) colours->changeFontColorGradient(gradientEffect.get(), "", "", "", "", "");
+  if (isSeperateFontColor && colours && !seperateColor.empty()) colours->resetSeperateTextColor(seperateColor);
   if (isPatternButton) applyPattern(picture());
 }
 
