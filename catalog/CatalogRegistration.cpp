@@ -1,5 +1,6 @@
 #include "catalog/CatalogRegistration.h"
 
+#include "catalog/CatalogReading.h"
 #include "catalog/CellViewRow.h"
 #include "catalog/InfiniteScroll.h"
 #include "catalog/MultipleCellTypesDemo.h"
@@ -12,6 +13,7 @@
 namespace letrova {
 
 void registerCatalogComponents(ComponentRegistry& registry) {
+  registry.addPart<layerCreator, CatalogReading>();
   registry.registerComponent<TamplateData>("TamplateData");
   registry.registerComponent<setBgButton>("setBgButton");
   registry.registerComponent<ScrollingData>("ScrollingData");

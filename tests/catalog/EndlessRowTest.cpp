@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/layerCreator.h"
 #include "catalog/CatalogRegistration.h"
 #include "catalog/InfiniteScroll.h"
 #include "catalog/ScrollContent.h"
@@ -45,6 +46,8 @@ class EndlessRowTest : public ::testing::Test {
   void load(bool vertical) {
     registerViewComponents(app.registry());
     registerControlComponents(app.registry());
+    // The catalog's parts go on the editor controller, which comes first.
+    app.registry().registerComponent<layerCreator>("layerCreator");
     registerCatalogComponents(app.registry());
     addControlLayoutPass(app);
     ScreenLoader(app.scene(), std::filesystem::temp_directory_path())

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/layerCreator.h"
 #include "catalog/CatalogRegistration.h"
 #include "catalog/CellViewRow.h"
 #include "catalog/MultipleCellTypesDemo.h"
@@ -55,6 +56,8 @@ class RowListScene {
   RowListScene() {
     registerViewComponents(app.registry());
     registerControlComponents(app.registry());
+    // The catalog's parts go on the editor controller, which comes first.
+    app.registry().registerComponent<layerCreator>("layerCreator");
     registerCatalogComponents(app.registry());
     addControlLayoutPass(app);
   }
