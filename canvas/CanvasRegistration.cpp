@@ -1,5 +1,6 @@
 #include "canvas/CanvasRegistration.h"
 
+#include "canvas/CanvasBuilder.h"
 #include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/MainAreaDetector.h"
@@ -12,6 +13,7 @@ namespace letrova {
 void registerCanvasComponents(ComponentRegistry& registry) {
   registry.addPart<layerCreator, LayerOperations>();
   registry.addPart<layerCreator, LayerSelection>();
+  registry.addPart<layerCreator, CanvasBuilder>();
   registry.registerComponent<objectEdit>("objectEdit");
   registry.registerComponent<TextElementLayer>("TextElementLayer");
   registry.registerComponent<MainAreaDetector>("MainAreaDetector");
