@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <system_error>
 
-#include "catalog/CatalogText.h"
+#include "platform/net/RelativeAddress.h"
 #include "platform/scene/Log.h"
 #include "shell/Const.h"
 
@@ -20,7 +21,17 @@ std::size_t firstNamed(const std::vector<std::string>& names, const std::string&
 }  // namespace
 
 std::filesystem::path CatalogFiles::cachedPath(std::string_view folder, std::string_view address) {
-  return Const::appDataStorePath + std::string(folder) + "/" + lastPathSegment(address);
+  return Const::appDataStorePath + std::string(folder) + "/" + std::string(lastPathSegment(address));
+}
+
+std::optional<std::string> CatalogFiles::join(std::string_view prefix, const std::string& name, Log& log) {
+  if (name.empty()) return std::string(prefix);
+  try {
+    return joinRelativeAddress(prefix, name);
+  } catch (const std::invalid_argument& refused) {
+    log.warn(std::string("catalog entry left out: ") + refused.what());
+    return std::nullopt;
+  }
 }
 
 std::optional<Json> CatalogFiles::read(const std::filesystem::path& file, Log& log) {
@@ -42,38 +53,45 @@ std::vector<std::string> CatalogFiles::texts(const Json& catalog, std::string_vi
 }
 
 std::vector<std::string> CatalogFiles::addresses(const Json& catalog, std::string_view key, std::string_view field,
-                                                 std::string_view prefix) {
-  std::vector<std::string> out = texts(catalog, key, field);
-  for (std::string& text : out) text.insert(0, prefix);
+                                                 std::string_view prefix, Log& log) {
+  std::vector<std::string> out;
+  for (const std::string& name : texts(catalog, key, field)) {
+    if (auto address = join(prefix, name, log)) out.push_back(std::move(*address));
+  }
   return out;
 }
 
 HomeTemplatePlaces CatalogFiles::placeTemplates(const std::vector<std::string>& categories, const Json& contents,
-                                                std::string_view thumbnailPrefix, std::string_view packagePrefix) {
+                                                std::string_view thumbnailPrefix, std::string_view packagePrefix,
+                                                Log& log) {
   HomeTemplatePlaces places;
   places.rows.resize(categories.size());
   places.lists.resize(categories.size());
   for (const Json& element : JsonReader::arrayOf(contents, "HOME_CONTENT")) {
     const std::size_t c = firstNamed(categories, JsonReader::textOf(element, "category"));
     if (c == categories.size()) continue;
-    const std::string thumbnail = std::string(thumbnailPrefix) + JsonReader::textOf(element, "image");
-    const std::string package = std::string(packagePrefix) + JsonReader::textOf(element, "android_asset");
-    places.lists[c].thumbnails.push_back(thumbnail);
-    places.lists[c].packages.push_back(package);
+    // A template is its thumbnail and its package together: without either it is left out.
+    const auto thumbnail = join(thumbnailPrefix, JsonReader::textOf(element, "image"), log);
+    const auto package = join(packagePrefix, JsonReader::textOf(element, "android_asset"), log);
+    if (!thumbnail || !package) continue;
+    places.lists[c].thumbnails.push_back(*thumbnail);
+    places.lists[c].packages.push_back(*package);
     if (places.rows[c].thumbnails.size() < kHomeRowTemplates) {
-      places.rows[c].thumbnails.push_back(thumbnail);
-      places.rows[c].packages.push_back(package);
+      places.rows[c].thumbnails.push_back(*thumbnail);
+      places.rows[c].packages.push_back(*package);
     }
   }
   return places;
 }
 
 std::vector<std::vector<std::string>> CatalogFiles::placeStickers(const std::vector<std::string>& tabs,
-                                                                  const Json& contents, std::string_view prefix) {
+                                                                  const Json& contents, std::string_view prefix,
+                                                                  Log& log) {
   std::vector<std::vector<std::string>> places(tabs.size());
   for (const Json& element : JsonReader::arrayOf(contents, "STICKERS_CAT_IMAGE")) {
     const std::size_t t = firstNamed(tabs, JsonReader::textOf(element, "category"));
-    if (t < tabs.size()) places[t].push_back(std::string(prefix) + JsonReader::textOf(element, "image"));
+    if (t == tabs.size()) continue;
+    if (auto address = join(prefix, JsonReader::textOf(element, "image"), log)) places[t].push_back(*address);
   }
   return places;
 }

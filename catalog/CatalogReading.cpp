@@ -3,14 +3,15 @@
 #include <exception>
 
 #include "catalog/CatalogFiles.h"
+#include "catalog/FontCatalogReader.h"
 #include "catalog/MultipleCellTypesDemo.h"
+#include "catalog/PatternCatalogReader.h"
 #include "catalog/ScrollingData.h"
 #include "catalog/setBgButton.h"
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"
 #include "platform/device/StoragePaths.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/ComponentType.h"
+#include "platform/formats/FormatError.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -40,17 +41,14 @@ void CatalogReading::ReadingJSON() {
   Log& log = hub().scene().log();
   if (auto backgrounds = readCached(log, StorageFolders::kBgImagesJson, Const::bg_images_json())) {
     fill(bgButtonScrollContent.get(),
-         CatalogFiles::addresses(*backgrounds, "BG_IMAGES", "image", Const::bg_images_path()));
+         CatalogFiles::addresses(*backgrounds, "BG_IMAGES", "image", Const::bg_images_path(), log));
   }
   if (auto frames = readCached(log, StorageFolders::kFrameImagesJson, Const::frame_images_json())) {
     fill(FramesButtonScrollContent.get(),
-         CatalogFiles::addresses(*frames, "FRAME_IMAGES", "image", Const::frame_images_path()));
+         CatalogFiles::addresses(*frames, "FRAME_IMAGES", "image", Const::frame_images_path(), log));
   }
   readStickers();
-  if (auto patterns = readCached(log, StorageFolders::kPatternImagesJson, Const::pattern_images_json())) {
-    fill(PatternButtonScrollContent.get(),
-         CatalogFiles::addresses(*patterns, "PATTERN_IMAGES", "image", Const::pattern_images_path()));
-  }
+  readPatterns();
   readFonts();
 }
 
@@ -81,7 +79,7 @@ void CatalogReading::readStickers() {
   if (!stickers) return;
   std::vector<std::string> tabNames;
   for (const NodeRef& tab : stickerContentList) tabNames.push_back(tab ? tab->name() : std::string());
-  const auto places = CatalogFiles::placeStickers(tabNames, *stickers, Const::sticker_contentImg_path());
+  const auto places = CatalogFiles::placeStickers(tabNames, *stickers, Const::sticker_contentImg_path(), log);
   for (std::size_t t = 0; t < places.size(); ++t) {
     auto* button = stickerContentList[t] ? stickerContentList[t]->getComponent<setBgButton>() : nullptr;
     Node* list = button ? button->cat_ScrollerObject.get() : nullptr;
@@ -89,11 +87,32 @@ void CatalogReading::readStickers() {
   }
 }
 
+void CatalogReading::readPatterns() {
+  Log& log = hub().scene().log();
+  if (!PatternButtonScrollContent) {
+  } else if (auto patterns = readCached(log, StorageFolders::kPatternImagesJson, Const::pattern_images_json())) {
+    fill(PatternButtonScrollContent.get(),
+         CatalogFiles::addresses(*patterns, "PATTERN_IMAGES", "image", Const::pattern_images_path(), log));
+  }
+  // The pattern panel's own list, when the screens give it one.
+  PatternCatalogReader* list = hub().findPart<PatternCatalogReader>();
+  if (!list || !list->patternItemPrototype || !list->patternItemParent) return;
+  try {
+    list->readPatternCatalog();
+  } catch (const FormatError& error) {
+    log.warn(std::string("catalog skipped: ") + error.what());
+  }
+}
+
 void CatalogReading::readFonts() {
-  // The font list belongs to the fonts; it is built last, so that a font catalog that cannot be read leaves every
-  // other picker filled.
-  const ComponentType* type = hub().scene().registry().typeOf(hub());
-  if (type && type->operation("setDetailsButtons")) hub().scene().registry().invoke(hub(), "setDetailsButtons", {});
+  // Last, so that a font catalog that cannot be read leaves every other picker filled.
+  FontCatalogReader* fonts = hub().findPart<FontCatalogReader>();
+  if (!fonts || !fonts->fontBtn || !fonts->fontBtnParent) return;
+  try {
+    fonts->setDetailsButtons();
+  } catch (const FormatError& error) {
+    hub().scene().log().warn(std::string("font list not made: ") + error.what());
+  }
 }
 
 void CatalogReading::ReadingColors() {

@@ -55,7 +55,9 @@ class CatalogReading : public HubPart {
   static void fill(ScrollingData* picker, std::vector<std::string> addresses);
   // The sticker category tabs and their lists, then the stickers placed in them.
   void readStickers();
-  // The font list, when a part provides it.
+  // The pattern addresses, and the pattern panel's list when the screens give it one.
+  void readPatterns();
+  // The font list, when the screens give it one.
   void readFonts();
 };
 

@@ -69,8 +69,8 @@ void TamplateData::setStickerContentData() {
   const auto contents = CatalogFiles::read(
       CatalogFiles::cachedPath(StorageFolders::kTamplateDataJson, Const::tamplate_content_json()), log);
   if (!contents) return;
-  const HomeTemplatePlaces places =
-      CatalogFiles::placeTemplates(names, *contents, Const::tamplate_catImg_path(), Const::tamplate_content_path());
+  const HomeTemplatePlaces places = CatalogFiles::placeTemplates(names, *contents, Const::tamplate_catImg_path(),
+                                                                 Const::tamplate_content_path(), log);
   for (std::size_t c = 0; c < names.size(); ++c) {
     if (ScrollingData* row = rows[c]) {
       row->BG_urlPath = places.rows[c].thumbnails;

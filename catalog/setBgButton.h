@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/PictureReceiver.h"
 #include "platform/geometry/Color.h"
 #include "platform/gfx/Texture.h"
 #include "platform/scene/ClassBuilder.h"
@@ -43,7 +44,7 @@ class Toggle;
 class ToFileDownloadHandler;
 struct PackageDownload;
 
-class setBgButton : public Component {
+class setBgButton : public Component, public PictureReceiver {
  public:
   // ---- The item ----
 
@@ -102,7 +103,7 @@ class setBgButton : public Component {
   // The tab toggle's change: shows the tab's list while the toggle is on, hides it while off.
   void onChangeToggleValue();
   // A picture from the image cache: shown when fileName is the last path segment of urlPath, else dropped.
-  void setImageTexture(gfx::TexturePtr texture, const std::string& fileName);
+  void setImageTexture(gfx::TexturePtr texture, const std::string& fileName) override;
   // The tap: performs every role that is set, in the order at the top of this file.
   void isTamplateDataClick();
 
@@ -138,11 +139,20 @@ class setBgButton : public Component {
   // Shows the template's state: downloading when a download of it runs (and watches it), present when its folder
   // exists, not downloaded otherwise.
   void showTemplateState();
-  // Stops watching the download this button shows; the last watcher to be destroyed cancels it.
+  // Follows download: its progress in the progress panel (DownloadTheme), then the template's state once it ended.
+  void follow(std::shared_ptr<PackageDownload> download);
+  // Frame task: waits for download to end, then shows the template's state.
+  Task awaitDownload(std::shared_ptr<PackageDownload> download);
+  // Stops following the download this button shows; when cancelWhenLast is set and no other button follows it,
+  // the download is cancelled.
   void leaveDownload(bool cancelWhenLast);
 
+  // The toast of a template whose document cannot be opened.
+  static constexpr const char* kCannotOpen = "This template could not be opened.";
+
   std::shared_ptr<PackageDownload> m_download;
-  TaskHandle m_watch;
+  TaskHandle m_theme;
+  TaskHandle m_follow;
 };
 
 }  // namespace letrova

@@ -37,23 +37,32 @@ Strings numbered(const std::string& prefix, int from, int to, const std::string&
   return out;
 }
 
-TEST(CatalogFilesTest, ACategoryOfTwentyFillsItsRowWithSixteenAndItsListWithAll) {
+class CatalogFilesTest : public ::testing::Test {
+ protected:
+  CatalogFilesTest() {
+    log.setSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  }
+  Log log;
+  Strings lines;
+};
+
+TEST_F(CatalogFilesTest, ACategoryOfTwentyFillsItsRowWithSixteenAndItsListWithAll) {
   const Json contents = {{"HOME_CONTENT", templatesOf("Love", 20)}};
-  const HomeTemplatePlaces places = CatalogFiles::placeTemplates({"Love"}, contents, "img/", "pkg/");
+  const HomeTemplatePlaces places = CatalogFiles::placeTemplates({"Love"}, contents, "img/", "pkg/", log);
   EXPECT_EQ(places.rows[0].thumbnails, numbered("img/t", 0, 16, ".png"));
   EXPECT_EQ(places.rows[0].packages, numbered("pkg/t", 0, 16, ".zip"));
   EXPECT_EQ(places.lists[0].thumbnails, numbered("img/t", 0, 20, ".png"));
   EXPECT_EQ(places.lists[0].packages, numbered("pkg/t", 0, 20, ".zip"));
 }
 
-TEST(CatalogFilesTest, TemplatesGoToTheFirstCategoryOfTheirExactName) {
+TEST_F(CatalogFilesTest, TemplatesGoToTheFirstCategoryOfTheirExactName) {
   Json list = templatesOf("Love", 2);
   for (const Json& t : templatesOf("love", 1, 2)) list.push_back(t);  // differs in case only: dropped
   for (const Json& t : templatesOf("Nature", 1, 3)) list.push_back(t);
   for (const Json& t : templatesOf("Nowhere", 1, 4)) list.push_back(t);  // no such category: dropped
   list.push_back({{"category", "Love"}});                                // no picture or package: empty names
   const HomeTemplatePlaces places =
-      CatalogFiles::placeTemplates({"Love", "Nature", "Love"}, {{"HOME_CONTENT", list}}, "img/", "pkg/");
+      CatalogFiles::placeTemplates({"Love", "Nature", "Love"}, {{"HOME_CONTENT", list}}, "img/", "pkg/", log);
   EXPECT_EQ(places.lists[0].thumbnails, (Strings{"img/t0.png", "img/t1.png", "img/"}));
   EXPECT_EQ(places.rows[0].packages, (Strings{"pkg/t0.zip", "pkg/t1.zip", "pkg/"}));
   EXPECT_EQ(places.lists[1].thumbnails, (Strings{"img/t3.png"}));
@@ -62,27 +71,42 @@ TEST(CatalogFilesTest, TemplatesGoToTheFirstCategoryOfTheirExactName) {
   EXPECT_TRUE(places.lists[2].thumbnails.empty());
 }
 
-TEST(CatalogFilesTest, StickersGoToTheFirstTabOfTheirExactName) {
+TEST_F(CatalogFilesTest, StickersGoToTheFirstTabOfTheirExactName) {
   const Json contents = {{"STICKERS_CAT_IMAGE",
                           {{{"category", "Love"}, {"image", "a.png"}},
                            {{"category", "LOVE"}, {"image", "b.png"}},
                            {{"category", "Stars"}, {"image", "c.png"}},
                            {{"category", "Love"}, {"image", "d.png"}}}}};
-  const auto places = CatalogFiles::placeStickers({"Love", "Stars", "Love"}, contents, "s/");
+  const auto places = CatalogFiles::placeStickers({"Love", "Stars", "Love"}, contents, "s/", log);
   ASSERT_EQ(places.size(), 3u);
   EXPECT_EQ(places[0], (Strings{"s/a.png", "s/d.png"}));
   EXPECT_EQ(places[1], (Strings{"s/c.png"}));
   EXPECT_TRUE(places[2].empty());
 }
 
-TEST(CatalogFilesTest, AddressesTakeTheFieldAsTextInCatalogOrder) {
+TEST_F(CatalogFilesTest, AddressesTakeTheFieldAsTextInCatalogOrder) {
   const Json catalog = JsonReader::parse(
       R"({"BG_IMAGES": [{"image": "b.png", "id": 1}, {"id": 2}, {"image": 7}], "OTHER": [{"image": "x"}]})", "t");
-  EXPECT_EQ(CatalogFiles::addresses(catalog, "BG_IMAGES", "image", "http://h/bg/"),
+  EXPECT_EQ(CatalogFiles::addresses(catalog, "BG_IMAGES", "image", "http://h/bg/", log),
             (Strings{"http://h/bg/b.png", "http://h/bg/", "http://h/bg/7"}));
   EXPECT_TRUE(
-      CatalogFiles::addresses(JsonReader::parse(R"({"BG_IMAGES": []})", "t"), "BG_IMAGES", "image", "p").empty());
+      CatalogFiles::addresses(JsonReader::parse(R"({"BG_IMAGES": []})", "t"), "BG_IMAGES", "image", "p/", log).empty());
   EXPECT_TRUE(CatalogFiles::texts(JsonReader::parse("[1, 2]", "t"), "BG_IMAGES", "image").empty());
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(CatalogFilesTest, NamesThatWouldLeaveTheirFolderAreLeftOutAndLogged) {
+  const Json catalog = JsonReader::parse(
+      R"({"BG_IMAGES": [{"image": "../secret.png"}, {"image": "a.png"}, {"image": "http://elsewhere/x.png"}]})", "t");
+  EXPECT_EQ(CatalogFiles::addresses(catalog, "BG_IMAGES", "image", "http://h/bg/", log),
+            (Strings{"http://h/bg/a.png"}));
+  EXPECT_EQ(lines.size(), 2u);
+  const Json contents = {{"HOME_CONTENT",
+                          {{{"category", "Love"}, {"image", "ok.png"}, {"android_asset", "/etc/passwd"}},
+                           {{"category", "Love"}, {"image", "t.png"}, {"android_asset", "t.zip"}}}}};
+  const HomeTemplatePlaces places = CatalogFiles::placeTemplates({"Love"}, contents, "img/", "pkg/", log);
+  EXPECT_EQ(places.lists[0].thumbnails, (Strings{"img/t.png"})) << "a template goes with both of its files or not";
+  EXPECT_EQ(places.lists[0].packages, (Strings{"pkg/t.zip"}));
 }
 
 class CatalogFileReadTest : public ::testing::Test {
