@@ -1,5 +1,6 @@
 #include "canvas/CanvasRegistration.h"
 
+#include "canvas/CanvasBuilder.h"
 #include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/MainAreaDetector.h"
@@ -16,6 +17,7 @@ namespace letrova {
 void registerCanvasComponents(ComponentRegistry& registry) {
   registry.addPart<layerCreator, LayerOperations>();
   registry.addPart<layerCreator, LayerSelection>();
+  registry.addPart<layerCreator, CanvasBuilder>();
   registry.addPart<layerCreator, PhotoImport>();
   registry.addPart<layerCreator, UndoHistory>();
   registry.registerComponent<objectEdit>("objectEdit");

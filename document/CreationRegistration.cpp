@@ -1,5 +1,6 @@
 #include "document/CreationRegistration.h"
 
+#include "document/Drafts.h"
 #include "document/XMLManager.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -9,6 +10,7 @@ void registerCreationComponents(ComponentRegistry& registry) {
   registry.registerComponent<XMLManager>("XMLManager");
   registry.registerComponent<listAllDetails>("listAllDetails");
   registry.registerComponent<getDataFromObject>("getDataFromObject");
+  registry.addPart<layerCreator, Drafts>();
 }
 
 }  // namespace letrova

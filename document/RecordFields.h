@@ -25,7 +25,7 @@ struct Field {
 inline constexpr std::string_view kStickersDetails = "StickersDetails";
 inline constexpr std::string_view kTextDetails = "TextDetails";
 
-inline constexpr std::array<Field<StickersDetails>, 7> kStickersDetailsFields{{
+inline constexpr std::array<Field<StickersDetails>, 8> kStickersDetailsFields{{
     {"StickerUrl", &StickersDetails::StickerUrl, nullptr, true},
     {"stickerPosX", &StickersDetails::stickerPosX},
     {"stickerPosY", &StickersDetails::stickerPosY},
@@ -33,9 +33,10 @@ inline constexpr std::array<Field<StickersDetails>, 7> kStickersDetailsFields{{
     {"indexNo", nullptr, &StickersDetails::indexNo},
     {"stickerWidth", &StickersDetails::stickerWidth},
     {"stickerHeight", &StickersDetails::stickerHeight},
+    {"stickerRotateZ", &StickersDetails::stickerRotateZ},
 }};
 
-inline constexpr std::array<Field<TextDetails>, 22> kTextDetailsFields{{
+inline constexpr std::array<Field<TextDetails>, 23> kTextDetailsFields{{
     {"maskImg", &TextDetails::maskImg, nullptr, true},
     {"fontName", &TextDetails::fontName, nullptr, true},
     {"isEnableShadow", &TextDetails::isEnableShadow},
@@ -58,6 +59,7 @@ inline constexpr std::array<Field<TextDetails>, 22> kTextDetailsFields{{
     {"scale", &TextDetails::scale},
     {"textWidth", &TextDetails::textWidth},
     {"indexNo", nullptr, &TextDetails::indexNo},
+    {"textRotateZ", &TextDetails::textRotateZ},
 }};
 
 }  // namespace letrova::recordfields

@@ -16,6 +16,8 @@ struct StickersDetails {
   std::int32_t indexNo = 0;                  // the writer stores 1; nothing reads it
   std::optional<std::string> stickerWidth;   // number text: width of the sticker node
   std::optional<std::string> stickerHeight;  // number text: height of the sticker node
+  // Beyond the original record, absent unless set, so that documents without it keep their exact form:
+  std::optional<std::string> stickerRotateZ;  // number text: the layer's turn about z, degrees (drafts restore it)
 
   bool operator==(const StickersDetails&) const = default;
 };

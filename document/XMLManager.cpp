@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "canvas/CanvasBuilder.h"
+#include "canvas/HubPart.h"
 #include "canvas/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "document/DocumentReader.h"
@@ -21,7 +23,6 @@
 namespace letrova {
 
 Ref<XMLManager> XMLManager::_instance;
-std::function<void(const ItemDatabase&, const std::string&)> XMLManager::canvasBuilder;
 
 namespace {
 
@@ -47,7 +48,9 @@ const ImageView* stickerPicture(const Node& node) {
   return nullptr;
 }
 
-StickersDetails stickerOf(const Node& node) {
+}  // namespace
+
+StickersDetails XMLManager::stickerRecord(const Node& node) {
   StickersDetails d;
   const ImageView* picture = stickerPicture(node);
   if (!picture || !picture->texture())
@@ -59,10 +62,11 @@ StickersDetails stickerOf(const Node& node) {
   d.stickerHeight = numberText(node.size().y);
   d.scale = numberText(node.localScale().x);
   d.indexNo = 1;
+  if (const float z = node.localEulerAngles().z; z != 0.0f) d.stickerRotateZ = numberText(z);
   return d;
 }
 
-TextDetails textOf(const Node& node) {
+TextDetails XMLManager::textRecord(const Node& node) {
   const objectEdit* o = node.getComponent<objectEdit>();
   if (!o) fail(node, "has no objectEdit");
   const TextView* first = o->editText.empty() ? nullptr : o->editText.front().get();
@@ -115,8 +119,11 @@ TextDetails textOf(const Node& node) {
   d.textWidth = numberText(node.size().x);
   d.textHeight = numberText(node.size().y);
   d.indexNo = 1;
+  if (const float z = node.localEulerAngles().z; z != 0.0f) d.textRotateZ = numberText(z);
   return d;
 }
+
+namespace {
 
 void writeBackground(ItemEntry& e, const ImageView& bg) {
   if (bg.texture()) {
@@ -163,11 +170,11 @@ ItemEntry XMLManager::pageOf(const getDataFromObject& page) {
   writeFrame(e, *page.frameImage);
   for (const NodeRef& n : page.stickerImgs) {
     if (!n) throw SceneError("XMLManager: page '" + page.node().path() + "' lists a sticker that is gone");
-    e.stickerDetails.push_back(stickerOf(*n));
+    e.stickerDetails.push_back(stickerRecord(*n));
   }
   for (const NodeRef& n : page.textArea) {
     if (!n) throw SceneError("XMLManager: page '" + page.node().path() + "' lists a text layer that is gone");
-    e.textNameDetails.push_back(textOf(*n));
+    e.textNameDetails.push_back(textRecord(*n));
   }
   return e;
 }
@@ -182,9 +189,9 @@ ItemEntry XMLManager::canvasPage(const layerCreator& editor) {
     const Node& layer = *children[i];
     if (layer.destroyRequested()) continue;
     if (isTextLayer(layer))
-      e.textNameDetails.push_back(textOf(layer));
+      e.textNameDetails.push_back(textRecord(layer));
     else
-      e.stickerDetails.push_back(stickerOf(layer));
+      e.stickerDetails.push_back(stickerRecord(layer));
   }
   return e;
 }
@@ -208,7 +215,7 @@ void XMLManager::saveItems() {
 
 void XMLManager::LoadItems() {
   itemDatabase = loadItemDatabase(documentFile());
-  if (canvasBuilder) canvasBuilder(itemDatabase, "");
+  if (auto* builder = hubPart<CanvasBuilder>()) builder->setReadyTamplates(itemDatabase, "");
 }
 
 void XMLManager::onCreated() { _instance = this; }

@@ -18,7 +18,6 @@
 // ends in ".png" (a picture loaded from a file is named after it) is not given a second one.
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "document/ItemDatabase.h"
@@ -36,9 +35,6 @@ class XMLManager : public Component {
  public:
   // The shared writer and loader: the last one created.
   static Ref<XMLManager> _instance;
-  // The canvas builder the loader hands a document to (setReadyTamplates with a folder, "" for the cache source).
-  // The app wires it; without it a load reads the file and builds nothing.
-  static std::function<void(const ItemDatabase&, const std::string&)> canvasBuilder;
 
   ItemDatabase itemDatabase;       // the document being written or last read
   Ref<listAllDetails> allAppData;  // the page registry (set by the screen description)
@@ -56,6 +52,10 @@ class XMLManager : public Component {
   // The page of the editor's canvas as it is: its background, frame, image layers and text layers in drawing
   // order.
   static ItemEntry canvasPage(const layerCreator& editor);
+  // The record of one image layer (its picture, place, size, x scale, and its turn about z when it has one) and of
+  // one text layer. Throw SceneError naming the layer when it lacks a view the record needs.
+  static StickersDetails stickerRecord(const Node& layer);
+  static TextDetails textRecord(const Node& layer);
   // The document's name for a texture: its name, with ".png" added unless it ends so already.
   static std::string pictureName(const std::string& textureName);
 

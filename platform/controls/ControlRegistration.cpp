@@ -35,15 +35,13 @@ void updateControlLayout(Node& root, float dt) {
   for (ScrollView* s : root.getComponentsInChildren<ScrollView>()) {
     if (s->isShown()) s->advance(dt);
   }
-  // Depth-first order lists a group before the groups inside it; the inner ones go first, of either kind, so that
-  // a group that fits its content is sized before the group around it places it.
-  const auto components = root.getComponentsInChildren<Component>();
-  for (auto it = components.rbegin(); it != components.rend(); ++it) {
+  // Depth-first order lists a group before the groups inside it; the inner ones go first, whichever way each
+  // one runs, so that a group that fits its content has its size before the group around it places it.
+  const auto groups = root.getComponentsInChildren<Component>();
+  for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
     if (!(*it)->isShown()) continue;
-    if (auto* vertical = dynamic_cast<VerticalLayoutGroup*>(*it))
-      vertical->applyLayout();
-    else if (auto* horizontal = dynamic_cast<HorizontalLayoutGroup*>(*it))
-      horizontal->applyLayout();
+    if (auto* vertical = dynamic_cast<VerticalLayoutGroup*>(*it)) vertical->applyLayout();
+    if (auto* horizontal = dynamic_cast<HorizontalLayoutGroup*>(*it)) horizontal->applyLayout();
   }
   for (RecyclingListView* list : root.getComponentsInChildren<RecyclingListView>()) {
     if (list->isShown()) list->refresh();

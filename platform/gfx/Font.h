@@ -63,6 +63,8 @@ class Font {
   const std::string& name() const { return m_name; }
   // The file the font came from; empty for a font loaded from memory.
   const std::filesystem::path& path() const { return m_path; }
+  // The bytes of the font file (a copy is enough to load the same font again).
+  const std::vector<std::uint8_t>& bytes() const { return *m_bytes; }
   std::string familyName() const;
   // Whether the face itself is bold or italic (then that part of a style is not synthesised).
   bool faceIsBold() const;

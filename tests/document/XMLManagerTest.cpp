@@ -30,7 +30,6 @@ class XMLManagerTest : public EditorScene {
     pages->newList = {page};
     manager->allAppData = pages;
   }
-  ~XMLManagerTest() override { XMLManager::canvasBuilder = nullptr; }
 
   ItemEntry written() {
     manager->saveItems();
@@ -144,22 +143,25 @@ TEST_F(XMLManagerTest, ASecondWriteAppendsThePagesAgainAndAFailedOneLeavesTheFil
   EXPECT_EQ(manager->itemDatabase.list.size(), 2u) << "the pages built before the failing one would stay";
 }
 
-TEST_F(XMLManagerTest, ALoadReadsTheFileAndHandsItToTheBuilderWithTheCacheSource) {
-  addText("Anna");
+TEST_F(XMLManagerTest, ALoadReadsTheFileAndBuildsItOnTheCanvasFromTheCacheFolders) {
+  Node& text = addText("Anna");
+  text.setLocalScale({1.5f, 1.5f, 1.5f});
   page->followsCanvas = true;
   manager->saveItems();
-  std::vector<std::pair<ItemDatabase, std::string>> built;
-  XMLManager::canvasBuilder = [&](const ItemDatabase& d, const std::string& folder) { built.emplace_back(d, folder); };
+  edit(text).closeBtn();
+  endFrame();
+  ASSERT_TRUE(layers().empty());
+
   manager->itemDatabase = {};
   manager->LoadItems();
-  ASSERT_EQ(built.size(), 1u);
-  EXPECT_EQ(built[0].second, "");
-  EXPECT_EQ(built[0].first, manager->itemDatabase);
-  EXPECT_EQ(built[0].first.list.at(0).textNameDetails.at(0).text, "Anna");
+  ASSERT_EQ(manager->itemDatabase.list.size(), 1u);
+  ASSERT_EQ(layers().size(), 1u);
+  EXPECT_EQ(view(*layers()[0], 0).text(), "Anna");
+  EXPECT_FLOAT_EQ(layers()[0]->localScale().x, 1.5f) << "the cache source applies the record's scale";
 
   writeWholeFile(manager->documentFile(), asBytes("<ItemDatabase><Data>"));
   EXPECT_THROW(manager->LoadItems(), DocumentError);
-  EXPECT_EQ(built.size(), 1u) << "a file that is no document builds nothing";
+  EXPECT_EQ(layers().size(), 1u) << "a file that is no document builds nothing";
 }
 
 }  // namespace

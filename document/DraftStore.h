@@ -1,0 +1,58 @@
+#pragma once
+// Editable drafts: every picture the editor saves keeps, in a draft folder of its own, the creation document of the
+// canvas it was made from and the pictures and fonts that document names, so that the creation can be opened again
+// and changed. A draft folder has the form of a template folder (item_data.xml, each picture under the name the
+// document gives it, each font as the package "<font name>_andri"), and it reopens through the canvas builder with
+// the folder as its source.
+//
+// Drafts live under the data root, "/DRAFTS/" + the picture's file name without ".png": private to the app, unlike
+// the public album the picture goes to. A draft replaces an earlier one of the same name whole (written beside,
+// then renamed into place), so a crash while writing leaves the earlier draft or none, never half of one.
+//
+// Exactness: the document keeps the layers' drawing order (a run of image layers after a text layer starts a new
+// page, and the builder puts pages onto one canvas in order), and reopening applies what the builder leaves to the
+// prototype from a template folder: each layer's scale.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "document/ItemDatabase.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Texture.h"
+
+#include <utility>
+#include <vector>
+
+namespace letrova {
+
+class layerCreator;
+
+class DraftStore {
+ public:
+  static constexpr const char* kFolder = "/DRAFTS";
+
+  // The draft folder of a saved picture (its path or file name).
+  static std::filesystem::path folderFor(const std::string& picture);
+  // Whether the picture has a draft.
+  static bool hasDraft(const std::string& picture);
+
+  // The canvas of editor as a draft document, with the picture files it names: (document name, texture).
+  struct Draft {
+    ItemDatabase document;
+    std::vector<std::pair<std::string, gfx::TexturePtr>> pictures;
+    std::vector<std::pair<std::string, gfx::FontPtr>> fonts;
+  };
+  static Draft draftOf(const layerCreator& editor);
+
+  // Writes the draft of editor's canvas for the saved picture. Throws DocumentError, IoError or SceneError naming
+  // what failed; an earlier draft of the picture is then left as it was.
+  static void writeDraft(const layerCreator& editor, const std::string& picture);
+
+  // Opens the picture's draft on the canvas (through the canvas builder, then each layer's scale) and returns the
+  // document, or nothing when the picture has no draft. The caller clears the canvas first. Throws DocumentError
+  // for a draft that cannot be read.
+  static std::optional<ItemDatabase> openDraft(layerCreator& editor, const std::string& picture);
+};
+
+}  // namespace letrova

@@ -1,0 +1,123 @@
+// Editable drafts on the real editor screens: a draft holds the document and every picture and font it names, it
+// reopens equal (by document) to what was saved, drawing order, scales, turns and tilts included, and a new draft
+// replaces the old one whole.
+
+#include "document/DraftStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "canvas/CanvasBuilder.h"
+#include "document/DocumentReader.h"
+#include "document/Drafts.h"
+#include "document/XMLManager.h"
+#include "platform/formats/FileIo.h"
+#include "platform/gfx/Texture.h"
+#include "platform/views/ImageView.h"
+#include "shell/Const.h"
+#include "tests/canvas/EditorScene.h"
+#include "text/ColorStyles.h"
+#include "text/TemplateFonts.h"
+
+namespace letrova::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+gfx::TexturePtr picture(int width, std::string name) {
+  gfx::TexturePtr t = gfx::Texture::create(width, 4, std::move(name));
+  t->setPixel(0, 0, {10, 20, 30, 255});
+  return t;
+}
+
+class DraftStoreTest : public EditorScene {
+ protected:
+  DraftStoreTest() {
+    Const::appDataStorePath = tempRoot + "/data";
+    saved = CanvasBuilder::hooks;
+    // The template font task, run at once (this scene has no frame loop): the package's font on the selected views.
+    CanvasBuilder::hooks.loadLocalFontFile = [this](const std::string& path) {
+      const gfx::FontPtr font = gfx::Font::loadMemory(readWholeFile(path + TemplateFonts::kPackageSuffix),
+                                                      fs::path(path).filename().string());
+      for (const auto* list : {&editor->selectedText, &editor->maskSelectedText})
+        for (const Ref<TextView>& v : *list) v->setFont(font);
+    };
+  }
+  ~DraftStoreTest() override { CanvasBuilder::hooks = saved; }
+
+  void clearCanvas() {
+    for (Node* layer : layers()) edit(*layer).closeBtn();
+    layerOps().setBG(nullptr, Color{1, 1, 1, 0});
+    editor->frameImg->setTexture(nullptr);
+    endFrame();
+  }
+
+  const std::string picturePath = "/pictures/Letrova/Letrova_2026_12_24_10_00_00_000.png";
+  CanvasBuilder::Hooks saved;
+};
+
+TEST_F(DraftStoreTest, ADraftKeepsItsFilesAndReopensEqualToWhatWasSaved) {
+  layerOps().setBG(picture(8, "bg_dots.png"), Color::white());
+  layerOps().setFrameImageFromTexture(picture(6, "f1.png"), true, 0, 0, 200, 200, 1);
+  Node& anna = addText("Anna");
+  edit(anna).maskingImg.at(0)->setTexture(picture(5, "p7"));
+  layerOps().setFrameImageFromTexture(picture(7, "s12"), false, 100, -50, 90, 150, 1);
+  Node& sticker = *layers().back();
+  sticker.setLocalScale({1.5f, 1.5f, 1.5f});
+  sticker.setLocalEulerAngles({0, 0, 20});
+  Node& tom = addText("Tom");
+  colors().changeFontColor(Color::fromBytes(255, 0, 0));
+  edit(tom).verticalLayout->node().setLocalEulerAngles({30, 45, 0});
+  tom.setLocalEulerAngles({0, 0, 10});
+  tom.setLocalScale({1.2f, 1.2f, 1.2f});
+  tom.setAnchoredPosition({40, 300});
+
+  const ItemDatabase before = DraftStore::draftOf(*editor).document;
+  DraftStore::writeDraft(*editor, picturePath);
+  const fs::path folder = DraftStore::folderFor(picturePath);
+  EXPECT_EQ(folder, fs::path(tempRoot + "/data/DRAFTS/Letrova_2026_12_24_10_00_00_000"));
+  EXPECT_TRUE(DraftStore::hasDraft(picturePath));
+  for (const char* file : {"item_data.xml", "bg_dots.png", "f1.png", "p7", "s12.png", "lobster.otf_andri"})
+    EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
+  EXPECT_EQ(loadItemDatabase(folder / "item_data.xml"), before);
+  EXPECT_EQ(before.list.size(), 2u) << "a sticker above a text starts a second page, keeping the order";
+
+  clearCanvas();
+  ASSERT_TRUE(layers().empty());
+  editor->part<Drafts>().editDraft(picturePath);
+  const ItemDatabase after = DraftStore::draftOf(*editor).document;
+  EXPECT_EQ(after, before);
+  ASSERT_EQ(layers().size(), 3u);
+  EXPECT_EQ(layers()[0]->name(), "Anna");
+  EXPECT_EQ(layers()[1]->name(), "Frame");
+  EXPECT_EQ(layers()[2]->name(), "Tom");
+  EXPECT_FLOAT_EQ(layers()[1]->localScale().x, 1.5f);
+  EXPECT_FLOAT_EQ(layers()[2]->localEulerAngles().z, 10.0f);
+  EXPECT_EQ(editor->bgParent->texture()->width(), 8);
+  EXPECT_EQ(editor->bgParent->texture()->getPixel(0, 0), (gfx::Rgba8{10, 20, 30, 255})) << "the picture's pixels";
+  EXPECT_EQ(view(*layers()[2], 0).font()->name(), "lobster.otf");
+}
+
+TEST_F(DraftStoreTest, ANewDraftReplacesTheOldOneWholeAndAMissingOneIsAToast) {
+  addText("Anna");
+  layerOps().setFrameImageFromTexture(picture(7, "s12"), false, 0, 0, 90, 150, 1);
+  DraftStore::writeDraft(*editor, picturePath);
+  const fs::path folder = DraftStore::folderFor(picturePath);
+  ASSERT_TRUE(fs::exists(folder / "s12.png"));
+
+  edit(*layers().back()).closeBtn();
+  endFrame();
+  DraftStore::writeDraft(*editor, picturePath);
+  EXPECT_FALSE(fs::exists(folder / "s12.png")) << "nothing of the old draft stays";
+  std::vector<std::string> siblings;
+  for (const auto& item : fs::directory_iterator(folder.parent_path())) siblings.push_back(item.path().filename());
+  EXPECT_EQ(siblings, std::vector<std::string>{folder.filename().string()}) << "no staging folder left behind";
+
+  EXPECT_FALSE(DraftStore::hasDraft("/pictures/Letrova/other.png"));
+  editor->part<Drafts>().editDraft("/pictures/Letrova/other.png");
+  EXPECT_EQ(toasts(), std::vector<std::string>{Drafts::kNoDraftMessage});
+}
+
+}  // namespace
+}  // namespace letrova::test
