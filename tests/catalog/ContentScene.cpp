@@ -1,16 +1,19 @@
 #include "tests/catalog/ContentScene.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "app/ComponentCatalog.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/ImageDownloader.h"
 #include "catalog/TamplateData.h"
+#include "platform/controls/ControlRegistration.h"
 #include "platform/device/StorageLayout.h"
 #include "platform/formats/Aes256Cbc.h"
 #include "platform/formats/Base64.h"
 #include "platform/formats/Sha256.h"
+#include "platform/scene/Node.h"
 #include "platform/screen/ScreenLoader.h"
 #include "platform/views/ViewAssets.h"
 #include "shell/Const.h"
@@ -89,6 +92,7 @@ void ContentScene::launch(bool online, bool realScreens) {
   app->scene().services().set<DeviceServices>(&device);
   app->scene().services().set<HttpClient>(m_client.get());
   app->addNetworkPump([this] { m_client->pump(); });
+  addControlLayoutPass(*app);
   ComponentCatalog::registerAll(app->registry());
   // Record the readers' calls after the real ones the registration wired.
   const auto readers = CatalogDownloadChain::readers;
@@ -120,6 +124,20 @@ bool ContentScene::runUntil(const std::function<bool()>& condition) {
 
 void ContentScene::runFrames(int n) {
   for (int i = 0; i < n; ++i) app->step();
+}
+
+Node& ContentScene::at(const std::string& path) const {
+  Node* node = app->scene().find(path);
+  if (!node) throw std::runtime_error("no node " + path);
+  return *node;
+}
+
+void ContentScene::tap(const Node& node) {
+  const Vec2 centre = node.worldTransform().apply(node.rect().center());
+  app->input().pointerDown(1, centre);
+  app->step();
+  app->input().pointerUp(1, centre);
+  app->step();
 }
 
 layerCreator& ContentScene::hub() const { return *app->scene().find("/Controller")->getComponent<layerCreator>(); }

@@ -39,6 +39,10 @@ class ContentScene : public ServedFolderTest {
   void runFrames(int n);
 
   layerCreator& hub() const;
+  // The node at an absolute path; throws when there is none.
+  Node& at(const std::string& path) const;
+  // Presses and releases at the centre of node, a frame each, as a finger would.
+  void tap(const Node& node);
 
   // The reader calls in the order they came: "setStickerContentData", "ReadingJSON".
   std::vector<std::string> calls;
