@@ -67,6 +67,8 @@ class HttpClient {
 
   // Requests sent and not yet done.
   std::size_t inFlightCount() const { return m_inFlight.size(); }
+  // True while a request is in flight or a completion waits for the next pump: the pump must keep running.
+  bool busy() const { return !m_inFlight.empty() || !m_toNotify.empty(); }
 
  private:
   friend class HttpRequest;
