@@ -6,6 +6,7 @@
 #include "platform/controls/ControlRegistration.h"
 #include "platform/device/GalleryService.h"
 #include "platform/screen/ScreenLoader.h"
+#include "shell/Const.h"
 
 namespace letrova {
 
@@ -41,6 +42,7 @@ AppAssembly::AppAssembly(Vec2 screenSize, Devices devices)
       m_toast([this] { return m_devices.toast->current().value_or(""); }) {
   ComponentCatalog::registerAll(m_app.registry());
 
+  m_http.setStallLimit({Const::kStallBytesPerSecond, std::chrono::seconds(Const::kStallSeconds)});
   Services& services = m_app.scene().services();
   services.set<HttpClient>(&m_http);
   services.set<DeviceServices>(&m_devices);

@@ -68,8 +68,9 @@ class Texture {
   // checks it before it skips a frame).
   static std::uint64_t changeEpoch();
 
-  // Encodes the picture as an 8-bit RGBA PNG; decoding the result gives back exactly these pixels.
-  [[nodiscard]] std::vector<std::uint8_t> encodePng() const;
+  // Encodes the picture as an 8-bit RGBA PNG; decoding the result gives back exactly these pixels. threads: 1 =
+  // the calling thread only, 0 = as many as the machine has (for saves, where the user waits for it).
+  [[nodiscard]] std::vector<std::uint8_t> encodePng(int threads = 1) const;
 
  private:
   Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name);

@@ -15,6 +15,7 @@
 
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/ComponentType.h"
+#include "platform/scene/PartBuilder.h"
 
 namespace letrova {
 
@@ -43,6 +44,20 @@ class ComponentRegistry {
     return add(std::move(type));
   }
 
+  // Adds part P to the registered composed type Owner: P's fields and operations (its static
+  // bind(PartBuilder<Owner, P>&)) join Owner's, and every Owner made from now on gets its own P, after the parts
+  // added before it. Throws SceneError when Owner is not registered, P is added twice or a name is taken.
+  template <class Owner, class P>
+  void addPart() {
+    static_assert(std::is_default_constructible_v<P>, "parts must be default-constructible");
+    ComponentType& type = mutableType(std::type_index(typeid(Owner)));
+    type.addPart(std::type_index(typeid(P)), [] { return std::unique_ptr<ComponentPart>(new P()); });
+    if constexpr (requires(PartBuilder<Owner, P> & b) { P::bind(b); }) {
+      PartBuilder<Owner, P> builder(type);
+      P::bind(builder);
+    }
+  }
+
   // The type registered under name, or nullptr.
   const ComponentType* find(std::string_view name) const;
   // The type registered for this C++ type, or nullptr.
@@ -54,6 +69,8 @@ class ComponentRegistry {
   // Every registered type in registration order.
   std::vector<const ComponentType*> types() const;
 
+  // A C++ type's readable (demangled) name, for messages.
+  static std::string cppTypeName(std::type_index type);
   // The registered name of the component's type, or its C++ type name when unregistered.
   std::string nameOf(const Component& component) const;
   // The field's type for messages and listings: "int", "node", "ref<TextView>", "ref<TextView>[]".
@@ -83,6 +100,8 @@ class ComponentRegistry {
 
  private:
   const ComponentType& add(std::unique_ptr<ComponentType> type);
+  // The registered type for this C++ type; throws SceneError when there is none.
+  ComponentType& mutableType(std::type_index type);
   const ComponentType& requireTypeOf(const Component& component) const;
   std::string where(const Component& component) const;
 

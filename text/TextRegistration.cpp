@@ -1,0 +1,20 @@
+#include "text/TextRegistration.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "text/ColorController.h"
+#include "text/ColorPickerBinding.h"
+#include "text/ColorStyles.h"
+#include "text/PatternFill.h"
+#include "text/TemplateFonts.h"
+
+namespace letrova {
+
+void registerTextComponents(ComponentRegistry& registry) {
+  registry.addPart<layerCreator, ColorStyles>();
+  registry.addPart<layerCreator, PatternFill>();
+  registry.addPart<layerCreator, TemplateFonts>();
+  registry.registerComponent<ColorPickerBinding>("ColorPickerBinding");
+  registry.registerComponent<ColorController>("ColorController");
+}
+
+}  // namespace letrova
