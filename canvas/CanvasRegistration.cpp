@@ -1,6 +1,7 @@
 #include "canvas/CanvasRegistration.h"
 
 #include "canvas/CanvasBuilder.h"
+#include "canvas/FitToText.h"
 #include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/MainAreaDetector.h"
@@ -9,6 +10,7 @@
 #include "canvas/PhotoImport.h"
 #include "canvas/TextElementLayer.h"
 #include "canvas/UndoHistory.h"
+#include "canvas/UndoKeys.h"
 #include "canvas/objectEdit.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -25,6 +27,8 @@ void registerCanvasComponents(ComponentRegistry& registry) {
   registry.registerComponent<MainAreaDetector>("MainAreaDetector");
   registry.registerComponent<PhotoCropping>("PhotoCropping");
   registry.registerComponent<PanZoom>("PanZoom");
+  registry.registerComponent<UndoKeys>("UndoKeys");
+  registry.registerComponent<FitToText>("FitToText");
 }
 
 }  // namespace letrova

@@ -4,6 +4,8 @@
 #include "canvas/TextElementLayer.h"
 #include "canvas/objectEdit.h"
 #include "platform/scene/ComponentRegistry.h"
+#include <nlohmann/json.hpp>
+
 #include "platform/scene/FieldTraits.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Node.h"

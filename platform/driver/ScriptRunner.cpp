@@ -11,6 +11,7 @@
 #include "platform/driver/ScreenImageSource.h"
 #include "platform/driver/ScriptedAnswers.h"
 #include "platform/driver/TextInputSink.h"
+#include "platform/scene/Key.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/App.h"
 #include "platform/scene/Component.h"
@@ -55,11 +56,13 @@ const std::map<std::string, ScriptRunner::CommandEntry, std::less<>>& ScriptRunn
       {"drag", {&ScriptRunner::drag, 3, 4, "drag PATH DX DY [STEPS]"}},
       {"pinch", {&ScriptRunner::pinch, 2, 2, "pinch PATH FACTOR"}},
       {"type", {&ScriptRunner::type, 1, 1, "type TEXT"}},
+      {"key", {&ScriptRunner::key, 1, 1, "key enter|escape|delete|backspace|left|right"}},
       {"invoke", {&ScriptRunner::invoke, 2, 64, "invoke PATH COMPONENT.OPERATION [ARGS...]"}},
       {"answer", {&ScriptRunner::answer, 1, 1, "answer yes|no"}},
       {"pick", {&ScriptRunner::pick, 1, 1, "pick FILE|none"}},
       {"shot", {&ScriptRunner::shot, 1, 1, "shot FILE"}},
       {"dump", {&ScriptRunner::dump, 0, 2, "dump [PATH] [FILE]"}},
+      {"frames-drawn", {&ScriptRunner::framesDrawn, 0, 1, "frames-drawn [FILE]"}},
   };
   return table;
 }
@@ -207,6 +210,14 @@ void ScriptRunner::type(const std::vector<std::string>& args) {
   if (!m_hooks.textInput->typeText(args[0])) failCommand("no input field has the focus (tap one first)");
 }
 
+void ScriptRunner::key(const std::vector<std::string>& args) {
+  const std::optional<Key> pressed = keyFromName(args[0]);
+  if (!pressed) failCommand("unknown key '" + args[0] + "' (keys: enter, escape, delete, backspace, left, right)");
+  // As on the keyboard: the focused field edits with the key, or the screens hear it.
+  if (!m_hooks.textInput || !m_hooks.textInput->pressKey(*pressed)) m_app.input().keyDown(*pressed);
+  step(1);
+}
+
 void ScriptRunner::invoke(const std::vector<std::string>& args) {
   Node& target = node(args[0]);
   const std::string& member = args[1];
@@ -267,15 +278,23 @@ void ScriptRunner::shot(const std::vector<std::string>& args) {
   if (!out) failCommand("cannot write '" + path + "'");
 }
 
+void ScriptRunner::framesDrawn(const std::vector<std::string>& args) {
+  const std::uint64_t drawn = m_hooks.screenImage ? m_hooks.screenImage->framesDrawn() : 0;
+  writeText(std::to_string(drawn) + "\n", args.empty() ? nullptr : &args[0]);
+}
+
 void ScriptRunner::dump(const std::vector<std::string>& args) {
   const Node& target = args.empty() ? m_app.root() : node(args[0]);
-  const std::string text = jsonText(dumpSubtree(target), 2) + "\n";
-  if (args.size() < 2) {
+  writeText(jsonText(dumpSubtree(target), 2) + "\n", args.size() < 2 ? nullptr : &args[1]);
+}
+
+void ScriptRunner::writeText(const std::string& text, const std::string* fileArgument) {
+  if (!fileArgument) {
     std::ostream& out = m_hooks.out ? *m_hooks.out : std::cout;
     out << text << std::flush;
     return;
   }
-  const std::string path = file(args[1]);
+  const std::string path = file(*fileArgument);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   if (!out) failCommand("cannot write '" + path + "'");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/scene/KeyRouter.h"
+
 namespace letrova {
 
 namespace {
@@ -38,7 +40,13 @@ void App::step(double dt) {
   m_changesAtFrameStart = m_scene.changeCounter();
   m_clock.advance(dt);
   m_phase = FramePhase::Input;
-  for (const Input::Event& e : m_input.beginFrame()) m_router.route(e);
+  for (const Input::Event& e : m_input.beginFrame()) {
+    if (e.kind == Input::Event::Kind::Key) {
+      routeKey(m_scene, e.key);
+    } else {
+      m_router.route(e);
+    }
+  }
   m_phase = FramePhase::BeforeFirst;
   m_scene.runBeforeFirstFrame();
   m_phase = FramePhase::Frame;

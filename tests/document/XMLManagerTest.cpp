@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "canvas/CanvasBuilder.h"
 #include "document/DocumentError.h"
 #include "document/DocumentReader.h"
 #include "platform/formats/FileIo.h"
@@ -144,6 +145,10 @@ TEST_F(XMLManagerTest, ASecondWriteAppendsThePagesAgainAndAFailedOneLeavesTheFil
 }
 
 TEST_F(XMLManagerTest, ALoadReadsTheFileAndBuildsItOnTheCanvasFromTheCacheFolders) {
+  // Fonts come from the font cache through a frame task, which this scene without a frame loop cannot run.
+  const CanvasBuilder::Hooks saved = CanvasBuilder::hooks;
+  std::vector<std::string> fonts;
+  CanvasBuilder::hooks.dowloadAndSetFont = [&](const std::string& name) { fonts.push_back(name); };
   Node& text = addText("Anna");
   text.setLocalScale({1.5f, 1.5f, 1.5f});
   page->followsCanvas = true;
@@ -158,10 +163,12 @@ TEST_F(XMLManagerTest, ALoadReadsTheFileAndBuildsItOnTheCanvasFromTheCacheFolder
   ASSERT_EQ(layers().size(), 1u);
   EXPECT_EQ(view(*layers()[0], 0).text(), "Anna");
   EXPECT_FLOAT_EQ(layers()[0]->localScale().x, 1.5f) << "the cache source applies the record's scale";
+  EXPECT_EQ(fonts, std::vector<std::string>{view(*layers()[0], 0).font()->name()}) << "by name, from the font cache";
 
   writeWholeFile(manager->documentFile(), asBytes("<ItemDatabase><Data>"));
   EXPECT_THROW(manager->LoadItems(), DocumentError);
   EXPECT_EQ(layers().size(), 1u) << "a file that is no document builds nothing";
+  CanvasBuilder::hooks = saved;
 }
 
 }  // namespace

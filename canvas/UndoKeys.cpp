@@ -1,0 +1,19 @@
+#include "canvas/UndoKeys.h"
+
+#include "canvas/HubPart.h"
+#include "canvas/UndoHistory.h"
+
+namespace letrova {
+
+bool UndoKeys::onKeyDown(Key key) {
+  if (key != Key::Undo && key != Key::Redo) return false;
+  UndoHistory* history = hubPart<UndoHistory>();
+  if (!history) return false;
+  if (key == Key::Undo)
+    history->undo();
+  else
+    history->redo();
+  return true;
+}
+
+}  // namespace letrova
