@@ -143,6 +143,11 @@ void Renderer::resize(int width, int height) {
   m_screen = std::make_unique<gfx::Painter>(width, height);
 }
 
+std::unique_ptr<gfx::Painter> Renderer::exchangeScreen(std::unique_ptr<gfx::Painter> image) {
+  std::swap(m_screen, image);
+  return image;
+}
+
 void Renderer::layout() { updateViewGeometry(m_scene.root()); }
 
 void Renderer::renderFrame() {

@@ -77,7 +77,14 @@ class Renderer {
   // Sets the overlay drawn at the end of every frame (an empty function removes it).
   void setOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
 
+  // Whether a CaptureScreen is open (the screen image is then the capture's).
+  bool capturing() const { return m_capturing; }
+
  private:
+  friend class CaptureScreen;
+  // Puts image in place of the screen image and returns the one it replaces.
+  std::unique_ptr<gfx::Painter> exchangeScreen(std::unique_ptr<gfx::Painter> image);
+
   void clearFor(const Camera& camera);
   void drawRoot(UiRoot& root);
   void drawNode(Node& node, float alpha, const UiRoot& drawing);
@@ -93,6 +100,7 @@ class Renderer {
   int m_drawHook = 0;
   Overlay m_overlay;
   std::uint64_t m_frameCount = 0;
+  bool m_capturing = false;
 };
 
 }  // namespace letrova

@@ -21,6 +21,7 @@ App::App(AppConfig config)
       m_scene(m_registry, m_log, config.screenSize / fitScale(config.referenceSize, config.screenSize),
               fitScale(config.referenceSize, config.screenSize)) {
   m_scene.setTasks(&m_tasks);
+  m_scene.setReferenceSize(config.referenceSize);
 }
 
 App::~App() = default;

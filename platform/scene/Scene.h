@@ -65,6 +65,10 @@ class Scene {
   float scaleFactor() const { return m_scaleFactor; }
   // Sets both (the App does this when the screen size changes).
   void setCanvas(Vec2 canvasSize, float scaleFactor);
+  // The canvas the screens are designed for (1080 x 1920 units in the app): the canvas at a screen of exactly its
+  // proportions. The canvas size given at construction until the App sets it.
+  Vec2 referenceSize() const { return m_referenceSize; }
+  void setReferenceSize(Vec2 size) { m_referenceSize = size; }
 
   // Holds back the created and shown calls of components added while the returned guard lives (nested holds
   // are allowed). When the last guard ends, every held component gets onCreated in the order it was added, then
@@ -122,6 +126,7 @@ class Scene {
   Services m_services;
   Vec2 m_canvasSize;
   float m_scaleFactor;
+  Vec2 m_referenceSize;
   std::unique_ptr<Node> m_root;
 
   int m_holdDepth = 0;
