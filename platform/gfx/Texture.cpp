@@ -92,8 +92,8 @@ std::span<std::uint8_t> Texture::mutablePixels() {
   return m_pixels;
 }
 
-std::vector<std::uint8_t> Texture::encodePng() const {
-  return PictureCodec::encodePng(m_width, m_height, m_pixels, m_name);
+std::vector<std::uint8_t> Texture::encodePng(int threads) const {
+  return PictureCodec::encodePng(m_width, m_height, m_pixels, m_name, threads);
 }
 
 }  // namespace letrova::gfx

@@ -65,8 +65,9 @@ class Texture {
   // A number that grows whenever the pixels may have changed (for caches of things drawn from the texture).
   std::uint64_t generation() const { return m_generation; }
 
-  // Encodes the picture as an 8-bit RGBA PNG; decoding the result gives back exactly these pixels.
-  [[nodiscard]] std::vector<std::uint8_t> encodePng() const;
+  // Encodes the picture as an 8-bit RGBA PNG; decoding the result gives back exactly these pixels. threads: 1 =
+  // the calling thread only, 0 = as many as the machine has (for saves, where the user waits for it).
+  [[nodiscard]] std::vector<std::uint8_t> encodePng(int threads = 1) const;
 
  private:
   Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name);
