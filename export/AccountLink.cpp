@@ -9,7 +9,7 @@ namespace letrova {
 
 void AccountLink::openInstaAccount() {
   hub().scene().services().require<DeviceServices>().urls->open(std::string("instagram://user?username=") +
-                                                                 Const::instagramAccount);
+                                                                Const::instagramAccount);
 }
 
 void AccountLink::bind(PartBuilder<layerCreator, AccountLink>& b) {

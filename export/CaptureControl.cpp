@@ -60,8 +60,7 @@ float alphaOf(const Ref<ImageView>& view) { return view ? view->color().a : 0.0f
 
 std::string CaptureControl::fileNameAt(std::chrono::system_clock::time_point when) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
   std::tm local{};
   ::localtime_r(&seconds, &local);
   char name[64];
@@ -80,8 +79,8 @@ void CaptureControl::saveWatermark(bool isCapture) {
     editor.showToast(kEmptyCanvas);
     return;
   }
-  devicesOf(editor).dialogs->confirm({kSaveTitle, kSaveMessage, "Yes", "No"},
-                                     [this] { hub().startTask(capture(), "capture"); }, [] {});
+  devicesOf(editor).dialogs->confirm(
+      {kSaveTitle, kSaveMessage, "Yes", "No"}, [this] { hub().startTask(capture(), "capture"); }, [] {});
 }
 
 Task CaptureControl::capture() { return save(std::string(StorageFolders::kSaveCopies), AfterSave::CloseEditor); }
@@ -136,17 +135,17 @@ gfx::PixelRect CaptureControl::getRect() {
   LayerOperations& scratch = editor.part<LayerOperations>();
   scratch.width = std::trunc(p2.x - x);
   scratch.height = std::trunc(p3.y) - y;
-  return {static_cast<int>(x), static_cast<int>(y), static_cast<int>(scratch.width),
-          static_cast<int>(scratch.height)};
+  return {static_cast<int>(x), static_cast<int>(y), static_cast<int>(scratch.width), static_cast<int>(scratch.height)};
 }
 
 void CaptureControl::captureScreen() {
-  devicesOf(hub()).dialogs->confirm({kBackTitle, kBackMessage, "Yes", "No"},
-                                    [this] {
-                                      hub().part<LayerSelection>().resetBoxLayer(0, true, false, false);
-                                      hub().part<ScreenSwitching>().resetAndFreeSpace(true);
-                                    },
-                                    [] {});
+  devicesOf(hub()).dialogs->confirm(
+      {kBackTitle, kBackMessage, "Yes", "No"},
+      [this] {
+        hub().part<LayerSelection>().resetBoxLayer(0, true, false, false);
+        hub().part<ScreenSwitching>().resetAndFreeSpace(true);
+      },
+      [] {});
 }
 
 void CaptureControl::bind(PartBuilder<layerCreator, CaptureControl>& b) {

@@ -34,9 +34,9 @@ class CaptureControl : public HubPart {
  public:
   // ---- Set by the screen description ----
 
-  NodeRef leftDownMarker;  // on the lower-left corner of the area to capture
-  NodeRef rightUpMarker;   // on the right edge of the area (only its x is used)
-  NodeRef areaMarker;      // on the top edge of the area (only its y is used)
+  NodeRef leftDownMarker;      // on the lower-left corner of the area to capture
+  NodeRef rightUpMarker;       // on the right edge of the area (only its x is used)
+  NodeRef areaMarker;          // on the top edge of the area (only its y is used)
   Ref<MyCreation> myCreation;  // the creations list the saved pictures are appended to
 
   // ---- The last capture rectangle (whole pixels of the capture screen; width and height are the crop screen's

@@ -25,11 +25,11 @@ class MyCreation : public Component {
  public:
   // ---- Set by the screen description ----
 
-  NodeRef emptyBg;            // shown while the list has nothing to show
-  NodeRef fillerBg;           // shown once the list has content
-  NodeRef createdVideo;       // the item prototype; carries a CreationImageData
-  NodeRef createdVideParent;  // the parent of the items, in display order
-  NodeRef previewScreen;      // the preview screen
+  NodeRef emptyBg;              // shown while the list has nothing to show
+  NodeRef fillerBg;             // shown once the list has content
+  NodeRef createdVideo;         // the item prototype; carries a CreationImageData
+  NodeRef createdVideParent;    // the parent of the items, in display order
+  NodeRef previewScreen;        // the preview screen
   Ref<ImageView> previewImage;  // the picture on the preview screen
 
   // The path of the picture shown in the preview: the file that sharing attaches. Empty until a preview opens.
