@@ -4,11 +4,15 @@
 #include "text/ColorController.h"
 #include "text/ColorPickerBinding.h"
 #include "text/ColorStyles.h"
+#include "text/PatternFill.h"
+#include "text/TemplateFonts.h"
 
 namespace letrova {
 
 void registerTextComponents(ComponentRegistry& registry) {
   registry.addPart<layerCreator, ColorStyles>();
+  registry.addPart<layerCreator, PatternFill>();
+  registry.addPart<layerCreator, TemplateFonts>();
   registry.registerComponent<ColorPickerBinding>("ColorPickerBinding");
   registry.registerComponent<ColorController>("ColorController");
 }

@@ -6,8 +6,9 @@
 // half-transparent band, and a photo-like picture, rendered over black and over white and combined
 // (alphaFromBackdrops), as the save does.
 //
-// Cases: the encoder alone (one thread, all threads), the combine alone, the save (combine, encode on all threads,
-// write the file) against the same save through libpng, and the former encoder (libspng) for comparison.
+// Cases: the encoder alone (one thread, all threads), the combine alone (the same), the save (combine and encode on
+// all threads, write the file) against the same save through libpng (one thread, as libpng works), and the former
+// encoder (libspng) for comparison. threads:0 means as many as the machine has, at most 8.
 
 #include "platform/gfx/AlphaFromBackdrops.h"
 #include "platform/gfx/FontCache.h"
@@ -165,18 +166,25 @@ Bytes encodeSpng(const Texture& picture) {
   return out;
 }
 
+// Writes the file under a new name each time, as the gallery does (it never replaces a picture), and removes it
+// again: replacing one file over and over would measure the file system's flush of replaced files instead.
 void writeFile(const Bytes& bytes) {
-  static const std::filesystem::path path = std::filesystem::temp_directory_path() / "letrova-png-bench.png";
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) {
-    throw std::runtime_error("cannot write " + path.string());
+  static int serial = 0;
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("letrova-png-bench-" + std::to_string(serial++) + ".png");
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+      throw std::runtime_error("cannot write " + path.string());
+    }
   }
+  std::filesystem::remove(path);
 }
 
-// The save through an encoder: combine the two renders, encode, write.
-Bytes save(const std::function<Bytes(const Texture&)>& encode) {
-  const TexturePtr picture = alphaFromBackdrops(*renders().onBlack, *renders().onWhite, "capture");
+// The save through an encoder: combine the two renders (on all threads when `threads` is 0), encode, write.
+Bytes save(const std::function<Bytes(const Texture&)>& encode, int threads) {
+  const TexturePtr picture = alphaFromBackdrops(*renders().onBlack, *renders().onWhite, "capture", threads);
   Bytes png = encode(*picture);
   writeFile(png);
   return png;
@@ -206,7 +214,7 @@ const Reference& libpngEncode() {
 }
 
 const Reference& libpngSave() {
-  static const Reference reference = measure([] { return save(encodeLibpng); }, 5);
+  static const Reference reference = measure([] { return save(encodeLibpng, 1); }, 5);
   return reference;
 }
 
@@ -252,15 +260,16 @@ BENCHMARK(BM_Encode)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMilli
 // The combine step alone, against libpng's encode (what share of a save it takes).
 void BM_Combine(benchmark::State& state) {
   const Reference& reference = libpngEncode();
+  const int threads = static_cast<int>(state.range(0));
   std::vector<std::uint8_t> out(renders().onBlack->pixels().size());
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    alphaFromBackdrops(renders().onBlack->pixels(), renders().onWhite->pixels(), out);
+    alphaFromBackdrops(renders().onBlack->pixels(), renders().onWhite->pixels(), out, threads);
     benchmark::DoNotOptimize(out.data());
   }
   report(state, reference, start, reference.bytes);
 }
-BENCHMARK(BM_Combine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Combine)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The save as the capture does it, against the same save through libpng.
 void BM_Save(benchmark::State& state) {
@@ -268,7 +277,7 @@ void BM_Save(benchmark::State& state) {
   std::size_t bytes = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    bytes = save([](const Texture& picture) { return encodeOurs(picture, 0); }).size();
+    bytes = save([](const Texture& picture) { return encodeOurs(picture, 0); }, 0).size();
   }
   report(state, reference, start, bytes);
 }

@@ -1,11 +1,13 @@
 #include "platform/gfx/AlphaFromBackdrops.h"
 
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/ParallelJobs.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 namespace letrova::gfx {
 
@@ -22,15 +24,10 @@ constexpr std::array<std::uint32_t, 256> kUnpremultiply = [] {
   return table;
 }();
 
-}  // namespace
+constexpr std::size_t kMinPiecePixels = 64 * 1024;
 
-void alphaFromBackdrops(std::span<const std::uint8_t> onBlack, std::span<const std::uint8_t> onWhite,
-                        std::span<std::uint8_t> out) {
-  if (onBlack.size() != onWhite.size() || out.size() != onBlack.size() || onBlack.size() % 4 != 0) {
-    throw GfxError("alpha from backdrops: " + std::to_string(onBlack.size()) + " and " +
-                   std::to_string(onWhite.size()) + " bytes of renders for " + std::to_string(out.size()) +
-                   " bytes of output");
-  }
+void combineRange(std::span<const std::uint8_t> onBlack, std::span<const std::uint8_t> onWhite,
+                  std::span<std::uint8_t> out) {
   constexpr std::uint32_t kColour = 0x00FFFFFFu;  // the r, g, b bytes of a pixel read as a little-endian word
   for (std::size_t i = 0; i < onBlack.size(); i += 4) {
     // Most pixels of a capture are fully clear or fully covered: both are told by a comparison of words.
@@ -66,14 +63,35 @@ void alphaFromBackdrops(std::span<const std::uint8_t> onBlack, std::span<const s
   }
 }
 
-TexturePtr alphaFromBackdrops(const Texture& onBlack, const Texture& onWhite, std::string name) {
+}  // namespace
+
+void alphaFromBackdrops(std::span<const std::uint8_t> onBlack, std::span<const std::uint8_t> onWhite,
+                        std::span<std::uint8_t> out, int threads) {
+  if (onBlack.size() != onWhite.size() || out.size() != onBlack.size() || onBlack.size() % 4 != 0) {
+    throw GfxError("alpha from backdrops: " + std::to_string(onBlack.size()) + " and " +
+                   std::to_string(onWhite.size()) + " bytes of renders for " + std::to_string(out.size()) +
+                   " bytes of output");
+  }
+  // Pieces of whole pixels, each a fair amount of work.
+  const std::size_t pixels = onBlack.size() / 4;
+  const std::size_t pieces =
+      std::clamp<std::size_t>(pixels / kMinPiecePixels, 1, static_cast<std::size_t>(workerThreads(threads)));
+  const std::size_t piecePixels = (pixels + pieces - 1) / pieces;
+  runParallelJobs(pieces, threads, [&](std::size_t piece, int) {
+    const std::size_t begin = std::min(pixels, piece * piecePixels) * 4;
+    const std::size_t count = std::min(pixels * 4, begin + piecePixels * 4) - begin;
+    combineRange(onBlack.subspan(begin, count), onWhite.subspan(begin, count), out.subspan(begin, count));
+  });
+}
+
+TexturePtr alphaFromBackdrops(const Texture& onBlack, const Texture& onWhite, std::string name, int threads) {
   if (onBlack.width() != onWhite.width() || onBlack.height() != onWhite.height()) {
     throw GfxError("alpha from backdrops: the render over black is " + std::to_string(onBlack.width()) + " x " +
                    std::to_string(onBlack.height()) + ", the one over white " + std::to_string(onWhite.width()) +
                    " x " + std::to_string(onWhite.height()));
   }
   std::vector<std::uint8_t> rgba(onBlack.pixels().size());
-  alphaFromBackdrops(onBlack.pixels(), onWhite.pixels(), rgba);
+  alphaFromBackdrops(onBlack.pixels(), onWhite.pixels(), rgba, threads);
   return Texture::fromPixels(onBlack.width(), onBlack.height(), std::move(rgba), std::move(name));
 }
 

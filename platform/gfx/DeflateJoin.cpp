@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string>
 
 namespace letrova::gfx {
@@ -11,6 +13,8 @@ namespace letrova::gfx {
 namespace {
 
 [[noreturn]] void malformed(const char* what) { throw GfxError(std::string("deflate stream: ") + what); }
+
+static_assert(std::endian::native == std::endian::little, "the bit reader loads 8 stream bytes as one word");
 
 // Bits read lowest first, as DEFLATE packs them. Reading past the end yields zero bits and is caught by
 // checkInside(), so the inner loop needs no bounds test per code.
@@ -52,7 +56,20 @@ class BitReader {
 
  private:
   void refill() {
-    while (m_count <= 56) {
+    if (m_count > 56) {
+      return;
+    }
+    // Whole bytes that fit into the buffer, from one unaligned load while the stream has 8 bytes left.
+    const int bytes = (63 - m_count) / 8;
+    if (m_next + 8 <= m_bytes.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, m_bytes.data() + m_next, 8);
+      m_bits |= word << m_count;
+      m_next += static_cast<std::size_t>(bytes);
+      m_count += bytes * 8;
+      return;
+    }
+    for (int i = 0; i < bytes; ++i) {
       const std::uint64_t byte = m_next < m_bytes.size() ? m_bytes[m_next] : 0;
       m_bits |= byte << m_count;
       m_count += 8;

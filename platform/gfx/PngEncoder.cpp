@@ -3,18 +3,16 @@
 #include "platform/gfx/DeflateJoin.h"
 #include "platform/gfx/DeflateRunBlock.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/ParallelJobs.h"
 #include "platform/gfx/PngFilters.h"
 
 #include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <memory>
-#include <thread>
 
 namespace letrova::gfx {
 
@@ -27,7 +25,6 @@ constexpr std::uint8_t kFilterUp = 2;
 constexpr int kMinRepeatRun = 4;
 // Strips smaller than this compress noticeably worse (each starts with an empty window and its own code tables).
 constexpr std::size_t kMinStripBytes = 256 * 1024;
-constexpr int kMaxThreads = 8;
 // Strips of photos cost several times what strips of flat or transparent rows do; a few strips per thread, taken in
 // turn by whichever thread is free, keep the threads busy until the end.
 constexpr int kStripsPerThread = 4;
@@ -62,7 +59,7 @@ class Encoder {
         m_stride(static_cast<std::size_t>(width) * 4),
         m_rgba(rgba),
         m_level(std::clamp(options.level, 1, 12)),
-        m_threads(threadCount(options.threads)),
+        m_threads(workerThreads(options.threads)),
         m_zeroRow(m_stride, 0) {}
 
   std::vector<std::uint8_t> run() {
@@ -72,13 +69,6 @@ class Encoder {
   }
 
  private:
-  static int threadCount(int asked) {
-    if (asked > 0) {
-      return std::min(asked, kMaxThreads);
-    }
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
-  }
-
   const std::uint8_t* row(int y) const { return m_rgba.data() + static_cast<std::size_t>(y) * m_stride; }
   std::size_t filteredRowBytes() const { return m_stride + 1; }
 
@@ -134,39 +124,24 @@ class Encoder {
         plain.push_back(i);
       }
     }
-    const int workers = std::min<int>(m_threads, static_cast<int>(plain.size()));
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr error;
-    std::atomic<bool> failed{false};
-    auto work = [&]() {
-      try {
-        Compressor compressor(libdeflate_alloc_compressor(m_level));
-        if (!compressor) {
+    // One compressor and buffers per thread, made when the thread takes its first strip.
+    struct Scratch {
+      Compressor compressor;
+      std::vector<std::uint8_t> filtered;
+      std::vector<std::uint8_t> packed;
+    };
+    std::vector<Scratch> scratch(static_cast<std::size_t>(m_threads));
+    runParallelJobs(plain.size(), m_threads, [&](std::size_t i, int worker) {
+      Scratch* mine = &scratch[static_cast<std::size_t>(worker)];
+      if (!mine->compressor) {
+        mine->compressor.reset(libdeflate_alloc_compressor(m_level));
+        if (!mine->compressor) {
           throw GfxError("cannot create a DEFLATE compressor");
         }
-        std::vector<std::uint8_t> filtered;
-        std::vector<std::uint8_t> packed;
-        for (std::size_t i = next++; i < plain.size() && !failed; i = next++) {
-          const std::size_t index = plain[i];
-          compressPlain(m_segments[index], index + 1 == m_segments.size(), *compressor, filtered, packed);
-        }
-      } catch (...) {
-        if (!failed.exchange(true)) {
-          error = std::current_exception();
-        }
       }
-    };
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < workers; ++i) {
-      helpers.emplace_back(work);
-    }
-    work();
-    for (std::thread& helper : helpers) {
-      helper.join();
-    }
-    if (error) {
-      std::rethrow_exception(error);
-    }
+      const std::size_t index = plain[i];
+      compressPlain(m_segments[index], index + 1 == m_segments.size(), *mine->compressor, mine->filtered, mine->packed);
+    });
   }
 
   void writeRepeated(Segment& segment, bool last) const {

@@ -7,6 +7,18 @@ namespace letrova {
 
 gfx::DropShadow DropShadowEffect::shadow() const { return gfx::DropShadow{m_color, m_offset.x, m_offset.y, enabled()}; }
 
+void DropShadowEffect::setColor(Color c) {
+  if (c == m_color) return;
+  m_color = c;
+  markDrawingChanged();
+}
+
+void DropShadowEffect::setOffset(Vec2 offset) {
+  if (offset == m_offset) return;
+  m_offset = offset;
+  markDrawingChanged();
+}
+
 void DropShadowEffect::bind(ClassBuilder<DropShadowEffect>& b) {
   b.property("enabled", &Component::enabled, &Component::setEnabled);
   b.property("color", &DropShadowEffect::color, &DropShadowEffect::setColor);
