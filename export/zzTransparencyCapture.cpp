@@ -33,7 +33,8 @@ Scene& controllerScene() {
 void zzTransparencyCapture::capture(const gfx::PixelRect& pRect, const std::string& pFileName, Camera* lCamera) {
   if (!lCamera) lCamera = Camera::main(controllerScene());
   if (!lCamera) throw SceneError("transparency capture of " + pFileName + ": no camera and no main camera");
-  captureScreenshot(pFileName, captureTransparent(*lCamera, pRect));
+  // The user waits for a save: the combine and the encoder may use every core.
+  captureScreenshot(pFileName, captureTransparent(*lCamera, pRect, 0));
 }
 
 gfx::TexturePtr zzTransparencyCapture::captureView(const gfx::PixelRect& pRect, const Camera& lCamera) {
@@ -55,8 +56,7 @@ Color zzTransparencyCapture::getColor(Color pColorWhenBlack, Color pColorWhenWhi
 }
 
 void zzTransparencyCapture::captureScreenshot(const std::string& pFileName, const gfx::TexturePtr& lScreenshot) {
-  // Encoded once: the same bytes are the private copy and what the gallery stores. A save is waited for, so the
-  // encoder may use every core.
+  // Encoded once: the same bytes are the private copy and what the gallery stores.
   const std::vector<std::uint8_t> png = lScreenshot->encodePng(0);
   writeWholeFile(pFileName, png);
 

@@ -27,7 +27,7 @@ class CameraSettingsGuard {
 
 }  // namespace
 
-gfx::TexturePtr captureTransparent(Camera& camera, const gfx::PixelRect& rect) {
+gfx::TexturePtr captureTransparent(Camera& camera, const gfx::PixelRect& rect, int threads) {
   CameraSettingsGuard guard(camera);
   camera.setClearMode(CameraClearMode::SolidColor);
   camera.setBackgroundColor(Color{0.0f, 0.0f, 0.0f, 1.0f});
@@ -36,7 +36,7 @@ gfx::TexturePtr captureTransparent(Camera& camera, const gfx::PixelRect& rect) {
   camera.setBackgroundColor(Color{1.0f, 1.0f, 1.0f, 1.0f});
   camera.renderNow();
   const gfx::TexturePtr white = camera.readPixels(rect);
-  return gfx::alphaFromBackdrops(*black, *white);
+  return gfx::alphaFromBackdrops(*black, *white, {}, threads);
 }
 
 }  // namespace letrova

@@ -16,8 +16,9 @@ namespace letrova {
 
 class Camera;
 
-// rect: x, y its lower-left corner in screen pixels (origin bottom-left). Throws SceneError when the scene has no
+// rect: x, y its lower-left corner in screen pixels (origin bottom-left). threads: for the combine, as
+// gfx::alphaFromBackdrops takes it (0 for a save the user waits for). Throws SceneError when the scene has no
 // renderer.
-[[nodiscard]] gfx::TexturePtr captureTransparent(Camera& camera, const gfx::PixelRect& rect);
+[[nodiscard]] gfx::TexturePtr captureTransparent(Camera& camera, const gfx::PixelRect& rect, int threads = 1);
 
 }  // namespace letrova
