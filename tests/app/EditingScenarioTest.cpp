@@ -101,7 +101,11 @@ TEST_F(EditingScenarioTest, TypeColourReorderAndDeleteOnTheRealScreens) {
   ASSERT_EQ(picture->height(), 1920);
   EXPECT_EQ(picture->getPixel(300, 40), (gfx::Rgba8{0x23, 0x24, 0x2D, 0xFF}));   // the top bar
   EXPECT_EQ(picture->getPixel(540, 520), (gfx::Rgba8{0xFF, 0xFF, 0xFF, 0xFF}));  // the empty canvas
-  EXPECT_EQ(picture->getPixel(300, 830), (gfx::Rgba8{0x4F, 0x8C, 0xFF, 0xFF}));  // the selection frame
+  // The selection frame's top edge, where the dump puts it (world y counts from the bottom).
+  const Json& top = child(child(child(final, "Liam"), "Handles"), "Top")["rect"]["world"];
+  const int frameX = static_cast<int>(top["x"].get<double>() + top["width"].get<double>() / 2);
+  const int frameY = 1920 - static_cast<int>(top["y"].get<double>() + top["height"].get<double>() / 2) - 1;
+  EXPECT_EQ(picture->getPixel(frameX, frameY), (gfx::Rgba8{0x4F, 0x8C, 0xFF, 0xFF}));
 }
 
 }  // namespace
