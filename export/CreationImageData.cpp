@@ -1,5 +1,6 @@
 #include "export/CreationImageData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -7,7 +8,6 @@
 
 #include "export/MyCreation.h"
 #include "platform/device/DeviceServices.h"
-#include "platform/gfx/PictureScaling.h"
 #include "platform/gfx/Texture.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
@@ -59,12 +59,15 @@ void CreationImageData::setData(const std::string& filePath, MyCreation& scrript
   if (label) label->setText(dateLabel(fs::path(filePath).filename().string()));
   gfx::TexturePtr shown;
   try {
-    const gfx::TexturePtr whole = gfx::Texture::loadFile(fs::absolute(filePath));
+    // Decoded straight to the size shown: only the small picture is ever held (a JPEG is decoded scaled, a PNG
+    // averaged row by row).
+    gfx::DecodeOptions options;
     if (image) {
       const Rect rect = image->node().rect();
       const float scale = scene().scaleFactor();
-      shown = gfx::shrinkToFit(whole, shownPixels(rect.width, scale), shownPixels(rect.height, scale));
+      options.maxSide = std::max(shownPixels(rect.width, scale), shownPixels(rect.height, scale));
     }
+    shown = gfx::Texture::loadFile(fs::absolute(filePath), options);
   } catch (const std::exception& error) {
     scene().log().info(std::string("creations: ") + error.what() + "; the item shows a broken picture");
   }

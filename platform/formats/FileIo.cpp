@@ -55,6 +55,24 @@ int writeAll(int fd, ByteView bytes) {
   return 0;
 }
 
+std::function<void(const std::filesystem::path&)>& flushObserver() {
+  static std::function<void(const std::filesystem::path&)> observer;
+  return observer;
+}
+
+// fsync of an open descriptor; returns 0 or the errno of the failure.
+int flushDescriptor(int fd, const std::filesystem::path& path) {
+  if (::fsync(fd) != 0) return errno;
+  if (flushObserver()) flushObserver()(path);
+  return 0;
+}
+
+void flushOpened(const std::filesystem::path& path, int flags) {
+  FileDescriptor fd(::open(path.c_str(), flags | O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) fail("open for flushing", path, errno);
+  if (const int error = flushDescriptor(fd.get(), path)) fail("flush", path, error);
+}
+
 }  // namespace
 
 Bytes readWholeFile(const std::filesystem::path& path) {
@@ -92,8 +110,8 @@ void writeWholeFile(const std::filesystem::path& path, ByteView bytes) {
 
 namespace {
 
-// A hidden temporary file in path's folder holding bytes, flushed to the disk, with the given mode. Renaming it
-// into place is atomic because it lies in the same file system. Throws IoError naming path.
+// A hidden temporary file in path's folder holding bytes, flushed to the disk, with the given mode: renaming it
+// into place is atomic, since it lies in the same file system. Throws IoError naming path.
 std::filesystem::path writeTemporaryBeside(const std::filesystem::path& path, ByteView bytes, mode_t mode) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
@@ -107,16 +125,16 @@ std::filesystem::path writeTemporaryBeside(const std::filesystem::path& path, By
   };
   if (::fchmod(fd.get(), mode) != 0) abandon("set the mode of the new content of", errno);
   if (const int error = writeAll(fd.get(), bytes)) abandon("write the new content of", error);
-  if (::fsync(fd.get()) != 0) abandon("flush the new content of", errno);
+  if (const int error = flushDescriptor(fd.get(), temporary)) abandon("flush the new content of", error);
   if (fd.close() != 0) abandon("write the new content of", errno);
   return temporary;
 }
 
-// Makes a rename durable; a failure here leaves the new content in place, so it is not reported.
-void syncFolderOf(const std::filesystem::path& path) {
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folderFd.get() >= 0) ::fsync(folderFd.get());
+// Makes a rename into path's folder durable; a failure here leaves the new content in place, so it is not reported.
+void flushFolderOf(const std::filesystem::path& path) {
+  try {
+    flushFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+  } catch (const IoError&) {}
 }
 
 }  // namespace
@@ -132,7 +150,7 @@ void atomicReplace(const std::filesystem::path& path, ByteView bytes) {
     ::unlink(temporary.c_str());
     fail("replace", path, error);
   }
-  syncFolderOf(path);
+  flushFolderOf(path);
 }
 
 bool atomicCreate(const std::filesystem::path& path, ByteView bytes) {
@@ -150,8 +168,16 @@ bool atomicCreate(const std::filesystem::path& path, ByteView bytes) {
   if (result != 0 || linked) ::unlink(temporary.c_str());
   if (error == EEXIST) return false;
   if (error != 0) fail("create", path, error);
-  syncFolderOf(path);
+  flushFolderOf(path);
   return true;
+}
+
+void flushFile(const std::filesystem::path& path) { flushOpened(path, 0); }
+
+void flushFolder(const std::filesystem::path& path) { flushOpened(path, O_DIRECTORY); }
+
+void setDiskFlushObserver(std::function<void(const std::filesystem::path&)> observer) {
+  flushObserver() = std::move(observer);
 }
 
 }  // namespace letrova

@@ -1,112 +1,118 @@
 #include "platform/gfx/PictureScaling.h"
 
+#include "platform/gfx/GfxError.h"
+
 #include <algorithm>
 #include <cmath>
-#include <vector>
-
-#include "platform/gfx/GfxError.h"
+#include <string>
 
 namespace letrova::gfx {
 
-namespace {
-
-// The source pixels under one destination pixel along one axis, with the share of each (they add up to 1).
-struct Span {
-  int first = 0;
-  std::vector<float> weights;
-};
-
-std::vector<Span> spansFor(int source, int destination) {
-  std::vector<Span> spans(static_cast<std::size_t>(destination));
-  const double step = static_cast<double>(source) / destination;
-  for (int d = 0; d < destination; ++d) {
-    const double begin = d * step;
-    const double end = std::min<double>(source, (d + 1) * step);
-    Span& span = spans[static_cast<std::size_t>(d)];
-    span.first = static_cast<int>(std::floor(begin));
-    for (int s = span.first; s < source && s < end; ++s) {
-      const double covered = std::min<double>(end, s + 1) - std::max<double>(begin, s);
-      span.weights.push_back(static_cast<float>(covered / step));
-    }
+PictureSize fitWithin(int width, int height, int maxSide) {
+  if (maxSide <= 0 || (width <= maxSide && height <= maxSide)) {
+    return {width, height};
   }
-  return spans;
+  const double scale = static_cast<double>(maxSide) / static_cast<double>(std::max(width, height));
+  return {std::clamp(static_cast<int>(std::lround(width * scale)), 1, maxSide),
+          std::clamp(static_cast<int>(std::lround(height * scale)), 1, maxSide)};
 }
 
-}  // namespace
-
-PictureSize sizeToFit(int width, int height, int maxWidth, int maxHeight) {
-  if (maxWidth <= 0 || maxHeight <= 0) {
-    throw GfxError("picture scaling: the bounds " + std::to_string(maxWidth) + " x " + std::to_string(maxHeight) +
-                   " are not positive");
+RowDownscaler::RowDownscaler(PictureSize source, PictureSize target) : m_source(source), m_target(target) {
+  if (target.width <= 0 || target.height <= 0 || target.width > source.width || target.height > source.height) {
+    throw GfxError("scaling " + std::to_string(source.width) + " x " + std::to_string(source.height) + " to " +
+                   std::to_string(target.width) + " x " + std::to_string(target.height) + ": only down");
   }
-  if (width <= maxWidth && height <= maxHeight) return {width, height};
-  const double scale = std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
-  return {std::clamp(static_cast<int>(std::lround(width * scale)), 1, maxWidth),
-          std::clamp(static_cast<int>(std::lround(height * scale)), 1, maxHeight)};
+  m_columns = shares(source.width, target.width);
+  m_rows = shares(source.height, target.height);
+  const auto rowFloats = static_cast<std::size_t>(target.width) * 4;
+  m_line.assign(rowFloats, 0.0f);
+  m_current.assign(rowFloats, 0.0f);
+  m_next.assign(rowFloats, 0.0f);
+  m_out.reserve(rowFloats * static_cast<std::size_t>(target.height));
 }
 
-TexturePtr shrinkToFit(const TexturePtr& picture, int maxWidth, int maxHeight) {
-  const int sw = picture->width();
-  const int sh = picture->height();
-  const PictureSize size = sizeToFit(sw, sh, maxWidth, maxHeight);
-  if (size.width == sw && size.height == sh) return picture;
-  const int dw = size.width;
-  const int dh = size.height;
-
-  // Across first (every source row to dw premultiplied pixels), then down.
-  const std::vector<Span> across = spansFor(sw, dw);
-  const std::vector<Span> down = spansFor(sh, dh);
-  const std::uint8_t* in = picture->pixels().data();
-  std::vector<float> rows(static_cast<std::size_t>(sh) * dw * 4, 0.0f);
-  for (int y = 0; y < sh; ++y) {
-    const std::uint8_t* row = in + static_cast<std::size_t>(y) * sw * 4;
-    float* out = rows.data() + static_cast<std::size_t>(y) * dw * 4;
-    for (int x = 0; x < dw; ++x) {
-      const Span& span = across[static_cast<std::size_t>(x)];
-      float r = 0, g = 0, b = 0, a = 0;
-      for (std::size_t i = 0; i < span.weights.size(); ++i) {
-        const std::uint8_t* p = row + static_cast<std::size_t>(span.first + static_cast<int>(i)) * 4;
-        const float wa = span.weights[i] * p[3];
-        r += wa * p[0];
-        g += wa * p[1];
-        b += wa * p[2];
-        a += wa;
-      }
-      out[x * 4 + 0] = r;
-      out[x * 4 + 1] = g;
-      out[x * 4 + 2] = b;
-      out[x * 4 + 3] = a;
+std::vector<RowDownscaler::Share> RowDownscaler::shares(int sourceLength, int targetLength) {
+  // Source pixel i covers [i, i + 1), which is [i * t / s, (i + 1) * t / s) in target pixels: at most one target
+  // pixel long, so it falls into one target pixel or two neighbours.
+  std::vector<Share> result(static_cast<std::size_t>(sourceLength));
+  const double ratio = static_cast<double>(targetLength) / static_cast<double>(sourceLength);
+  for (int i = 0; i < sourceLength; ++i) {
+    const double start = i * ratio;
+    const double end = (i + 1) * ratio;
+    const int column = std::min(static_cast<int>(start), targetLength - 1);
+    const double split = column + 1.0;
+    Share& share = result[static_cast<std::size_t>(i)];
+    share.column = column;
+    if (end <= split || column + 1 >= targetLength) {
+      share.first = static_cast<float>(end - start);
+      share.second = 0.0f;
+    } else {
+      share.first = static_cast<float>(split - start);
+      share.second = static_cast<float>(end - split);
     }
   }
+  return result;
+}
 
-  std::vector<std::uint8_t> result(static_cast<std::size_t>(dw) * dh * 4);
-  for (int y = 0; y < dh; ++y) {
-    const Span& span = down[static_cast<std::size_t>(y)];
-    for (int x = 0; x < dw; ++x) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (std::size_t i = 0; i < span.weights.size(); ++i) {
-        const float* p = rows.data() + (static_cast<std::size_t>(span.first + static_cast<int>(i)) * dw + x) * 4;
-        r += span.weights[i] * p[0];
-        g += span.weights[i] * p[1];
-        b += span.weights[i] * p[2];
-        a += span.weights[i] * p[3];
+void RowDownscaler::addRow(const std::uint8_t* rgba) {
+  if (m_nextRow >= m_source.height) {
+    throw GfxError("scaling: more rows than the " + std::to_string(m_source.height) + " of the source");
+  }
+  std::fill(m_line.begin(), m_line.end(), 0.0f);
+  for (int x = 0; x < m_source.width; ++x) {
+    const std::uint8_t* pixel = rgba + static_cast<std::size_t>(x) * 4;
+    const float alpha = pixel[3] * (1.0f / 255.0f);
+    const float values[4] = {pixel[0] * alpha, pixel[1] * alpha, pixel[2] * alpha, alpha};
+    const Share& share = m_columns[static_cast<std::size_t>(x)];
+    float* first = m_line.data() + static_cast<std::size_t>(share.column) * 4;
+    for (int c = 0; c < 4; ++c) {
+      first[c] += values[c] * share.first;
+    }
+    if (share.second > 0.0f) {
+      for (int c = 0; c < 4; ++c) {
+        first[4 + c] += values[c] * share.second;
       }
-      std::uint8_t* out = result.data() + (static_cast<std::size_t>(y) * dw + x) * 4;
-      // a is alpha x 255 here; the colours carry one more factor of alpha, taken out again.
-      if (a <= 0.0f) {
-        out[0] = out[1] = out[2] = out[3] = 0;
-        continue;
-      }
-      const auto channel = [a](float premultiplied) {
-        return static_cast<std::uint8_t>(std::clamp(std::lround(premultiplied / a), 0L, 255L));
-      };
-      out[0] = channel(r);
-      out[1] = channel(g);
-      out[2] = channel(b);
-      out[3] = static_cast<std::uint8_t>(std::clamp(std::lround(a), 0L, 255L));
     }
   }
-  return Texture::fromPixels(dw, dh, std::move(result), picture->name());
+  const Share& share = m_rows[static_cast<std::size_t>(m_nextRow)];
+  const int filled = static_cast<int>(m_out.size() / (static_cast<std::size_t>(m_target.width) * 4));
+  if (share.column > filled) {
+    // The row being filled is complete: the next one takes its place.
+    emitRow(m_current);
+    std::swap(m_current, m_next);
+    std::fill(m_next.begin(), m_next.end(), 0.0f);
+  }
+  for (std::size_t i = 0; i < m_line.size(); ++i) {
+    m_current[i] += m_line[i] * share.first;
+    m_next[i] += m_line[i] * share.second;
+  }
+  ++m_nextRow;
+}
+
+void RowDownscaler::emitRow(const std::vector<float>& sums) {
+  // The shares of a target pixel add up to one in each direction, so the sums are already means.
+  for (int x = 0; x < m_target.width; ++x) {
+    const float* sum = sums.data() + static_cast<std::size_t>(x) * 4;
+    const float alpha = sum[3];
+    if (alpha <= 0.5f / 255.0f) {
+      m_out.insert(m_out.end(), {0, 0, 0, 0});
+      continue;
+    }
+    // The premultiplied sums over the alpha sum give the straight colour.
+    for (int c = 0; c < 3; ++c) {
+      m_out.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L)));
+    }
+    m_out.push_back(static_cast<std::uint8_t>(std::clamp(std::lround(alpha * 255.0f), 0L, 255L)));
+  }
+}
+
+std::vector<std::uint8_t> RowDownscaler::finish() {
+  if (m_nextRow != m_source.height) {
+    throw GfxError("scaling: " + std::to_string(m_nextRow) + " of " + std::to_string(m_source.height) +
+                   " source rows given");
+  }
+  emitRow(m_current);
+  return std::move(m_out);
 }
 
 }  // namespace letrova::gfx

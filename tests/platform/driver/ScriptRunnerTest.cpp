@@ -1,6 +1,7 @@
 #include "platform/driver/ScriptRunner.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
