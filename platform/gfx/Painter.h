@@ -104,6 +104,8 @@ class Painter {
   void setScreenMatrix(const Affine2D& toScreen);
   Affine2D deviceFrom(const Affine2D& toScreen) const;
   void clipToScreenBounds(const Rect& screenBounds);
+  // One pass over text (the shadow or the text): as one mask when its colours allow, else glyph by glyph.
+  void drawTextPass(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow);
   void drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow);
   void expect(Entry entry, const char* operation);
 
