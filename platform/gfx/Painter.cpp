@@ -249,7 +249,7 @@ void Painter::drawTexture(const Texture& texture, const Rect& rect, const Affine
     way.fill = fill;
     way.device = device;
     way.pad = scale > 1.25;
-    const DrawnPictureCache::Placed drawn = DrawnPictureCache::drawn(texture, surface, way, {0, 0, m_width, m_height});
+    const DrawnPictureCache::Placed drawn = DrawnPictureCache::drawn(texture, surface, way, keptPart());
     if (!drawn.surface) return;
     CairoStateGuard guard(m_cr);
     cairo_identity_matrix(m_cr);
@@ -307,7 +307,7 @@ void Painter::drawTextPass(const TextGeometry& geometry, const Affine2D& toScree
   }
   const Affine2D device = deviceFrom(toScreen);
   if (!device.isInvertible()) return;
-  const TextCoverage::Placed coverage = TextCoverage::of(geometry, device, {0, 0, m_width, m_height});
+  const TextCoverage::Placed coverage = TextCoverage::of(geometry, device, keptPart());
   if (!coverage) return;
   CairoStateGuard guard(m_cr);
   if (paint.kind == TextPaint::Kind::Solid) {
@@ -453,6 +453,20 @@ void Painter::drawLayer(const Painter& layer, int x, int y, float alpha) {
 void Painter::popClip() {
   expect(Entry::Clip, "popClip");
   cairo_restore(m_cr);
+}
+
+PixelRect Painter::keptPart() const {
+  const bool inGroup = std::any_of(m_stack.begin(), m_stack.end(), [](Entry e) { return e != Entry::Clip; });
+  if (!inGroup) return {0, 0, m_width, m_height};
+  CairoStateGuard guard(m_cr);
+  cairo_identity_matrix(m_cr);
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
+  const int left = std::max(0, static_cast<int>(std::floor(x1)));
+  const int top = std::max(0, static_cast<int>(std::floor(y1)));
+  const int right = std::min(m_width, static_cast<int>(std::ceil(x2)));
+  const int bottom = std::min(m_height, static_cast<int>(std::ceil(y2)));
+  return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
 void Painter::clipToScreenBounds(const Rect& screenBounds) {

@@ -177,7 +177,6 @@ TextCoverage::Placed TextCoverage::of(const TextGeometry& geometry, const Affine
 
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, key.box.width, key.box.height);
   cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 1.0);
   const Affine2D toMask = Affine2D::translation({-static_cast<float>(key.box.x), -static_cast<float>(key.box.y)});
   for (std::size_t q = 0; q < quads; ++q) {
     const std::optional<GlyphPlacement> glyph =
@@ -192,7 +191,10 @@ TextCoverage::Placed TextCoverage::of(const TextGeometry& geometry, const Affine
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
     // Glyph images are made at about the drawing scale; bilinear suffices and stays on pixman's fast paths.
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-    cairo_mask(cr, pattern);
+    // The glyph's coverage painted over the mask: OVER of an alpha-only source is the coverage the painter gets
+    // from masking opaque white with it.
+    cairo_set_source(cr, pattern);
+    cairo_paint(cr);
     cairo_pattern_destroy(pattern);
     cairo_surface_destroy(image);
   }
