@@ -123,7 +123,8 @@ Renderer::Signature Renderer::signature() const {
   s.textures = gfx::Texture::changeEpoch();
   if (m_overlayState) s.overlay = m_overlayState();
   // A UI root's camera is a plain field that code may set without a setter; which camera draws which root is read.
-  for (const UiRoot* root : UiRoot::shownRoots(m_scene)) s.roots.emplace_back(root, root->drawingCamera());
+  Camera* mainCamera = Camera::main(m_scene);
+  for (const UiRoot* root : UiRoot::shownRoots(m_scene)) s.roots.emplace_back(root, root->drawingCamera(mainCamera));
   return s;
 }
 
