@@ -4,6 +4,7 @@
 #include "canvas/layerCreator.h"
 #include "catalog/CatalogRegistration.h"
 #include "document/CreationRegistration.h"
+#include "export/ExportRegistration.h"
 #include "gestures/GesturesRegistration.h"
 #include "platform/controls/ControlRegistration.h"
 #include "platform/render/RenderRegistration.h"
@@ -12,6 +13,7 @@
 #include "platform/views/ViewRegistration.h"
 #include "promo/PromoRegistration.h"
 #include "shell/ShellRegistration.h"
+#include "shell/ShellScreensRegistration.h"
 #include "text/TextRegistration.h"
 
 namespace letrova {
@@ -31,6 +33,8 @@ void ComponentCatalog::registerAll(ComponentRegistry& registry) {
   registerTextComponents(registry);
   registerGesturesComponents(registry);
   registerCatalogComponents(registry);
+  registerShellScreenComponents(registry);
+  registerExportComponents(registry);
   registerCreationComponents(registry);
   registerPromoComponents(registry);
 }

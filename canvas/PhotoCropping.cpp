@@ -6,7 +6,7 @@
 #include "canvas/PhotoImport.h"
 #include "platform/formats/FileIo.h"
 #include "platform/render/Camera.h"
-#include "platform/render/TransparencyCapture.h"
+#include "platform/render/TransparentCapture.h"
 #include "platform/scene/Awaitables.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneError.h"
@@ -67,7 +67,7 @@ Task PhotoCropping::capture() {
   const std::string path = croppingFolder() + "/crop_watermark_" + localTimeStamp() + ".png";
   const gfx::PixelRect rect = getRect();
   if (!camera) throw SceneError("PhotoCropping: 'camera' is not set");
-  const gfx::TexturePtr picture = TransparencyCapture::capture(*camera, rect);
+  const gfx::TexturePtr picture = captureTransparent(*camera, rect);
   atomicReplace(path, picture->encodePng());
   camera->node().setActive(false);
   if (auto* import = hubPart<PhotoImport>()) import->setImageTexture(path);

@@ -13,6 +13,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
 #include "platform/views/ImageView.h"
+#include "shell/Const.h"
 
 namespace letrova {
 
@@ -48,7 +49,13 @@ void PhotoImport::onPicturePicked(const std::optional<std::string>& path) {
 
 gfx::TexturePtr PhotoImport::loadPhoto(const std::string& path) {
   try {
-    return hub().scene().services().require<DeviceServices>().gallery->loadPictureTexture(path);
+    PictureFile file = hub().scene().services().require<DeviceServices>().gallery->loadPicture(path);
+    // A camera photo can be far larger than anything the canvas shows: it is scaled down on load to the longest side
+    // of the canvas at the export resolution, never refused for its size alone (JPEGs are turned by their EXIF
+    // orientation either way).
+    gfx::DecodeOptions options;
+    options.maxSide = kCanvasLongSide * Const::exportScale();
+    return gfx::Texture::decode(file.bytes, file.name, options);
   } catch (const std::exception& error) {
     hub().scene().log().warn(std::string("photo import: ") + error.what());
     return nullptr;

@@ -33,6 +33,8 @@ class PhotoImport : public HubPart {
   // Counts the photo layers made.
   int index = 0;
 
+  // The longest side of the reference canvas; photos are loaded at most this times the export scale on a side.
+  static constexpr int kCanvasLongSide = 1920;
   static constexpr const char* kPickerTitle = "Select a image";
   static constexpr const char* kPickerMimeType = "image/*";
   // The toast when the device offers no picker.

@@ -26,11 +26,9 @@ void Drafts::editDraft(const std::string& picturePath) {
   }
   if (editor.mainScreenCanvas) editor.mainScreenCanvas->setActive(false);
   DraftStore::openDraft(editor, picturePath);
-  // The reopened creation is where undo starts.
-  if (auto* history = editor.findPart<UndoHistory>()) {
-    history->clearHistory();
-    history->recordUndoStep();
-  }
+  // The reopened creation is where undo starts: the history takes it as its first step in the coming frame, once
+  // the new layers have settled (shown, bound to the pickers).
+  if (auto* history = editor.findPart<UndoHistory>()) history->clearHistory();
 }
 
 void Drafts::bind(PartBuilder<layerCreator, Drafts>& b) {

@@ -102,6 +102,15 @@ TEST_F(PhotoImportTest, APickOpensTheCropScreenWithOnePhotoOnBothShapes) {
   EXPECT_FALSE(editor->imageToZoomRect->texture());
 }
 
+// A camera photo larger than the canvas can show is scaled down on load, its aspect kept, rather than refused.
+TEST_F(PhotoImportTest, AHugePhotoIsScaledDownToTheCanvasOnLoad) {
+  pick(false, pictureFile("huge.png", 4000, 2000));
+  ASSERT_TRUE(editor->imageToZoom->texture());
+  EXPECT_EQ(editor->imageToZoom->texture()->width(), PhotoImport::kCanvasLongSide);
+  EXPECT_EQ(editor->imageToZoom->texture()->height(), PhotoImport::kCanvasLongSide / 2);
+  EXPECT_TRUE(cropScreenOpen());
+}
+
 TEST_F(PhotoImportTest, APickerAlreadyOpenOrMissingIsNoNewRequest) {
   photos().clickOnImgBtn(false);  // nothing queued: the scripted picker cannot open, as on a desktop without one
   EXPECT_EQ(toasts(), std::vector<std::string>{PhotoImport::kNoPickerMessage});
