@@ -19,15 +19,19 @@ namespace letrova {
 
 namespace {
 
-// The node and everything below it that a step compares: layout and fields, without the handles (the selection).
+// The node and everything below it that a step compares: layout and fields, without what follows the selection
+// (the handles, the text views' bindings to the colour pickers).
 Json stateOf(const Node& node, const ComponentRegistry& registry) {
   Json out = Json::object();
   out["n"] = node.name();
   out["a"] = node.activeSelf();
   out["p"] = nodePropertiesJson(node);
   Json components = Json::array();
-  for (const Component* c : node.components())
-    if (registry.typeOf(*c)) components.push_back(registry.fieldsJson(*c));
+  for (const Component* c : node.components()) {
+    // A text view's binding to the colour pickers follows the selection; it is not part of the look.
+    if (!registry.typeOf(*c) || registry.nameOf(*c) == "ColorPickerBinding") continue;
+    components.push_back(registry.fieldsJson(*c));
+  }
   out["c"] = std::move(components);
   Json children = Json::array();
   for (const Node* child : node.children())
@@ -62,7 +66,7 @@ void UndoHistory::onFrame() {
     return;
   }
   if (m_steps.empty()) {
-    m_steps.push_back(takeStep());
+    m_steps.push_back(takeStep(currentKeys()));
     m_current = 0;
     showAvailability();
     return;
@@ -77,31 +81,41 @@ void UndoHistory::onFrame() {
   }
 }
 
-std::string UndoHistory::canvasKey() const {
-  const layerCreator& editor = hub();
-  const ComponentRegistry& registry = hub().scene().registry();
-  Json state = Json::array({pictureState(editor.bgParent.get()), pictureState(editor.frameImg.get())});
-  if (editor.videoArea) {
-    const auto& children = editor.videoArea->children();
-    for (std::size_t i = 1; i < children.size(); ++i)
-      if (!children[i]->destroyRequested()) state.push_back(stateOf(*children[i], registry));
-  }
-  return state.dump();
+std::vector<Node*> UndoHistory::liveLayers() const {
+  std::vector<Node*> out;
+  if (!hub().videoArea) return out;
+  const auto& children = hub().videoArea->children();
+  for (std::size_t i = 1; i < children.size(); ++i)
+    if (!children[i]->destroyRequested()) out.push_back(children[i]);
+  return out;
 }
 
-std::unique_ptr<UndoHistory::Step> UndoHistory::takeStep() {
+UndoHistory::Keys UndoHistory::currentKeys() const {
+  const layerCreator& editor = hub();
+  const ComponentRegistry& registry = hub().scene().registry();
+  Keys keys;
+  keys.pictures = Json::array({pictureState(editor.bgParent.get()), pictureState(editor.frameImg.get())}).dump();
+  for (const Node* layer : liveLayers()) keys.layers.push_back(stateOf(*layer, registry).dump());
+  return keys;
+}
+
+std::string UndoHistory::canvasKey() const {
+  const Keys keys = currentKeys();
+  std::string key = keys.pictures;
+  for (const std::string& layer : keys.layers) key += "\n" + layer;
+  return key;
+}
+
+std::unique_ptr<UndoHistory::Step> UndoHistory::takeStep(Keys keys) {
   layerCreator& editor = hub();
   auto step = std::make_unique<Step>();
-  step->key = canvasKey();
+  step->keys = std::move(keys);
   if (ImageView* bg = editor.bgParent.get()) step->background = {bg->color(), bg->texture()};
   if (ImageView* frame = editor.frameImg.get()) step->frame = {frame->color(), frame->texture()};
   Node& copies = m_holder->createChild("Step");
-  const auto& children = editor.videoArea->children();
-  for (std::size_t i = 1; i < children.size(); ++i) {
-    Node& layer = *children[i];
-    if (layer.destroyRequested()) continue;
-    clone(layer, copies);
-    objectEdit* edit = layer.getComponent<objectEdit>();
+  for (Node* layer : liveLayers()) {
+    clone(*layer, copies);
+    objectEdit* edit = layer->getComponent<objectEdit>();
     Node* row = edit ? edit->targetScrolObct.get() : nullptr;
     if (row && !row->destroyRequested())
       clone(*row, copies);
@@ -112,7 +126,7 @@ std::unique_ptr<UndoHistory::Step> UndoHistory::takeStep() {
   return step;
 }
 
-void UndoHistory::restore(const Step& step) {
+void UndoHistory::restore(const Step& step, const Keys& current) {
   layerCreator& editor = hub();
   if (auto* selection = hubPart<LayerSelection>()) selection->resetBoxLayer(0, true, false, false);
   if (ImageView* bg = editor.bgParent.get()) {
@@ -123,28 +137,41 @@ void UndoHistory::restore(const Step& step) {
     frame->setColor(step.frame.color);
     frame->setTexture(step.frame.texture);
   }
-  // Today's layers and rows go at the end of the frame; the step's copies take their places now.
-  const auto& children = editor.videoArea->children();
-  for (std::size_t i = 1; i < children.size(); ++i) {
-    Node& layer = *children[i];
-    if (layer.destroyRequested()) continue;
-    if (objectEdit* edit = layer.getComponent<objectEdit>())
-      if (Node* row = edit->targetScrolObct.get()) destroy(*row);
-    destroy(layer);
-  }
+  const std::vector<Node*> live = liveLayers();
   const auto& copies = step.copies->children();
-  for (std::size_t i = 0; i + 1 < copies.size(); i += 2) {
-    Node& layer = clone(*copies[i], *editor.videoArea);
-    Node* row = nullptr;
-    if (copies[i + 1]->name() != "NoRow" && editor.textElementInScrollerParent)
-      row = &clone(*copies[i + 1], *editor.textElementInScrollerParent);
-    if (objectEdit* edit = layer.getComponent<objectEdit>()) {
-      edit->targetScrolObct = row;
-      edit->canvas = editor.layerAreaRoot();
-    }
-    if (row)
-      if (TextElementLayer* entry = row->getComponent<TextElementLayer>()) entry->targetObject = &layer;
+  // With as many layers as the step, only the layers that differ are replaced, in their places: the others keep
+  // their nodes (and what the renderer keeps of them). Otherwise every layer is replaced.
+  const bool inPlace = live.size() == step.keys.layers.size() && current.layers.size() == live.size();
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    if (inPlace && current.layers[i] == step.keys.layers[i]) continue;
+    Node& old = *live[i];
+    const int layerIndex = old.siblingIndex();
+    Node* oldRow = nullptr;
+    if (objectEdit* edit = old.getComponent<objectEdit>()) oldRow = edit->targetScrolObct.get();
+    const int rowIndex = oldRow ? oldRow->siblingIndex() : -1;
+    if (oldRow) destroy(*oldRow);
+    destroy(old);  // at the end of the frame; the copy takes its place now
+    if (inPlace) place(*copies[2 * i], *copies[2 * i + 1], layerIndex, rowIndex);
   }
+  if (!inPlace)
+    for (std::size_t i = 0; i + 1 < copies.size(); i += 2) place(*copies[i], *copies[i + 1], -1, -1);
+}
+
+void UndoHistory::place(const Node& layerCopy, const Node& rowCopy, int layerIndex, int rowIndex) {
+  layerCreator& editor = hub();
+  Node& layer = clone(layerCopy, *editor.videoArea);
+  if (layerIndex >= 0) layer.setSiblingIndex(layerIndex);
+  Node* row = nullptr;
+  if (rowCopy.name() != "NoRow" && editor.textElementInScrollerParent) {
+    row = &clone(rowCopy, *editor.textElementInScrollerParent);
+    if (rowIndex >= 0) row->setSiblingIndex(rowIndex);
+  }
+  if (objectEdit* edit = layer.getComponent<objectEdit>()) {
+    edit->targetScrolObct = row;
+    edit->canvas = editor.layerAreaRoot();
+  }
+  if (row)
+    if (TextElementLayer* entry = row->getComponent<TextElementLayer>()) entry->targetObject = &layer;
 }
 
 void UndoHistory::dropStep(Step& step) {
@@ -153,21 +180,22 @@ void UndoHistory::dropStep(Step& step) {
 
 void UndoHistory::recordUndoStep() { recordIfChanged(); }
 
-bool UndoHistory::recordIfChanged() {
+bool UndoHistory::recordIfChanged() { return recordIfChanged(currentKeys()); }
+
+bool UndoHistory::recordIfChanged(const Keys& current) {
   if (!editorOpen()) return false;
   if (m_steps.empty()) {
-    m_steps.push_back(takeStep());
+    m_steps.push_back(takeStep(current));
     m_current = 0;
     showAvailability();
     return false;
   }
-  const std::string key = canvasKey();
-  if (key == m_steps[m_current]->key) return false;
+  if (current == m_steps[m_current]->keys) return false;
   while (m_steps.size() > m_current + 1) {
     dropStep(*m_steps.back());
     m_steps.pop_back();
   }
-  m_steps.push_back(takeStep());
+  m_steps.push_back(takeStep(current));
   while (m_steps.size() > kMaxSteps + 1) {
     dropStep(*m_steps.front());
     m_steps.pop_front();
@@ -179,18 +207,20 @@ bool UndoHistory::recordIfChanged() {
 
 void UndoHistory::undo() {
   // An edit not yet recorded (no gesture ended it) is a step of its own, so that undo takes back just that.
-  recordIfChanged();
+  const Keys current = currentKeys();
+  recordIfChanged(current);
   if (!canUndo()) return;
   --m_current;
-  restore(*m_steps[m_current]);
+  restore(*m_steps[m_current], current);
   showAvailability();
 }
 
 void UndoHistory::redo() {
   // An edit made after an undo and not yet recorded replaces the steps ahead, as any new edit does.
-  if (recordIfChanged() || !canRedo()) return;
+  const Keys current = currentKeys();
+  if (recordIfChanged(current) || !canRedo()) return;
   ++m_current;
-  restore(*m_steps[m_current]);
+  restore(*m_steps[m_current], current);
   showAvailability();
 }
 

@@ -19,6 +19,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas/HubPart.h"
 #include "platform/geometry/Color.h"
@@ -64,8 +65,15 @@ class UndoHistory : public HubPart {
     Color color;
     gfx::TexturePtr texture;
   };
+  // The canvas's state as text: the background and frame, and each layer (in drawing order) on its own, so that a
+  // step can be restored by replacing only the layers that differ.
+  struct Keys {
+    std::string pictures;
+    std::vector<std::string> layers;
+    bool operator==(const Keys&) const = default;
+  };
   struct Step {
-    std::string key;
+    Keys keys;
     Picture background;
     Picture frame;
     NodeRef copies;  // a hidden node: child 2i is layer i, child 2i + 1 its row (or an empty node)
@@ -74,8 +82,14 @@ class UndoHistory : public HubPart {
   bool editorOpen() const;
   // recordUndoStep; true when a step was added.
   bool recordIfChanged();
-  std::unique_ptr<Step> takeStep();
-  void restore(const Step& step);
+  bool recordIfChanged(const Keys& current);
+  Keys currentKeys() const;
+  std::vector<Node*> liveLayers() const;
+  std::unique_ptr<Step> takeStep(Keys keys);
+  // The canvas becomes step; current is its state now.
+  void restore(const Step& step, const Keys& current);
+  // A copy of a layer and its row onto the canvas, at the given places (-1: last).
+  void place(const Node& layerCopy, const Node& rowCopy, int layerIndex, int rowIndex);
   void dropStep(Step& step);
   void showAvailability();
 

@@ -67,6 +67,8 @@ class ArcBench : public MeshEffect {
     radius = r;
     setVerticesDirty();
   }
+  // Registered, so that the undo history can copy the layers that carry it.
+  static void bind(ClassBuilder<ArcBench>& b) { b.field("radius", &ArcBench::radius); }
   void modifyMesh(std::vector<Vertex>& verts) override {
     for (Vertex& v : verts) {
       const double angle = v.x / radius;
@@ -81,6 +83,7 @@ class ArcBench : public MeshEffect {
 class Editor {
  public:
   Editor() : m_assembly({1080.0f, 1920.0f}, AppAssembly::Devices::Scripted) {
+    m_assembly.app().registry().registerComponent<ArcBench>("ArcBench");
     m_assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
     std::string script = "seconds 5.5\ntap /mainScreenCanvas/BlankCreation\n";
     for (int i = 0; i < kLayers; ++i) {
