@@ -1,5 +1,6 @@
 #include "platform/gfx/Painter.h"
 
+#include "platform/gfx/BoxBlur.h"
 #include "platform/gfx/CairoStateGuard.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/TextureSurfaceCache.h"
@@ -149,17 +150,46 @@ void Painter::drawTexture(const Texture& texture, const Rect& rect, const Affine
   }
 }
 
-void Painter::drawText(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow) {
+void Painter::drawText(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow,
+                       const Color* outline) {
   if (geometry.empty() || !geometry.atlas) {
     return;
   }
+  const bool outlined = outline != nullptr && !geometry.outlines.empty();
+  // The shadow of outlined text is the shadow of the letters with their outline.
+  const GlyphImage shape = outlined ? GlyphImage::Outline : GlyphImage::Fill;
   if (shadow != nullptr && shadow->enabled && shadow->color.a > 0.0f) {
-    drawQuads(geometry, toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY}), shadow);
+    const Affine2D shadowToScreen = toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY});
+    const float blurPixels = shadow->blur * std::hypot(toScreen.a, toScreen.b);
+    if (blurPixels >= 0.5f && std::isfinite(blurPixels)) {
+      drawBlurredQuads(geometry, shadowToScreen, shadow->color, shape, blurPixels);
+    } else {
+      drawQuads(geometry, shadowToScreen, &shadow->color, shape);
+    }
   }
-  drawQuads(geometry, toScreen, nullptr);
+  if (outlined && outline->a > 0.0f) {
+    drawQuads(geometry, toScreen, outline, GlyphImage::Outline);
+  }
+  drawQuads(geometry, toScreen, nullptr, GlyphImage::Fill);
 }
 
-void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow) {
+void Painter::drawBlurredQuads(const TextGeometry& geometry, const Affine2D& toScreen, const Color& paint,
+                               GlyphImage image, float blurPixels) {
+  // The blur spreads ink about three radii (three box passes); the group covers that much around the text.
+  const Rect area = grow(bounds(geometry, toScreen), blurPixels * 3.0f);
+  pushGroup(area);
+  drawQuads(geometry, toScreen, &paint, image);
+  cairo_surface_t* target = cairo_get_group_target(m_cr);
+  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
+    cairo_surface_flush(target);
+    boxBlurPremultiplied(cairo_image_surface_get_data(target), cairo_image_surface_get_width(target),
+                         cairo_image_surface_get_height(target), cairo_image_surface_get_stride(target), blurPixels);
+    cairo_surface_mark_dirty(target);
+  }
+  popGroup(1.0f);
+}
+
+void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const Color* paint, GlyphImage image) {
   cairo_surface_t* atlasSurface = geometry.atlas->surface();
   const int atlasWidth = geometry.atlas->width();
   const int atlasHeight = geometry.atlas->height();
@@ -174,9 +204,10 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, 
     const TextVertex& bottomRight = v[2];
     const TextVertex& bottomLeft = v[4];
     std::array<Color, 4> corners{topLeft.color, topRight.color, bottomRight.color, bottomLeft.color};
-    if (shadow != nullptr) {
+    if (paint != nullptr) {
+      // A shadow or an outline: one colour, its alpha following each vertex's.
       for (Color& c : corners) {
-        c = {shadow->color.r, shadow->color.g, shadow->color.b, shadow->color.a * c.a};
+        c = {paint->r, paint->g, paint->b, paint->a * c.a};
       }
     }
     if (std::all_of(corners.begin(), corners.end(), [](const Color& c) { return !(c.a > 0.0f); })) {
@@ -200,7 +231,21 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, 
                    (topRight.y - topLeft.y) / static_cast<float>(glyphWidth)};
     const Vec2 ey1{(bottomLeft.x - topLeft.x) / static_cast<float>(glyphHeight),
                    (bottomLeft.y - topLeft.y) / static_cast<float>(glyphHeight)};
-    const Affine2D glyphToDevice = device * Affine2D::fromBasis(origin, ex1, ey1);
+    Affine2D glyphToDevice = device * Affine2D::fromBasis(origin, ex1, ey1);
+    PixelRect source{sx, sy, glyphWidth, glyphHeight};
+    if (image == GlyphImage::Outline) {
+      if (q >= geometry.outlines.size()) {
+        continue;
+      }
+      // The outline image lies in the same glyph pixel grid, moved by its offset.
+      const GlyphOutline& ring = geometry.outlines[q];
+      source = ring.atlasRect;
+      glyphToDevice =
+          glyphToDevice * Affine2D::translation({static_cast<float>(ring.offsetX), static_cast<float>(ring.offsetY)});
+      if (source.width <= 0 || source.height <= 0) {
+        continue;
+      }
+    }
     if (!glyphToDevice.isInvertible()) {
       continue;
     }
@@ -226,7 +271,8 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, 
       cairo_mesh_pattern_end_patch(mesh);
       cairo_set_source(m_cr, mesh);
     }
-    cairo_surface_t* glyph = cairo_surface_create_for_rectangle(atlasSurface, sx, sy, glyphWidth, glyphHeight);
+    cairo_surface_t* glyph =
+        cairo_surface_create_for_rectangle(atlasSurface, source.x, source.y, source.width, source.height);
     cairo_pattern_t* coverage = cairo_pattern_create_for_surface(glyph);
     // Glyph images are made at about the drawing scale (TextSettings::rasterScale); bilinear suffices and
     // stays on pixman's fast paths.
@@ -342,10 +388,13 @@ Rect Painter::bounds(const Rect& rect, const Affine2D& toScreen) {
 }
 
 Rect Painter::bounds(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow) {
-  const Rect local = geometry.bounds();
+  const Rect local = geometry.inkBounds();
   Rect box = bounds(local, toScreen);
   if (shadow != nullptr && shadow->enabled) {
-    box = unite(box, bounds(local, toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY})));
+    const Rect shadowBox = bounds(local, toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY}));
+    // A blurred shadow spreads about three radii past its glyphs.
+    const float spread = std::max(shadow->blur, 0.0f) * 3.0f * std::hypot(toScreen.a, toScreen.b);
+    box = unite(box, std::isfinite(spread) ? grow(shadowBox, spread) : shadowBox);
   }
   // Filtering lets ink reach about a pixel past the quads.
   return grow(box, 1.0f);
