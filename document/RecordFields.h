@@ -34,7 +34,7 @@ inline constexpr std::array<Field<StickersDetails>, 7> kStickersDetailsFields{{
     {"stickerHeight", &StickersDetails::stickerHeight},
 }};
 
-inline constexpr std::array<Field<TextDetails>, 22> kTextDetailsFields{{
+inline constexpr std::array<Field<TextDetails>, 24> kTextDetailsFields{{
     {"maskImg", &TextDetails::maskImg},
     {"fontName", &TextDetails::fontName},
     {"isEnableShadow", &TextDetails::isEnableShadow},
@@ -57,6 +57,8 @@ inline constexpr std::array<Field<TextDetails>, 22> kTextDetailsFields{{
     {"scale", &TextDetails::scale},
     {"textWidth", &TextDetails::textWidth},
     {"indexNo", nullptr, &TextDetails::indexNo},
+    {"outlineWidth", &TextDetails::outlineWidth},
+    {"outlineColor", &TextDetails::outlineColor},
 }};
 
 }  // namespace letrova::recordfields
