@@ -1,18 +1,16 @@
 #include "app/ComponentCatalog.h"
 
-#include "canvas/MainAreaDetector.h"
-#include "canvas/TextElementLayer.h"
+#include "canvas/CanvasRegistration.h"
 #include "canvas/layerCreator.h"
-#include "canvas/objectEdit.h"
-#include "catalog/TamplateData.h"
-#include "gestures/DragNMove.h"
+#include "catalog/CatalogRegistration.h"
+#include "gestures/GesturesRegistration.h"
 #include "platform/controls/ControlRegistration.h"
 #include "platform/render/RenderRegistration.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/screen/ActiveSwitch.h"
 #include "platform/views/ViewRegistration.h"
-#include "text/ColorController.h"
-#include "text/ColorPickerBinding.h"
+#include "shell/ShellRegistration.h"
+#include "text/TextRegistration.h"
 
 namespace letrova {
 
@@ -23,15 +21,14 @@ void ComponentCatalog::registerAll(ComponentRegistry& registry) {
   registerRenderComponents(registry);
   registry.registerComponent<ActiveSwitch>("ActiveSwitch");
 
-  // ---- The app's own components (shell, catalog, document, canvas, text, gestures, export, promo) ----
+  // ---- The editor controller, then each folder's components and its parts on the controller, in this order
+  // (the order in which the parts' lifecycle calls run) ----
   registry.registerComponent<layerCreator>("layerCreator");
-  registry.registerComponent<TamplateData>("TamplateData");
-  registry.registerComponent<objectEdit>("objectEdit");
-  registry.registerComponent<TextElementLayer>("TextElementLayer");
-  registry.registerComponent<MainAreaDetector>("MainAreaDetector");
-  registry.registerComponent<ColorPickerBinding>("ColorPickerBinding");
-  registry.registerComponent<ColorController>("ColorController");
-  registry.registerComponent<DragNMove>("DragNMove");
+  registerShellComponents(registry);
+  registerCanvasComponents(registry);
+  registerTextComponents(registry);
+  registerGesturesComponents(registry);
+  registerCatalogComponents(registry);
 }
 
 }  // namespace letrova

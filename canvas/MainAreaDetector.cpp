@@ -1,6 +1,6 @@
 #include "canvas/MainAreaDetector.h"
 
-#include "canvas/layerCreator.h"
+#include "canvas/LayerSelection.h"
 
 namespace letrova {
 
@@ -9,7 +9,7 @@ void MainAreaDetector::OnPointerClick(const PointerEvent& /*event*/) {
     if (Toggle* toggle = layerSelectionPopup.get()) toggle->setIsOn(false);
     return;
   }
-  if (layerCreator* editor = layerCreator::_instance.get()) editor->resetBoxLayer(0, true, false, false);
+  if (auto* selection = hubPart<LayerSelection>()) selection->resetBoxLayer(0, true, false, false);
 }
 
 void MainAreaDetector::bind(ClassBuilder<MainAreaDetector>& b) {

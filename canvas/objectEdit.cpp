@@ -1,6 +1,7 @@
 #include "canvas/objectEdit.h"
 
-#include "canvas/layerCreator.h"
+#include "canvas/LayerOperations.h"
+#include "canvas/LayerSelection.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 
@@ -17,25 +18,21 @@ void objectEdit::setText(const std::string& text, UiRoot* c, Node* obj, int /*in
   for (const Ref<TextView>& view : editText) {
     if (view) view->setText(text);
   }
-  if (layerCreator* editor = layerCreator::_instance.get()) {
-    editor->resetBoxLayer(node().siblingIndex(), false, false, false);
-  }
+  if (auto* selection = hubPart<LayerSelection>()) selection->resetBoxLayer(node().siblingIndex(), false, false, false);
 }
 
 void objectEdit::closeBtn() {
-  if (layerCreator* editor = layerCreator::_instance.get()) {
-    editor->resetBoxLayer(0, true, false, false);
-  }
+  if (auto* selection = hubPart<LayerSelection>()) selection->resetBoxLayer(0, true, false, false);
   if (Node* row = targetScrolObct.get()) destroy(*row);
   destroy(node());
 }
 
 void objectEdit::editTextBtn() {
-  if (layerCreator* editor = layerCreator::_instance.get()) editor->editText();
+  if (auto* layers = hubPart<LayerOperations>()) layers->editText();
 }
 
 void objectEdit::rotateButton() {
-  if (layerCreator* editor = layerCreator::_instance.get()) editor->editText();
+  if (auto* layers = hubPart<LayerOperations>()) layers->editText();
 }
 
 void objectEdit::bind(ClassBuilder<objectEdit>& b) {

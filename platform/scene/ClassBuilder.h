@@ -42,6 +42,33 @@ class Task;
 namespace detail {
 // Starts a Task returned by an operation called by name, owned by its component (defined with the tasks).
 void startOperationTask(Component& owner, Task task, const std::string& operationName);
+
+template <class V>
+V convertArgument(const std::vector<Argument>& args, std::size_t index) {
+  try {
+    return args[index].as<V>();
+  } catch (const SceneError& e) {
+    throw ArgumentMismatch{index, e.what()};
+  }
+}
+
+// Calls self.*function with the arguments converted to the parameter types; a returned Task is owned by owner
+// (the component itself, or the component a part belongs to).
+template <class R, class... A, class Self, class F, std::size_t... I>
+void callOperation(Self& self, Component& owner, F function, const std::string& opName,
+                   const std::vector<Argument>& args, std::index_sequence<I...>) {
+  // Braced initialisation converts the arguments in order, so the first bad one is the one reported.
+  std::tuple<std::remove_cvref_t<A>...> values{convertArgument<std::remove_cvref_t<A>>(args, I)...};
+  std::apply(
+      [&](auto&... v) {
+        if constexpr (std::is_void_v<R>) {
+          (self.*function)(v...);
+        } else {
+          startOperationTask(owner, (self.*function)(v...), opName);
+        }
+      },
+      values);
+}
 }  // namespace detail
 
 template <class T>
@@ -107,35 +134,10 @@ class ClassBuilder {
     static_assert(std::is_void_v<R> || std::is_same_v<R, Task>, "operations return void or Task");
     std::string opName = name;
     OperationInfo::Invoker invoker = [function, opName](Component& c, const std::vector<Argument>& args) {
-      call<R, A...>(static_cast<T&>(c), function, opName, args, std::index_sequence_for<A...>{});
+      detail::callOperation<R, A...>(static_cast<T&>(c), c, function, opName, args, std::index_sequence_for<A...>{});
     };
     m_type.addOperation(OperationInfo(std::move(name), {FieldTraits<std::remove_cvref_t<A>>::kTypeName...},
                                       std::move(parameterNames), std::move(invoker)));
-  }
-
-  template <class R, class... A, class F, std::size_t... I>
-  static void call(T& self, F function, const std::string& opName, const std::vector<Argument>& args,
-                   std::index_sequence<I...>) {
-    // Braced initialisation converts the arguments in order, so the first bad one is the one reported.
-    std::tuple<std::remove_cvref_t<A>...> values{convert<std::remove_cvref_t<A>>(args, I)...};
-    std::apply(
-        [&](auto&... v) {
-          if constexpr (std::is_void_v<R>) {
-            (self.*function)(v...);
-          } else {
-            detail::startOperationTask(self, (self.*function)(v...), opName);
-          }
-        },
-        values);
-  }
-
-  template <class V>
-  static V convert(const std::vector<Argument>& args, std::size_t index) {
-    try {
-      return args[index].as<V>();
-    } catch (const SceneError& e) {
-      throw ArgumentMismatch{index, e.what()};
-    }
   }
 
   ComponentType& m_type;

@@ -36,6 +36,14 @@ const ComponentType& ComponentRegistry::add(std::unique_ptr<ComponentType> type)
   return *added;
 }
 
+ComponentType& ComponentRegistry::mutableType(std::type_index type) {
+  for (const auto& t : m_types) {
+    if (t->cppType() == type) return *t;
+  }
+  throw SceneError(std::string("no component type is registered for ") + type.name() +
+                   " (register it before its parts)");
+}
+
 const ComponentType* ComponentRegistry::find(std::string_view name) const {
   const auto it = m_byName.find(name);
   return it == m_byName.end() ? nullptr : it->second;

@@ -15,6 +15,7 @@
 
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/ComponentType.h"
+#include "platform/scene/PartBuilder.h"
 
 namespace letrova {
 
@@ -41,6 +42,20 @@ class ComponentRegistry {
       T::bind(builder);
     }
     return add(std::move(type));
+  }
+
+  // Adds part P to the registered composed type Owner: P's fields and operations (its static
+  // bind(PartBuilder<Owner, P>&)) join Owner's, and every Owner made from now on gets its own P, after the parts
+  // added before it. Throws SceneError when Owner is not registered, P is added twice or a name is taken.
+  template <class Owner, class P>
+  void addPart() {
+    static_assert(std::is_default_constructible_v<P>, "parts must be default-constructible");
+    ComponentType& type = mutableType(std::type_index(typeid(Owner)));
+    type.addPart(std::type_index(typeid(P)), [] { return std::unique_ptr<ComponentPart>(new P()); });
+    if constexpr (requires(PartBuilder<Owner, P> & b) { P::bind(b); }) {
+      PartBuilder<Owner, P> builder(type);
+      P::bind(builder);
+    }
   }
 
   // The type registered under name, or nullptr.
@@ -83,6 +98,8 @@ class ComponentRegistry {
 
  private:
   const ComponentType& add(std::unique_ptr<ComponentType> type);
+  // The registered type for this C++ type; throws SceneError when there is none.
+  ComponentType& mutableType(std::type_index type);
   const ComponentType& requireTypeOf(const Component& component) const;
   std::string where(const Component& component) const;
 

@@ -1,8 +1,31 @@
 #include "platform/scene/ComponentType.h"
 
+#include "platform/scene/ComponentPart.h"
 #include "platform/scene/SceneError.h"
 
 namespace letrova {
+
+std::unique_ptr<Component> ComponentType::create() const {
+  std::unique_ptr<Component> made = m_factory();
+  if (!m_parts.empty()) {
+    auto* composed = dynamic_cast<ComposedComponent*>(made.get());
+    if (!composed) throw SceneError(m_name + ": parts are registered but the type is not a ComposedComponent");
+    for (const PartType& part : m_parts) composed->installPart(part.cppType, part.factory());
+  }
+  return made;
+}
+
+bool ComponentType::hasPart(std::type_index cppType) const {
+  for (const PartType& part : m_parts) {
+    if (part.cppType == cppType) return true;
+  }
+  return false;
+}
+
+void ComponentType::addPart(std::type_index cppType, PartFactory factory) {
+  if (hasPart(cppType)) throw SceneError(m_name + ": part " + cppType.name() + " is registered twice");
+  m_parts.push_back({cppType, std::move(factory)});
+}
 
 const FieldInfo* ComponentType::field(std::string_view name) const {
   for (const FieldInfo& f : m_fields) {

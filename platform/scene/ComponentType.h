@@ -13,6 +13,7 @@
 namespace letrova {
 
 class Component;
+class ComponentPart;
 
 // A registered component type: its name, how to make one, and its fields and operations in registration order.
 class ComponentType {
@@ -25,8 +26,8 @@ class ComponentType {
   // The registered name (what the screen description and the driver use).
   const std::string& name() const { return m_name; }
   std::type_index cppType() const { return m_cppType; }
-  // A new default-constructed component of this type, not attached to any node.
-  std::unique_ptr<Component> create() const { return m_factory(); }
+  // A new default-constructed component of this type, not attached to any node, with every registered part.
+  std::unique_ptr<Component> create() const;
 
   const std::vector<FieldInfo>& fields() const { return m_fields; }
   // The field with this name, or nullptr.
@@ -35,9 +36,20 @@ class ComponentType {
   // The operation with this name, or nullptr.
   const OperationInfo* operation(std::string_view name) const;
 
-  // Used by ClassBuilder; a repeated name throws SceneError.
+  // Used by ClassBuilder and PartBuilder; a repeated name throws SceneError.
   void addField(FieldInfo field);
   void addOperation(OperationInfo operation);
+
+  // Parts of a composed component type (ComponentPart.h), in registration order.
+  using PartFactory = std::function<std::unique_ptr<ComponentPart>()>;
+  struct PartType {
+    std::type_index cppType;
+    PartFactory factory;
+  };
+  const std::vector<PartType>& parts() const { return m_parts; }
+  bool hasPart(std::type_index cppType) const;
+  // Used by ComponentRegistry::addPart; a part registered twice throws SceneError.
+  void addPart(std::type_index cppType, PartFactory factory);
 
  private:
   std::string m_name;
@@ -45,6 +57,7 @@ class ComponentType {
   Factory m_factory;
   std::vector<FieldInfo> m_fields;
   std::vector<OperationInfo> m_operations;
+  std::vector<PartType> m_parts;
 };
 
 }  // namespace letrova

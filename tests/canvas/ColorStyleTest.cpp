@@ -54,11 +54,11 @@ class ColorStyleTest : public EditorScene {
 
 TEST_F(ColorStyleTest, PerLetterColoursCycleOverEveryViewAndHideThePattern) {
   showPattern();
-  editor->resetSeperateTextColor({kRed, kGreen, kBlue});
+  colors().resetSeperateTextColor({kRed, kGreen, kBlue});
   const std::string tagged =
       "<color=#FF0000FF>A</color><color=#00FF00FF>B</color><color=#0000FFFF>C</color>"
       "<color=#FF0000FF>D</color><color=#00FF00FF>E</color>";
-  EXPECT_EQ(editor->newText, tagged);
+  EXPECT_EQ(colors().newText, tagged);
   for (std::size_t j = 0; j < edit(layer).editText.size(); ++j) {
     TextView& v = view(layer, j);
     EXPECT_EQ(v.text(), tagged) << j;
@@ -75,30 +75,30 @@ TEST_F(ColorStyleTest, PerLetterColoursCycleOverEveryViewAndHideThePattern) {
 }
 
 TEST_F(ColorStyleTest, PerLetterColoursTwiceDoNotNestAndOneColourColoursAll) {
-  editor->resetSeperateTextColor({kRed, kGreen});
-  editor->resetSeperateTextColor({kBlue});
+  colors().resetSeperateTextColor({kRed, kGreen});
+  colors().resetSeperateTextColor({kBlue});
   EXPECT_EQ(view(layer, 0).text(),
             "<color=#0000FFFF>A</color><color=#0000FFFF>B</color><color=#0000FFFF>C</color>"
             "<color=#0000FFFF>D</color><color=#0000FFFF>E</color>");
-  EXPECT_THROW(editor->resetSeperateTextColor({}), std::invalid_argument);
+  EXPECT_THROW(colors().resetSeperateTextColor({}), std::invalid_argument);
   EXPECT_EQ(view(layer, 0).text().find("<color=#0000FFFF>A"), 0u);
 }
 
 TEST_F(ColorStyleTest, SpacesAndLineBreaksTakeAColour) {
   view(layer, 0).setText("a b\nc");
-  editor->resetSeperateTextColor({kRed, kGreen});
+  colors().resetSeperateTextColor({kRed, kGreen});
   EXPECT_EQ(view(layer, 0).text(),
             "<color=#FF0000FF>a</color><color=#00FF00FF> </color><color=#FF0000FF>b</color>"
             "<color=#00FF00FF>\n</color><color=#FF0000FF>c</color>");
 }
 
 TEST_F(ColorStyleTest, SolidColourSkipsTransparentViewsAndStripsTags) {
-  editor->resetSeperateTextColor({kRed, kGreen});
+  colors().resetSeperateTextColor({kRed, kGreen});
   view(layer, kTransparent).setColor(Color{1, 1, 1, 0});
   const std::string transparentText = view(layer, kTransparent).text();
   showPattern();
 
-  editor->changeFontColor(kBlue);
+  colors().changeFontColor(kBlue);
   for (std::size_t j = 0; j < kTransparent; ++j) {
     TextView& v = view(layer, j);
     EXPECT_EQ(v.text(), "ABCDE") << j;
@@ -115,11 +115,11 @@ TEST_F(ColorStyleTest, SolidColourSkipsTransparentViewsAndStripsTags) {
 }
 
 TEST_F(ColorStyleTest, GradientStripsEveryViewButRecoloursOnlyVisibleOnes) {
-  editor->resetSeperateTextColor({kRed});
+  colors().resetSeperateTextColor({kRed});
   view(layer, kTransparent).setColor(Color{1, 1, 1, 0});
   showPattern();
 
-  editor->changeFontColorGradient(nullptr, "Diagonal", "FF0000", "00FF0080", "0000FF", "not a colour");
+  colors().changeFontColorGradient(nullptr, "Diagonal", "FF0000", "00FF0080", "0000FF", "not a colour");
   for (std::size_t j = 0; j < kTransparent; ++j) {
     TextView& v = view(layer, j);
     EXPECT_EQ(v.text(), "ABCDE") << j;
@@ -136,27 +136,27 @@ TEST_F(ColorStyleTest, GradientStripsEveryViewButRecoloursOnlyVisibleOnes) {
   EXPECT_EQ(clear.color(), (Color{1, 1, 1, 0}));
   EXPECT_EQ(gradientOf(clear), nullptr);
   EXPECT_EQ(patternShown(), (std::vector<bool>{false, false, false, false}));
-  EXPECT_EQ(editor->gradient.get(), gradientOf(view(layer, 2)));
+  EXPECT_EQ(colors().gradient.get(), gradientOf(view(layer, 2)));
 }
 
 TEST_F(ColorStyleTest, GradientFromATemplateThenSolidLeavesWhiteGradientColours) {
   Node& holder = at("/EditingScreen/Overlays/Panels/FontGradientColorPopup/Gradient4/Label");
   const GradientEffect& templ = *holder.getComponent<GradientEffect>();
-  editor->changeFontColorGradient(&templ, "", "", "", "", "");
+  colors().changeFontColorGradient(&templ, "", "", "", "", "");
   EXPECT_EQ(gradientOf(view(layer, 0))->direction(), templ.direction());
   EXPECT_EQ(gradientOf(view(layer, 0))->color4(), templ.color4());
 
-  editor->changeFontColor(kGreen);
+  colors().changeFontColor(kGreen);
   GradientEffect& g = *gradientOf(view(layer, 0));
   EXPECT_TRUE(isWhite(g));
   EXPECT_EQ(view(layer, 0).color(), kGreen);
 }
 
 TEST_F(ColorStyleTest, AnUnknownDirectionFailsAtTheFirstViewItWouldRecolour) {
-  editor->resetSeperateTextColor({kRed, kGreen});
+  colors().resetSeperateTextColor({kRed, kGreen});
   const std::string tagged = view(layer, 1).text();
   try {
-    editor->changeFontColorGradient(nullptr, "horizontal", "FF0000", "00FF00", "", "");
+    colors().changeFontColorGradient(nullptr, "horizontal", "FF0000", "00FF00", "", "");
     FAIL() << "no error";
   } catch (const SceneError& e) {
     EXPECT_NE(std::string(e.what()).find("horizontal"), std::string::npos) << e.what();
@@ -171,14 +171,14 @@ TEST_F(ColorStyleTest, AnUnknownDirectionFailsAtTheFirstViewItWouldRecolour) {
 using ColorStyleWithoutSelection = EditorScene;
 
 TEST_F(ColorStyleWithoutSelection, NothingChangesBeforeAnyTextLayerWasSelected) {
-  editor->setFrameImageFromTexture(gfx::Texture::create(2, 2), false, 0, 0, 100, 100, 0);
+  layerOps().setFrameImageFromTexture(gfx::Texture::create(2, 2), false, 0, 0, 100, 100, 0);
   Node& image = *layers().back();
-  EXPECT_NO_THROW(editor->changeFontColor(kRed));
-  EXPECT_NO_THROW(editor->changeFontColorGradient(nullptr, "Nowhere", "", "", "", ""));
-  EXPECT_NO_THROW(editor->resetSeperateTextColor({kRed}));
+  EXPECT_NO_THROW(colors().changeFontColor(kRed));
+  EXPECT_NO_THROW(colors().changeFontColorGradient(nullptr, "Nowhere", "", "", "", ""));
+  EXPECT_NO_THROW(colors().resetSeperateTextColor({kRed}));
   EXPECT_EQ(editor->selectedObjectEdit, nullptr);
-  EXPECT_EQ(editor->newText, "");
-  EXPECT_EQ(editor->gradient, nullptr);
+  EXPECT_EQ(colors().newText, "");
+  EXPECT_EQ(colors().gradient, nullptr);
   EXPECT_EQ(edit(image).rawImg->color(), Color::white());
 }
 

@@ -61,9 +61,9 @@ std::vector<Node*> EditorScene::layers() const {
 }
 
 void EditorScene::typeAndConfirm(const std::string& text) {
-  editor->setPopup();
+  layerOps().setPopup();
   editor->inputTxt->setText(text);
-  editor->editTextOkBtnClick();
+  layerOps().editTextOkBtnClick();
 }
 
 objectEdit& EditorScene::edit(const Node& layer) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "canvas/LayerOperations.h"
+#include "canvas/LayerSelection.h"
 #include "canvas/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "platform/device/DeviceServices.h"
@@ -17,6 +19,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/views/TextView.h"
+#include "text/ColorStyles.h"
 
 namespace letrova::test {
 
@@ -24,6 +27,11 @@ class EditorScene : public ::testing::Test {
  protected:
   EditorScene();
   ~EditorScene() override;
+
+  // The controller's parts.
+  LayerOperations& layerOps() const { return editor->part<LayerOperations>(); }
+  LayerSelection& selection() const { return editor->part<LayerSelection>(); }
+  ColorStyles& colors() const { return editor->part<ColorStyles>(); }
 
   // The node at an absolute path; fails the test when there is none.
   Node& at(const std::string& path) const;
@@ -33,7 +41,7 @@ class EditorScene : public ::testing::Test {
   // The layers (children 1 and up of the layer area).
   std::vector<Node*> layers() const;
   // A text layer made the way the canvas builder makes one.
-  Node& addText(const std::string& text) { return editor->setTamplateName(text); }
+  Node& addText(const std::string& text) { return layerOps().setTamplateName(text); }
   // A text layer made by typing into the popup and confirming.
   void typeAndConfirm(const std::string& text);
   // Carries out the removals requested so far, as the end of a frame does.

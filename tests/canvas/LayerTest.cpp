@@ -72,10 +72,10 @@ TEST_F(LayerTest, TwoLayersWithTheSameTextKeepTheirOwnRows) {
 
 TEST_F(LayerTest, PopupInCreateModeMakesALayerNamedAsTyped) {
   editor->layerToggle->setIsOn(true);
-  editor->setPopup();
+  layerOps().setPopup();
   EXPECT_TRUE(editor->editPopup->activeSelf());
   editor->inputTxt->setText("Mia <3>");
-  editor->editTextOkBtnClick();
+  layerOps().editTextOkBtnClick();
 
   ASSERT_EQ(layers().size(), 1u);
   Node& layer = *layers()[0];
@@ -105,24 +105,24 @@ TEST_F(LayerTest, PopupInEditModeRewritesTheSelectedLayerOnly) {
   editor->layerToggle->setIsOn(true);
   edit(layer).editTextBtn();  // the layer's edit handle
   EXPECT_FALSE(editor->layerToggle->isOn());
-  EXPECT_TRUE(editor->isEdit);
+  EXPECT_TRUE(layerOps().isEdit);
   EXPECT_TRUE(editor->editPopup->activeSelf());
   EXPECT_EQ(editor->inputTxt->text(), "Old");
 
   editor->inputTxt->setText("New");
-  editor->editTextOkBtnClick();
+  layerOps().editTextOkBtnClick();
   for (const Ref<TextView>& v : edit(layer).editText) EXPECT_EQ(v->text(), "New");
   for (const Ref<TextView>& v : edit(layer).editTextForMask) EXPECT_EQ(v->text(), "New");
   EXPECT_EQ(view(other, 0).text(), "Other");
   EXPECT_EQ(layers().size(), 2u);
-  EXPECT_FALSE(editor->isEdit);
+  EXPECT_FALSE(layerOps().isEdit);
   EXPECT_EQ(editor->inputTxt->text(), "");
   EXPECT_FALSE(editor->editPopup->activeSelf());
 
   // An empty confirm in edit mode empties the views instead of asking for a name.
   edit(layer).rotateButton();  // a tap on the rotate handle opens the popup too
   editor->inputTxt->setText("");
-  editor->editTextOkBtnClick();
+  layerOps().editTextOkBtnClick();
   EXPECT_EQ(view(layer, 0).text(), "");
   EXPECT_TRUE(toasts().empty());
 }
@@ -146,9 +146,9 @@ TEST_F(LayerTest, ClosingTheSelectedLayerRemovesItAndItsRowAndLeavesNoSelection)
   for (const Ref<TextView>& v : editor->selectedText) EXPECT_EQ(v, nullptr);
 
   // The styling operations find nothing to change; the kept layer is untouched.
-  editor->changeFontColor(Color{0, 0, 1, 1});
-  editor->changeFontColorGradient(nullptr, "Horizontal", "FF0000", "00FF00", "", "");
-  editor->resetSeperateTextColor({Color{1, 0, 0, 1}});
+  colors().changeFontColor(Color{0, 0, 1, 1});
+  colors().changeFontColorGradient(nullptr, "Horizontal", "FF0000", "00FF00", "", "");
+  colors().resetSeperateTextColor({Color{1, 0, 0, 1}});
   EXPECT_EQ(view(kept, 0).text(), "Kept");
   EXPECT_EQ(view(kept, 0).color(), Color::fromBytes(0xD8, 0x1B, 0x60));
 }
@@ -159,15 +159,15 @@ TEST_F(LayerTest, PicturesBecomeTheFrameOrAnUnselectedImageLayer) {
   editor->cropScreen->setActive(true);
   editor->cropScreenBG->setActive(true);
 
-  editor->setFrameImageFromTexture(first, true, 5, 5, 10, 10, 0);
-  editor->setFrameImageFromTexture(second, true, 0, 0, 200, 200, 0);
+  layerOps().setFrameImageFromTexture(first, true, 5, 5, 10, 10, 0);
+  layerOps().setFrameImageFromTexture(second, true, 0, 0, 200, 200, 0);
   EXPECT_EQ(editor->frameImg->texture(), second);
   EXPECT_EQ(editor->frameImg->color().a, 1.0f);
   EXPECT_FALSE(editor->cropScreen->activeSelf());
   EXPECT_FALSE(editor->cropScreenBG->activeSelf());
   EXPECT_EQ(layers().size(), 1u);  // a full-screen frame is no layer
 
-  editor->setFrameImageFromTexture(sticker, false, 30, -40, 90, 150, 2);
+  layerOps().setFrameImageFromTexture(sticker, false, 30, -40, 90, 150, 2);
   ASSERT_EQ(layers().size(), 2u);
   Node& image = *layers()[1];
   EXPECT_EQ(image.name(), "Frame");
@@ -188,25 +188,25 @@ TEST_F(LayerTest, PicturesBecomeTheFrameOrAnUnselectedImageLayer) {
 
 TEST_F(LayerTest, NoneHidesTheBackgroundAndAColourShowsItAgain) {
   const gfx::TexturePtr bg = picture(2, 2);
-  editor->setBG(bg, Color::white());
+  layerOps().setBG(bg, Color::white());
   EXPECT_EQ(editor->bgParent->texture(), bg);
 
-  editor->noneButtonClickAt("/EditingScreen/CaptureObject/bgParent");
+  layerOps().noneButtonClickAt("/EditingScreen/CaptureObject/bgParent");
   EXPECT_EQ(editor->bgParent->color(), (Color{1, 1, 1, 0}));
   EXPECT_EQ(editor->bgParent->texture(), bg);  // the picture stays
 
   const Color halfRed = Color::fromBytes(255, 0, 0, 128);
-  editor->setBG(nullptr, halfRed);
+  layerOps().setBG(nullptr, halfRed);
   EXPECT_EQ(editor->bgParent->color(), halfRed);
   EXPECT_EQ(editor->bgParent->texture(), nullptr);
 }
 
 TEST_F(LayerTest, CropScreenFitsThePhotoToTheFramesWidths) {
-  editor->setTransform(500, 1000);  // a landscape photo 1000 wide, 500 high
+  layerOps().setTransform(500, 1000);  // a landscape photo 1000 wide, 500 high
   const Vec2 frame = editor->refrenceImg->node().size();
   const float squareWidth = editor->refrenceImgRect->node().size().x;
-  EXPECT_EQ(editor->width, frame.x);
-  EXPECT_EQ(editor->height, frame.y);
+  EXPECT_EQ(layerOps().width, frame.x);
+  EXPECT_EQ(layerOps().height, frame.y);
   EXPECT_EQ(editor->imageToZoom->node().size(), (Vec2{frame.x, frame.x / 2}));
   EXPECT_EQ(editor->imageToZoomRect->node().size(), (Vec2{squareWidth, squareWidth / 2}));
   EXPECT_TRUE(editor->cropScreen->activeSelf());

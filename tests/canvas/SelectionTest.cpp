@@ -41,7 +41,7 @@ class SelectionTest : public EditorScene {
 TEST_F(SelectionTest, SelectingWithPanelsShowsOnlyThatLayerAndBindsOnlyIt) {
   editor->FontColorPopup->setActive(true);
   editor->bottomButtons->setActive(false);
-  editor->resetBoxLayer(2, false, false, false);
+  selection().resetBoxLayer(2, false, false, false);
 
   EXPECT_EQ(handles(), (std::vector<float>{0, 1, 0}));
   EXPECT_EQ(bindings(), (std::vector<bool>{false, true, false}));
@@ -73,11 +73,11 @@ TEST_F(SelectionTest, TheThreeBehavioursDifferInPanelsAndToolBar) {
       {"select with panels, isActive ignored", 2, false, true, false, false, true, true},
   };
   for (const Case& k : cases) {
-    editor->resetBoxLayer(1, false, false, false);  // start from A selected
+    selection().resetBoxLayer(1, false, false, false);  // start from A selected
     editor->FontColorPopup->setActive(true);
     editor->bottomButtons->setActive(true);
 
-    editor->resetBoxLayer(k.index, k.isFalse, k.isActive, k.isPopupEnable);
+    selection().resetBoxLayer(k.index, k.isFalse, k.isActive, k.isPopupEnable);
     EXPECT_EQ(editor->FontColorPopup->activeSelf(), k.panelOpenAfter) << k.what;
     EXPECT_EQ(editor->bottomButtons->activeSelf(), k.toolBarAfter) << k.what;
     EXPECT_EQ(handles(), (std::vector<float>{0, k.bSelected ? 1.0f : 0.0f, 0})) << k.what;
@@ -90,9 +90,9 @@ TEST_F(SelectionTest, TheThreeBehavioursDifferInPanelsAndToolBar) {
 TEST_F(SelectionTest, AnIndexOfNoLayerReleasesAllAndKeepsTheFields) {
   for (int index : {0, 4, 99}) {
     for (bool isFalse : {true, false}) {
-      editor->resetBoxLayer(3, false, false, false);
+      selection().resetBoxLayer(3, false, false, false);
       editor->FontColorPopup->setActive(true);
-      editor->resetBoxLayer(index, isFalse, true, false);
+      selection().resetBoxLayer(index, isFalse, true, false);
       EXPECT_EQ(handles(), (std::vector<float>{0, 0, 0})) << index;
       EXPECT_EQ(bindings(), (std::vector<bool>{false, false, false})) << index;
       EXPECT_EQ(editor->selectedObjectEdit, &edit(c)) << index;
@@ -104,16 +104,16 @@ TEST_F(SelectionTest, AnIndexOfNoLayerReleasesAllAndKeepsTheFields) {
 }
 
 TEST_F(SelectionTest, QuietSelectionTakesTheListsOfALayerWithoutTextViews) {
-  editor->setFrameImageFromTexture(gfx::Texture::create(2, 2), false, 0, 0, 100, 100, 0);
+  layerOps().setFrameImageFromTexture(gfx::Texture::create(2, 2), false, 0, 0, 100, 100, 0);
   Node& image = *layers().back();
-  editor->resetBoxLayer(image.siblingIndex(), true, true, true);
+  selection().resetBoxLayer(image.siblingIndex(), true, true, true);
   EXPECT_EQ(editor->selectedObjectEdit, &edit(image));
   EXPECT_TRUE(editor->selectedText.empty());
   EXPECT_EQ(handleAlpha(image), 1.0f);
 
   // Selecting it with panels instead keeps the text fields of the layer selected before.
-  editor->resetBoxLayer(1, false, false, false);
-  editor->resetBoxLayer(image.siblingIndex(), false, false, false);
+  selection().resetBoxLayer(1, false, false, false);
+  selection().resetBoxLayer(image.siblingIndex(), false, false, false);
   EXPECT_EQ(editor->selectedObjectEdit, &edit(a));
   EXPECT_EQ(editor->selectedText, edit(a).editText);
   EXPECT_EQ(editor->shadowMasks, edit(image).shadowMasks);
@@ -122,7 +122,7 @@ TEST_F(SelectionTest, QuietSelectionTakesTheListsOfALayerWithoutTextViews) {
 }
 
 TEST_F(SelectionTest, OpeningTheLayerPanelDeselectsButStylingStillActsOnTheLastLayer) {
-  editor->resetBoxLayer(2, false, false, false);
+  selection().resetBoxLayer(2, false, false, false);
   editor->layerToggle->setIsOn(true);
   EXPECT_TRUE(at("/EditingScreen/Overlays/LayerPanel").activeSelf());
   EXPECT_EQ(handles(), (std::vector<float>{0, 0, 0}));
@@ -130,7 +130,7 @@ TEST_F(SelectionTest, OpeningTheLayerPanelDeselectsButStylingStillActsOnTheLastL
   EXPECT_FALSE(editor->bottomButtons->activeSelf());
 
   const Color blue{0, 0, 1, 1};
-  editor->changeFontColor(blue);
+  colors().changeFontColor(blue);
   EXPECT_EQ(view(b, 0).color(), blue);
   EXPECT_NE(view(a, 0).color(), blue);
   // The picker no longer reaches the released layer.
@@ -163,7 +163,7 @@ TEST_F(SelectionTest, ATapOnTheEmptyCanvasDeselectsUnlessRecording) {
   auto* detector = at("/EditingScreen/CaptureObject/videoArea/base").getComponent<MainAreaDetector>();
   ASSERT_NE(detector, nullptr);
   editor->layerToggle->setIsOn(true);
-  editor->resetBoxLayer(2, false, false, false);
+  selection().resetBoxLayer(2, false, false, false);
 
   detector->isRecordingData = true;
   detector->OnPointerClick(PointerEvent{});
@@ -180,13 +180,13 @@ TEST_F(SelectionTest, ATapOnTheEmptyCanvasDeselectsUnlessRecording) {
 TEST_F(SelectionTest, AStrayNodeAfterTheBaseIsNamedWhereEveryLayerMustBeOne) {
   layerArea().createChild("stray");
   try {
-    editor->resetBoxLayer(0, true, false, false);
+    selection().resetBoxLayer(0, true, false, false);
     FAIL() << "no error";
   } catch (const SceneError& e) {
     EXPECT_NE(std::string(e.what()).find("videoArea/stray"), std::string::npos) << e.what();
   }
   // Quiet selection skips it.
-  editor->resetBoxLayer(1, true, true, true);
+  selection().resetBoxLayer(1, true, true, true);
   EXPECT_EQ(handles(), (std::vector<float>{1, 0, 0}));
 }
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "canvas/layerCreator.h"
+#include "canvas/LayerOperations.h"
 
 namespace letrova {
 namespace {
@@ -25,7 +25,7 @@ TEST(TextTagsTest, StripRemovesEachShortestTagOnOneLine) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(layerCreator::StripHTML(c.in), c.out) << c.in;
+    EXPECT_EQ(LayerOperations::StripHTML(c.in), c.out) << c.in;
   }
 }
 

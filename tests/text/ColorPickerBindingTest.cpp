@@ -51,7 +51,7 @@ TEST_F(ColorPickerBindingTest, TheSelectedLayerFollowsThePickerForTheTextColourT
   EXPECT_EQ(view(first, 0).color(), firstBefore);
 
   // Selecting the other layer moves the picker over to it.
-  editor->resetBoxLayer(first.siblingIndex(), false, false, false);
+  selection().resetBoxLayer(first.siblingIndex(), false, false, false);
   editor->textColorPicker->setColor(kRed);
   EXPECT_EQ(view(first, 0).color(), kRed);
   EXPECT_EQ(view(second, 0).color(), (Color{0, 1, 0, 0.5f}));
@@ -76,8 +76,8 @@ TEST_F(ColorPickerBindingTest, TheShadowPickerRecoloursOnlyTheSelectedLayersShad
 TEST_F(ColorPickerBindingTest, SelectingALayerAgainDoesNotSubscribeItAgain) {
   const int subscribed = editor->textColorPicker->valueChanged.size();
   for (int i = 0; i < 5; ++i) {
-    editor->resetBoxLayer(first.siblingIndex(), false, false, false);
-    editor->resetBoxLayer(second.siblingIndex(), false, false, false);
+    selection().resetBoxLayer(first.siblingIndex(), false, false, false);
+    selection().resetBoxLayer(second.siblingIndex(), false, false, false);
   }
   // Each text view of the two layers listens once, however often it was selected.
   const int views = static_cast<int>(edit(first).editText.size() + edit(second).editText.size());

@@ -1,5 +1,7 @@
-// The editor controller's start-up on a fresh home folder: permissions, shared instance, capture camera, low memory,
-// screen sleep, the data root and the storage folders, the connectivity probe and the start-up decision.
+// The editor controller's start-up part on a fresh home folder: permissions, shared instance, capture camera, low
+// memory, screen sleep, the data root and the storage folders, the connectivity probe and the start-up decision.
+
+#include "shell/StartUp.h"
 
 #include "canvas/layerCreator.h"
 
@@ -30,6 +32,7 @@
 #include "platform/screen/ScreenLoader.h"
 #include "platform/views/ViewRegistration.h"
 #include "shell/Const.h"
+#include "shell/ShellRegistration.h"
 #include "shell/StorageFolders.h"
 #include "tests/platform/net/ContentServerProcess.h"
 #include "tests/shell/LoopbackPorts.h"
@@ -78,23 +81,25 @@ struct Launch {
     registerRenderComponents(app.registry());
     registerControlComponents(app.registry());
     app.registry().registerComponent<layerCreator>("layerCreator");
+    registerShellComponents(app.registry());
     ScreenLoader(app.scene(), fs::temp_directory_path()).loadText(kScene, app.root(), "start-up.xml");
   }
 
   layerCreator& hub() { return *app.scene().find("Controller")->getComponent<layerCreator>(); }
+  StartUp& startUp() { return hub().part<StartUp>(); }
 
   // Steps frames (with short sleeps, for the network) until the start-up decision was taken; about ten seconds at
   // most.
   bool runUntilDecided() {
-    for (int i = 0; i < 2000 && hub().startUpBranch.empty(); ++i) {
+    for (int i = 0; i < 2000 && startUp().startUpBranch.empty(); ++i) {
       app.step();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return !hub().startUpBranch.empty();
+    return !startUp().startUpBranch.empty();
   }
 };
 
-class layerCreatorTest : public ::testing::Test {
+class StartUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "letrova-home-XXXXXX").string();
@@ -127,7 +132,7 @@ class layerCreatorTest : public ::testing::Test {
                       probeUrl.empty() ? "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/" : probeUrl,
                       ""});
     layerCreator::isInternetAvailable = false;
-    layerCreator::startUpActions = {};
+    StartUp::startUpActions = {};
   }
 
   Launch& launch(const std::function<void(DeviceServices&)>& prepare = {}) {
@@ -152,7 +157,7 @@ class layerCreatorTest : public ::testing::Test {
   std::unique_ptr<Launch> m_launch;
 };
 
-TEST_F(layerCreatorTest, AFreshHomeGetsEveryFolderAndASecondLaunchChangesNothing) {
+TEST_F(StartUpTest, AFreshHomeGetsEveryFolderAndASecondLaunchChangesNothing) {
   Launch& first = launch();
   EXPECT_EQ(Const::appDataStorePath, dataRoot().string());
   for (const fs::path& folder : startUpFolders(dataRoot(), album())) {
@@ -175,7 +180,7 @@ TEST_F(layerCreatorTest, AFreshHomeGetsEveryFolderAndASecondLaunchChangesNothing
   EXPECT_EQ(fs::last_write_time(album()), albumStamp);
 }
 
-TEST_F(layerCreatorTest, AFolderThatCannotBeMadeEndsTheStepsThereAndTheEarlierOnesExist) {
+TEST_F(StartUpTest, AFolderThatCannotBeMadeEndsTheStepsThereAndTheEarlierOnesExist) {
   const std::vector<fs::path> order = startUpFolders(dataRoot(), album());
   // The album (first), a folder in the middle, and "/AdsData" (last).
   for (std::size_t blocked : {std::size_t{0}, std::size_t{7}, order.size() - 1}) {
@@ -198,7 +203,7 @@ TEST_F(layerCreatorTest, AFolderThatCannotBeMadeEndsTheStepsThereAndTheEarlierOn
   }
 }
 
-TEST_F(layerCreatorTest, ADataRootSetEarlierIsKept) {
+TEST_F(StartUpTest, ADataRootSetEarlierIsKept) {
   const fs::path elsewhere = m_home / "resolved-by-the-feed";
   Const::appDataStorePath = elsewhere.string();
   launch();
@@ -207,7 +212,7 @@ TEST_F(layerCreatorTest, ADataRootSetEarlierIsKept) {
   EXPECT_FALSE(fs::exists(dataRoot()));
 }
 
-TEST_F(layerCreatorTest, FailingDeviceQueriesFallBackOnThePersistentDataPath) {
+TEST_F(StartUpTest, FailingDeviceQueriesFallBackOnThePersistentDataPath) {
   launch([](DeviceServices& d) {
     d.scripted.storage->setPrivateDataQueryFails(true);
     d.scripted.storage->setPublicPicturesQueryFails(true);
@@ -219,26 +224,26 @@ TEST_F(layerCreatorTest, FailingDeviceQueriesFallBackOnThePersistentDataPath) {
   EXPECT_FALSE(fs::exists(m_home / "Pictures"));
 }
 
-TEST_F(layerCreatorTest, DatPathFolderStoresWhatItReturnsAndTheFallbackIsAbsoluteAndNormal) {
+TEST_F(StartUpTest, DatPathFolderStoresWhatItReturnsAndTheFallbackIsAbsoluteAndNormal) {
   StorageLayout layout = StorageLayout::under((m_home / "roots").string(), "");
   layout.persistentDataPath = (m_home / "roots/./data/../data/letrova/").string();
   ScriptedStoragePaths storage(layout);
-  EXPECT_EQ(layerCreator::datPathFolder(storage), layout.privateDataFolder);
+  EXPECT_EQ(StartUp::datPathFolder(storage), layout.privateDataFolder);
   EXPECT_EQ(Const::appDataStorePath, layout.privateDataFolder);
-  EXPECT_EQ(layerCreator::GetAndroidExternalStoragePath(storage), layout.publicPicturesFolder);
+  EXPECT_EQ(StartUp::GetAndroidExternalStoragePath(storage), layout.publicPicturesFolder);
 
   storage.setPrivateDataQueryFails(true);
   storage.setPublicPicturesQueryFails(true);
   const std::string fallback = (m_home / "roots/data/letrova").string();
-  EXPECT_EQ(layerCreator::datPathFolder(storage), fallback);
+  EXPECT_EQ(StartUp::datPathFolder(storage), fallback);
   EXPECT_EQ(Const::appDataStorePath, fallback);
   Const::appDataStorePath = "kept";
   // The pictures fallback is the persistent data path as the device gives it, only without the trailing "/".
-  EXPECT_EQ(layerCreator::GetAndroidExternalStoragePath(storage), (m_home / "roots/./data/../data/letrova").string());
+  EXPECT_EQ(StartUp::GetAndroidExternalStoragePath(storage), (m_home / "roots/./data/../data/letrova").string());
   EXPECT_EQ(Const::appDataStorePath, "kept") << "the pictures query stores nothing";
 }
 
-TEST_F(layerCreatorTest, CreationAsksForPermissionsKeepsTheScreenAwakeAndSetsTheCaptureCamera) {
+TEST_F(StartUpTest, CreationAsksForPermissionsKeepsTheScreenAwakeAndSetsTheCaptureCamera) {
   Launch& run = launch();
   EXPECT_EQ(run.device.scripted.permissions->requests(),
             (std::vector<Permission>{Permission::WriteStorage, Permission::ReadStorage}));
@@ -249,7 +254,7 @@ TEST_F(layerCreatorTest, CreationAsksForPermissionsKeepsTheScreenAwakeAndSetsThe
   EXPECT_TRUE(run.hub().camera) << "the capture camera stays the hub's own";
 }
 
-TEST_F(layerCreatorTest, TheFirstControllerStaysTheSharedOneWhileItLives) {
+TEST_F(StartUpTest, TheFirstControllerStaysTheSharedOneWhileItLives) {
   Launch& run = launch();
   layerCreator& first = run.hub();
   Node& other = run.app.root().createChild("Other");
@@ -261,7 +266,7 @@ TEST_F(layerCreatorTest, TheFirstControllerStaysTheSharedOneWhileItLives) {
   (void)second;
 }
 
-TEST_F(layerCreatorTest, LowMemoryReleasesFontsNothingUses) {
+TEST_F(StartUpTest, LowMemoryReleasesFontsNothingUses) {
   Launch& run = launch();
   gfx::FontCache& fonts = gfx::FontCache::shared();
   { (void)fonts.defaultFont(); }  // loaded into the cache, held by nothing else
@@ -279,22 +284,22 @@ TEST_F(layerCreatorTest, LowMemoryReleasesFontsNothingUses) {
   EXPECT_EQ(run.logged.find("low memory"), std::string::npos) << run.logged;
 }
 
-TEST_F(layerCreatorTest, WithoutAnAnswerFromTheProbeTheOfflineStartRuns) {
+TEST_F(StartUpTest, WithoutAnAnswerFromTheProbeTheOfflineStartRuns) {
   std::vector<std::string> started;
-  layerCreator::startUpActions = {[&](layerCreator&) { started.push_back("online"); },
-                                  [&](layerCreator&) { started.push_back("offline"); }};
+  StartUp::startUpActions = {[&](layerCreator&) { started.push_back("online"); },
+                             [&](layerCreator&) { started.push_back("offline"); }};
   layerCreator::isInternetAvailable = true;  // the probe must write it
   Launch& run = launch();
-  EXPECT_TRUE(run.hub().startUpBranch.empty()) << "the probe starts before the first frame";
+  EXPECT_TRUE(run.startUp().startUpBranch.empty()) << "the probe starts before the first frame";
   ASSERT_TRUE(run.runUntilDecided());
-  EXPECT_EQ(run.hub().startUpBranch, "offline");
+  EXPECT_EQ(run.startUp().startUpBranch, "offline");
   EXPECT_FALSE(layerCreator::isInternetAvailable);
   EXPECT_EQ(started, std::vector<std::string>{"offline"});
   EXPECT_NE(run.logged.find("start-up: offline"), std::string::npos) << run.logged;
   EXPECT_NE(run.logged.find(Const::probeUrl()), std::string::npos) << run.logged;
 }
 
-TEST_F(layerCreatorTest, AContentServerThatAnswersMakesTheOnlineStartRun) {
+TEST_F(StartUpTest, AContentServerThatAnswersMakesTheOnlineStartRun) {
   const fs::path served = m_home / "served";
   fs::create_directories(served / "uploads/json");
   std::ofstream(served / "uploads/json/homecategory.json") << "[]";
@@ -303,11 +308,11 @@ TEST_F(layerCreatorTest, AContentServerThatAnswersMakesTheOnlineStartRun) {
   Const::configure({server.baseUrl() + "/", "", "", "", ""});  // the probe follows the content server
 
   std::vector<std::string> started;
-  layerCreator::startUpActions = {[&](layerCreator&) { started.push_back("online"); },
-                                  [&](layerCreator&) { started.push_back("offline"); }};
+  StartUp::startUpActions = {[&](layerCreator&) { started.push_back("online"); },
+                             [&](layerCreator&) { started.push_back("offline"); }};
   Launch& run = launch();
   ASSERT_TRUE(run.runUntilDecided());
-  EXPECT_EQ(run.hub().startUpBranch, "online");
+  EXPECT_EQ(run.startUp().startUpBranch, "online");
   EXPECT_TRUE(layerCreator::isInternetAvailable);
   EXPECT_EQ(started, std::vector<std::string>{"online"});
 
@@ -316,7 +321,7 @@ TEST_F(layerCreatorTest, AContentServerThatAnswersMakesTheOnlineStartRun) {
   resetProcessState(server.baseUrl() + "/uploads/json/homecategory.json");
   Launch& bare = launch();
   ASSERT_TRUE(bare.runUntilDecided());
-  EXPECT_EQ(bare.hub().startUpBranch, "online");
+  EXPECT_EQ(bare.startUp().startUpBranch, "online");
   EXPECT_NE(bare.logged.find("start-up: online: no catalog download chain is wired"), std::string::npos) << bare.logged;
 }
 

@@ -1,0 +1,131 @@
+#include "canvas/LayerSelection.h"
+
+#include "canvas/LayerHandles.h"
+#include "canvas/PickerBinding.h"
+#include "canvas/TextElementLayer.h"
+#include "canvas/objectEdit.h"
+#include "platform/controls/ReorderableList.h"
+#include "platform/controls/Toggle.h"
+#include "platform/controls/ToggleGroup.h"  // Toggle.h uses it inline
+#include "platform/scene/Node.h"
+#include "platform/scene/SceneError.h"
+#include "platform/views/TextView.h"
+
+namespace letrova {
+
+void LayerSelection::onCreated() {
+  layerCreator& editor = hub();
+  if (!editor.textElementInScrollerParent) return;
+  // The layer list's own reorderable list, or the one on a node above it whose content it is.
+  if (auto* list = editor.textElementInScrollerParent->getComponentInParent<ReorderableList>()) {
+    list->elementDropped.subscribe(editor, [this](const ListDrop& drop) { ElementDropped(drop); });
+  }
+}
+
+void LayerSelection::showLayer(Node& layer, bool shown) {
+  if (auto* handles = layer.getComponent<LayerHandles>()) handles->showHandles(shown);
+}
+
+void LayerSelection::bindPickers(const objectEdit& layer, bool bind) {
+  for (const Ref<TextView>& view : layer.editText) {
+    if (!view) continue;
+    if (auto* binding = view->node().getComponent<PickerBinding>()) {
+      if (bind) {
+        binding->setPicker();
+      } else {
+        binding->setNullPicker();
+      }
+    }
+  }
+}
+
+void LayerSelection::takeSelection(objectEdit& layer) {
+  layerCreator& editor = hub();
+  editor.selectedText = layer.editText;
+  editor.maskSelectedText = layer.editTextForMask;
+  editor.selectedObjectEdit = &layer;
+}
+
+void LayerSelection::releaseLayer(Node& layer) {
+  showLayer(layer, false);
+  if (auto* edit = layer.getComponent<objectEdit>()) bindPickers(*edit, false);
+}
+
+void LayerSelection::resetBoxLayer(int index, bool isFalse, bool isActive, bool isPopupEnable) {
+  layerCreator& editor = hub();
+  if (!editor.videoArea) throw SceneError("layerCreator.resetBoxLayer: 'videoArea' is not set");
+  std::vector<Node*> layers = editor.videoArea->children();
+  // Every child after the base node is a layer; deselecting and selecting with panels need each one's objectEdit,
+  // so a stray node is reported before anything changes.
+  if (!(isFalse && isActive)) {
+    for (std::size_t p = 1; p < layers.size(); ++p) {
+      if (!layers[p]->getComponent<objectEdit>()) {
+        throw SceneError("layerCreator.resetBoxLayer: layer '" + layers[p]->path() + "' has no objectEdit");
+      }
+    }
+  }
+  const auto setToolBar = [&editor](bool on) {
+    if (editor.bottomButtons) editor.bottomButtons->setActive(on);
+  };
+
+  if (isFalse && !isActive) {
+    for (std::size_t p = 1; p < layers.size(); ++p) releaseLayer(*layers[p]);
+    if (!isPopupEnable) setToolBar(false);
+    return;
+  }
+
+  if (isFalse) {
+    for (std::size_t p = 1; p < layers.size(); ++p) {
+      objectEdit* edit = layers[p]->getComponent<objectEdit>();
+      if (!edit) continue;
+      if (static_cast<int>(p) == index) {
+        editor.shadowMasks = edit->shadowMasks;
+        showLayer(*layers[p], true);
+        takeSelection(*edit);
+        bindPickers(*edit, true);
+      } else {
+        releaseLayer(*layers[p]);
+      }
+    }
+    if (!isPopupEnable) setToolBar(false);
+    return;
+  }
+
+  for (std::size_t p = 1; p < layers.size(); ++p) {
+    objectEdit& edit = *layers[p]->getComponent<objectEdit>();
+    if (static_cast<int>(p) != index) {
+      releaseLayer(*layers[p]);
+      continue;
+    }
+    for (const NodeRef& panel : editor.editingPanels()) {
+      if (panel) panel->setActive(false);
+    }
+    editor.shadowMasks = edit.shadowMasks;
+    showLayer(*layers[p], true);
+    if (!edit.editText.empty()) {
+      bindPickers(edit, true);
+      takeSelection(edit);
+    }
+    if (!isPopupEnable) setToolBar(true);
+  }
+}
+
+void LayerSelection::clickOnLayerSelectionToggle() {
+  if (hub().layerToggle && hub().layerToggle->isOn()) resetBoxLayer(0, true, false, false);
+}
+
+void LayerSelection::setClickTag(const std::string& newTag) { layerCreator::clickedButton = newTag; }
+
+void LayerSelection::ElementDropped(const ListDrop& droppedStruct) {
+  Node* row = droppedStruct.DroppedObject.get();
+  if (!row) return;
+  if (auto* element = row->getComponent<TextElementLayer>()) element->changeIndex(droppedStruct.ToIndex + 1);
+}
+
+void LayerSelection::bind(PartBuilder<layerCreator, LayerSelection>& b) {
+  b.operation("resetBoxLayer", &LayerSelection::resetBoxLayer, {"index", "isFalse", "isActive", "isPopupEnable"})
+      .operation("clickOnLayerSelectionToggle", &LayerSelection::clickOnLayerSelectionToggle)
+      .operation("setClickTag", &LayerSelection::setClickTag, {"newTag"});
+}
+
+}  // namespace letrova

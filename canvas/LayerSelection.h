@@ -1,0 +1,46 @@
+#pragma once
+// Selection and the layer panel. resetBoxLayer is the only writer of the controller's selection fields: selecting
+// a layer shows its handles and binds its text views to the colour pickers; the styling parts always act on the
+// selected layer.
+
+#include <string>
+
+#include "canvas/HubPart.h"
+
+namespace letrova {
+
+class Node;
+class objectEdit;
+struct ListDrop;
+
+class LayerSelection : public HubPart {
+ public:
+  // Selects and deselects layers: (0, true, false, false) deselects every layer and hides the tool bar;
+  // (index, true, true, flag) selects the layer at index quietly (the tool bar hidden unless flag); (index, false,
+  // any, flag) selects it, closes the editing panels and shows the tool bar (unless flag). An index that is no
+  // layer's releases all and keeps the selection fields.
+  void resetBoxLayer(int index, bool isFalse, bool isActive, bool isPopupEnable);
+  // The layer panel toggle's change: opening the panel deselects every layer.
+  void clickOnLayerSelectionToggle();
+  // Records the tag of the tool control pressed.
+  void setClickTag(const std::string& newTag);
+  // A row of the layer list was dropped: its layer moves to child position ToIndex + 1 of the layer area.
+  void ElementDropped(const ListDrop& droppedStruct);
+
+  static void bind(PartBuilder<layerCreator, LayerSelection>& b);
+
+ protected:
+  void onCreated() override;
+
+ private:
+  // Shows or hides a layer's handles.
+  static void showLayer(Node& layer, bool shown);
+  // Binds (setPicker) or releases (setNullPicker) the colour picker bindings of a layer's text views.
+  static void bindPickers(const objectEdit& layer, bool bind);
+  // The selection fields := the layer's lists and component.
+  void takeSelection(objectEdit& layer);
+  // Hides a layer's handles and releases its colour picker bindings.
+  static void releaseLayer(Node& layer);
+};
+
+}  // namespace letrova

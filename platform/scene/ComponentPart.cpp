@@ -1,0 +1,54 @@
+#include "platform/scene/ComponentPart.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+
+namespace letrova {
+
+void ComposedComponent::installPart(std::type_index type, std::unique_ptr<ComponentPart> part) {
+  for (const auto& [installed, p] : m_parts) {
+    if (installed == type) throw SceneError(std::string("part ") + type.name() + " is installed twice");
+  }
+  part->m_owner = this;
+  m_parts.emplace_back(type, std::move(part));
+}
+
+namespace {
+
+std::string readableTypeName(const std::type_index& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  return name;
+}
+
+}  // namespace
+
+// A part's call that throws is logged with the component's node and the part; the parts after it still run, as
+// the components after a failing one do.
+void ComposedComponent::runParts(void (ComponentPart::*callback)(), const char* what) {
+  for (auto& [type, p] : m_parts) {
+    try {
+      (p.get()->*callback)();
+    } catch (const std::exception& e) {
+      scene().log().error(scene().registry().nameOf(*this) + " part " + readableTypeName(type) + " on '" +
+                          node().path() + "': " + what + " failed: " + e.what());
+    }
+  }
+}
+
+void ComposedComponent::onCreated() { runParts(&ComponentPart::onCreated, "onCreated"); }
+void ComposedComponent::onShown() { runParts(&ComponentPart::onShown, "onShown"); }
+void ComposedComponent::beforeFirstFrame() { runParts(&ComponentPart::beforeFirstFrame, "beforeFirstFrame"); }
+void ComposedComponent::onFrame() { runParts(&ComponentPart::onFrame, "onFrame"); }
+void ComposedComponent::onHidden() { runParts(&ComponentPart::onHidden, "onHidden"); }
+void ComposedComponent::onDestroyed() { runParts(&ComponentPart::onDestroyed, "onDestroyed"); }
+
+}  // namespace letrova

@@ -1,0 +1,138 @@
+#include "shell/StartUp.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "platform/device/DeviceServices.h"
+#include "platform/gfx/FontCache.h"
+#include "platform/net/HttpClient.h"
+#include "platform/render/Camera.h"
+#include "platform/render/UiRoot.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
+#include "shell/ConnectivityProbe.h"
+#include "shell/Const.h"
+#include "shell/StorageFolders.h"
+
+namespace letrova {
+
+namespace fs = std::filesystem;
+
+StartUp::StartUpActions StartUp::startUpActions;
+
+namespace {
+
+// The root as the layout appends to it: no trailing "/" (except for "/" itself).
+std::string withoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// The camera marked main that comes first in tree order among the enabled cameras on active nodes. At creation
+// nothing is shown yet, so this looks at the flags rather than at what is shown.
+Camera* mainCameraOf(const Scene& scene) {
+  for (Camera* c : scene.root().getComponentsInChildren<Camera>()) {
+    if (c->isMain() && c->enabled()) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string StartUp::datPathFolder(const StoragePaths& storage) {
+  std::string root;
+  try {
+    root = storage.privateDataFolder();
+  } catch (const std::exception&) {
+    // No private folder from the device: the persistent data path in full, as the data root.
+    root = fs::absolute(storage.persistentDataPath()).lexically_normal().string();
+  }
+  Const::appDataStorePath = withoutTrailingSlash(std::move(root));
+  return Const::appDataStorePath;
+}
+
+std::string StartUp::GetAndroidExternalStoragePath(const StoragePaths& storage) {
+  const std::string fallback = storage.persistentDataPath();
+  try {
+    return withoutTrailingSlash(storage.publicPicturesFolder());
+  } catch (const std::exception&) {
+    return withoutTrailingSlash(fallback);
+  }
+}
+
+void StartUp::createFolderIfMissing(const std::string& path) {
+  if (!fs::is_directory(path)) fs::create_directories(path);
+}
+
+void StartUp::onCreated() {
+  layerCreator& editor = hub();
+  DeviceServices& device = editor.scene().services().require<DeviceServices>();
+
+  // Refused permissions are not reported here: saving to the gallery then stores nothing.
+  device.permissions->request(Permission::WriteStorage, [](bool) {});
+  device.permissions->request(Permission::ReadStorage, [](bool) {});
+
+  if (editor.captureObject) editor.captureObject->camera = mainCameraOf(editor.scene());
+
+  m_lowMemory = device.lowMemory.get();
+  m_lowMemorySubscription = m_lowMemory->subscribe([this] { OnLowMemory(); });
+
+  device.screenSleep->setScreenSleep(ScreenSleep::NeverSleep);
+
+  // Another component (the advertisement feed) may have resolved it already; the result would be the same.
+  if (Const::appDataStorePath.empty()) Const::appDataStorePath = datPathFolder(*device.storage);
+
+  createFolderIfMissing(GetAndroidExternalStoragePath(*device.storage) + std::string(StorageFolders::kAlbum));
+  for (std::string_view folder : StorageFolders::startUpDataFolders()) {
+    createFolderIfMissing(Const::appDataStorePath + std::string(folder));
+  }
+}
+
+void StartUp::beforeFirstFrame() {
+  hub().startTask(checkInternetConnection([this](bool connected) { startUpDecision(connected); }),
+                  "checkInternetConnection");
+}
+
+void StartUp::onDestroyed() {
+  if (m_lowMemory) m_lowMemory->unsubscribe(m_lowMemorySubscription);
+  m_lowMemory = nullptr;
+}
+
+Task StartUp::checkInternetConnection(std::function<void(bool)> action) {
+  Scene& scene = hub().scene();
+  HttpClient& client = scene.services().require<HttpClient>();
+  co_await ConnectivityProbe::run(client, Const::probeUrl(), scene.log(), [action](bool connected) {
+    layerCreator::isInternetAvailable = connected;
+    if (action) action(connected);
+  });
+}
+
+void StartUp::startUpDecision(bool isConnected) {
+  startUpBranch = isConnected ? "online" : "offline";
+  const auto& start = isConnected ? startUpActions.onlineStart : startUpActions.offlineStart;
+  hub().scene().log().info("start-up: " + startUpBranch +
+                           (isConnected
+                                ? (start ? ": refreshing the catalogs" : ": no catalog download chain is wired")
+                                : (start ? ": reading the cached catalogs" : ": no cached catalog reader is wired")));
+  if (start) start(hub());
+}
+
+void StartUp::OnLowMemory() {
+  gfx::FontCache& fonts = gfx::FontCache::shared();
+  const std::size_t before = fonts.size();
+  fonts.releaseUnused();
+  // Pictures are shared by the views that show them and freed when the last one lets go. The screen
+  // description's texture resolver (ViewAssets) keeps every picture it loaded and has no release hook, so those
+  // stay loaded.
+  hub().scene().log().info("low memory: released " + std::to_string(before - fonts.size()) +
+                           " unused fonts; the screen pictures have no release hook and stay loaded");
+}
+
+void StartUp::bind(PartBuilder<layerCreator, StartUp>& b) {
+  b.field("startUpBranch", &StartUp::startUpBranch);
+  b.operation("OnLowMemory", &StartUp::OnLowMemory);
+}
+
+}  // namespace letrova
