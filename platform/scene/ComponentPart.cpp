@@ -1,9 +1,5 @@
 #include "platform/scene/ComponentPart.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
@@ -19,18 +15,6 @@ void ComposedComponent::installPart(std::type_index type, std::unique_ptr<Compon
   m_parts.emplace_back(type, std::move(part));
 }
 
-namespace {
-
-std::string readableTypeName(const std::type_index& type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : type.name();
-  std::free(demangled);
-  return name;
-}
-
-}  // namespace
-
 // A part's call that throws is logged with the component's node and the part; the parts after it still run, as
 // the components after a failing one do.
 void ComposedComponent::runParts(void (ComponentPart::*callback)(), const char* what) {
@@ -38,7 +22,7 @@ void ComposedComponent::runParts(void (ComponentPart::*callback)(), const char* 
     try {
       (p.get()->*callback)();
     } catch (const std::exception& e) {
-      scene().log().error(scene().registry().nameOf(*this) + " part " + readableTypeName(type) + " on '" +
+      scene().log().error(scene().registry().nameOf(*this) + " part " + ComponentRegistry::cppTypeName(type) + " on '" +
                           node().path() + "': " + what + " failed: " + e.what());
     }
   }

@@ -10,17 +10,13 @@
 
 namespace letrova {
 
-namespace {
-
-std::string demangled(const std::type_info& type) {
+std::string ComponentRegistry::cppTypeName(std::type_index type) {
   int status = 0;
   char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
   std::string out = status == 0 && name ? name : type.name();
   std::free(name);
   return out;
 }
-
-}  // namespace
 
 const ComponentType& ComponentRegistry::add(std::unique_ptr<ComponentType> type) {
   if (m_byName.contains(type->name())) {
@@ -71,7 +67,7 @@ std::vector<const ComponentType*> ComponentRegistry::types() const {
 
 std::string ComponentRegistry::nameOf(const Component& component) const {
   if (const ComponentType* t = typeOf(component)) return t->name();
-  return demangled(typeid(component));
+  return cppTypeName(typeid(component));
 }
 
 std::string ComponentRegistry::describe(const FieldInfo& field) const {

@@ -69,6 +69,8 @@ class ComponentRegistry {
   // Every registered type in registration order.
   std::vector<const ComponentType*> types() const;
 
+  // A C++ type's readable (demangled) name, for messages.
+  static std::string cppTypeName(std::type_index type);
   // The registered name of the component's type, or its C++ type name when unregistered.
   std::string nameOf(const Component& component) const;
   // The field's type for messages and listings: "int", "node", "ref<TextView>", "ref<TextView>[]".
