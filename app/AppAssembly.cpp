@@ -6,6 +6,7 @@
 #include "platform/controls/ControlRegistration.h"
 #include "platform/device/GalleryService.h"
 #include "platform/screen/ScreenLoader.h"
+#include "shell/Const.h"
 
 namespace letrova {
 
@@ -41,6 +42,7 @@ AppAssembly::AppAssembly(Vec2 screenSize, Devices devices)
       m_toast([this] { return m_devices.toast->current().value_or(""); }) {
   ComponentCatalog::registerAll(m_app.registry());
 
+  m_http.setStallLimit({Const::kStallBytesPerSecond, std::chrono::seconds(Const::kStallSeconds)});
   Services& services = m_app.scene().services();
   services.set<HttpClient>(&m_http);
   services.set<DeviceServices>(&m_devices);
@@ -55,12 +57,14 @@ AppAssembly::AppAssembly(Vec2 screenSize, Devices devices)
   services.set<LowMemoryNotifier>(m_devices.lowMemory.get());
   services.set<ScreenSleepService>(m_devices.screenSleep.get());
 
-  m_app.addNetworkPump([this] { m_http.pump(); });
-  m_app.addNetworkPump([this] { m_devices.pump(); });
+  m_app.addNetworkPump([this] { m_http.pump(); }, [this] { return m_http.busy(); });
+  m_app.addNetworkPump([this] { m_devices.pump(); }, [this] { return m_devices.busy(); });
+  // An idle window wakes when the toast on screen is due to go.
+  m_app.addWakeSource([this] { return m_devices.toast->expiry(); });
   // The controls place their nodes before the renderer lays out text and draws.
   addControlLayoutPass(m_app);
   m_renderer.attach(m_app);
-  m_renderer.setOverlay([this](gfx::Painter& screen) { m_toast.draw(screen); });
+  m_renderer.setOverlay([this](gfx::Painter& screen) { m_toast.draw(screen); }, [this] { return m_toast.state(); });
 }
 
 AppAssembly::~AppAssembly() = default;

@@ -8,7 +8,8 @@ namespace letrova {
 namespace {
 
 bool hasUsableScheme(std::string_view url) {
-  for (std::string_view scheme : {"http://", "https://", "file://"}) {
+  // The client reads servers over http and https only; local files are never a server.
+  for (std::string_view scheme : {"http://", "https://"}) {
     if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
   }
   return false;
@@ -17,7 +18,7 @@ bool hasUsableScheme(std::string_view url) {
 // The address, or a message naming flag when it cannot be one.
 std::string checkAddress(std::string_view flag, const std::string& value, std::string& target, bool isBase) {
   if (!hasUsableScheme(value)) {
-    return std::string(flag) + " " + value + ": the address must begin with http://, https:// or file://";
+    return std::string(flag) + " " + value + ": the address must begin with http:// or https://";
   }
   target = isBase && value.back() != '/' ? value + "/" : value;
   return {};

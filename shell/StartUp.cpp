@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/device/DeviceServices.h"
+#include "platform/formats/LeftoverSweep.h"
 #include "platform/gfx/FontCache.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/Camera.h"
@@ -88,6 +89,15 @@ void StartUp::onCreated() {
   for (std::string_view folder : StorageFolders::startUpDataFolders()) {
     createFolderIfMissing(Const::appDataStorePath + std::string(folder));
   }
+
+  // A run killed part-way leaves its staging files and folders (downloads, unpacking, replaced files); nothing
+  // writes under the data root yet, so whatever carries a staging name now is left over.
+  const SweepReport swept = sweepStagingLeftovers(Const::appDataStorePath);
+  if (!swept.removed.empty()) {
+    editor.scene().log().info("start-up: removed " + std::to_string(swept.removed.size()) +
+                              " files left by an earlier run that was cut short");
+  }
+  for (const std::string& failure : swept.failures) editor.scene().log().warn("start-up: " + failure);
 }
 
 void StartUp::beforeFirstFrame() {

@@ -6,15 +6,19 @@
 #include "text/ColorStyles.h"
 #include "text/ArcText.h"
 #include "text/LetterStyles.h"
+#include "text/PatternFill.h"
 #include "text/ShadowController.h"
 #include "text/ShadowToggleClick.h"
 #include "text/StylePanelController.h"
+#include "text/TemplateFonts.h"
 #include "text/Underline.h"
 
 namespace letrova {
 
 void registerTextComponents(ComponentRegistry& registry) {
   registry.addPart<layerCreator, ColorStyles>();
+  registry.addPart<layerCreator, PatternFill>();
+  registry.addPart<layerCreator, TemplateFonts>();
   registry.registerComponent<ColorPickerBinding>("ColorPickerBinding");
   registry.registerComponent<ColorController>("ColorController");
   registry.addPart<layerCreator, LetterStyles>();

@@ -36,6 +36,8 @@ void DeviceServices::pump() {
   if (urls) urls->pump();
 }
 
+bool DeviceServices::busy() const { return gallery && gallery->isPickerOpen(); }
+
 DeviceServices makeDesktopServices(DesktopDeviceOptions options) {
   const DeviceLog log = orStandardError(options.log);
   DeviceServices services;

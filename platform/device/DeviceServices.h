@@ -61,6 +61,8 @@ struct DeviceServices {
 
   // Delivers picker answers and reaps finished helper programs. Call once a frame on the UI thread.
   void pump();
+  // True while pump() waits for something outside the app (an open picker): frames must keep running.
+  bool busy() const;
 };
 
 inline constexpr const char* kDefaultPackageIdentifier = "com.letrova.app";

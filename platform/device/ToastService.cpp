@@ -20,4 +20,9 @@ std::optional<std::string> ToastService::current() const {
   return m_text;
 }
 
+std::optional<double> ToastService::expiry() const {
+  if (!current()) return std::nullopt;
+  return m_expiry;
+}
+
 }  // namespace letrova

@@ -25,6 +25,8 @@ class ToastService {
 
   // The text on screen now, or none once the toast has expired.
   std::optional<std::string> current() const;
+  // When the toast on screen goes (on the clock given), or none while there is none: an idle app wakes then.
+  std::optional<double> expiry() const;
 
   // Every message shown so far, oldest first.
   const std::vector<std::string>& history() const { return m_history; }

@@ -300,6 +300,34 @@ void Painter::pushClip(const Rect& rect, const Affine2D& toScreen) {
   cairo_identity_matrix(m_cr);
 }
 
+void Painter::pushClip(const std::vector<PixelRect>& screenRects) {
+  cairo_save(m_cr);
+  m_stack.push_back(Entry::Clip);
+  cairo_identity_matrix(m_cr);
+  cairo_new_path(m_cr);
+  for (const PixelRect& r : screenRects) {
+    if (r.width > 0 && r.height > 0) cairo_rectangle(m_cr, r.x, m_height - r.y - r.height, r.width, r.height);
+  }
+  // Overlapping rects wind twice; the default rule (non-zero) keeps their union.
+  cairo_clip(m_cr);
+}
+
+void Painter::drawLayer(const Painter& layer, int x, int y, float alpha) {
+  if (!(alpha > 0.0f)) return;
+  CairoStateGuard guard(m_cr);
+  cairo_identity_matrix(m_cr);
+  cairo_surface_flush(layer.m_surface);
+  const int top = m_height - y - layer.m_height;
+  cairo_set_source_surface(m_cr, layer.m_surface, x, top);
+  cairo_rectangle(m_cr, x, top, layer.m_width, layer.m_height);
+  if (alpha >= 1.0f) {
+    cairo_fill(m_cr);
+  } else {
+    cairo_clip(m_cr);
+    cairo_paint_with_alpha(m_cr, clamp01(alpha));
+  }
+}
+
 void Painter::popClip() {
   expect(Entry::Clip, "popClip");
   cairo_restore(m_cr);

@@ -64,7 +64,13 @@ class Painter {
 
   // Limits drawing to a rect of local space until the matching popClip().
   void pushClip(const Rect& rect, const Affine2D& toScreen);
+  // Limits drawing to the union of whole-pixel rects of screen space (origin bottom-left) until popClip().
+  void pushClip(const std::vector<PixelRect>& screenRects);
   void popClip();
+
+  // Composites another painter's image over this one (premultiplied OVER), its lower-left corner at screen pixel
+  // (x, y) of this image, inside the current clip; alpha (0..1) fades it.
+  void drawLayer(const Painter& layer, int x, int y, float alpha = 1.0f);
 
   // Starts a group limited to screenBounds; drawing goes into it until popGroup().
   void pushGroup(const Rect& screenBounds);

@@ -1,6 +1,7 @@
 #include "platform/gfx/PictureCodec.h"
 
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/PngEncoder.h"
 
 #include <spng.h>
 #include <turbojpeg.h>
@@ -145,36 +146,10 @@ DecodedPicture PictureCodec::decodeJpeg(std::span<const std::uint8_t> bytes, con
 }
 
 std::vector<std::uint8_t> PictureCodec::encodePng(int width, int height, std::span<const std::uint8_t> rgba,
-                                                  const std::string& name) {
-  if (width <= 0 || height <= 0) {
-    fail(name, "cannot encode an empty picture as PNG");
-  }
-  SpngContext ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-  if (!ctx) {
-    fail(name, "cannot create a PNG encoder");
-  }
-  spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
-  spng_ihdr ihdr{};
-  ihdr.width = static_cast<std::uint32_t>(width);
-  ihdr.height = static_cast<std::uint32_t>(height);
-  ihdr.bit_depth = 8;
-  ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-  if (int err = spng_set_ihdr(ctx.get(), &ihdr); err != 0) {
-    fail(name, "PNG header rejected: " + spngMessage(err));
-  }
-  if (int err = spng_encode_image(ctx.get(), rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE); err != 0) {
-    fail(name, "PNG encoding failed: " + spngMessage(err));
-  }
-  std::size_t length = 0;
-  int err = 0;
-  void* buffer = spng_get_png_buffer(ctx.get(), &length, &err);
-  if (buffer == nullptr) {
-    fail(name, "PNG encoding produced no data: " + spngMessage(err));
-  }
-  const auto* begin = static_cast<const std::uint8_t*>(buffer);
-  std::vector<std::uint8_t> png(begin, begin + length);
-  std::free(buffer);
-  return png;
+                                                  const std::string& name, int threads) {
+  PngEncodeOptions options;
+  options.threads = threads;
+  return PngEncoder::encode(width, height, rgba, name, options);
 }
 
 }  // namespace letrova::gfx

@@ -15,7 +15,7 @@ struct DecodedPicture {
   std::vector<std::uint8_t> rgba;
 };
 
-// PNG and JPEG reading and PNG writing over libspng and TurboJPEG. Texture is the public face of these;
+// PNG and JPEG reading over libspng and TurboJPEG, PNG writing through PngEncoder. Texture is the public face of these;
 // every failure is a GfxError whose message starts with "picture '<name>': ".
 class PictureCodec {
  public:
@@ -25,8 +25,9 @@ class PictureCodec {
   static Format sniff(std::span<const std::uint8_t> bytes);
   static DecodedPicture decodePng(std::span<const std::uint8_t> bytes, const std::string& name, std::size_t maxPixels);
   static DecodedPicture decodeJpeg(std::span<const std::uint8_t> bytes, const std::string& name, std::size_t maxPixels);
+  // threads: as PngEncodeOptions::threads (1 = the calling thread only, 0 = as many as the machine has).
   static std::vector<std::uint8_t> encodePng(int width, int height, std::span<const std::uint8_t> rgba,
-                                             const std::string& name);
+                                             const std::string& name, int threads = 1);
 };
 
 }  // namespace letrova::gfx

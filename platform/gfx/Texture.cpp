@@ -4,11 +4,25 @@
 #include "platform/gfx/PictureCodec.h"
 #include "platform/gfx/TextureSurfaceCache.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 namespace letrova::gfx {
+
+namespace {
+
+std::atomic<std::uint64_t> g_changeEpoch{0};
+
+}  // namespace
+
+void Texture::markChanged() {
+  ++m_generation;
+  ++g_changeEpoch;
+}
+
+std::uint64_t Texture::changeEpoch() { return g_changeEpoch.load(std::memory_order_relaxed); }
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
     : m_width(width), m_height(height), m_pixels(std::move(rgba)), m_name(std::move(name)) {}
@@ -92,8 +106,8 @@ std::span<std::uint8_t> Texture::mutablePixels() {
   return m_pixels;
 }
 
-std::vector<std::uint8_t> Texture::encodePng() const {
-  return PictureCodec::encodePng(m_width, m_height, m_pixels, m_name);
+std::vector<std::uint8_t> Texture::encodePng(int threads) const {
+  return PictureCodec::encodePng(m_width, m_height, m_pixels, m_name, threads);
 }
 
 }  // namespace letrova::gfx

@@ -61,12 +61,16 @@ class Texture {
   // markChanged() after writing, so that drawing picks up the new pixels.
   std::span<std::uint8_t> mutablePixels();
   // Tells drawing that the pixels changed.
-  void markChanged() { ++m_generation; }
+  void markChanged();
   // A number that grows whenever the pixels may have changed (for caches of things drawn from the texture).
   std::uint64_t generation() const { return m_generation; }
+  // A number that grows whenever the pixels of any texture may have changed (a renderer with nothing else to draw
+  // checks it before it skips a frame).
+  static std::uint64_t changeEpoch();
 
-  // Encodes the picture as an 8-bit RGBA PNG; decoding the result gives back exactly these pixels.
-  [[nodiscard]] std::vector<std::uint8_t> encodePng() const;
+  // Encodes the picture as an 8-bit RGBA PNG; decoding the result gives back exactly these pixels. threads: 1 =
+  // the calling thread only, 0 = as many as the machine has (for saves, where the user waits for it).
+  [[nodiscard]] std::vector<std::uint8_t> encodePng(int threads = 1) const;
 
  private:
   Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name);

@@ -14,12 +14,13 @@ namespace letrova {
 //   ReceiveContentLength(n)  at most once, before the first piece, and only when the server announced a length
 //                            (a chunked body announces none);
 //   ReceiveData(data, n)     zero or more times; n >= 1 and data points into the receive buffer;
-//   CompleteContent()        exactly once, after the last piece, and only when the request succeeded (no network
-//                            error and a status below 400).
-// On a failure (connection refused or dropped, body shorter than announced, abort, ReceiveData refusing, HTTP status
-// of 400 or more) the handler has seen ReceiveContentLength and the pieces that arrived, then nothing more: no
-// CompleteContent and no further call. The body of an error status is delivered like any other. The owner learns of
-// the failure from the request's flags when it completes and cleans up there (a file sink deletes its partial file).
+//   CompleteContent()        exactly once, after the last piece, and only when the body is the resource itself:
+//                            no network error and a 2xx status (or a local read, which has no status).
+// On a failure (connection refused or dropped, body shorter than announced or over the request's limit, a stall,
+// abort, ReceiveData refusing, HTTP status of 400 or more, a final 1xx or 3xx answer) the handler has seen
+// ReceiveContentLength and the pieces that arrived, then nothing more: no CompleteContent and no further call. The body
+// of an error status is delivered like any other. The owner learns of the failure from the request's flags when it
+// completes and cleans up there (a file sink deletes its partial file).
 class DownloadHandler {
  public:
   // Takes over the receive buffer the caller allocated; its size (1 byte to 2 GiB) caps each piece handed over.

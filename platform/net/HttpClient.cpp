@@ -34,6 +34,8 @@ HttpClient::HttpClient() : m_alive(std::make_shared<int>(0)) {
   if (m_multi == nullptr) {
     throw std::runtime_error("HttpClient: libcurl could not make a multi handle");
   }
+  curl_multi_setopt(multiOf(m_multi), CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
+  curl_multi_setopt(multiOf(m_multi), CURLMOPT_MAXCONNECTS, kMaxIdleConnections);
 }
 
 HttpClient::~HttpClient() {
@@ -63,7 +65,13 @@ std::shared_ptr<HttpRequest> HttpClient::head(std::string url) {
 }
 
 std::shared_ptr<HttpRequest> HttpClient::createRequest(std::string url, HttpMethod method) {
-  return std::make_shared<HttpRequest>(HttpRequest::Key{}, *this, m_alive, std::move(url), method);
+  return std::make_shared<HttpRequest>(HttpRequest::Key{}, *this, m_alive, std::move(url), method,
+                                       HttpRequest::Source::Remote);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::readLocal(const std::filesystem::path& path) {
+  return std::make_shared<HttpRequest>(HttpRequest::Key{}, *this, m_alive, "file://" + path.string(), HttpMethod::Get,
+                                       HttpRequest::Source::Local);
 }
 
 void HttpClient::start(const std::shared_ptr<HttpRequest>& request) {

@@ -2,7 +2,9 @@
 
 #include "platform/net/HttpRequest.h"
 
+#include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +14,14 @@ namespace letrova {
 // The HTTP client of the app: one libcurl multi handle that carries every request in flight. It starts no thread and
 // never waits: pump(), called once a frame, moves every transfer on by what the sockets hold and then runs the
 // completion callbacks of the requests that ended. (libcurl resolves host names on a helper thread of its own, so a
-// slow name server does not hold up a frame; a "file:///" read is done from the disk inside one pump.)
+// slow name server does not hold up a frame; a local read is done from the disk inside one pump.)
+//
+// Connections are kept alive and reused: the multi handle keeps the idle ones of finished transfers, and at most
+// kMaxHostConnections are open to one host at a time, so a picker that starts a request per visible item queues the
+// extra ones instead of opening a connection for each.
+//
+// Remote addresses (from catalogs, documents, feeds) are http or https only; the app's own files are read through
+// readLocal, never through an address that outside input could have named.
 class HttpClient {
  public:
   // Initialises libcurl for the process on first use. Throws std::runtime_error when libcurl cannot start.
@@ -23,12 +32,32 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // A new GET request for url; nothing is sent until its send().
+  // A new GET request for an http or https address; nothing is sent until its send(). Any other address (a
+  // "file:" one, a bare file name) makes the request fail with a network error when sent.
   [[nodiscard]] std::shared_ptr<HttpRequest> get(std::string url);
-  // A new HEAD request for url: status and headers, no body.
+  // A new HEAD request for an http or https address: status and headers, no body.
   [[nodiscard]] std::shared_ptr<HttpRequest> head(std::string url);
-  // A new request with the given method.
+  // A new request with the given method for an http or https address.
   [[nodiscard]] std::shared_ptr<HttpRequest> createRequest(std::string url, HttpMethod method);
+  // A new read of one of the app's own files, at an absolute path, through the same body handlers as a download
+  // (a picture decoded from the cache). Its url() is "file://" + the path. A relative path fails when sent.
+  [[nodiscard]] std::shared_ptr<HttpRequest> readLocal(const std::filesystem::path& path);
+
+  // A transfer that moves fewer than bytesPerSecond bytes a second, on average, for `seconds` ends with a network
+  // error ("stalled"): a server that sends its headers and then nothing no longer holds a request forever.
+  // Waiting for the response counts; waiting for a free connection to the host does not. Applies to requests sent
+  // afterwards; 0 bytes a second turns it off (the default).
+  struct StallLimit {
+    long bytesPerSecond = 0;
+    std::chrono::seconds seconds{0};
+  };
+  void setStallLimit(StallLimit limit) { m_stallLimit = limit; }
+  StallLimit stallLimit() const { return m_stallLimit; }
+
+  // At most this many connections to one host at once; further requests wait for one of them.
+  static constexpr long kMaxHostConnections = 16;
+  // Idle connections kept for reuse.
+  static constexpr long kMaxIdleConnections = 32;
 
   // Moves the transfers on without blocking, hands the body pieces that arrived to their handlers, then calls the
   // completion callbacks of the requests that ended since the last pump, in the order they ended. Once a frame, on
@@ -38,6 +67,8 @@ class HttpClient {
 
   // Requests sent and not yet done.
   std::size_t inFlightCount() const { return m_inFlight.size(); }
+  // True while a request is in flight or a completion waits for the next pump: the pump must keep running.
+  bool busy() const { return !m_inFlight.empty() || !m_toNotify.empty(); }
 
  private:
   friend class HttpRequest;
@@ -53,6 +84,7 @@ class HttpClient {
   void collectFinished();
 
   void* m_multi = nullptr;  // CURLM*
+  StallLimit m_stallLimit;
   std::vector<std::shared_ptr<HttpRequest>> m_inFlight;
   std::vector<std::shared_ptr<HttpRequest>> m_toNotify;
   std::vector<std::shared_ptr<HttpRequest>> m_stopAfterPerform;

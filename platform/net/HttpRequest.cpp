@@ -56,8 +56,13 @@ bool isHeaderValue(std::string_view value) {
 }
 
 // Returns why the client cannot use the address, or nothing. libcurl would guess "http://" for an address without a
-// scheme (a bare file name from a document) and ask the name server for it; such an address fails here instead.
-std::string checkAddress(const std::string& url) {
+// scheme (a bare file name from a document) and ask the name server for it; such an address fails here instead. A
+// remote request takes http and https only, so that no address from outside input reads a local file; a local read
+// takes "file://" and an absolute path.
+std::string checkAddress(const std::string& url, HttpRequest::Source source) {
+  if (source == HttpRequest::Source::Local && url.rfind("file:///", 0) != 0) {
+    return "a local read needs an absolute path";
+  }
   CURLU* parsed = curl_url();
   if (parsed == nullptr) {
     return "out of memory";
@@ -70,8 +75,8 @@ std::string checkAddress(const std::string& url) {
     char* scheme = nullptr;
     if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme != nullptr) {
       const std::string_view name(scheme);
-      if (name != "http" && name != "https" && name != "file") {
-        problem = "the scheme \"" + std::string(name) + "\" is not supported (http, https, file)";
+      if (source == HttpRequest::Source::Remote && name != "http" && name != "https") {
+        problem = "the scheme \"" + std::string(name) + "\" is not supported (http, https)";
       }
       curl_free(scheme);
     }
@@ -97,8 +102,13 @@ std::string transferAddress(const std::string& url) {
 
 }  // namespace
 
-HttpRequest::HttpRequest(Key, HttpClient& client, std::weak_ptr<void> clientAlive, std::string url, HttpMethod method)
-    : m_client(&client), m_clientAlive(std::move(clientAlive)), m_url(std::move(url)), m_method(method) {}
+HttpRequest::HttpRequest(Key, HttpClient& client, std::weak_ptr<void> clientAlive, std::string url, HttpMethod method,
+                         Source source)
+    : m_client(&client),
+      m_clientAlive(std::move(clientAlive)),
+      m_url(std::move(url)),
+      m_method(method),
+      m_source(source) {}
 
 HttpRequest::~HttpRequest() {
   // The client keeps a request alive while it is in its multi handle, so the handle is out of it here.
@@ -133,6 +143,13 @@ void HttpRequest::setRequestHeader(std::string name, std::string value) {
   m_requestHeaders.emplace_back(std::move(name), std::move(value));
 }
 
+void HttpRequest::setBodyLimit(uint64_t bytes) {
+  if (isSent()) {
+    throw std::logic_error(describe() + ": body limit set after send()");
+  }
+  m_bodyLimit = bytes;
+}
+
 void HttpRequest::setDownloadHandler(std::shared_ptr<DownloadHandler> handler) {
   if (isSent()) {
     throw std::logic_error(describe() + ": download handler set after send()");
@@ -160,7 +177,7 @@ void HttpRequest::send() {
     failWithoutTransfer("the HTTP client was closed", false);
     return;
   }
-  if (std::string problem = checkAddress(transferAddress(m_url)); !problem.empty()) {
+  if (std::string problem = checkAddress(transferAddress(m_url), m_source); !problem.empty()) {
     failWithoutTransfer(std::move(problem), false);
     m_client->notifyLater(self);
     return;
@@ -192,11 +209,24 @@ void HttpRequest::prepareTransfer() {
   setOption(easy, CURLOPT_ERRORBUFFER, m_curlError.data(), "CURLOPT_ERRORBUFFER");
   // No signals: the app has its own handlers, and a dead peer must not raise SIGPIPE.
   setOption(easy, CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL");
-  setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https,file", "CURLOPT_PROTOCOLS_STR");
-  // Servers may move content (a CDN, http to https), but a redirect never leads to a local file.
-  setOption(easy, CURLOPT_FOLLOWLOCATION, 1L, "CURLOPT_FOLLOWLOCATION");
-  setOption(easy, CURLOPT_MAXREDIRS, 10L, "CURLOPT_MAXREDIRS");
-  setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https", "CURLOPT_REDIR_PROTOCOLS_STR");
+  if (m_source == Source::Local) {
+    setOption(easy, CURLOPT_PROTOCOLS_STR, "file", "CURLOPT_PROTOCOLS_STR");
+  } else {
+    setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https", "CURLOPT_PROTOCOLS_STR");
+    // Servers may move content (a CDN, http to https), but a redirect never leads to a local file.
+    setOption(easy, CURLOPT_FOLLOWLOCATION, 1L, "CURLOPT_FOLLOWLOCATION");
+    setOption(easy, CURLOPT_MAXREDIRS, 10L, "CURLOPT_MAXREDIRS");
+    setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https", "CURLOPT_REDIR_PROTOCOLS_STR");
+    // Kept-alive connections that sit idle between pickers are probed, so a dead one is noticed and not reused.
+    setOption(easy, CURLOPT_TCP_KEEPALIVE, 1L, "CURLOPT_TCP_KEEPALIVE");
+    const HttpClient::StallLimit stall = m_client->stallLimit();
+    if (stall.bytesPerSecond > 0 && stall.seconds.count() > 0) {
+      setOption(easy, CURLOPT_LOW_SPEED_LIMIT, stall.bytesPerSecond, "CURLOPT_LOW_SPEED_LIMIT");
+      setOption(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall.seconds.count()), "CURLOPT_LOW_SPEED_TIME");
+      m_stallNote = "stalled: fewer than " + std::to_string(stall.bytesPerSecond) + " bytes a second for " +
+                    std::to_string(stall.seconds.count()) + " seconds";
+    }
+  }
   setOption(easy, CURLOPT_SSL_VERIFYPEER, 1L, "CURLOPT_SSL_VERIFYPEER");
   setOption(easy, CURLOPT_SSL_VERIFYHOST, 2L, "CURLOPT_SSL_VERIFYHOST");
   setOption(easy, CURLOPT_USERAGENT, "Letrova/0.1", "CURLOPT_USERAGENT");
@@ -243,6 +273,11 @@ std::size_t HttpRequest::onWrite(char* data, std::size_t size, std::size_t count
 std::size_t HttpRequest::deliverBody(const char* data, std::size_t size) {
   try {
     deliverContentLength();
+    if (m_overLimit || (m_bodyLimit && size > *m_bodyLimit - std::min(*m_bodyLimit, m_downloadedBytes))) {
+      // Nothing of the excess reaches the handler: it never holds more than the limit.
+      m_overLimit = true;
+      return 0;
+    }
     // A local reference: the handler may dispose of the request while it receives.
     const std::shared_ptr<DownloadHandler> handler = m_handler;
     if (!handler) {
@@ -281,6 +316,10 @@ void HttpRequest::deliverContentLength() {
   curl_off_t length = -1;
   if (curl_easy_getinfo(easyOf(m_easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
     m_announcedLength = static_cast<uint64_t>(length);
+    if (m_method == HttpMethod::Get && m_bodyLimit && *m_announcedLength > *m_bodyLimit) {
+      m_overLimit = true;  // refused before a byte is taken
+      return;
+    }
     if (m_handler) {
       m_handler->ReceiveContentLength(static_cast<uint64_t>(length));
     }
@@ -341,11 +380,18 @@ void HttpRequest::finishTransfer(int code) {
   if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status != 0) {
     m_responseCode = status;
   }
+  long connects = 0;
+  if (curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK) {
+    m_newConnections = connects;
+  }
   const auto result = static_cast<CURLcode>(code);
   if (result == CURLE_OK) {
     try {
       deliverContentLength();  // a body of no bytes (or a HEAD) never reached the write callback
-      if (m_handler && m_responseCode < 400) {
+      // Only a body that is the resource itself is complete: not an error page, and not the body of a final 1xx
+      // or 3xx answer (a redirect without a place to go). A local read has no status.
+      const bool isResource = m_responseCode == 0 || (m_responseCode >= 200 && m_responseCode < 300);
+      if (m_handler && isResource) {
         m_handler->CompleteContent();
       }
     } catch (const std::exception& error) {
@@ -363,6 +409,11 @@ void HttpRequest::finishTransfer(int code) {
   m_networkError = true;
   if (!m_handlerFailure.empty()) {
     m_failure = "the body handler failed: " + m_handlerFailure;
+  } else if (m_overLimit) {
+    const std::string size = m_announcedLength ? "of " + std::to_string(*m_announcedLength) + " bytes " : "";
+    m_failure = "the body " + size + "is over the limit of " + std::to_string(*m_bodyLimit) + " bytes";
+  } else if (result == CURLE_OPERATION_TIMEDOUT && !m_stallNote.empty()) {
+    m_failure = m_stallNote + " (curl error " + std::to_string(code) + ")";
   } else if (m_handlerRefused) {
     m_failure = "the body handler refused the data";
   } else {

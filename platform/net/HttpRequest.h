@@ -20,18 +20,24 @@ enum class HttpMethod { Get, Head };
 // Header lines in the order they were set or received.
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
-// One HTTP GET or HEAD (or a "file:///" read), made by HttpClient::get/head and shared between its owner and the
-// client while it is in flight. Life: created -> send() -> in flight -> done (succeeded, failed or aborted). All of it
-// runs on the UI thread; the body goes to the attached DownloadHandler from inside HttpClient::pump().
+// One HTTP GET or HEAD (or a read of a local file), made by HttpClient::get/head/readLocal and shared between its
+// owner and the client while it is in flight. Life: created -> send() -> in flight -> done (succeeded, failed or
+// aborted). All of it runs on the UI thread; the body goes to the attached DownloadHandler from inside
+// HttpClient::pump().
 //
-// No time-out is set on purpose: the system waits as long as the server takes. libcurl still gives up on a
-// connection that is not made within its built-in 300 seconds; nothing shortens that.
+// There is no overall time-out: a large body over a slow line takes as long as it takes. What ends a request that
+// waits is the client's stall limit (HttpClient::setStallLimit), and libcurl's built-in 300 seconds for making the
+// connection.
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   struct Key {};
 
  public:
+  // Where the request reads from: a server (http, https) or one of the app's own files (file).
+  enum class Source { Remote, Local };
+
   // Made only by HttpClient (the key is private).
-  HttpRequest(Key, HttpClient& client, std::weak_ptr<void> clientAlive, std::string url, HttpMethod method);
+  HttpRequest(Key, HttpClient& client, std::weak_ptr<void> clientAlive, std::string url, HttpMethod method,
+              Source source);
   ~HttpRequest();
 
   HttpRequest(const HttpRequest&) = delete;
@@ -49,14 +55,22 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // The request headers in the order set.
   const HttpHeaders& requestHeaders() const { return m_requestHeaders; }
 
+  // The most body bytes the request takes: an announced length above it, or a body that grows past it as the bytes
+  // arrive, ends the transfer with a network error before the excess reaches the handler. None by default. Before
+  // send() only (std::logic_error).
+  void setBodyLimit(uint64_t bytes);
+  std::optional<uint64_t> bodyLimit() const { return m_bodyLimit; }
+
   // Attaches the body sink; without one the body is counted and dropped. Before send() only (std::logic_error).
   void setDownloadHandler(std::shared_ptr<DownloadHandler> handler);
   // The attached sink (null when none is attached or after dispose()).
   const std::shared_ptr<DownloadHandler>& downloadHandler() const { return m_handler; }
 
-  // Hands the request to its client; the transfer starts at the next pump. An address the client cannot take (no
-  // scheme, a scheme other than http, https or file) or a client that no longer exists makes the request fail with
-  // a network error, reported at the next pump. Throws std::logic_error when called twice or after dispose().
+  // Hands the request to its client; the transfer starts at the next pump. An address the client cannot take (for
+  // a remote request no scheme or one other than http and https; for a local read a path that is not absolute) or
+  // a client that no longer exists makes the request fail with a network error, reported at the next pump. A
+  // redirect is followed to http and https addresses only. Throws std::logic_error when called twice or after
+  // dispose().
   void send();
   // Stops the transfer at once: the request is done with a network error ("aborted") and its handler gets no further
   // call. The completion callback runs at the next pump. No effect on a request that is already done.
@@ -72,8 +86,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   bool isSent() const { return m_state != State::Created; }
   // True once the request succeeded, failed or was aborted; the flags and response below are final then.
   bool isDone() const { return m_state == State::Done; }
-  // True after the transfer failed: no connection, dropped connection, a body shorter than announced, an abort, a
-  // handler that refused data or threw, an address that cannot be used.
+  // True after the transfer failed: no connection, dropped connection, a body shorter than announced, a body over
+  // the limit, a stalled transfer, an abort, a handler that refused data or threw, an address that cannot be used,
+  // a redirect to an address that cannot be followed.
   bool isNetworkError() const { return m_networkError; }
   // True once a response with a status of 400 or more arrived.
   bool isHttpError() const { return m_responseCode >= 400; }
@@ -96,6 +111,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   uint64_t downloadedBytes() const { return m_downloadedBytes; }
   // The handler's GetProgress(); without a handler, received bytes over the announced length (1 once succeeded).
   float downloadProgress() const;
+  // The connections the transfer had to open (0 when it reused a kept-alive one); known once done.
+  long newConnections() const { return m_newConnections; }
 
  private:
   friend class HttpClient;
@@ -120,6 +137,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   std::weak_ptr<void> m_clientAlive;
   std::string m_url;
   HttpMethod m_method;
+  Source m_source;
+  std::optional<uint64_t> m_bodyLimit;
   HttpHeaders m_requestHeaders;
   std::shared_ptr<DownloadHandler> m_handler;
   std::function<void()> m_onComplete;
@@ -127,18 +146,21 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   void* m_easy = nullptr;        // CURL*
   void* m_headerList = nullptr;  // curl_slist*
   std::vector<char> m_curlError;
+  std::string m_stallNote;  // what a stall is reported as, when a stall limit applies
 
   State m_state = State::Created;
   bool m_disposed = false;
   bool m_abortRequested = false;  // abort() called while curl was delivering; the transfer stops at the next callback
   bool m_contentLengthDelivered = false;
   bool m_handlerRefused = false;
+  bool m_overLimit = false;
   std::string m_handlerFailure;
 
   long m_responseCode = 0;
   HttpHeaders m_responseHeaders;
   std::optional<uint64_t> m_announcedLength;
   uint64_t m_downloadedBytes = 0;
+  long m_newConnections = 0;
   bool m_networkError = false;
   bool m_aborted = false;
   std::string m_failure;

@@ -18,13 +18,37 @@ Renderer& rendererOf(const Camera& camera) {
 
 }  // namespace
 
+void Camera::setClearMode(CameraClearMode mode) {
+  if (mode == m_clearMode) return;
+  m_clearMode = mode;
+  markDrawingChanged();
+}
+
+void Camera::setBackgroundColor(Color color) {
+  if (color == m_backgroundColor) return;
+  m_backgroundColor = color;
+  markDrawingChanged();
+}
+
+void Camera::setDepth(int depth) {
+  if (depth == m_depth) return;
+  m_depth = depth;
+  markDrawingChanged();
+}
+
+void Camera::setIsMain(bool on) {
+  if (on == m_isMain) return;
+  m_isMain = on;
+  markDrawingChanged();
+}
+
 std::string Camera::clearModeName() const { return m_clearMode == CameraClearMode::SolidColor ? "SolidColor" : "None"; }
 
 void Camera::setClearModeName(std::string name) {
   if (name == "SolidColor") {
-    m_clearMode = CameraClearMode::SolidColor;
+    setClearMode(CameraClearMode::SolidColor);
   } else if (name == "None") {
-    m_clearMode = CameraClearMode::None;
+    setClearMode(CameraClearMode::None);
   } else {
     throw SceneError("camera '" + node().path() + "': unknown clear mode '" + name + "' (expected SolidColor or None)");
   }

@@ -28,22 +28,23 @@ enum class CameraClearMode { SolidColor, None };
 class Camera : public Component {
  public:
   // ---- Settings ----
+  // (Each setter that changes a value counts as a change of what the scene shows.)
 
   CameraClearMode clearMode() const { return m_clearMode; }
-  void setClearMode(CameraClearMode mode) { m_clearMode = mode; }
+  void setClearMode(CameraClearMode mode);
   // "SolidColor" or "None".
   std::string clearModeName() const;
   // Sets the clear mode by name; throws SceneError naming the node for another name.
   void setClearModeName(std::string name);
   // The colour the screen is cleared to (opaque black by default).
   Color backgroundColor() const { return m_backgroundColor; }
-  void setBackgroundColor(Color color) { m_backgroundColor = color; }
+  void setBackgroundColor(Color color);
   // Cameras draw in increasing depth (0 by default).
   int depth() const { return m_depth; }
-  void setDepth(int depth) { m_depth = depth; }
+  void setDepth(int depth);
   // The main camera draws the UI roots that name no camera (see UiRoot.h).
   bool isMain() const { return m_isMain; }
-  void setIsMain(bool on) { m_isMain = on; }
+  void setIsMain(bool on);
 
   // ---- Drawing and screen reads ----
 

@@ -3,107 +3,54 @@
 #include <algorithm>
 
 #include "platform/geometry/Color.h"
-#include "platform/geometry/Geometry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/NodeLook.h"
 #include "platform/render/UiRoot.h"
 #include "platform/scene/App.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneError.h"
-#include "platform/views/CanvasGroup.h"
 #include "platform/views/Graphic.h"
-#include "platform/views/SoftMask.h"
 #include "platform/views/ViewRegistration.h"
 
 namespace letrova {
 
 namespace {
 
-Graphic* graphicOf(const Node& node) {
-  for (Graphic* graphic : node.getComponents<Graphic>()) {
-    if (graphic->enabled()) return graphic;
-  }
-  return nullptr;
-}
-
-SoftMask* softMaskOf(const Node& node) {
-  for (SoftMask* mask : node.getComponents<SoftMask>()) {
-    if (mask->enabled()) return mask;
-  }
-  return nullptr;
-}
-
-float groupAlphaOf(const Node& node) {
-  float alpha = 1.0f;
-  for (const CanvasGroup* group : node.getComponents<CanvasGroup>()) alpha *= group->effectiveAlpha();
-  return alpha;
-}
-
-// A root below the one being drawn is drawn on its own (by its own camera).
-bool isOtherRoot(const Node& node, const UiRoot& drawing) {
-  if (&node == &drawing.node()) return false;
-  const UiRoot* root = node.getComponent<UiRoot>();
-  return root && root->isShown();
-}
-
-std::optional<Rect> unite(const std::optional<Rect>& a, const Rect& b) {
-  if (!a) return b;
-  const float left = std::min(a->x, b.x);
-  const float bottom = std::min(a->y, b.y);
-  const float right = std::max(a->max().x, b.max().x);
-  const float top = std::max(a->max().y, b.max().y);
-  return Rect{left, bottom, right - left, top - bottom};
-}
-
-std::optional<Rect> intersect(const std::optional<Rect>& a, const std::optional<Rect>& b) {
-  if (!a || !b) return std::nullopt;
-  const float left = std::max(a->x, b->x);
-  const float bottom = std::max(a->y, b->y);
-  const float right = std::min(a->max().x, b->max().x);
-  const float top = std::min(a->max().y, b->max().y);
-  if (!(right > left) || !(top > bottom)) return std::nullopt;
-  return Rect{left, bottom, right - left, top - bottom};
-}
-
-// Closes an open soft mask also when drawing its content throws, so that the screen image's stack stays balanced
-// for the next frame.
-class MaskScope {
+// Closes the damage clip also when a piece throws, so that the screen image's stack stays balanced.
+class ClipScope {
  public:
-  MaskScope(gfx::Painter& painter, float alpha) : m_painter(painter), m_alpha(alpha) {}
-  MaskScope(const MaskScope&) = delete;
-  MaskScope& operator=(const MaskScope&) = delete;
-  ~MaskScope() {
+  ClipScope(gfx::Painter& painter, const std::vector<gfx::PixelRect>& rects) : m_painter(painter) {
+    m_painter.pushClip(rects);
+  }
+  ClipScope(const ClipScope&) = delete;
+  ClipScope& operator=(const ClipScope&) = delete;
+  ~ClipScope() {
     try {
-      m_painter.endMask(m_alpha);
+      m_painter.popClip();
     } catch (...) {
-      // Only a mismatched stack throws here, and the inner scopes have closed theirs; nothing to add to the error
-      // already on its way.
+      // Only a mismatched stack throws, and the pieces close what they open.
     }
   }
 
  private:
   gfx::Painter& m_painter;
-  float m_alpha;
 };
 
-// The same for a group that fades its content.
-class GroupScope {
- public:
-  GroupScope(gfx::Painter& painter, float alpha) : m_painter(painter), m_alpha(alpha) {}
-  GroupScope(const GroupScope&) = delete;
-  GroupScope& operator=(const GroupScope&) = delete;
-  ~GroupScope() {
-    try {
-      m_painter.popGroup(m_alpha);
-    } catch (...) {
-      // As for MaskScope.
-    }
+gfx::PixelRect boxAround(const std::vector<gfx::PixelRect>& rects) {
+  if (rects.empty()) return {};
+  int left = rects.front().x;
+  int bottom = rects.front().y;
+  int right = left + rects.front().width;
+  int top = bottom + rects.front().height;
+  for (const gfx::PixelRect& r : rects) {
+    left = std::min(left, r.x);
+    bottom = std::min(bottom, r.y);
+    right = std::max(right, r.x + r.width);
+    top = std::max(top, r.y + r.height);
   }
-
- private:
-  gfx::Painter& m_painter;
-  float m_alpha;
-};
+  return {left, bottom, right - left, top - bottom};
+}
 
 }  // namespace
 
@@ -129,114 +76,121 @@ void Renderer::attach(App& app) {
     resize(static_cast<int>(size.x), static_cast<int>(size.y));
     renderFrame();
   });
+  // An overlay that changed while the app was idle (a toast shown after the frame was drawn) needs a frame now.
+  m_wakeHook = app.addWakeSource([this]() -> std::optional<double> {
+    if (m_overlayState && m_lastSignature && m_overlayState() != m_lastSignature->overlay) return m_app->time();
+    return std::nullopt;
+  });
 }
 
 void Renderer::detach() {
   if (!m_app) return;
   m_app->removeHook(m_layoutHook);
   m_app->removeHook(m_drawHook);
+  m_app->removeHook(m_wakeHook);
   m_app = nullptr;
 }
 
 void Renderer::resize(int width, int height) {
   if (width == this->width() && height == this->height()) return;
   m_screen = std::make_unique<gfx::Painter>(width, height);
+  dropCaches();
+}
+
+void Renderer::setOverlay(Overlay overlay, OverlayState state) {
+  m_overlay = std::move(overlay);
+  m_overlayState = std::move(state);
+  m_screenValid = false;
+}
+
+void Renderer::dropCaches() {
+  m_rasters.clear();
+  m_last = DisplayList();
+  m_screenValid = false;
 }
 
 void Renderer::layout() { updateViewGeometry(m_scene.root()); }
 
+Renderer::Signature Renderer::signature() const {
+  Signature s;
+  s.changes = m_scene.changeCounter();
+  s.textures = gfx::Texture::changeEpoch();
+  if (m_overlayState) s.overlay = m_overlayState();
+  // A UI root's camera is a plain field that code may set without a setter; which camera draws which root is read.
+  for (const UiRoot* root : UiRoot::shownRoots(m_scene)) s.roots.emplace_back(root, root->drawingCamera());
+  return s;
+}
+
 void Renderer::renderFrame() {
-  std::vector<Camera*> cameras;
-  for (Camera* camera : m_scene.root().getComponentsInChildren<Camera>()) {
-    if (camera->isShown()) cameras.push_back(camera);
+  Signature now = signature();
+  if (m_screenValid && m_lastSignature && *m_lastSignature == now && !(m_overlay && !m_overlayState)) return;
+  const bool overlayChanged =
+      !m_lastSignature || m_lastSignature->overlay != now.overlay || (m_overlay && !m_overlayState);
+
+  DisplayList list = DisplayList::forFrame(m_scene, width(), height(), &m_last);
+  std::vector<gfx::PixelRect> damage;
+  if (!m_screenValid || overlayChanged) {
+    damage = {{0, 0, width(), height()}};
+  } else {
+    damage = list.damageSince(m_last);
   }
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-  if (cameras.empty() || cameras.front()->clearMode() != CameraClearMode::SolidColor) {
-    m_screen->clear(Color{0.0f, 0.0f, 0.0f, 1.0f});
+  m_lastSignature = std::move(now);
+  if (damage.empty()) {
+    m_last = std::move(list);
+    return;
   }
-  for (const Camera* camera : cameras) renderCamera(*camera);
-  for (UiRoot* root : UiRoot::shownRoots(m_scene)) {
-    if (!root->drawingCamera()) drawRoot(*root);
-  }
-  if (m_overlay) m_overlay(*m_screen);
+  draw(list, damage, true);
+  m_rasters.dropUnused();
+  m_last = std::move(list);
+  m_screenValid = true;
+  m_lastRedrawn = boxAround(damage);
   ++m_frameCount;
 }
 
-void Renderer::renderCamera(const Camera& camera) {
-  clearFor(camera);
-  for (UiRoot* root : camera.roots()) drawRoot(*root);
+void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& damage, bool withOverlay) {
+  // Until this frame is drawn whole, the screen image does not hold it.
+  m_screenValid = false;
+  m_stats = RenderStats{};
+  m_stats.pieces = static_cast<int>(list.pieces().size());
+  for (const gfx::PixelRect& r : damage) m_stats.damagedPixels += static_cast<long long>(r.width) * r.height;
+  const bool whole = damage.size() == 1 && damage.front() == gfx::PixelRect{0, 0, width(), height()};
+  std::optional<ClipScope> clip;
+  if (!whole) clip.emplace(*m_screen, damage);
+  for (const Piece& piece : list.pieces()) {
+    if (!std::any_of(damage.begin(), damage.end(), [&](const gfx::PixelRect& r) { return overlaps(r, piece.box); })) {
+      continue;
+    }
+    ++m_stats.piecesDrawn;
+    switch (piece.kind) {
+      case Piece::Kind::Clear:
+        m_screen->clear(piece.stamp.color);
+        break;
+      case Piece::Kind::Graphic: {
+        Graphic* graphic = graphicOf(*piece.node);
+        if (graphic && graphic->worthARaster(piece.stamp.world)) {
+          m_rasters.draw(piece, *m_screen, m_stats);
+        } else if (graphic) {
+          graphic->draw(*m_screen, piece.stamp.world, piece.stamp.alpha);
+        }
+        break;
+      }
+      case Piece::Kind::Masked:
+        m_rasters.draw(piece, *m_screen, m_stats);
+        break;
+    }
+  }
+  if (withOverlay && m_overlay) m_overlay(*m_screen);
 }
 
-void Renderer::clearFor(const Camera& camera) {
-  if (camera.clearMode() == CameraClearMode::SolidColor) m_screen->clear(camera.backgroundColor());
+void Renderer::renderCamera(const Camera& camera) {
+  const DisplayList list = DisplayList::forCamera(camera, width(), height(), &m_last);
+  draw(list, {{0, 0, width(), height()}}, false);
+  // The screen image now holds the camera's picture, not the frame's: the next frame draws it again, and the app
+  // runs that frame even when nothing else changes.
+  m_screenValid = false;
+  m_scene.countChange();
 }
 
 gfx::TexturePtr Renderer::readPixels(const gfx::PixelRect& rect) const { return m_screen->readRect(rect); }
-
-void Renderer::drawRoot(UiRoot& root) {
-  float alpha = 1.0f;
-  for (const Node* above = root.node().parent(); above; above = above->parent()) alpha *= groupAlphaOf(*above);
-  drawNode(root.node(), alpha, root);
-}
-
-void Renderer::drawNode(Node& node, float alpha, const UiRoot& drawing) {
-  if (!node.activeSelf() || isOtherRoot(node, drawing)) return;
-  alpha *= groupAlphaOf(node);
-  if (!(alpha > 0.0f)) return;
-  if (softMaskOf(node)) {
-    drawMasked(node, alpha, drawing);
-    return;
-  }
-  if (Graphic* graphic = graphicOf(node)) graphic->draw(*m_screen, node.worldTransform(), alpha);
-  for (Node* child : node.children()) drawNode(*child, alpha, drawing);
-}
-
-void Renderer::drawMasked(Node& node, float alpha, const UiRoot& drawing) {
-  const SoftMask& mask = *softMaskOf(node);
-  Graphic* graphic = graphicOf(node);
-  const Affine2D toScreen = node.worldTransform();
-  if (graphic && mask.showMaskGraphic()) graphic->draw(*m_screen, toScreen, alpha);
-
-  const float maskAlpha = std::clamp(mask.alpha(), 0.0f, 1.0f);
-  if (!(maskAlpha > 0.0f) || node.childCount() == 0) return;
-  // Without a graphic the mask limits nothing: at full alpha the children are drawn as they are, otherwise they
-  // are faded together as one group (overlapping children do not show through each other).
-  if (!graphic && maskAlpha >= 1.0f) {
-    for (Node* child : node.children()) drawNode(*child, alpha, drawing);
-    return;
-  }
-  std::optional<Rect> box = childrenBounds(node, drawing);
-  if (graphic) box = intersect(box, graphic->screenBounds(toScreen));
-  if (!box) return;
-
-  if (!graphic) {
-    m_screen->pushGroup(*box);
-    GroupScope scope(*m_screen, maskAlpha);
-    for (Node* child : node.children()) drawNode(*child, alpha, drawing);
-    return;
-  }
-  m_screen->beginMask(*box);
-  graphic->drawMaskShape(*m_screen, toScreen);
-  m_screen->beginMaskedContent();
-  MaskScope scope(*m_screen, maskAlpha);
-  for (Node* child : node.children()) drawNode(*child, alpha, drawing);
-}
-
-std::optional<Rect> Renderer::childrenBounds(Node& node, const UiRoot& drawing) {
-  std::optional<Rect> box;
-  for (Node* child : node.children()) addBounds(*child, drawing, box);
-  return intersect(box, Rect{0.0f, 0.0f, static_cast<float>(width()), static_cast<float>(height())});
-}
-
-void Renderer::addBounds(Node& node, const UiRoot& drawing, std::optional<Rect>& box) {
-  if (!node.activeSelf() || isOtherRoot(node, drawing) || !(groupAlphaOf(node) > 0.0f)) return;
-  Graphic* graphic = graphicOf(node);
-  std::optional<Rect> own = graphic ? graphic->screenBounds(node.worldTransform()) : std::nullopt;
-  if (own) box = unite(box, *own);
-  // A nested mask with a graphic keeps its children inside that graphic's box, which is already counted.
-  if (softMaskOf(node) && graphic) return;
-  for (Node* child : node.children()) addBounds(*child, drawing, box);
-}
 
 }  // namespace letrova

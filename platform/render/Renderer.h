@@ -7,6 +7,14 @@
 // mask draws its node's children through a mask as large as their bounds (clipped to the screen), never the whole
 // screen. See Camera.h for the order of cameras and UiRoot.h for which camera draws a root.
 //
+// A frame draws only what changed. When nothing the scene shows has changed since the last frame (the scene's change
+// counter, the textures' pixels, the overlay, the screen size and which camera draws which root are the same), the
+// frame is skipped and the screen image stays as it is. Otherwise the frame's display list (DisplayList.h) is
+// compared with the last one and only the damaged rects are drawn again, from rasters of the pieces kept between
+// frames (RasterCache.h): a masked subtree (an editor layer's text stack) or a text view is drawn once and then
+// composited; a picture is kept at the size it is drawn at. Drawn from scratch or piece by piece, a frame has the
+// same pixels.
+//
 // One renderer serves one scene (it is the scene's Renderer service); cameras find it through forScene(). attach()
 // puts layout() into the app's layout step and renderFrame() into its drawing step.
 
@@ -14,11 +22,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/geometry/Geometry.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/PixelRect.h"
 #include "platform/gfx/Texture.h"
+#include "platform/render/DisplayList.h"
+#include "platform/render/RasterCache.h"
 
 namespace letrova {
 
@@ -32,6 +45,9 @@ class Renderer {
  public:
   // Draws over the finished frame, in screen pixels (the toast box); it must leave the painter's stack as it was.
   using Overlay = std::function<void(gfx::Painter& screen)>;
+  // Says what the overlay shows; the overlay is drawn again when the answer changes. Without one, the overlay counts
+  // as changed in every frame (every frame is drawn whole).
+  using OverlayState = std::function<std::string()>;
 
   // A renderer of scene into a screen image of width x height pixels (transparent black at first). Throws
   // SceneError when the scene already has a renderer, gfx::GfxError for an invalid size.
@@ -59,13 +75,23 @@ class Renderer {
 
   // The layout step: brings the text geometry of every shown text view up to date (mesh effects run here).
   void layout();
-  // The drawing step: every shown camera in depth order, then the roots without a camera, then the overlay.
-  // When no camera clears the screen first, it starts from opaque black.
+  // The drawing step: every shown camera in depth order, then the roots without a camera, then the overlay; only
+  // the damage since the last frame is drawn, and nothing at all when nothing changed. When no camera clears the
+  // screen first, it starts from opaque black.
   void renderFrame();
-  // Draws one camera now (see Camera::renderNow).
+  // Draws one camera now (see Camera::renderNow), over the whole screen image; the next frame draws the screen again.
   void renderCamera(const Camera& camera);
-  // Frames drawn by renderFrame() so far.
+  // Frames renderFrame() drew so far (frames in which nothing changed are not drawn and not counted).
   std::uint64_t frameCount() const { return m_frameCount; }
+  // The screen rect (origin bottom-left) that the last frame drawn redrew; the rest kept its pixels.
+  gfx::PixelRect lastRedrawn() const { return m_lastRedrawn; }
+  // What the last frame drawn, or renderCamera(), cost.
+  const RenderStats& lastStats() const { return m_stats; }
+  // Forgets the rasters and the last frame: the next frame draws everything from scratch (tests compare the two).
+  void dropCaches();
+  // How many rasters are kept between frames, and their pixels.
+  std::size_t rasterCount() const { return m_rasters.size(); }
+  long long rasterPixels() const { return m_rasters.pixels(); }
 
   // The screen image.
   gfx::Painter& screen() { return *m_screen; }
@@ -74,25 +100,39 @@ class Renderer {
   // bottom-left).
   gfx::TexturePtr readPixels(const gfx::PixelRect& rect) const;
 
-  // Sets the overlay drawn at the end of every frame (an empty function removes it).
-  void setOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
+  // Sets the overlay drawn at the end of every frame (an empty function removes it) and what tells its changes.
+  void setOverlay(Overlay overlay, OverlayState state = {});
 
  private:
-  void clearFor(const Camera& camera);
-  void drawRoot(UiRoot& root);
-  void drawNode(Node& node, float alpha, const UiRoot& drawing);
-  void drawMasked(Node& node, float alpha, const UiRoot& drawing);
-  // The screen box of what the subtrees of node's children draw, clipped to the screen, or nothing.
-  std::optional<Rect> childrenBounds(Node& node, const UiRoot& drawing);
-  void addBounds(Node& node, const UiRoot& drawing, std::optional<Rect>& box);
+  // What a frame with nothing to draw has in common with the last one drawn.
+  struct Signature {
+    std::uint64_t changes = 0;
+    std::uint64_t textures = 0;
+    std::string overlay;
+    std::vector<std::pair<const UiRoot*, const Camera*>> roots;
+    friend bool operator==(const Signature&, const Signature&) = default;
+  };
+  Signature signature() const;
+  // Draws the pieces that touch the damage, inside it; the overlay goes on top when asked.
+  void draw(const DisplayList& list, const std::vector<gfx::PixelRect>& damage, bool withOverlay);
 
   Scene& m_scene;
   std::unique_ptr<gfx::Painter> m_screen;
   App* m_app = nullptr;
   int m_layoutHook = 0;
   int m_drawHook = 0;
+  int m_wakeHook = 0;
   Overlay m_overlay;
+  OverlayState m_overlayState;
   std::uint64_t m_frameCount = 0;
+
+  RasterCache m_rasters;
+  DisplayList m_last;
+  // False until a frame has drawn the whole screen image, and again after anything else drew over it.
+  bool m_screenValid = false;
+  std::optional<Signature> m_lastSignature;
+  gfx::PixelRect m_lastRedrawn;
+  RenderStats m_stats;
 };
 
 }  // namespace letrova

@@ -4,7 +4,7 @@
 // device services hold a current toast. The app wires it to the renderer:
 //
 //   ToastOverlay toast([&device] { return device.currentToast(); });
-//   renderer.setOverlay([&toast](gfx::Painter& screen) { toast.draw(screen); });
+//   renderer.setOverlay([&toast](gfx::Painter& screen) { toast.draw(screen); }, [&toast] { return toast.state(); });
 
 #include <functional>
 #include <string>
@@ -24,6 +24,8 @@ class ToastOverlay {
   // Draws the box when the source has a text; the text is laid out in the default font at a size that follows the
   // screen's height and wraps at four fifths of its width.
   void draw(gfx::Painter& screen);
+  // What draw() would show (the toast's text): the renderer draws the overlay again when it changes.
+  std::string state() const { return m_currentText ? m_currentText() : std::string(); }
 
  private:
   TextSource m_currentText;

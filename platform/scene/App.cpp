@@ -32,6 +32,8 @@ void App::setScreenSize(Vec2 pixels) {
 }
 
 void App::step(double dt) {
+  m_frameRequested = false;
+  m_changesAtFrameStart = m_scene.changeCounter();
   m_clock.advance(dt);
   m_phase = FramePhase::Input;
   for (const Input::Event& e : m_input.beginFrame()) m_router.route(e);
@@ -54,6 +56,34 @@ void App::step(double dt) {
   m_phase = FramePhase::Idle;
 }
 
+bool App::needsFrame() const {
+  if (const std::optional<double> wake = nextWakeTime(); wake && *wake <= time()) return true;
+  if (m_frameRequested || !m_input.idle() || m_scene.lifecyclePending() || m_tasks.wantsNextFrame()) return true;
+  if (m_scene.changeCounter() != m_changesAtFrameStart) return true;
+  return std::any_of(m_networkPumps.begin(), m_networkPumps.end(), [](const Entry& e) { return e.busy && e.busy(); });
+}
+
+std::optional<double> App::nextWakeTime() const {
+  std::optional<double> first = m_tasks.nextWakeTime();
+  for (const WakeEntry& w : m_wakeSources) {
+    const std::optional<double> at = w.source();
+    if (at && (!first || *at < *first)) first = at;
+  }
+  return first;
+}
+
+App::HookId App::addWakeSource(WakeSource source) {
+  const HookId id = m_nextHookId++;
+  m_wakeSources.push_back({id, std::move(source)});
+  return id;
+}
+
+App::HookId App::addNetworkPump(Hook hook, std::function<bool()> busy) {
+  const HookId id = addHook(m_networkPumps, std::move(hook));
+  m_networkPumps.back().busy = std::move(busy);
+  return id;
+}
+
 App::HookId App::addHook(std::vector<Entry>& list, Hook hook) {
   const HookId id = m_nextHookId++;
   list.push_back({id, std::move(hook)});
@@ -64,6 +94,7 @@ void App::removeHook(HookId id) {
   for (auto* list : {&m_networkPumps, &m_layoutPasses, &m_drawPasses}) {
     std::erase_if(*list, [id](const Entry& e) { return e.id == id; });
   }
+  std::erase_if(m_wakeSources, [id](const WakeEntry& w) { return w.id == id; });
 }
 
 bool App::hookAlive(HookId id) const {

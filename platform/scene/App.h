@@ -14,12 +14,22 @@
 //   9. Destroy       every destroy() of the frame takes effect
 // A hook or callback that throws is logged and the frame goes on.
 //
+// Idle: a window runs a frame only when needsFrame() says that one has work to do, and otherwise sleeps until input
+// arrives or the app time that nextWakeTime() names. Work is: input waiting or touches down, lifecycle calls or
+// destroys due, a task that resumes in the next frame (Awaitables.h: the next frame, the end of a frame, a condition
+// polled each frame, a completion or task that is done), a busy network pump, a frame asked for with requestFrame(),
+// or a change of what the scene shows since the last frame began (an animation that changes something each frame
+// keeps frames coming; the frame after the last change finds nothing to do). A component that animates without
+// changing the scene every frame asks for each frame with requestFrame() (or awaits nextFrame() in a task).
+//
 // Screen mapping: the screen description is laid out on a reference canvas (1080 x 1920 canvas units). It is
 // scaled by scaleFactor() = min(screen width / reference width, screen height / reference height) so that the
 // whole reference canvas fits, and the canvas grows along the other axis to fill the screen. World space is
 // screen pixels with the origin at the bottom-left; touches are given in the same pixels (Input.h).
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +86,18 @@ class App {
   // Runs one frame of dt seconds (the headless driver uses 1/60).
   void step(double dt = 1.0 / 60.0);
 
+  // ---- Idle ----
+
+  // Whether the next frame has work to do (see "Idle" above); false means a frame now would change nothing.
+  bool needsFrame() const;
+  // The app time at which a timed wait comes due (a task's seconds, a wake source's time), or nothing.
+  std::optional<double> nextWakeTime() const;
+  // Asks for the next frame to run (an animation that is not a frame task). The request ends with that frame.
+  void requestFrame() { m_frameRequested = true; }
+  // A wake source names an app time at which a frame must run (a toast that expires), or nothing.
+  using WakeSource = std::function<std::optional<double>()>;
+  HookId addWakeSource(WakeSource source);
+
   // ---- Screen mapping ----
 
   Vec2 referenceSize() const { return m_config.referenceSize; }
@@ -87,7 +109,8 @@ class App {
 
   // ---- Hooks of other libraries, run in registration order in their step ----
 
-  HookId addNetworkPump(Hook hook) { return addHook(m_networkPumps, std::move(hook)); }
+  // busy (optional) tells whether the pump has work in flight, which keeps frames running while the app is idle.
+  HookId addNetworkPump(Hook hook, std::function<bool()> busy = {});
   HookId addLayoutPass(Hook hook) { return addHook(m_layoutPasses, std::move(hook)); }
   HookId addDrawPass(Hook hook) { return addHook(m_drawPasses, std::move(hook)); }
   // Removes a hook; it is not called again, not even later in the current step.
@@ -97,6 +120,11 @@ class App {
   struct Entry {
     HookId id;
     Hook hook;
+    std::function<bool()> busy = {};
+  };
+  struct WakeEntry {
+    HookId id;
+    WakeSource source;
   };
   HookId addHook(std::vector<Entry>& list, Hook hook);
   void runHooks(const std::vector<Entry>& list, const char* what);
@@ -114,7 +142,11 @@ class App {
   std::vector<Entry> m_networkPumps;
   std::vector<Entry> m_layoutPasses;
   std::vector<Entry> m_drawPasses;
+  std::vector<WakeEntry> m_wakeSources;
   HookId m_nextHookId = 1;
+  bool m_frameRequested = false;
+  // The scene's change counter when the last frame began.
+  std::uint64_t m_changesAtFrameStart = 0;
 };
 
 }  // namespace letrova

@@ -16,6 +16,10 @@ void Component::setEnabled(bool enabled) {
   if (m_node) scene().refreshShown(*this);
 }
 
+void Component::markDrawingChanged() {
+  if (m_node) m_node->markDrawingChanged();
+}
+
 TaskHandle Component::startTask(Task task, std::string name, std::source_location where) {
   return scene().tasks().start(*this, std::move(task), std::move(name), where);
 }

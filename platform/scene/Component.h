@@ -57,6 +57,10 @@ class Component : public WeakTarget {
   // True from destroy() on this component or its node until it is freed at the end of the frame.
   bool destroyRequested() const;
 
+  // Notes that what this component makes its node draw changed (see Node::markDrawingChanged); views call it from
+  // their setters. Does nothing before the component is attached.
+  void markDrawingChanged();
+
   // Starts a frame task owned by this component: its first step runs now; it ends when this component or its
   // node is destroyed. An empty name becomes "file.cpp:line" of the call.
   TaskHandle startTask(Task task, std::string name = {}, std::source_location where = std::source_location::current());

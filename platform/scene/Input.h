@@ -45,6 +45,9 @@ class Input {
   // Bottom-left pixels from top-left window pixels.
   static Vec2 fromTopLeft(Vec2 topLeft, float screenHeight) { return {topLeft.x, screenHeight - topLeft.y}; }
 
+  // True when no event waits for the next frame and no touch is down or ending: the next frame would see no input.
+  bool idle() const { return m_queue.empty() && m_touches.empty(); }
+
   // ---- Reading, during a frame ----
 
   // The touches of this frame in the order they began (ended and cancelled ones stay for the frame they end in).

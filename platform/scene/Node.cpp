@@ -11,30 +11,6 @@ namespace letrova {
 
 namespace {
 
-// A 3D affine transform (3x3 linear part m, translation t). Nodes compose these and project only at the end:
-// projecting each level first would lose the depth that a parent's tilt turns back into the screen plane.
-struct Transform3 {
-  double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  double t[3] = {0, 0, 0};
-
-  Transform3 operator*(const Transform3& r) const {
-    Transform3 out;
-    for (int i = 0; i < 3; ++i) {
-      for (int j = 0; j < 3; ++j) {
-        out.m[i][j] = m[i][0] * r.m[0][j] + m[i][1] * r.m[1][j] + m[i][2] * r.m[2][j];
-      }
-      out.t[i] = m[i][0] * r.t[0] + m[i][1] * r.t[1] + m[i][2] * r.t[2] + t[i];
-    }
-    return out;
-  }
-
-  // The orthographic projection onto the screen of the node's z = 0 plane.
-  Affine2D projected() const {
-    return {static_cast<float>(m[0][0]), static_cast<float>(m[1][0]), static_cast<float>(m[0][1]),
-            static_cast<float>(m[1][1]), static_cast<float>(t[0]),    static_cast<float>(t[1])};
-  }
-};
-
 Transform3 rotationAbout(int axis, float degrees) {
   const double r = static_cast<double>(degrees) * std::numbers::pi / 180.0;
   const double c = std::cos(r);
@@ -61,22 +37,10 @@ Transform3 localTransform(Vec2 position, Vec3 euler, Vec3 scale) {
   return out;
 }
 
-Transform3 worldTransform3(const Node& node) {
-  Transform3 parent;
-  if (node.parent()) {
-    parent = worldTransform3(*node.parent());
-  } else {
-    const double f = node.scene().scaleFactor();
-    parent.m[0][0] = f;
-    parent.m[1][1] = f;
-    parent.m[2][2] = f;
-  }
-  return parent * localTransform(node.localPosition(), node.localEulerAngles(), node.localScale());
-}
-
 }  // namespace
 
-Node::Node(Scene& scene, Node* parent, std::string name) : m_scene(&scene), m_parent(parent), m_name(std::move(name)) {}
+Node::Node(Scene& scene, Node* parent, std::string name)
+    : m_scene(&scene), m_parent(parent), m_name(std::move(name)), m_id(++scene.m_lastNodeId) {}
 
 Node::~Node() {
   // Children and components go first while this node still exists for them to look at.
@@ -103,6 +67,7 @@ std::vector<Node*> Node::children() const {
 
 Node& Node::createChild(std::string name) {
   m_children.push_back(std::unique_ptr<Node>(new Node(*m_scene, this, std::move(name))));
+  markSubtreeChanged();
   return *m_children.back();
 }
 
@@ -128,6 +93,7 @@ void Node::setSiblingIndex(int index) {
                 siblings.begin() + static_cast<std::ptrdiff_t>(from),
                 siblings.begin() + static_cast<std::ptrdiff_t>(from) + 1);
   }
+  if (from != to) m_parent->markSubtreeChanged();
 }
 
 void Node::setAsLastSibling() {
@@ -149,8 +115,12 @@ void Node::setParent(Node& parent, bool keepWorldPosition) {
   const auto at = siblings.begin() + static_cast<std::ptrdiff_t>(indexInParent());
   std::unique_ptr<Node> self = std::move(*at);
   siblings.erase(at);
+  m_parent->markSubtreeChanged();
   m_parent = &parent;
   parent.m_children.push_back(std::move(self));
+  // The kept layout was relative to the old parent.
+  invalidateLayout();
+  markSubtreeChanged();
   if (keepWorldPosition) {
     setWorldPosition(world);
   }
@@ -208,6 +178,12 @@ bool Node::activeInHierarchy() const {
 void Node::setActive(bool active) {
   if (m_active == active) return;
   m_active = active;
+  // What the subtree shows stays the same; whether it shows is its parent's business.
+  if (m_parent) {
+    m_parent->markSubtreeChanged();
+  } else {
+    markSubtreeChanged();
+  }
   m_scene->refreshSubtree(*this);
 }
 
@@ -219,13 +195,87 @@ Rect Node::parentRect() const {
   return {0.0f, 0.0f, canvas.x, canvas.y};
 }
 
-Rect Node::rect() const {
-  const Vec2 parentSize = parentRect().size();
-  const Vec2 size = (m_anchorMax - m_anchorMin).scaled(parentSize) + m_sizeDelta;
-  return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+void Node::updateLayout() const {
+  if (m_layoutValid) return;
+  const Rect p = parentRect();
+  const Vec2 size = (m_anchorMax - m_anchorMin).scaled(p.size()) + m_sizeDelta;
+  m_rect = {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+  const Vec2 low = p.min() + m_anchorMin.scaled(p.size());
+  const Vec2 high = p.min() + m_anchorMax.scaled(p.size());
+  const Vec2 position = low + (high - low).scaled(m_pivot) + m_anchoredPosition;
+  if (m_parent) {
+    m_parent->updateLayout();
+    m_world3 = m_parent->m_world3 * localTransform(position, m_localEulerAngles, m_localScale);
+  } else {
+    m_world3 = Transform3::scale(m_scene->scaleFactor()) * localTransform(position, m_localEulerAngles, m_localScale);
+  }
+  m_world = m_world3.projected();
+  m_layoutValid = true;
 }
 
-void Node::setSize(Vec2 size) { m_sizeDelta = size - (m_anchorMax - m_anchorMin).scaled(parentRect().size()); }
+void Node::invalidateLayout() {
+  if (!m_layoutValid) return;
+  m_layoutValid = false;
+  for (const auto& child : m_children) child->invalidateLayout();
+}
+
+void Node::layoutChanged(bool sizeChanged) {
+  invalidateLayout();
+  if (sizeChanged) {
+    // What the node draws is laid out in its rect; its children's rects follow it.
+    markDrawingChanged();
+  }
+  if (m_parent) m_parent->markSubtreeChanged();
+}
+
+void Node::setAnchorMin(Vec2 v) {
+  if (v == m_anchorMin) return;
+  m_anchorMin = v;
+  layoutChanged(true);
+}
+
+void Node::setAnchorMax(Vec2 v) {
+  if (v == m_anchorMax) return;
+  m_anchorMax = v;
+  layoutChanged(true);
+}
+
+void Node::setAnchoredPosition(Vec2 v) {
+  if (v == m_anchoredPosition) return;
+  m_anchoredPosition = v;
+  layoutChanged(false);
+}
+
+void Node::setSizeDelta(Vec2 v) {
+  if (v == m_sizeDelta) return;
+  m_sizeDelta = v;
+  layoutChanged(true);
+}
+
+void Node::setPivot(Vec2 v) {
+  if (v == m_pivot) return;
+  m_pivot = v;
+  layoutChanged(true);
+}
+
+void Node::setLocalScale(Vec3 v) {
+  if (v == m_localScale) return;
+  m_localScale = v;
+  layoutChanged(false);
+}
+
+void Node::setLocalEulerAngles(Vec3 v) {
+  if (v == m_localEulerAngles) return;
+  m_localEulerAngles = v;
+  layoutChanged(false);
+}
+
+Rect Node::rect() const {
+  updateLayout();
+  return m_rect;
+}
+
+void Node::setSize(Vec2 size) { setSizeDelta(size - (m_anchorMax - m_anchorMin).scaled(parentRect().size())); }
 
 Vec2 Node::localPosition() const {
   const Rect p = parentRect();
@@ -234,7 +284,10 @@ Vec2 Node::localPosition() const {
   return low + (high - low).scaled(m_pivot) + m_anchoredPosition;
 }
 
-Affine2D Node::worldTransform() const { return worldTransform3(*this).projected(); }
+Affine2D Node::worldTransform() const {
+  updateLayout();
+  return m_world;
+}
 
 Vec2 Node::worldPosition() const { return worldTransform().apply({0.0f, 0.0f}); }
 
@@ -243,7 +296,7 @@ void Node::setWorldPosition(Vec2 world) {
       m_parent ? m_parent->worldTransform() : Affine2D::scale({m_scene->scaleFactor(), m_scene->scaleFactor()});
   const std::optional<Affine2D> inverse = parentToWorld.inverse();
   if (!inverse) return;
-  m_anchoredPosition += inverse->apply(world) - localPosition();
+  setAnchoredPosition(m_anchoredPosition + (inverse->apply(world) - localPosition()));
 }
 
 std::array<Vec2, 4> Node::worldCorners() const { return worldTransform().corners(rect()); }
@@ -270,7 +323,23 @@ void Node::copyPropertiesFrom(const Node& other) {
   m_pivot = other.m_pivot;
   m_localScale = other.m_localScale;
   m_localEulerAngles = other.m_localEulerAngles;
+  invalidateLayout();
+  markDrawingChanged();
+  if (m_parent) m_parent->markSubtreeChanged();
 }
+
+// ---- Change tracking ----
+
+void Node::setSubtreeRevision(std::uint64_t revision) {
+  for (Node* n = this; n; n = n->m_parent) n->m_subtreeRevision = revision;
+}
+
+void Node::markDrawingChanged() {
+  m_drawingRevision = m_scene->countChange();
+  setSubtreeRevision(m_drawingRevision);
+}
+
+void Node::markSubtreeChanged() { setSubtreeRevision(m_scene->countChange()); }
 
 // ---- Components ----
 
@@ -283,6 +352,7 @@ Component& Node::attachComponent(std::unique_ptr<Component> component) {
   }
   component->m_node = this;
   m_components.push_back(std::move(component));
+  markDrawingChanged();
   Component& added = *m_components.back();
   m_scene->componentAttached(added);
   return added;

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 
 #include "platform/geometry/Geometry.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Transform3.h"
 #include "platform/scene/WeakTarget.h"
 
 namespace letrova {
@@ -85,22 +87,24 @@ class Node final : public WeakTarget {
 
   // ---- Positioning and sizing ----
 
+  // Each setter that changes a value counts as a change of the node (see "Change tracking").
   Vec2 anchorMin() const { return m_anchorMin; }
-  void setAnchorMin(Vec2 v) { m_anchorMin = v; }
+  void setAnchorMin(Vec2 v);
   Vec2 anchorMax() const { return m_anchorMax; }
-  void setAnchorMax(Vec2 v) { m_anchorMax = v; }
+  void setAnchorMax(Vec2 v);
   Vec2 anchoredPosition() const { return m_anchoredPosition; }
-  void setAnchoredPosition(Vec2 v) { m_anchoredPosition = v; }
+  void setAnchoredPosition(Vec2 v);
   Vec2 sizeDelta() const { return m_sizeDelta; }
-  void setSizeDelta(Vec2 v) { m_sizeDelta = v; }
+  void setSizeDelta(Vec2 v);
   Vec2 pivot() const { return m_pivot; }
-  void setPivot(Vec2 v) { m_pivot = v; }
+  void setPivot(Vec2 v);
   Vec3 localScale() const { return m_localScale; }
-  void setLocalScale(Vec3 v) { m_localScale = v; }
+  void setLocalScale(Vec3 v);
   Vec3 localEulerAngles() const { return m_localEulerAngles; }
-  void setLocalEulerAngles(Vec3 v) { m_localEulerAngles = v; }
+  void setLocalEulerAngles(Vec3 v);
 
-  // The node's rect in its own local space (the pivot is the origin), computed from the parent's rect.
+  // The node's rect in its own local space (the pivot is the origin), computed from the parent's rect. Kept until
+  // the layout of this node or an ancestor changes, like the world transform.
   Rect rect() const;
   // The size of rect().
   Vec2 size() const { return rect().size(); }
@@ -108,7 +112,8 @@ class Node final : public WeakTarget {
   void setSize(Vec2 size);
   // Where the pivot sits in the parent's local space.
   Vec2 localPosition() const;
-  // Maps the node's local space to world space (screen pixels, origin bottom-left).
+  // Maps the node's local space to world space (screen pixels, origin bottom-left). Computed once and kept until the
+  // layout of this node or an ancestor, the parent or the scene's scale changes.
   Affine2D worldTransform() const;
   // The pivot in world space.
   Vec2 worldPosition() const;
@@ -127,6 +132,24 @@ class Node final : public WeakTarget {
   // Whether pointer hit testing considers this node (views set it; off by default).
   bool raycastTarget() const { return m_raycastTarget; }
   void setRaycastTarget(bool on) { m_raycastTarget = on; }
+
+  // ---- Change tracking ----
+  //
+  // The scene counts changes (Scene::changeCounter); each node keeps the count at its last changes, so that the
+  // renderer redraws only what changed and keeps rasters of the rest. What counts: the layout setters, the active
+  // flag, the sibling order, a new parent, a child added or destroyed, a component shown, hidden or destroyed, and
+  // every view setter that changes what is drawn (views call markDrawingChanged()).
+
+  // Notes that what this node itself draws changed (a view's look, an effect, a mask): its drawing revision and the
+  // subtree revisions of the node and every ancestor move on.
+  void markDrawingChanged();
+  // The change count when what this node itself draws (or its size) last changed.
+  std::uint64_t drawingRevision() const { return m_drawingRevision; }
+  // The change count when anything drawn at or below this node last changed, leaving out where the node itself is
+  // placed in its parent: moving a node does not change what its subtree looks like from the node's own space.
+  std::uint64_t subtreeRevision() const { return m_subtreeRevision; }
+  // A number unique to this node within its scene, never reused (caches key on it; addresses are reused).
+  std::uint64_t id() const { return m_id; }
 
   // ---- Components ----
 
@@ -173,6 +196,7 @@ class Node final : public WeakTarget {
   template <class T>
   std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
     collectInChildren(out, includeInactive);
     return out;
   }
@@ -195,18 +219,32 @@ class Node final : public WeakTarget {
   friend class Scene;
   Node(Scene& scene, Node* parent, std::string name);
 
+  // The caller has checked that this node is active in hierarchy (or that inactive ones count).
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : m_components) {
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    for (const auto& child : m_children) child->collectInChildren(out, includeInactive);
+    for (const auto& child : m_children) {
+      if (includeInactive || child->m_active) child->collectInChildren(out, includeInactive);
+    }
   }
   std::size_t indexInParent() const;
   // Takes the name, flags and layout of other (for clone).
   void copyPropertiesFrom(const Node& other);
   Rect parentRect() const;
+
+  // Brings the kept rect and world transform up to date (the parent's first).
+  void updateLayout() const;
+  // Drops the kept layout of this node and its subtree. A node whose layout is not kept has none kept below it
+  // either, so the walk stops there.
+  void invalidateLayout();
+  // A layout field changed: the layout below is dropped and the change counted. A change of size (sizeChanged) also
+  // changes what the node itself draws.
+  void layoutChanged(bool sizeChanged);
+  // Counts a change of what the subtree of this node shows (a child moved, shown, hidden, added or removed).
+  void markSubtreeChanged();
+  void setSubtreeRevision(std::uint64_t revision);
 
   Scene* m_scene;
   Node* m_parent;
@@ -226,6 +264,16 @@ class Node final : public WeakTarget {
   Vec2 m_pivot{0.5f, 0.5f};
   Vec3 m_localScale{1.0f, 1.0f, 1.0f};
   Vec3 m_localEulerAngles{0.0f, 0.0f, 0.0f};
+
+  std::uint64_t m_id = 0;
+  std::uint64_t m_drawingRevision = 0;
+  std::uint64_t m_subtreeRevision = 0;
+
+  // The kept layout (see updateLayout).
+  mutable bool m_layoutValid = false;
+  mutable Rect m_rect;
+  mutable Transform3 m_world3;
+  mutable Affine2D m_world;
 };
 
 }  // namespace letrova

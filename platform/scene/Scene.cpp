@@ -85,8 +85,11 @@ TaskScheduler& Scene::tasks() const {
 }
 
 void Scene::setCanvas(Vec2 canvasSize, float scaleFactor) {
+  if (canvasSize == m_canvasSize && scaleFactor == m_scaleFactor) return;
   m_canvasSize = canvasSize;
   m_scaleFactor = scaleFactor;
+  m_root->invalidateLayout();
+  m_root->markDrawingChanged();
 }
 
 Scene::LifecycleHold Scene::holdLifecycle() {
@@ -125,6 +128,8 @@ void Scene::refreshShown(Component& c) {
   if (want == c.m_shown) return;
   // The flag changes before the call so that a callback that changes the tree again sees the new state.
   c.m_shown = want;
+  // A view, an effect or a mask that comes or goes changes what its node draws.
+  c.m_node->markDrawingChanged();
   if (want) {
     if (!c.m_started && !c.m_startQueued) {
       c.m_startQueued = true;
@@ -215,10 +220,12 @@ void Scene::processDestroyed() {
       Node& owner = *c->m_node;
       if (owner.m_destroying) continue;
       std::erase_if(owner.m_components, [c](const auto& p) { return p.get() == c; });
+      owner.markDrawingChanged();
     }
     for (Node* n : nodes) {
-      auto& siblings = n->m_parent->m_children;
-      std::erase_if(siblings, [n](const auto& p) { return p.get() == n; });
+      Node& parent = *n->m_parent;
+      std::erase_if(parent.m_children, [n](const auto& p) { return p.get() == n; });
+      parent.markSubtreeChanged();
     }
   }
 }

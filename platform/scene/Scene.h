@@ -3,6 +3,7 @@
 // The scene: the tree of nodes under one root, and the one place that dispatches the component lifecycle
 // (the order is written at the top of Component.h). The App owns the scene and calls its frame steps.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,15 @@ class Scene {
   // Sets both (the App does this when the screen size changes).
   void setCanvas(Vec2 canvasSize, float scaleFactor);
 
+  // ---- Change tracking ----
+
+  // How many changes of what the scene shows have been counted so far (see "Change tracking" in Node.h). A frame
+  // whose counter has not moved since the last one draws the same picture.
+  std::uint64_t changeCounter() const { return m_changeCounter; }
+  // Counts a change that no node records (the renderer's screen image was drawn over between frames) and returns
+  // the new count.
+  std::uint64_t countChange() { return ++m_changeCounter; }
+
   // Holds back the created and shown calls of components added while the returned guard lives (nested holds
   // are allowed). When the last guard ends, every held component gets onCreated in the order it was added, then
   // the shown calls follow. The screen loader and clone() use this so that callbacks see every field set.
@@ -98,6 +108,8 @@ class Scene {
   void runBeforeFirstFrame();
   // Runs onFrame for every shown component whose beforeFirstFrame has run, in tree order.
   void runFrame();
+  // True while a beforeFirstFrame call or a destroy waits for the next frame.
+  bool lifecyclePending() const { return !m_startQueue.empty() || !m_destroyQueue.empty(); }
 
  private:
   friend class Node;
@@ -122,6 +134,8 @@ class Scene {
   Services m_services;
   Vec2 m_canvasSize;
   float m_scaleFactor;
+  std::uint64_t m_changeCounter = 0;
+  std::uint64_t m_lastNodeId = 0;
   std::unique_ptr<Node> m_root;
 
   int m_holdDepth = 0;

@@ -202,6 +202,39 @@ void TaskScheduler::compact() {
   std::erase_if(m_tasks, [](const RecordPtr& r) { return r->finished; });
 }
 
+bool TaskScheduler::wantsNextFrame() const {
+  using Kind = detail::Wake::Kind;
+  for (const RecordPtr& r : m_tasks) {
+    if (r->finished || r->running) continue;
+    if (r->owned && !r->owner) return true;
+    const detail::Wake& w = r->wake;
+    switch (w.kind) {
+      case Kind::NextFrame:
+      case Kind::EndOfFrame:
+      case Kind::Until:
+        return true;
+      case Kind::Completion:
+        if (w.completion->done) return true;
+        break;
+      case Kind::Task:
+        if (w.awaited->done) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+std::optional<double> TaskScheduler::nextWakeTime() const {
+  std::optional<double> first;
+  for (const RecordPtr& r : m_tasks) {
+    if (r->finished || r->running || r->wake.kind != detail::Wake::Kind::Seconds) continue;
+    if (!first || r->wake.time < *first) first = r->wake.time;
+  }
+  return first;
+}
+
 std::size_t TaskScheduler::activeCount() const {
   return static_cast<std::size_t>(
       std::count_if(m_tasks.begin(), m_tasks.end(), [](const RecordPtr& r) { return !r->finished; }));

@@ -6,6 +6,7 @@
 // resumes where.
 
 #include <memory>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -46,6 +47,13 @@ class TaskScheduler {
   void pump();
   // The end-of-frame step: resumes the tasks waiting for the end of the frame.
   void pumpEndOfFrame();
+
+  // True when a task would resume in the next frame without the clock moving on: it waits for the next frame or
+  // the end of a frame, polls a condition (every frame), or waits for a completion or a task that is done; or an
+  // owned task lost its owner and ends in the next pump.
+  bool wantsNextFrame() const;
+  // The app time at which the first task waiting for seconds resumes, or nothing when none waits for time.
+  std::optional<double> nextWakeTime() const;
 
   // How many tasks are alive (started and not ended).
   std::size_t activeCount() const;

@@ -10,6 +10,12 @@ bool CanvasGroup::passesPointerThrough() const { return enabled() && !m_blocksRa
 
 bool CanvasGroup::blocksPointerEvents() const { return enabled() && m_blocksRaycasts && !m_interactable; }
 
+void CanvasGroup::setAlpha(float alpha) {
+  if (alpha == m_alpha) return;
+  m_alpha = alpha;
+  markDrawingChanged();
+}
+
 void CanvasGroup::bind(ClassBuilder<CanvasGroup>& b) {
   b.property("enabled", &Component::enabled, &Component::setEnabled);
   b.property("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha);

@@ -16,7 +16,7 @@ class CanvasGroup : public Component {
  public:
   // The group's opacity, 0..1 (clamped when drawn); 1 by default.
   float alpha() const { return m_alpha; }
-  void setAlpha(float alpha) { m_alpha = alpha; }
+  void setAlpha(float alpha);
   bool interactable() const { return m_interactable; }
   void setInteractable(bool on) { m_interactable = on; }
   bool blocksRaycasts() const { return m_blocksRaycasts; }

@@ -17,13 +17,13 @@ class DropShadowEffect : public Component {
  public:
   // The shadow colour with its alpha; black at half alpha by default.
   Color color() const { return m_color; }
-  void setColor(Color c) { m_color = c; }
+  void setColor(Color c);
   // The shadow's offset from the text, in the text view's local units.
   Vec2 offset() const { return m_offset; }
-  void setOffset(Vec2 offset) { m_offset = offset; }
+  void setOffset(Vec2 offset);
   // The blur radius in the text view's local units; negative counts as 0.
   float blur() const { return m_blur; }
-  void setBlur(float blur) { m_blur = blur > 0.0f ? blur : 0.0f; }
+  void setBlur(float blur);
 
   // The shadow as the painter draws it (enabled follows the component).
   gfx::DropShadow shadow() const;

@@ -7,6 +7,7 @@ namespace letrova {
 void Graphic::setColor(Color color) {
   if (color == m_color) return;
   m_color = color;
+  markDrawingChanged();
   colorChanged();
 }
 

@@ -4,6 +4,7 @@
 // shows) and decides whether the pointer hits its node. The renderer draws a node's first enabled graphic, then the
 // node's children; a soft mask on the node uses the graphic's shape instead (see SoftMask.h).
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/geometry/Color.h"
@@ -41,6 +42,20 @@ class Graphic : public Component {
   virtual void drawMaskShape(gfx::Painter& painter, const Affine2D& toScreen) = 0;
   // The screen-space box that draw() may touch, or nothing when it draws nothing.
   virtual std::optional<Rect> screenBounds(const Affine2D& toScreen) = 0;
+
+  // ---- Keeping what was drawn (the renderer keeps rasters of graphics between frames) ----
+
+  // What decides the pixels besides the node's drawing revision, rect, world transform and alpha (a texture's
+  // generation, which moves when its pixels are written); 0 when nothing else does.
+  virtual std::uint64_t contentStamp() const { return 0; }
+  // True when draw() with this alpha would leave every pixel as it was (a fully transparent colour).
+  virtual bool drawsNothing(float alpha) const { return !(alpha > 0.0f); }
+  // Whether drawing costs more than compositing a raster of the result (true by default); a flat colour or a picture
+  // placed pixel for pixel is drawn directly each time.
+  virtual bool worthARaster(const Affine2D& toScreen) const {
+    (void)toScreen;
+    return true;
+  }
 
   static void bind(ClassBuilder<Graphic>& b);
 

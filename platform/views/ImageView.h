@@ -14,15 +14,15 @@ class ImageView : public Graphic {
  public:
   // The picture shown, or null (then the rect is filled with the colour).
   const gfx::TexturePtr& texture() const { return m_texture; }
-  void setTexture(gfx::TexturePtr texture) { m_texture = std::move(texture); }
+  void setTexture(gfx::TexturePtr texture);
 
   // 0..1: the shown part of the picture from the left edge (clamped when drawn); 1 by default.
   float fillAmount() const { return m_fillAmount; }
-  void setFillAmount(float amount) { m_fillAmount = amount; }
+  void setFillAmount(float amount);
 
   // Keep the picture's proportions inside the rect (off by default).
   bool preserveAspect() const { return m_preserveAspect; }
-  void setPreserveAspect(bool on) { m_preserveAspect = on; }
+  void setPreserveAspect(bool on);
 
   // The local rect the picture covers: the node's rect, or with preserveAspect the centred part of it that has
   // the texture's proportions (before the fill amount cuts it).
@@ -31,6 +31,9 @@ class ImageView : public Graphic {
   void draw(gfx::Painter& painter, const Affine2D& toScreen, float alpha) override;
   void drawMaskShape(gfx::Painter& painter, const Affine2D& toScreen) override;
   std::optional<Rect> screenBounds(const Affine2D& toScreen) override;
+  std::uint64_t contentStamp() const override;
+  bool drawsNothing(float alpha) const override;
+  bool worthARaster(const Affine2D& toScreen) const override;
 
   static void bind(ClassBuilder<ImageView>& b);
 

@@ -16,10 +16,10 @@ class SoftMask : public Component {
  public:
   // The opacity of what the mask covers, 0..1 (clamped when drawn); 1 by default.
   float alpha() const { return m_alpha; }
-  void setAlpha(float alpha) { m_alpha = alpha; }
+  void setAlpha(float alpha);
   // Also draw the mask's own graphic, under the masked children (off by default).
   bool showMaskGraphic() const { return m_showMaskGraphic; }
-  void setShowMaskGraphic(bool on) { m_showMaskGraphic = on; }
+  void setShowMaskGraphic(bool on);
 
   bool clipsPointerToRect() const override;
 

@@ -49,6 +49,16 @@ bool scaleMoved(float before, float now) {
 
 // ---- Settings ----
 
+void TextView::relayout() {
+  m_layoutDirty = true;
+  markDrawingChanged();
+}
+
+void TextView::setVerticesDirty() {
+  m_verticesDirty = true;
+  markDrawingChanged();
+}
+
 void TextView::setText(std::string text) {
   if (text == m_text) return;
   m_text = std::move(text);

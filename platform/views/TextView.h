@@ -64,7 +64,7 @@ class TextView : public Graphic {
   // ---- Geometry ----
 
   // Makes the next layout pass recompute the vertex colours and rerun the gradient and mesh effects.
-  void setVerticesDirty() { m_verticesDirty = true; }
+  void setVerticesDirty();
   // True while a change waits for the next layout pass.
   bool geometryDirty() const;
   // The geometry as drawn (brought up to date first).
@@ -93,7 +93,7 @@ class TextView : public Graphic {
  private:
   // The shadow of an enabled drop-shadow effect on this node, if any.
   std::optional<gfx::DropShadow> dropShadow() const;
-  void relayout() { m_layoutDirty = true; }
+  void relayout();
 
   std::string m_text;
   gfx::FontPtr m_font;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <fstream>
 #include <vector>
 
@@ -89,6 +91,7 @@ void Window::setSize(int width, int height) { SDL_SetWindowSize(m_window, std::m
 void Window::upload(const Renderer& renderer) {
   const int w = renderer.width();
   const int h = renderer.height();
+  bool whole = !m_textureFresh;
   if (!m_texture || w != m_textureWidth || h != m_textureHeight) {
     if (m_texture) SDL_DestroyTexture(m_texture);
     // Cairo's ARGB32 words in native byte order are SDL's ARGB8888.
@@ -97,10 +100,26 @@ void Window::upload(const Renderer& renderer) {
     SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
     m_textureWidth = w;
     m_textureHeight = h;
+    whole = true;
+  } else if (renderer.frameCount() == m_uploadedFrame && m_textureFresh) {
+    return;
   }
-  if (SDL_UpdateTexture(m_texture, nullptr, renderer.screen().premultipliedData(), renderer.screen().stride()) != 0) {
-    throw WindowError(sdlError("cannot copy the screen image into the window"));
+  // Only what the renderer redrew; the rest of the texture already holds the same pixels.
+  gfx::PixelRect part = whole ? gfx::PixelRect{0, 0, w, h} : renderer.lastRedrawn();
+  part.width = std::min(part.width, w - part.x);
+  part.height = std::min(part.height, h - part.y);
+  if (part.width > 0 && part.height > 0) {
+    const int stride = renderer.screen().stride();
+    // Texture rows run from the top; the renderer's rect is counted from the bottom.
+    const SDL_Rect rect{part.x, h - part.y - part.height, part.width, part.height};
+    const std::uint8_t* first = renderer.screen().premultipliedData() + static_cast<std::ptrdiff_t>(rect.y) * stride +
+                                static_cast<std::ptrdiff_t>(rect.x) * 4;
+    if (SDL_UpdateTexture(m_texture, &rect, first, stride) != 0) {
+      throw WindowError(sdlError("cannot copy the screen image into the window"));
+    }
   }
+  m_uploadedFrame = renderer.frameCount();
+  m_textureFresh = true;
 }
 
 void Window::present() {
@@ -123,6 +142,27 @@ gfx::TexturePtr Window::readPresented() {
   return gfx::Texture::fromPixels(w, h, std::move(pixels), "window");
 }
 
+bool Window::needsFrame(const App& app, const WindowInput& input, double sinceLastStep) {
+  if (app.needsFrame() || input.pinching()) return true;
+  // The app's clock stands still between its frames; a timed wait is due by the real time since the last one.
+  const std::optional<double> wake = app.nextWakeTime();
+  return wake && *wake <= app.time() + sinceLastStep;
+}
+
+void Window::waitForWork(const App& app, double sinceLastStep) {
+  // The app's clock stood still since its last frame; the real time since then counts against the wait.
+  std::optional<double> wait;
+  if (const std::optional<double> wake = app.nextWakeTime()) wait = std::max(*wake - app.time() - sinceLastStep, 0.0);
+  if (m_options.frameLimit > 0) wait = std::min(wait.value_or(kFrameSeconds), kFrameSeconds);
+  if (!wait) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
+  // Rounded up, so that the wait has come due when the loop wakes.
+  const int milliseconds = static_cast<int>(std::ceil(*wait * 1000.0));
+  if (milliseconds > 0) SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
 void Window::run(App& app, Renderer& renderer, WindowServices services) {
   WindowInput input(app.input(), services.lowMemory);
   app.setScreenSize(screenPixels());
@@ -143,7 +183,11 @@ void Window::run(App& app, Renderer& renderer, WindowServices services) {
   if (services.screenSleep) services.screenSleep->reapply();
 
   m_closeRequested = false;
+  m_textureFresh = false;
   double last = secondsNow() - kFrameSeconds;
+  bool steppedLastPeriod = true;
+  bool showAgain = true;
+  std::uint64_t shownFrame = renderer.frameCount();
   while (!m_closeRequested) {
     const double frameStart = secondsNow();
     input.setSizes(windowPoints(), screenPixels());
@@ -154,19 +198,41 @@ void Window::run(App& app, Renderer& renderer, WindowServices services) {
         app.setScreenSize(screenPixels());
         input.setSizes(windowPoints(), screenPixels());
       }
+      // The window system dropped what the window showed: show the last picture again.
+      if (event.type == SDL_WINDOWEVENT &&
+          (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        showAgain = true;
+      }
       input.handle(event, frameStart);
     }
     if (m_closeRequested) break;
     input.beginFrame(frameStart);
-    app.step(std::clamp(frameStart - last, 0.0, kLongestFrame));
-    last = frameStart;
-    present();
-    SDL_RenderPresent(m_renderer);
-    ++m_framesShown;
+    const bool step = needsFrame(app, input, frameStart - last);
+    if (step) {
+      // Frames back to back move the clock by real time, a stall by a quarter second at most; after a sleep nothing
+      // was running, so the clock catches up at once (a timed wait that woke the loop is then due).
+      const double elapsed = frameStart - last;
+      app.step(steppedLastPeriod ? std::clamp(elapsed, 0.0, kLongestFrame) : std::max(elapsed, 0.0));
+      last = frameStart;
+      ++m_framesRun;
+    }
+    steppedLastPeriod = step;
+    if (renderer.frameCount() != shownFrame || showAgain) {
+      present();
+      SDL_RenderPresent(m_renderer);
+      ++m_framesShown;
+      shownFrame = renderer.frameCount();
+      showAgain = false;
+    }
+    ++m_framesPassed;
     if (m_options.afterFrame) m_options.afterFrame(*this);
-    if (m_options.frameLimit > 0 && m_framesShown >= m_options.frameLimit) break;
-    const double spent = secondsNow() - frameStart;
-    if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+    if (m_options.frameLimit > 0 && m_framesPassed >= m_options.frameLimit) break;
+    if (!needsFrame(app, input, secondsNow() - last) && !m_closeRequested) {
+      waitForWork(app, secondsNow() - last);
+    } else {
+      const double spent = secondsNow() - frameStart;
+      if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+    }
   }
 
   if (!m_options.presentedShot.empty()) {

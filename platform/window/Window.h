@@ -4,15 +4,18 @@
 //
 // The screen image follows the window: it is always as large as the window's drawable area in pixels, and a
 // resized window gives the app a new screen size (App::setScreenSize), so the reference canvas is scaled to it as
-// the app's screen mapping says. Each frame of run():
+// the app's screen mapping says. Each frame period of run():
 //   1. SDL events become input (touches, scrolls, keys to the focused input field, low memory);
-//   2. app.step(dt) with dt the real time since the previous frame (at most a quarter second), which lays out and
-//      draws the screen image through the renderer;
-//   3. the image drawn in the drawing step is shown. What end-of-frame tasks draw afterwards (a capture rendering
-//      the canvas on black and white) is never shown.
-// Frames are paced to about 60 a second.
+//   2. when the app needs a frame (App::needsFrame), app.step(dt) with dt the real time since the previous frame (at
+//      most a quarter second while frames run back to back; the whole idle span after a sleep, since nothing ran),
+//      which lays out and draws the screen image through the renderer;
+//   3. when the renderer drew a new image, the part it redrew is copied into the window and shown. What end-of-frame
+//      tasks draw afterwards (a capture rendering the canvas on black and white) is never shown.
+// Frames are paced to about 60 a second. While the app needs no frame the loop sleeps in SDL_WaitEventTimeout until
+// an event arrives or the app's next timed wait comes due (App::nextWakeTime), so an idle app takes no CPU.
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +34,7 @@ class DesktopScreenSleepService;
 class LowMemoryNotifier;
 class Renderer;
 class Window;
+class WindowInput;
 
 struct WindowOptions {
   std::string title = "Letrova";
@@ -38,12 +42,13 @@ struct WindowOptions {
   int width = 540;
   int height = 960;
   bool resizable = true;
-  // run() returns after this many frames (0: when the window is closed).
+  // run() returns after this many frame periods, each one frame run or slept through (0: when the window is closed).
+  // With a limit, an idle period sleeps one frame's time at most, so --frames 60 keeps the window about a second.
   long frameLimit = 0;
   // When set, run() writes what the window showed last, read back from the window's renderer, as a PNG file here
   // before it returns.
   std::filesystem::path presentedShot;
-  // Called after each frame is shown (tests and demos act on the window between frames).
+  // Called after each frame period (tests and demos act on the window between frames).
   std::function<void(Window&)> afterFrame;
 };
 
@@ -72,8 +77,12 @@ class Window {
   void setSize(int width, int height);
   // Makes run() return after the current frame.
   void requestClose() { m_closeRequested = true; }
-  // Frames shown by run() so far.
+  // Frames shown by run() so far: frames the renderer drew anew (an idle app shows none).
   long framesShown() const { return m_framesShown; }
+  // Frame periods run() went through so far, a frame run or slept through.
+  long framesPassed() const { return m_framesPassed; }
+  // Frames the app ran in run() so far (App::step calls).
+  long framesRun() const { return m_framesRun; }
 
   // Runs the app until the window is closed or the frame limit is reached; a renderer not yet attached to the app
   // is attached for that time (it must be the renderer of the app's scene). Exceptions in the app's frame (copying the
@@ -85,9 +94,13 @@ class Window {
 
  private:
   explicit Window(const WindowOptions& options);
-  // Copies the screen image into the window's texture (in the drawing step, right after the renderer drew).
+  // Copies what the renderer redrew into the window's texture (in the drawing step, right after the renderer drew).
   void upload(const Renderer& renderer);
   void present();
+  // Whether a frame has work now: the app needs one, a pinch moves, or a timed wait has come due in real time.
+  static bool needsFrame(const App& app, const WindowInput& input, double sinceLastStep);
+  // Sleeps until an SDL event arrives or the app's next timed wait comes due; at most one frame with a frame limit.
+  void waitForWork(const App& app, double sinceLastStep);
 
   WindowOptions m_options;
   SDL_Window* m_window = nullptr;
@@ -97,6 +110,11 @@ class Window {
   int m_textureHeight = 0;
   bool m_closeRequested = false;
   long m_framesShown = 0;
+  long m_framesPassed = 0;
+  long m_framesRun = 0;
+  // The renderer's frame count when the window's texture was last updated.
+  std::uint64_t m_uploadedFrame = 0;
+  bool m_textureFresh = false;
 };
 
 }  // namespace letrova

@@ -43,12 +43,12 @@ TEST_F(ConfigurationFlagsTest, EachFlagSetsItsOverride) {
   const std::string key = writeFile("key", "4444555566667777\n");
   EXPECT_EQ(apply(o, "--content-url", "http://127.0.0.1:5000"), "");
   EXPECT_EQ(apply(o, "--font-url", "http://127.0.0.1:5001/f/"), "");
-  EXPECT_EQ(apply(o, "--ads-url", "file:///srv/ads"), "");
+  EXPECT_EQ(apply(o, "--ads-url", "https://ads.example/srv/ads"), "");
   EXPECT_EQ(apply(o, "--probe-url", "http://127.0.0.1:5000/ping"), "");
   EXPECT_EQ(apply(o, "--catalog-key-file", key), "");
   EXPECT_EQ(o.serverUrl, "http://127.0.0.1:5000/");  // the final "/" is added
   EXPECT_EQ(o.fontServerUrl, "http://127.0.0.1:5001/f/");
-  EXPECT_EQ(o.adsServerUrl, "file:///srv/ads/");
+  EXPECT_EQ(o.adsServerUrl, "https://ads.example/srv/ads/");
   EXPECT_EQ(o.probeUrl, "http://127.0.0.1:5000/ping");  // a probe address is used as given
   EXPECT_EQ(o.catalogPassPhrase, "4444555566667777");   // without its line end
   EXPECT_EQ(ConfigurationFlags::find("--screen"), nullptr);
@@ -67,6 +67,7 @@ TEST_F(ConfigurationFlagsTest, MistakesAreNamedAndNeverShowTheKey) {
   } cases[] = {
       {"--font-url", "127.0.0.1:5000/", "--font-url 127.0.0.1:5000/: the address must begin with http://"},
       {"--ads-url", "ftp://host/", "--ads-url ftp://host/: the address must begin"},
+      {"--content-url", "file:///srv/content", "--content-url file:///srv/content: the address must begin with http"},
       {"--probe-url", "http://", "--probe-url http://: the address must begin"},
       {"--catalog-key-file", missing, "--catalog-key-file: no such file (give the path of a file that holds the key"},
       // The key itself given by mistake is not repeated.

@@ -20,9 +20,31 @@ namespace fs = std::filesystem;
 // The stream of the connection a worker thread is serving, for the handler to read the request head from.
 thread_local RecordingSocketStream* t_stream = nullptr;
 
-// Each open connection holds a worker while it waits for its next request, and clients keep idle connections.
-constexpr std::size_t kWorkerCount = 64;
+// Each open connection holds a worker while it waits for its next request, and clients keep idle connections; an
+// idle one gives its worker up when others wait (RecordingSocketStream::waitForRequest), so many idle connections
+// never starve a new one.
+// Requests one connection may carry before the server closes it; clients reuse their connections.
+constexpr std::size_t kRequestsPerConnection = 1000;
 constexpr std::size_t kUnpacedPiece = 16384;
+
+// httplib's thread pool, counting the accepted connections that wait for a worker.
+class CountingPool : public httplib::TaskQueue {
+ public:
+  CountingPool(std::size_t workers, std::atomic<int>& waiting) : m_pool(workers), m_waiting(waiting) {}
+
+  void enqueue(std::function<void()> task) override {
+    ++m_waiting;
+    m_pool.enqueue([this, task = std::move(task)] {
+      --m_waiting;
+      task();
+    });
+  }
+  void shutdown() override { m_pool.shutdown(); }
+
+ private:
+  httplib::ThreadPool m_pool;
+  std::atomic<int>& m_waiting;
+};
 
 struct Resolved {
   int status = 200;    // 200, 403 or 404
@@ -96,14 +118,15 @@ std::shared_ptr<const std::string> readWhole(const fs::path& file) {
 
 }  // namespace
 
-ContentServer::ContentServer(const fs::path& root, FaultRules faults, RequestLog& log)
+ContentServer::ContentServer(const fs::path& root, FaultRules faults, RequestLog& log, std::size_t workers)
     : m_faults(std::move(faults)), m_log(log) {
   std::error_code error;
   m_root = fs::canonical(root, error);
   if (error || !fs::is_directory(m_root)) {
     throw std::runtime_error("content root " + root.string() + ": not a folder");
   }
-  new_task_queue = [] { return new httplib::ThreadPool(kWorkerCount); };
+  new_task_queue = [this, workers] { return new CountingPool(workers, m_waitingConnections); };
+  set_keep_alive_max_count(kRequestsPerConnection);
   set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) { return answer(request, response); });
 }
@@ -150,7 +173,9 @@ bool ContentServer::process_and_close_socket(int sock) {
   t_stream = &stream;
   bool ok = false;
   std::size_t left = keep_alive_max_count_;
-  while (left > 0 && !m_stopping && stream.waitForRequest(std::chrono::seconds(keep_alive_timeout_sec_))) {
+  const auto othersWaiting = [this] { return m_waitingConnections.load() > 0; };
+  while (left > 0 && !m_stopping &&
+         stream.waitForRequest(std::chrono::seconds(keep_alive_timeout_sec_), othersWaiting)) {
     stream.takeRecorded();
     bool connectionClosed = false;
     ok = process_request(stream, left == 1, connectionClosed, nullptr);
@@ -175,6 +200,15 @@ httplib::Server::HandlerResponse ContentServer::answer(const httplib::Request& r
     response.set_header("Allow", "GET, HEAD");
     response.set_content("only GET and HEAD are served\n", "text/plain");
     m_log.write(head, "405 method not allowed");
+    return HandlerResponse::Handled;
+  }
+
+  if (rule != nullptr && rule->redirect) {
+    response.status = rule->status.value_or(302);
+    response.set_header("Location", *rule->redirect);
+    auto body = std::make_shared<const std::string>("moved to " + *rule->redirect + " by a fault rule\n");
+    m_log.write(head, std::to_string(response.status) + " to " + *rule->redirect + faultNote);
+    setBody(response, std::move(body), "text/plain", rule);
     return HandlerResponse::Handled;
   }
 

@@ -17,8 +17,12 @@ namespace letrova {
 // that leave the folder, and applies the fault rules of each path. Runs on httplib's worker threads.
 class ContentServer : public httplib::Server {
  public:
-  // Serves root (which must be a folder: std::runtime_error otherwise); log outlives the server.
-  ContentServer(const std::filesystem::path& root, FaultRules faults, RequestLog& log);
+  // Serves root (which must be a folder: std::runtime_error otherwise) on `workers` threads; log outlives the
+  // server.
+  ContentServer(const std::filesystem::path& root, FaultRules faults, RequestLog& log,
+                std::size_t workers = kDefaultWorkers);
+
+  static constexpr std::size_t kDefaultWorkers = 64;
 
   // Listens on 127.0.0.1:port, or on a free port when port is 0; returns the port. Throws std::runtime_error
   // naming the address when it cannot.
@@ -43,6 +47,8 @@ class ContentServer : public httplib::Server {
   FaultRules m_faults;
   RequestLog& m_log;
   std::atomic<bool> m_stopping{false};
+  // Accepted connections that wait for a worker.
+  std::atomic<int> m_waitingConnections{0};
 };
 
 }  // namespace letrova

@@ -11,7 +11,8 @@ namespace letrova {
 
 namespace {
 
-constexpr const char* kKinds = "status, dropAfter, noLength, bytesPerSecond, chunkDelayMs, chunkSize, announceLength";
+constexpr const char* kKinds =
+    "status, dropAfter, noLength, bytesPerSecond, chunkDelayMs, chunkSize, announceLength, redirect";
 
 uint64_t count(const nlohmann::json& value, const std::string& where) {
   if (!value.is_number_integer() || value.get<int64_t>() < 0) {
@@ -36,6 +37,7 @@ std::string FaultRule::describe() const {
   if (chunkDelayMs) add("chunkDelayMs", *chunkDelayMs);
   if (chunkSize) add("chunkSize", *chunkSize);
   if (announceLength) add("announceLength", *announceLength);
+  if (redirect) add("redirect", *redirect);
   return text.str();
 }
 
@@ -77,10 +79,14 @@ void FaultRules::addFlag(std::string_view flag) {
   const std::string kind(flag.substr(colon + 1, equals - colon - 1));
   const std::string valueText(flag.substr(equals + 1));
   nlohmann::json value;
-  try {
-    value = nlohmann::json::parse(valueText);
-  } catch (const nlohmann::json::parse_error&) {
-    throw std::runtime_error(where + ": the value \"" + valueText + "\" is not a number or true/false");
+  if (kind == "redirect") {
+    value = valueText;  // an address, as it stands
+  } else {
+    try {
+      value = nlohmann::json::parse(valueText);
+    } catch (const nlohmann::json::parse_error&) {
+      throw std::runtime_error(where + ": the value \"" + valueText + "\" is not a number or true/false");
+    }
   }
   set(path, kind, value, where);
 }
@@ -118,8 +124,17 @@ void FaultRules::set(const std::string& path, const std::string& kind, const nlo
     }
   } else if (kind == "announceLength") {
     rule.announceLength = count(value, where);
+  } else if (kind == "redirect") {
+    if (!value.is_string() || value.get<std::string>().empty() ||
+        value.get<std::string>().find_first_of("\r\n") != std::string::npos) {
+      throw std::runtime_error(where + ": expected an address on one line, got " + value.dump());
+    }
+    rule.redirect = value.get<std::string>();
   } else {
     throw std::runtime_error(where + ": unknown fault kind \"" + kind + "\" (" + kKinds + ")");
+  }
+  if (rule.redirect && rule.status && (*rule.status < 300 || *rule.status > 399)) {
+    throw std::runtime_error(where + ": a redirect answers with a 3xx status, not " + std::to_string(*rule.status));
   }
   if (rule.noLength && rule.announceLength) {
     throw std::runtime_error(where + ": noLength and announceLength cannot both be set for " + path);

@@ -21,6 +21,7 @@ struct FaultRule {
   std::optional<uint64_t> chunkDelayMs;    // wait this long before each piece after the first
   std::optional<uint64_t> chunkSize;       // bytes per piece of a paced body
   std::optional<uint64_t> announceLength;  // announce this Content-Length whatever the body's real length
+  std::optional<std::string> redirect;     // answer 302 (or the 3xx of status) with this Location
 
   // "status=500, dropAfter=1000", for the request log.
   std::string describe() const;

@@ -67,12 +67,24 @@ bool RecordingSocketStream::is_readable() const {
 
 bool RecordingSocketStream::is_writable() const { return waitFor(POLLOUT, m_writeTimeout); }
 
-bool RecordingSocketStream::waitForRequest(std::chrono::milliseconds timeout) {
+bool RecordingSocketStream::waitForRequest(std::chrono::milliseconds timeout,
+                                           const std::function<bool()>& othersWaiting) {
   if (m_bufferStart < m_bufferEnd) {
     return true;
   }
-  if (!waitFor(POLLIN, timeout)) {
-    return false;
+  std::chrono::milliseconds idle{0};
+  for (;;) {
+    const auto slice = std::min(timeout - idle, kSlice);
+    if (slice <= std::chrono::milliseconds::zero()) {
+      return false;
+    }
+    if (waitFor(POLLIN, slice)) {
+      break;
+    }
+    idle += slice;
+    if (m_stopping || (idle >= kYieldAfter && othersWaiting && othersWaiting())) {
+      return false;
+    }
   }
   // Readable can also mean the peer closed: peek to tell a new request from the end.
   char byte = 0;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,11 @@ class RecordingSocketStream : public httplib::Stream {
   int socket() const override { return m_socket; }
 
   // Waits up to timeout for the next request to begin; false when the peer closed, the time ran out or the server
-  // is stopping.
-  bool waitForRequest(std::chrono::milliseconds timeout);
+  // is stopping, and also once the connection has been idle for kYieldAfter while othersWaiting() holds: an idle
+  // connection gives its worker up to connections that wait for one (a client reconnects when it needs to).
+  bool waitForRequest(std::chrono::milliseconds timeout, const std::function<bool()>& othersWaiting);
+
+  static constexpr std::chrono::milliseconds kYieldAfter{100};
   // The bytes read since the last call (at most kMaxRecorded of them).
   std::string takeRecorded();
 

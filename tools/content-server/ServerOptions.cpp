@@ -27,6 +27,14 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& arguments) {
         throw std::invalid_argument("--port " + text + ": expected a port number from 0 to 65535");
       }
       options.port = port;
+    } else if (argument == "--workers") {
+      const std::string& text = value();
+      int workers = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), workers);
+      if (error != std::errc() || end != text.data() + text.size() || workers < 1 || workers > 1024) {
+        throw std::invalid_argument("--workers " + text + ": expected a number of workers from 1 to 1024");
+      }
+      options.workers = workers;
     } else if (argument == "--faults") {
       options.faultsFile = value();
     } else if (argument == "--fault") {
@@ -50,6 +58,7 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& arguments) {
 
 std::string ServerOptions::usage() {
   return "Usage: letrova-content-server --root DIR --port N [--faults FILE] [--fault PATH:KIND=VALUE]... [--log FILE]\n"
+         "                             [--workers N]\n"
          "\n"
          "Serves the files under DIR over HTTP on 127.0.0.1 (GET and HEAD) and logs each request.\n"
          "\n"
@@ -58,9 +67,11 @@ std::string ServerOptions::usage() {
          "  --faults FILE              fault rules per path, a JSON object: {\"/a.json\": {\"status\": 500}}\n"
          "  --fault PATH:KIND=VALUE    one more fault rule (repeatable), e.g. /b.zip:dropAfter=1000\n"
          "  --log FILE                 write the request log to FILE instead of standard error\n"
+         "  --workers N                answer on N worker threads (default 64)\n"
          "  --help                     show this text\n"
          "\n"
-         "Fault kinds: status, dropAfter, noLength, bytesPerSecond, chunkDelayMs, chunkSize, announceLength\n"
+         "Fault kinds: status, dropAfter, noLength, bytesPerSecond, chunkDelayMs, chunkSize, announceLength,\n"
+         "redirect "
          "(see docs/content-server.md).\n"
          "\n"
          "The first line of standard output is the address it listens on, e.g. \"listening http://127.0.0.1:40123\".\n"

@@ -15,6 +15,7 @@ struct ServerOptions {
   std::optional<std::filesystem::path> faultsFile;
   std::vector<std::string> faultFlags;  // each "PATH:KIND=VALUE"
   std::optional<std::filesystem::path> logFile;
+  int workers = 64;
 
   // Reads the arguments (argv[0] excluded). Throws std::invalid_argument with a message naming the argument.
   static ServerOptions parse(const std::vector<std::string>& arguments);

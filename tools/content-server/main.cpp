@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
       faults.addFlag(flag);
     }
     RequestLog log(options.logFile);
-    ContentServer server(options.root, std::move(faults), log);
+    ContentServer server(options.root, std::move(faults), log, static_cast<std::size_t>(options.workers));
     const int port = server.bindLoopback(options.port);
     std::printf("listening http://127.0.0.1:%d\n", port);
     std::fflush(stdout);

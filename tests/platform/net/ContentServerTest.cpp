@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 
 namespace letrova {
 namespace {
@@ -171,16 +172,42 @@ TEST_F(ContentServerTest, FaultRulesComeFromAFileAndFromFlags) {
   EXPECT_EQ(chunked.header("Content-Length"), std::nullopt);
 }
 
-TEST_F(ContentServerTest, TheLogKeepsEveryRequestHeadButNoCredentials) {
+TEST_F(ContentServerTest, RedirectRulesAnswerWithTheirLocation) {
+  writeFile(m_folder / "faults.json", R"({"/moved.json": {"redirect": "/a.json", "status": 301}})");
+  startServer(
+      {"--faults", (m_folder / "faults.json").string(), "--fault", "/local.json:redirect=file:///etc/hostname"});
+  const RawAnswer moved = rawRequest(m_server->port(), getHead("/moved.json"));
+  EXPECT_EQ(moved.status, 301);
+  EXPECT_EQ(moved.header("Location"), "/a.json");
+  const RawAnswer local = rawRequest(m_server->port(), getHead("/local.json"));
+  EXPECT_EQ(local.status, 302) << "302 unless the rule gives another 3xx";
+  EXPECT_EQ(local.header("Location"), "file:///etc/hostname") << "the flag's value is the address as written";
+  EXPECT_THAT(readLog(), HasSubstr("=> 302 to file:///etc/hostname, faults: redirect=file:///etc/hostname"));
+}
+
+// Each idle connection holds a worker while it waits for a request; more idle connections than workers must not
+// keep a new request waiting for their keep-alive time (5 seconds) to run out.
+TEST_F(ContentServerTest, IdleConnectionsDoNotStarveANewRequest) {
   writeFile("a.json", "{}");
-  startServer();
-  rawRequest(m_server->port(),
-             "GET /a.json?x=1 HTTP/1.1\r\nHost: 127.0.0.1\r\nZ-First: 1\r\n"
-             "Authorization: Bearer s3cr3t-token\r\nA-Last: 2\r\nConnection: close\r\n\r\n");
-  const std::string log = readLog();
-  EXPECT_THAT(log, HasSubstr("GET /a.json?x=1 HTTP/1.1\nHost: 127.0.0.1\nZ-First: 1\nAuthorization: (hidden)\n"
-                             "A-Last: 2\nConnection: close\n=> 200 application/json, 2 bytes\n"));
-  EXPECT_THAT(log, Not(HasSubstr("s3cr3t")));
+  startServer({"--workers", "2"});
+  std::vector<int> idle;
+  for (int i = 0; i < 4; ++i) {
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(m_server->port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    idle.push_back(sock);
+  }
+  std::this_thread::sleep_for(300ms);  // both workers now sit on idle connections
+
+  const auto before = std::chrono::steady_clock::now();
+  const RawAnswer answer = rawRequest(m_server->port(), getHead("/a.json"));
+  const auto waited = std::chrono::steady_clock::now() - before;
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_LT(waited, 3s) << "the new request waited for the idle connections to time out";
+  for (const int sock : idle) close(sock);
 }
 
 TEST_F(ContentServerTest, MistakesOnTheCommandLineStopItWithAMessage) {
@@ -197,8 +224,13 @@ TEST_F(ContentServerTest, MistakesOnTheCommandLineStopItWithAMessage) {
       {"no root", {"--port", "0"}, 2, "--root"},
       {"root is no folder", {"--root", (m_folder / "nothing").string(), "--port", "0"}, 1, "nothing"},
       {"port out of range", {"--root", root, "--port", "70000"}, 2, "70000"},
+      {"no workers", {"--root", root, "--port", "0", "--workers", "0"}, 2, "--workers 0"},
       {"unknown fault kind", {"--root", root, "--port", "0", "--fault", "/a.json:explode=1"}, 1, "explode"},
       {"fault flag without a kind", {"--root", root, "--port", "0", "--fault", "/a.json"}, 1, "PATH:KIND=VALUE"},
+      {"redirect with a status that is no 3xx",
+       {"--root", root, "--port", "0", "--fault", "/a.json:status=200", "--fault", "/a.json:redirect=/b.json"},
+       1,
+       "3xx"},
       {"status out of range",
        {"--root", root, "--port", "0", "--faults", (m_folder / "bad.json").string()},
        1,

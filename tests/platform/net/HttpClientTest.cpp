@@ -188,9 +188,9 @@ TEST_F(HttpClientTest, FailuresRaiseTheirFlagAndTheSinkIsNeverCompleted) {
   writeFile("short.bin", patternBytes(20000, 5));
   writeFile("cut.bin", patternBytes(20000, 6));
   writeFile("broken.json", "{}");
-  startServer({"--fault", "/broken.json:status=500", "--fault", "/drop.bin:dropAfter=5000", "--fault",
-               "/short.bin:announceLength=25000", "--fault", "/cut.bin:noLength=true", "--fault",
-               "/cut.bin:dropAfter=3000"});
+  startServer({"--fault", "/broken.json:status=500", "--fault", "/choices.json:status=300", "--fault",
+               "/drop.bin:dropAfter=5000", "--fault", "/short.bin:announceLength=25000", "--fault",
+               "/cut.bin:noLength=true", "--fault", "/cut.bin:dropAfter=3000"});
   const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/a.json";
 
   struct Case {
@@ -209,6 +209,7 @@ TEST_F(HttpClientTest, FailuresRaiseTheirFlagAndTheSinkIsNeverCompleted) {
       {"chunked body cut off", url("/cut.bin"), true, 200, 3000, true},
       {"connection refused", refused, true, 0, 0, false},
       {"a file name, not an address", "bg1.png", true, 0, 0, false},
+      {"a final 3xx without a place to go", url("/choices.json"), false, 300, std::nullopt, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -222,8 +223,10 @@ TEST_F(HttpClientTest, FailuresRaiseTheirFlagAndTheSinkIsNeverCompleted) {
     EXPECT_EQ(request->isNetworkError(), c.networkError) << request->error();
     EXPECT_EQ(request->isHttpError(), c.status >= 400);
     EXPECT_EQ(request->responseCode(), c.status);
-    EXPECT_THAT(request->error(), HasSubstr(c.url));
-    EXPECT_EQ(sink->completions, 0) << "a failed transfer is never completed";
+    if (c.networkError || c.status >= 400) {
+      EXPECT_THAT(request->error(), HasSubstr(c.url));
+    }
+    EXPECT_EQ(sink->completions, 0) << "only the resource itself is ever completed";
     if (c.received) {
       EXPECT_EQ(sink->received, *c.received);
     }
@@ -296,7 +299,7 @@ TEST_F(HttpClientTest, RequestHeadersThatCannotBeSentAreRefused) {
   request->abort();
 }
 
-TEST_F(HttpClientTest, FileUrlsLoadLocalPicturesThroughTheDecoder) {
+TEST_F(HttpClientTest, LocalReadsLoadTheAppsOwnPicturesThroughTheDecoder) {
   auto picture = gfx::Texture::create(3, 2, "source");
   picture->setPixel(2, 1, gfx::Rgba8{10, 20, 30, 40});
   const std::vector<uint8_t> encoded = picture->encodePng();
@@ -304,7 +307,8 @@ TEST_F(HttpClientTest, FileUrlsLoadLocalPicturesThroughTheDecoder) {
   const std::filesystem::path file = writeFile(m_folder / "BG IMAGES é" / "bg 1.png", png);
 
   auto handler = std::make_shared<DownloadHandlerTexture>("bg 1.png");
-  auto request = m_client->get("file://" + file.string());
+  auto request = m_client->readLocal(file);
+  EXPECT_EQ(request->url(), "file://" + file.string());
   request->setDownloadHandler(handler);
   request->send();
   pumpUntilDone(*request);
@@ -319,7 +323,7 @@ TEST_F(HttpClientTest, FileUrlsLoadLocalPicturesThroughTheDecoder) {
 
   const std::filesystem::path junk = writeFile(m_folder / "junk.png", "not a picture");
   auto badHandler = std::make_shared<DownloadHandlerTexture>("junk.png");
-  auto bad = m_client->get("file://" + junk.string());
+  auto bad = m_client->readLocal(junk);
   bad->setDownloadHandler(badHandler);
   bad->send();
   pumpUntilDone(*bad);
@@ -329,13 +333,146 @@ TEST_F(HttpClientTest, FileUrlsLoadLocalPicturesThroughTheDecoder) {
 
   const std::string missingUrl = "file://" + (m_folder / "gone.png").string();
   auto missingHandler = std::make_shared<DownloadHandlerTexture>("gone.png");
-  auto missing = m_client->get(missingUrl);
+  auto missing = m_client->readLocal(m_folder / "gone.png");
   missing->setDownloadHandler(missingHandler);
   missing->send();
   pumpUntilDone(*missing);
   EXPECT_TRUE(missing->isNetworkError());
   EXPECT_THAT(missing->error(), HasSubstr(missingUrl));
   EXPECT_FALSE(missingHandler->hasTexture());
+
+  // A remote request never reads a local file, and a local read takes absolute paths only.
+  auto remote = m_client->get("file://" + file.string());
+  auto remoteHandler = std::make_shared<DownloadHandlerTexture>("bg 1.png");
+  remote->setDownloadHandler(remoteHandler);
+  remote->send();
+  pumpUntilDone(*remote);
+  EXPECT_TRUE(remote->isNetworkError());
+  EXPECT_THAT(remote->error(), HasSubstr("the scheme \"file\" is not supported"));
+  EXPECT_FALSE(remoteHandler->hasTexture());
+  auto relative = m_client->readLocal("BG_IMAGES/bg1.png");
+  relative->send();
+  pumpUntilDone(*relative);
+  EXPECT_TRUE(relative->isNetworkError());
+  EXPECT_THAT(relative->error(), HasSubstr("absolute path"));
+}
+
+TEST_F(HttpClientTest, ARedirectIsFollowedToAServerButNeverToALocalFile) {
+  writeFile("a.json", "{\"a\":1}");
+  const std::filesystem::path secret = writeFile(m_folder / "outside" / "secret.json", "{\"secret\":1}");
+  startServer({"--fault", "/moved.json:redirect=/a.json", "--fault", "/local.json:redirect=file://" + secret.string()});
+
+  auto moved = m_client->get(url("/moved.json"));
+  auto movedBody = std::make_shared<DownloadHandlerBuffer>();
+  moved->setDownloadHandler(movedBody);
+  moved->send();
+  pumpUntilDone(*moved);
+  EXPECT_FALSE(moved->isNetworkError()) << moved->error();
+  EXPECT_EQ(moved->responseCode(), 200);
+  EXPECT_EQ(movedBody->text(), "{\"a\":1}");
+
+  auto local = m_client->get(url("/local.json"));
+  auto localBody = std::make_shared<RecordingSink>(4096);
+  local->setDownloadHandler(localBody);
+  local->send();
+  pumpUntilDone(*local);
+  EXPECT_TRUE(local->isNetworkError());
+  EXPECT_THAT(local->error(), HasSubstr(url("/local.json")));
+  EXPECT_EQ(localBody->completions, 0);
+  EXPECT_EQ(localBody->received, 0u) << "nothing of the local file reaches the handler";
+}
+
+TEST_F(HttpClientTest, ATransferThatStallsEndsAsAFailureWhileASlowOneGoesOn) {
+  writeFile("stalls.bin", patternBytes(20000, 12));
+  writeFile("slow.bin", patternBytes(6000, 13));
+  // The first byte, then nothing for a minute; and a body that trickles in at 4000 bytes a second.
+  startServer({"--fault", "/stalls.bin:chunkSize=1", "--fault", "/stalls.bin:chunkDelayMs=60000", "--fault",
+               "/slow.bin:bytesPerSecond=4000"});
+  m_client->setStallLimit({1, 1s});
+
+  auto stalled = m_client->get(url("/stalls.bin"));
+  auto stalledSink = std::make_shared<RecordingSink>(4096);
+  stalled->setDownloadHandler(stalledSink);
+  auto slow = m_client->get(url("/slow.bin"));
+  auto slowSink = std::make_shared<RecordingSink>(4096);
+  slow->setDownloadHandler(slowSink);
+  stalled->send();
+  slow->send();
+  pumpUntilDone(*stalled);
+  pumpUntilDone(*slow);
+
+  EXPECT_TRUE(stalled->isNetworkError());
+  EXPECT_THAT(stalled->error(), HasSubstr("stalled: fewer than 1 bytes a second for 1 seconds"));
+  EXPECT_EQ(stalledSink->received, 1u);
+  EXPECT_EQ(stalledSink->completions, 0);
+  EXPECT_FALSE(slow->isNetworkError()) << slow->error();
+  EXPECT_EQ(slowSink->completions, 1);
+}
+
+TEST_F(HttpClientTest, ABodyOverItsLimitEndsTheTransferBeforeTheExcessArrives) {
+  writeFile("exact.bin", patternBytes(5000, 14));
+  writeFile("announced.bin", patternBytes(5001, 15));
+  writeFile("endless.bin", patternBytes(50000, 16));
+  startServer({"--fault", "/endless.bin:noLength=true", "--fault", "/endless.bin:chunkSize=1000"});
+  struct Case {
+    const char* name;
+    const char* path;
+    bool fails;
+    uint64_t received;  // what the handler got
+  };
+  const Case cases[] = {
+      {"exactly the limit", "/exact.bin", false, 5000},
+      {"announced over the limit", "/announced.bin", true, 0},
+      {"no length, growing past the limit", "/endless.bin", true, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto request = m_client->get(url(c.path));
+    request->setBodyLimit(5000);
+    auto sink = std::make_shared<RecordingSink>(1000);
+    request->setDownloadHandler(sink);
+    request->send();
+    EXPECT_THROW(request->setBodyLimit(1), std::logic_error);
+    pumpUntilDone(*request);
+    EXPECT_EQ(request->isNetworkError(), c.fails) << request->error();
+    EXPECT_EQ(sink->received, c.received);
+    EXPECT_EQ(sink->completions, c.fails ? 0 : 1);
+    if (c.fails) {
+      EXPECT_THAT(request->error(), HasSubstr("over the limit of 5000 bytes"));
+    }
+  }
+}
+
+TEST_F(HttpClientTest, ConnectionsAreKeptAliveAndReused) {
+  for (int i = 0; i < 40; ++i) {
+    writeFile("thumb" + std::to_string(i) + ".png", patternBytes(20000, 40 + static_cast<unsigned>(i)));
+  }
+  startServer();
+  // One after another: the first opens the connection, the others reuse it.
+  std::vector<long> sequential;
+  for (int i = 0; i < 3; ++i) {
+    auto request = m_client->get(url("/thumb0.png"));
+    request->send();
+    pumpUntilDone(*request);
+    ASSERT_FALSE(request->isNetworkError()) << request->error();
+    sequential.push_back(request->newConnections());
+  }
+  EXPECT_THAT(sequential, ElementsAre(1, 0, 0));
+
+  // Many at once, as a picker's visible items ask: no more connections than the client allows to one host.
+  std::vector<std::shared_ptr<HttpRequest>> requests;
+  for (int i = 0; i < 40; ++i) {
+    requests.push_back(m_client->get(url("/thumb" + std::to_string(i) + ".png")));
+    requests.back()->send();
+  }
+  ASSERT_TRUE(pumpUntil([&] { return m_client->inFlightCount() == 0; }));
+  long opened = 0;
+  for (const auto& request : requests) {
+    EXPECT_FALSE(request->isNetworkError()) << request->error();
+    EXPECT_EQ(request->downloadedBytes(), 20000u);
+    opened += request->newConnections();
+  }
+  EXPECT_LE(opened, HttpClient::kMaxHostConnections);
 }
 
 TEST_F(HttpClientTest, AbortEndsTheRequestAtOnceAndItsCallbackRunsOnceAtTheNextPump) {

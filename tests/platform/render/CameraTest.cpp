@@ -160,7 +160,7 @@ TEST(ToastOverlayTest, DrawsABoxNearTheBottomWhileAToastIsCurrent) {
                     "backgroundColor='#FFFFFF'/></node></screen>");
   std::string current;
   ToastOverlay toast([&current] { return current; });
-  s.renderer.setOverlay([&toast](gfx::Painter& screen) { toast.draw(screen); });
+  s.renderer.setOverlay([&toast](gfx::Painter& screen) { toast.draw(screen); }, [&toast] { return toast.state(); });
   const gfx::TexturePtr before = s.frame();
   for (int y = 0; y < 300; ++y) ASSERT_EQ(screenPixel(*before, 100, y), (gfx::Rgba8{255, 255, 255, 255}));
 

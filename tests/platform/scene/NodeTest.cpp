@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
@@ -226,6 +228,164 @@ TEST_F(NodeTest, PropertiesByNameForTheLoaderAndTheDump) {
     EXPECT_STREQ(e.what(), "node 'panel/n': property 'pivot': expected two numbers 'x,y', got 'middle'");
   }
   EXPECT_THROW(setNodeProperty(n, "colour", "#FFF"), SceneError);
+}
+
+// The node's chain of ancestors copied into a new scene, where nothing is kept yet: its world transform and rect are
+// computed from scratch.
+struct FreshCopy {
+  FreshCopy(const Scene& of, const Node& node) : scene(registry, log, of.canvasSize(), of.scaleFactor()) {
+    std::vector<const Node*> chain;
+    for (const Node* n = &node; !n->isRoot(); n = n->parent()) chain.insert(chain.begin(), n);
+    Node* at = &scene.root();
+    for (const Node* n : chain) {
+      at = &at->createChild(n->name());
+      for (std::string_view name : nodePropertyNames()) setNodeProperty(*at, name, nodePropertyText(*n, name));
+    }
+    copy = at;
+  }
+  ComponentRegistry registry;
+  Log log;
+  Scene scene;
+  Node* copy = nullptr;
+};
+
+TEST_F(NodeTest, KeptLayoutFollowsEveryChangeAboveIt) {
+  Node& outer = scene.root().createChild("outer");
+  outer.setSizeDelta({600, 400});
+  Node& inner = outer.createChild("inner");
+  inner.setAnchorMin({0, 0});
+  inner.setAnchorMax({1, 0.5f});
+  inner.setSizeDelta({-40, 0});
+  inner.setLocalEulerAngles({0, 0, 15});
+  Node& leaf = inner.createChild("leaf");
+  leaf.setAnchorMin({1, 1});
+  leaf.setAnchorMax({1, 1});
+  leaf.setAnchoredPosition({-30, -10});
+  Node& elsewhere = scene.root().createChild("elsewhere");
+  elsewhere.setAnchoredPosition({-300, 500});
+  elsewhere.setLocalEulerAngles({0, 40, 0});
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"the grandparent moves",
+       [&] {
+         outer.setAnchoredPosition({120, -80});
+       }},
+      {"the grandparent grows (the stretched parent follows)",
+       [&] {
+         outer.setSizeDelta({800, 300});
+       }},
+      {"the grandparent turns and tilts",
+       [&] {
+         outer.setLocalEulerAngles({20, 0, -30});
+       }},
+      {"the parent's pivot moves",
+       [&] {
+         inner.setPivot({0, 1});
+       }},
+      {"the parent is scaled",
+       [&] {
+         inner.setLocalScale({1.5f, 0.5f, 1});
+       }},
+      {"the parent's anchors change",
+       [&] {
+         inner.setAnchorMax({0.5f, 1});
+       }},
+      {"the parent moves to another parent", [&] { inner.setParent(elsewhere); }},
+      {"the parent moves keeping its place on screen", [&] { inner.setParent(outer, true); }},
+      {"the screen's scale changes",
+       [&] {
+         scene.setCanvas({1080, 1920}, 0.5f);
+       }},
+      {"the node's own size changes",
+       [&] {
+         leaf.setSize({30, 70});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (void)leaf.worldTransform();  // kept before the change
+    c.change();
+    FreshCopy fresh(scene, leaf);
+    EXPECT_EQ(leaf.worldTransform(), fresh.copy->worldTransform());
+    EXPECT_EQ(leaf.rect(), fresh.copy->rect());
+    expectNear(leaf.worldPosition(), fresh.copy->worldPosition());
+  }
+}
+
+TEST_F(NodeTest, ChangesCountOnTheNodeAndTheSubtreesAboveIt) {
+  Node& layer = scene.root().createChild("layer");
+  Node& face = layer.createChild("face");
+  Node& other = layer.createChild("other");
+  Node& letter = face.createChild("letter");
+  struct Revisions {
+    std::uint64_t faceDrawing, faceSubtree, layerSubtree, otherSubtree;
+  };
+  auto now = [&] {
+    return Revisions{face.drawingRevision(), face.subtreeRevision(), layer.subtreeRevision(), other.subtreeRevision()};
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool faceDrawing, faceSubtree, layerSubtree;  // which revisions move
+  };
+  const Case cases[] = {
+      {"the face moves: what its subtree shows stays",
+       [&] {
+         face.setAnchoredPosition({10, 0});
+       },
+       false, false, true},
+      {"the face turns",
+       [&] {
+         face.setLocalEulerAngles({0, 0, 5});
+       },
+       false, false, true},
+      {"the face is resized: its own drawing changes",
+       [&] {
+         face.setSizeDelta({50, 50});
+       },
+       true, true, true},
+      {"a view on the face changes", [&] { face.markDrawingChanged(); }, true, true, true},
+      {"a letter below the face moves",
+       [&] {
+         letter.setAnchoredPosition({3, 3});
+       },
+       false, true, true},
+      {"the face is hidden", [&] { face.setActive(false); }, false, false, true},
+      {"the face comes back", [&] { face.setActive(true); }, false, false, true},
+      {"the face goes on top of its sibling", [&] { face.setAsLastSibling(); }, false, false, true},
+      {"a child is added to the face", [&] { face.createChild("new"); }, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Revisions before = now();
+    const std::uint64_t counter = scene.changeCounter();
+    c.change();
+    const Revisions after = now();
+    EXPECT_GT(scene.changeCounter(), counter);
+    EXPECT_EQ(after.faceDrawing != before.faceDrawing, c.faceDrawing);
+    EXPECT_EQ(after.faceSubtree != before.faceSubtree, c.faceSubtree);
+    EXPECT_EQ(after.layerSubtree != before.layerSubtree, c.layerSubtree);
+    EXPECT_EQ(after.otherSubtree, before.otherSubtree) << "a sibling's subtree is not touched";
+  }
+
+  // Setting what is already there counts nothing.
+  const std::uint64_t counter = scene.changeCounter();
+  face.setAnchoredPosition(face.anchoredPosition());
+  face.setSizeDelta(face.sizeDelta());
+  face.setActive(true);
+  face.setAsLastSibling();
+  EXPECT_EQ(scene.changeCounter(), counter);
+
+  // A destroyed child counts when it goes, at the end of the frame.
+  scene.destroy(letter);
+  const std::uint64_t faceSubtree = face.subtreeRevision();
+  scene.processDestroyed();
+  EXPECT_NE(face.subtreeRevision(), faceSubtree);
+  EXPECT_NE(face.id(), layer.id());
 }
 
 }  // namespace

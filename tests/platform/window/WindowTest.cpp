@@ -19,7 +19,10 @@
 #include "platform/render/RenderRegistration.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/App.h"
+#include "platform/scene/Awaitables.h"
+#include "platform/scene/Task.h"
 #include "platform/screen/ScreenLoader.h"
+#include "platform/views/ImageView.h"
 #include "platform/views/ViewRegistration.h"
 #include "platform/window/WindowError.h"
 #include "tests/platform/window/XServer.h"
@@ -120,12 +123,15 @@ TEST_F(WindowTest, ShowsTheScreenImageAndFollowsItsSize) {
   options.height = 320;
   options.frameLimit = 8;
   options.afterFrame = [](Window& window) {
-    if (window.framesShown() == 2) window.setSize(240, 300);
+    if (window.framesPassed() == 2) window.setSize(240, 300);
   };
   std::unique_ptr<Window> window = Window::open(options);
   EXPECT_EQ(window->screenPixels(), (Vec2{180, 320}));
   window->run(app, renderer);
-  EXPECT_EQ(window->framesShown(), 8);
+  EXPECT_EQ(window->framesPassed(), 8);
+  // The first picture and the one after the resize at least; periods with nothing to draw show nothing new.
+  EXPECT_GE(window->framesShown(), 2);
+  EXPECT_LE(window->framesShown(), window->framesRun());
 
   // The screen image followed the window: 240 x 300 pixels, the reference canvas scaled to fit its height.
   EXPECT_EQ(window->screenPixels(), (Vec2{240, 300}));
@@ -145,8 +151,39 @@ TEST_F(WindowTest, ShowsTheScreenImageAndFollowsItsSize) {
   EXPECT_EQ(renderer.attachedTo(), nullptr);
   renderer.attach(app);
   window->run(app, renderer);
-  EXPECT_EQ(window->framesShown(), 9);
+  EXPECT_EQ(window->framesPassed(), 9);
   EXPECT_EQ(renderer.attachedTo(), &app);
+}
+
+Task recolourLater(ImageView& band, double seconds) {
+  co_await letrova::seconds(seconds);
+  band.setColor(Color{1.0f, 0.0f, 0.0f, 1.0f});
+}
+
+TEST_F(WindowTest, AnIdleAppSleepsUntilATimedWaitComesDue) {
+  App app;
+  registerViewComponents(app.registry());
+  registerRenderComponents(app.registry());
+  ScreenLoader(app.scene(), LETROVA_SOURCE_DIR "/screens").loadText(kScreen, app.root());
+  Renderer renderer(app.scene(), 1, 1);
+  ImageView& band = *app.scene().find("Canvas/band")->getComponent<ImageView>();
+  app.tasks().start(recolourLater(band, 0.3), "recolour");
+
+  WindowOptions options;
+  options.width = 180;
+  options.height = 320;
+  options.frameLimit = 60;  // about a second of frame periods
+  std::unique_ptr<Window> window = Window::open(options);
+  window->run(app, renderer);
+  EXPECT_EQ(window->framesPassed(), 60);
+  // The frames after the start (the scene settles in two), the one the wait woke, the one after it: a handful,
+  // not sixty. Each drawn frame is shown once.
+  EXPECT_LE(window->framesRun(), 8);
+  EXPECT_LE(renderer.frameCount(), 3u);
+  EXPECT_EQ(window->framesShown(), static_cast<long>(renderer.frameCount()));
+  // The wait came due on time and its change is on the window.
+  EXPECT_GE(app.time(), 0.3);
+  EXPECT_EQ(window->readPresented()->getPixel(5, 90), (gfx::Rgba8{255, 0, 0, 255}));
 }
 
 // Runs the letrova executable in folder and returns its exit status.

@@ -1,0 +1,172 @@
+#include "catalog/CatalogDownloadChain.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "catalog/TamplateData.h"
+#include "catalog/ToFileDownloadHandler.h"
+#include "platform/formats/SafePath.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/RelativeAddress.h"
+#include "platform/net/RequestWait.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
+#include "shell/Const.h"
+#include "shell/StorageFolders.h"
+
+namespace letrova {
+
+CatalogDownloadChain::Readers CatalogDownloadChain::readers;
+
+namespace {
+
+struct Step {
+  const char* operation;
+  std::string_view folder;
+};
+
+// The steps in download order; the address of step i + 1 is nextAddress(i).
+constexpr std::array<Step, 8> kSteps = {{
+    {"downloadTamplate_JSON", StorageFolders::kTamplateJson},
+    {"downloadTamplate_data_JSON", StorageFolders::kTamplateDataJson},
+    {"downloadBG_Images_JSON", StorageFolders::kBgImagesJson},
+    {"downloadFrame_Images_JSON", StorageFolders::kFrameImagesJson},
+    {"downloadStickerCat_Images_JSON", StorageFolders::kStickerImagesCatJson},
+    {"downloadStickerContent_Images_JSON", StorageFolders::kStickerImagesContentJson},
+    {"download_Fonts_JSON", StorageFolders::kFontsJson},
+    {"downloadPattern_Images_JSON", StorageFolders::kPatternImagesJson},
+}};
+
+// The address the step after step index downloads.
+const std::string& nextAddress(int index) {
+  switch (index) {
+    case 0:
+      return Const::tamplate_content_json();
+    case 1:
+      return Const::bg_images_json();
+    case 2:
+      return Const::frame_images_json();
+    case 3:
+      return Const::sticker_categoryImg_json();
+    case 4:
+      return Const::sticker_contentImg_json();
+    case 5:
+      return Const::watermark_fonturl();
+    default:
+      return Const::pattern_images_json();
+  }
+}
+
+constexpr std::size_t kReceiveBufferSize = 65536;
+
+}  // namespace
+
+void CatalogDownloadChain::setContentHeaders(HttpRequest& request) {
+  request.setRequestHeader("Cache-Control", "max-age=0, no-cache, no-store");
+  request.setRequestHeader("Pragma", "no-cache");
+}
+
+Task CatalogDownloadChain::downloadTamplate_JSON(std::string url) { return runStep(0, std::move(url)); }
+Task CatalogDownloadChain::downloadTamplate_data_JSON(std::string url) { return runStep(1, std::move(url)); }
+Task CatalogDownloadChain::downloadBG_Images_JSON(std::string url) { return runStep(2, std::move(url)); }
+Task CatalogDownloadChain::downloadFrame_Images_JSON(std::string url) { return runStep(3, std::move(url)); }
+Task CatalogDownloadChain::downloadStickerCat_Images_JSON(std::string url) { return runStep(4, std::move(url)); }
+Task CatalogDownloadChain::downloadStickerContent_Images_JSON(std::string url) { return runStep(5, std::move(url)); }
+Task CatalogDownloadChain::download_Fonts_JSON(std::string url) { return runStep(6, std::move(url)); }
+Task CatalogDownloadChain::downloadPattern_Images_JSON(std::string url) { return runStep(7, std::move(url)); }
+
+Task CatalogDownloadChain::runStep(int index, std::string url) {
+  HttpClient& client = hub().scene().services().require<HttpClient>();
+  std::shared_ptr<HttpRequest> request = client.get(url);
+  setContentHeaders(*request);
+  request->setBodyLimit(Const::kCatalogBodyLimit);
+  const std::string folder =
+      Const::appDataStorePath + std::string(kSteps[static_cast<std::size_t>(index)].folder) + "/";
+  // Whatever the download's outcome (a failure is logged by FireWebRequest or, if it threw, by the scheduler).
+  co_await FireWebRequest(folder, url, std::move(request));
+  ++catalogStepsDone;
+
+  if (index == 1) buildHomeCatalog();
+  if (index + 1 < static_cast<int>(kSteps.size())) {
+    startStep(index + 1, nextAddress(index));
+  } else {
+    readPickerCatalogs();
+  }
+}
+
+void CatalogDownloadChain::startStep(int index, std::string url) {
+  const Step& step = kSteps[static_cast<std::size_t>(index)];
+  hub().startTask(runStep(index, std::move(url)), step.operation);
+}
+
+Task CatalogDownloadChain::downloadAdsData(std::string url) {
+  HttpClient& client = hub().scene().services().require<HttpClient>();
+  std::shared_ptr<HttpRequest> request = client.get(url);
+  setContentHeaders(*request);
+  request->setBodyLimit(Const::kCatalogBodyLimit);
+  co_await FireWebRequest(Const::appDataStorePath + std::string(StorageFolders::kAdsData) + "/", url,
+                          std::move(request));
+}
+
+Task CatalogDownloadChain::FireWebRequest(std::string path, std::string url, std::shared_ptr<HttpRequest> request) {
+  Log& log = hub().scene().log();
+  // The stored name is the address's last segment; one that could leave the folder (or is empty) is refused.
+  const std::string target = safeJoin(path, lastPathSegment(url)).string();
+  auto sink = std::make_shared<ToFileDownloadHandler>(std::vector<uint8_t>(kReceiveBufferSize), target);
+  request->setDownloadHandler(sink);
+  co_await RequestWait(request);
+  if (request->isNetworkError() || request->isHttpError()) {
+    sink->Cancel();
+    request->abort();
+    log.info("catalog download: " + request->error() + "; the cached copy stays as it was");
+  } else if (!sink->isComplete()) {
+    log.info("catalog download: GET " + url + " ended without the whole body; the cached copy stays as it was");
+  }
+  request->dispose();
+}
+
+void CatalogDownloadChain::startOnline() {
+  hub().startTask(downloadAdsData(Const::custom_ads()), "downloadAdsData");
+  startStep(0, Const::tamplate_cat_json());
+}
+
+void CatalogDownloadChain::readCachedCatalogs() {
+  buildHomeCatalog();
+  readPickerCatalogs();
+}
+
+void CatalogDownloadChain::buildHomeCatalog() {
+  TamplateData* home = TamplateData::_instance.get();
+  if (home == nullptr) return;
+  if (!readers.setStickerContentData) {
+    hub().scene().log().info("catalogs: no home template catalog reader is wired");
+    return;
+  }
+  readers.setStickerContentData(*home);
+}
+
+void CatalogDownloadChain::readPickerCatalogs() {
+  if (!readers.ReadingJSON) {
+    hub().scene().log().info("catalogs: no picker catalog reader is wired");
+    return;
+  }
+  readers.ReadingJSON(hub());
+}
+
+void CatalogDownloadChain::bind(PartBuilder<layerCreator, CatalogDownloadChain>& b) {
+  b.field("catalogStepsDone", &CatalogDownloadChain::catalogStepsDone);
+  b.operation("downloadTamplate_JSON", &CatalogDownloadChain::downloadTamplate_JSON, {"url"});
+  b.operation("downloadTamplate_data_JSON", &CatalogDownloadChain::downloadTamplate_data_JSON, {"url"});
+  b.operation("downloadBG_Images_JSON", &CatalogDownloadChain::downloadBG_Images_JSON, {"url"});
+  b.operation("downloadFrame_Images_JSON", &CatalogDownloadChain::downloadFrame_Images_JSON, {"url"});
+  b.operation("downloadStickerCat_Images_JSON", &CatalogDownloadChain::downloadStickerCat_Images_JSON, {"url"});
+  b.operation("downloadStickerContent_Images_JSON", &CatalogDownloadChain::downloadStickerContent_Images_JSON, {"url"});
+  b.operation("download_Fonts_JSON", &CatalogDownloadChain::download_Fonts_JSON, {"url"});
+  b.operation("downloadPattern_Images_JSON", &CatalogDownloadChain::downloadPattern_Images_JSON, {"url"});
+  b.operation("downloadAdsData", &CatalogDownloadChain::downloadAdsData, {"url"});
+}
+
+}  // namespace letrova

@@ -1,0 +1,177 @@
+#include "catalog/FontSelection.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "canvas/layerCreator.h"
+#include "catalog/CatalogDownloadChain.h"
+#include "catalog/ToFileDownloadHandler.h"
+#include "platform/controls/Toggle.h"
+#include "platform/controls/ToggleGroup.h"
+#include "platform/formats/SafePath.h"
+#include "platform/gfx/FontCache.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/RelativeAddress.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
+#include "platform/views/TextView.h"
+#include "shell/Const.h"
+#include "shell/StorageFolders.h"
+
+namespace letrova {
+
+namespace {
+
+constexpr std::size_t kReceiveBufferSize = 65536;
+
+}  // namespace
+
+void FontSelection::setShown(const NodeRef& node, bool shown) {
+  if (Node* n = node.get()) n->setActive(shown);
+}
+
+std::string FontSelection::progressText(float progress) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %%", static_cast<double>(progress) * 100.0);
+  return text;
+}
+
+std::string FontSelection::localFile() const {
+  return safeJoin(Const::appDataStorePath + std::string(StorageFolders::kFonts), lastPathSegment(fontAssetPath))
+      .string();
+}
+
+void FontSelection::onCreated() {
+  // A built-in item's font is the one its sample text is drawn in.
+  if (defaultText && !myFont && myFontName) myFont = myFontName->font();
+}
+
+void FontSelection::setFontData(ToggleGroup* tg, gfx::FontPtr f, const std::string& assetPath) {
+  if (auto* toggle = node().getComponent<Toggle>()) toggle->setGroup(tg);
+  fontAssetPath = joinRelativeAddress(Const::watermark_fontData(), assetPath);
+  if (assetLabel) assetLabel->setText(assetPath);
+  if (f) {
+    myFont = f;
+    if (myFontName) myFontName->setFont(f);
+  }
+  if (!defaultText && isShown()) checkDownloadStatus();
+}
+
+void FontSelection::onShown() {
+  if (!defaultText) checkDownloadStatus();
+}
+
+void FontSelection::checkDownloadStatus() {
+  if (fontAssetPath.empty() || isDownloading()) return;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(localFile(), error)) {
+    setShown(lockObject, true);
+    return;
+  }
+  setShown(lockObject, false);
+  if (!myFont) startTask(loadLocalFontFile(), "FontSelection.loadLocalFontFile");
+}
+
+Task FontSelection::loadLocalFontFile() {
+  try {
+    myFont = gfx::FontCache::shared().load(localFile());
+  } catch (const std::exception& error) {
+    // A package that cannot be opened leaves the item not loaded: a press downloads it again.
+    scene().log().info(std::string("font list: ") + error.what());
+    co_return;
+  }
+  if (myFontName) myFontName->setFont(myFont);
+  co_await endOfFrame();
+}
+
+void FontSelection::onPointerDown(const PointerEvent&) {
+  layerCreator* editor = layerCreator::_instance.get();
+  const auto apply = [&] {
+    if (!editor) return;
+    for (const Ref<TextView>& view : editor->selectedText) {
+      if (view) view->setFont(myFont);
+    }
+  };
+  if (defaultText) {
+    apply();
+    return;
+  }
+  if (isDownloading()) return;
+  const bool locked = lockObject && lockObject->activeSelf();
+  if (myFont && !locked) {
+    apply();  // with nothing selected there is nothing to set; a loaded font is not fetched again
+    return;
+  }
+  if (fontAssetPath.empty()) return;
+  setShown(downloadingObject, true);
+  setShown(lockObject, false);
+  startTask(downloadingFont(), "downloadingFont");
+}
+
+Task FontSelection::downloadingFont() { co_await FireWebRequest(std::vector<uint8_t>(kReceiveBufferSize)); }
+
+Task FontSelection::FireWebRequest(std::vector<uint8_t> buffer) {
+  try {
+    request = scene().services().require<HttpClient>().get(fontAssetPath);
+    CatalogDownloadChain::setContentHeaders(*request);
+    request->setBodyLimit(Const::kFontBodyLimit);
+    sink = std::make_shared<ToFileDownloadHandler>(std::move(buffer), localFile());
+    request->setDownloadHandler(sink);
+    request->send();
+  } catch (const std::exception& error) {
+    scene().log().info(std::string("font list: ") + error.what());
+    request.reset();
+    sink.reset();
+    setShown(downloadingObject, false);
+    co_return;
+  }
+  co_await DownloadProgress();
+
+  const bool failed = request->isNetworkError() || request->isHttpError() || !sink->isComplete();
+  if (failed) {
+    if (request->isNetworkError() || request->isHttpError()) {
+      scene().log().info("font list: " + request->error());
+    }
+    // Staged: nothing reached "/FONTS/"; the item is not downloaded, and shows its lock when shown again.
+    sink->Cancel();
+    request->abort();
+  }
+  setShown(downloadingObject, false);
+  request->dispose();
+  request.reset();
+  sink.reset();
+  // The new font shows on the sample; the user presses the item again to set it on the text.
+  if (!failed) startTask(loadLocalFontFile(), "FontSelection.loadLocalFontFile");
+}
+
+Task FontSelection::DownloadProgress() {
+  while (request && !request->isDone()) {
+    if (downloadingText) downloadingText->setText(progressText(request->downloadProgress()));
+    co_await nextFrame();
+  }
+  co_await endOfFrame();
+}
+
+void FontSelection::onDestroyed() {
+  if (sink) sink->Cancel();
+  if (request) request->dispose();
+  request.reset();
+  sink.reset();
+}
+
+void FontSelection::bind(ClassBuilder<FontSelection>& b) {
+  b.field("lockObject", &FontSelection::lockObject);
+  b.field("downloadingObject", &FontSelection::downloadingObject);
+  b.field("downloadingText", &FontSelection::downloadingText);
+  b.field("myFontName", &FontSelection::myFontName);
+  b.field("assetLabel", &FontSelection::assetLabel);
+  b.field("fontAssetPath", &FontSelection::fontAssetPath);
+  b.field("defaultText", &FontSelection::defaultText);
+  b.operation("checkDownloadStatus", &FontSelection::checkDownloadStatus);
+}
+
+}  // namespace letrova

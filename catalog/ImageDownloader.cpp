@@ -1,0 +1,273 @@
+#include "catalog/ImageDownloader.h"
+
+#include <filesystem>
+
+#include "canvas/layerCreator.h"
+#include "catalog/CatalogDownloadChain.h"
+#include "catalog/PictureReceiver.h"
+#include "catalog/ToFileDownloadHandler.h"
+#include "platform/formats/FormatError.h"
+#include "platform/formats/SafePath.h"
+#include "platform/gfx/FontCache.h"
+#include "platform/net/DownloadHandlerTexture.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/RelativeAddress.h"
+#include "platform/net/RequestWait.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Services.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/TextView.h"
+#include "shell/Const.h"
+#include "shell/StorageFolders.h"
+
+namespace letrova {
+
+namespace fs = std::filesystem;
+
+Ref<ImageDownloader> ImageDownloader::Instance;
+
+namespace {
+
+// Counts a request as under way for as long as its task frame lives (also when the task is cancelled).
+struct InFlight {
+  explicit InFlight(int& count) : count(count) { ++count; }
+  ~InFlight() { --count; }
+  int& count;
+};
+
+std::string fontsFolder() { return Const::appDataStorePath + std::string(StorageFolders::kFonts) + "/"; }
+
+bool isFile(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+}  // namespace
+
+void ImageDownloader::onCreated() {
+  if (!Instance) Instance = this;
+}
+
+void ImageDownloader::onDestroyed() { m_fetching.clear(); }
+
+HttpClient& ImageDownloader::client() const { return scene().services().require<HttpClient>(); }
+
+std::string ImageDownloader::cacheFileOf(const std::string& url, const std::string& folder) {
+  return safeJoin(Const::appDataStorePath + folder, lastPathSegment(url)).string();
+}
+
+std::string ImageDownloader::fontAddressOf(const std::string& path) {
+  if (path.find("://") != std::string::npos) return path;
+  return joinRelativeAddress(Const::watermark_fontData(), path);
+}
+
+void ImageDownloader::downloadImage(const std::string& url, NodeRef script, Ref<ImageView> img,
+                                    const std::string& folderLocation) {
+  startTask(fetchImg(url, std::move(script), std::move(img), folderLocation), "fetchImg " + url);
+}
+
+void ImageDownloader::downloadImageAt(const std::string& url, const std::string& scriptPath,
+                                      const std::string& imagePath, const std::string& folderLocation) {
+  NodeRef script = scriptPath.empty() ? NodeRef() : NodeRef(scene().find(scriptPath));
+  Ref<ImageView> img;
+  if (!imagePath.empty()) {
+    if (Node* node = scene().find(imagePath)) img = node->getComponent<ImageView>();
+  }
+  downloadImage(url, std::move(script), std::move(img), folderLocation);
+}
+
+Task ImageDownloader::fetchImg(std::string url, NodeRef script, Ref<ImageView> img, std::string folderLocation) {
+  const InFlight counted(requestsInFlight);
+  std::string file;
+  try {
+    file = cacheFileOf(url, folderLocation);
+  } catch (const FormatError& error) {
+    scene().log().info("image cache: " + url + ": " + error.what());
+    co_return;
+  }
+
+  if (auto running = m_fetching.find(file); running != m_fetching.end()) {
+    // Another request checks or downloads this file: wait for it, then load what it left.
+    const Completion done = running->second->done;
+    co_await done;
+  } else {
+    auto shared = std::make_shared<SharedFetch>();
+    m_fetching[file] = shared;
+    // Ends the shared fetch however this task ends (also when it is cancelled with its owner).
+    struct Release {
+      ImageDownloader* self;
+      std::string file;
+      std::shared_ptr<SharedFetch> shared;
+      ~Release() {
+        shared->done.complete();
+        const auto found = self->m_fetching.find(file);
+        if (found != self->m_fetching.end() && found->second == shared) self->m_fetching.erase(found);
+      }
+    } release{this, file, shared};
+
+    bool download = !isFile(file);
+    if (!download && layerCreator::isInternetAvailable) {
+      auto verdict = std::make_shared<Verdict>(Verdict::Undecided);
+      co_await CheckFileSize(url, file, verdict);
+      download = *verdict == Verdict::Stale;
+    }
+    if (download) {
+      std::shared_ptr<HttpRequest> request = client().get(url);
+      CatalogDownloadChain::setContentHeaders(*request);
+      request->setBodyLimit(Const::kPictureBodyLimit);
+      co_await FireWebRequest(std::vector<uint8_t>(kReceiveBufferSize), file, url, std::move(request),
+                              std::make_shared<bool>(false));
+    }
+  }
+  co_await fetchImageForCategory(url, std::move(script), std::move(img), folderLocation);
+}
+
+Task ImageDownloader::CheckFileSize(std::string url, std::string filePath, std::shared_ptr<Verdict> verdict) {
+  std::shared_ptr<HttpRequest> request = client().head(url);
+  co_await RequestWait(request);
+  if (request->responseHeaders().empty()) {
+    scene().log().error("response header is null");
+    *verdict = Verdict::Undecided;
+    request->dispose();
+    co_return;
+  }
+  co_await endOfFrame();
+  const long status = request->responseCode();
+  if (status >= 200 && status < 300) {
+    std::error_code error;
+    const auto size = fs::file_size(filePath, error);
+    const auto announced = request->responseHeader("Content-Length");
+    *verdict = !error && announced && *announced == std::to_string(size) ? Verdict::Fresh : Verdict::Stale;
+  } else {
+    // Only an answer that the picture is gone makes the copy stale; a server error says nothing about it.
+    *verdict = status == 404 || status == 410 ? Verdict::Stale : Verdict::Undecided;
+  }
+  request->dispose();
+  if (*verdict == Verdict::Stale) {
+    std::error_code ignored;
+    fs::remove(filePath, ignored);
+    co_await endOfFrame();
+  }
+}
+
+Task ImageDownloader::FireWebRequest(std::vector<uint8_t> buffer, std::string path, std::string url,
+                                     std::shared_ptr<HttpRequest> request, std::shared_ptr<bool> ok) {
+  auto sink = std::make_shared<ToFileDownloadHandler>(std::move(buffer), path);
+  request->setDownloadHandler(sink);
+  co_await RequestWait(request);
+  if (request->isNetworkError() || request->isHttpError()) {
+    sink->Cancel();
+    request->abort();
+    scene().log().info("image cache: " + request->error());
+  }
+  *ok = sink->isComplete();
+  if (!*ok && !request->isNetworkError() && !request->isHttpError()) {
+    scene().log().info("image cache: GET " + url + " ended without the whole body");
+  }
+  request->dispose();
+}
+
+Task ImageDownloader::fetchImageForCategory(std::string url, NodeRef script, Ref<ImageView> img,
+                                            std::string folderLocation) {
+  std::string file;
+  try {
+    file = cacheFileOf(url, folderLocation);
+  } catch (const FormatError&) {
+    co_return;
+  }
+  if (!isFile(file)) co_return;
+  const std::string name(lastPathSegment(url));
+  auto picture = std::make_shared<DownloadHandlerTexture>(name);
+  std::shared_ptr<HttpRequest> request = client().readLocal(file);
+  request->setDownloadHandler(picture);
+  co_await RequestWait(request);
+  if (request->isNetworkError()) {
+    scene().log().info("image cache: " + request->error());
+  } else if (!picture->hasTexture()) {
+    scene().log().info("image cache: " + picture->decodeError());
+  } else {
+    handOver(picture->texture(), name, script, img);
+  }
+  request->dispose();
+}
+
+void ImageDownloader::handOver(const gfx::TexturePtr& texture, const std::string& fileName, const NodeRef& script,
+                               const Ref<ImageView>& img) {
+  if (Node* node = script.get()) {
+    for (const auto& component : node->getComponents<Component>()) {
+      if (auto* receiver = dynamic_cast<PictureReceiver*>(component)) {
+        receiver->setImageTexture(texture, fileName);
+        return;
+      }
+    }
+  }
+  if (ImageView* view = img.get()) view->setTexture(texture);
+}
+
+void ImageDownloader::dowloadAndSetFont(const std::string& path) {
+  const std::string name(lastPathSegment(path));
+  if (isSafeRelativeName(name) && isFile(fontsFolder() + name)) {
+    startTask(loadLocalFontFile(path), "loadLocalFontFile " + name);
+    return;
+  }
+  std::string address;
+  try {
+    address = fontAddressOf(path);
+  } catch (const std::invalid_argument& error) {
+    scene().log().info(std::string("font cache: ") + error.what());
+    return;
+  }
+  startTask(DownloadFontFireWebRequest(std::vector<uint8_t>(kReceiveBufferSize), address),
+            "DownloadFontFireWebRequest " + name);
+}
+
+Task ImageDownloader::DownloadFontFireWebRequest(std::vector<uint8_t> buffer, std::string fontAssetPath) {
+  const InFlight counted(requestsInFlight);
+  const std::string target = safeJoin(fontsFolder(), lastPathSegment(fontAssetPath)).string();
+  std::shared_ptr<HttpRequest> request = client().get(fontAssetPath);
+  CatalogDownloadChain::setContentHeaders(*request);
+  request->setBodyLimit(Const::kFontBodyLimit);
+  auto sink = std::make_shared<ToFileDownloadHandler>(std::move(buffer), target);
+  request->setDownloadHandler(sink);
+  co_await RequestWait(request);
+  if (request->isNetworkError() || request->isHttpError()) {
+    // The download was staged: nothing of it reached the target, which stays as it was.
+    sink->Cancel();
+    request->abort();
+    scene().log().info("font cache: " + request->error());
+    request->dispose();
+    co_return;
+  }
+  const bool whole = sink->isComplete();
+  request->dispose();
+  if (whole) co_await loadLocalFontFile(fontAssetPath);
+}
+
+Task ImageDownloader::loadLocalFontFile(std::string fontAssetPath) {
+  const std::string name(lastPathSegment(fontAssetPath));
+  gfx::FontPtr font;
+  try {
+    font = gfx::FontCache::shared().load(safeJoin(fontsFolder(), name));
+  } catch (const std::exception& error) {
+    scene().log().info(std::string("font cache: ") + error.what() + "; the selection keeps its font");
+    co_return;
+  }
+  if (layerCreator* hub = layerCreator::_instance.get()) {
+    for (const Ref<TextView>& view : hub->selectedText) {
+      if (view) view->setFont(font);
+    }
+  }
+  co_await endOfFrame();
+}
+
+void ImageDownloader::bind(ClassBuilder<ImageDownloader>& b) {
+  b.field("requestsInFlight", &ImageDownloader::requestsInFlight);
+  b.operation("downloadImage", &ImageDownloader::downloadImageAt, {"url", "scriptPath", "imagePath", "folderLocation"});
+  b.operation("dowloadAndSetFont", &ImageDownloader::dowloadAndSetFont, {"path"});
+  b.operation("loadLocalFontFile", &ImageDownloader::loadLocalFontFile, {"fontAssetPath"});
+}
+
+}  // namespace letrova

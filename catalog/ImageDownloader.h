@@ -1,0 +1,112 @@
+#pragma once
+// The image and font cache: every catalog picture and every font a creation names is fetched once into its folder
+// under the data root and served from there afterwards. The file system is the cache: a cache file is the data root
+// + the caller's folder + the last segment of the address.
+//
+// A picture request (downloadImage -> fetchImg):
+//   no cache file                 download it, then load it
+//   cache file, online            one HEAD (CheckFileSize): fresh (same Content-Length) or undecided -> load the
+//                                 cached file; stale -> it was deleted: download it, then load it
+//   cache file, offline           load the cached file; no request at all
+// Loading reads the file through the client's local read and decodes it; the texture goes to the PictureReceiver on
+// the request's node (which drops it when it stands for another file by then), else to its image view, else
+// nowhere (only cached).
+//
+// Differences from the plain design, each for a fault it would have:
+// - A HEAD answered with a server error (5xx) or any status but 404 and 410 is undecided, not stale: a bad minute at
+//   the server must not wipe the offline copy. Only 404 and 410 (the picture left the server), or a 2xx with another
+//   length or none, make a cached file stale.
+// - Requests for the same cache file share one check and one download; the later ones wait for it and then load
+//   the file for their own target. No request deletes the file while another writes it.
+// - dowloadAndSetFont with a bare font name (the form documents store) fetches the font server's package address
+//   for that name; the cache is looked up under the last segment of the argument either way.
+// - Downloads are staged (ToFileDownloadHandler), so a failed one leaves no file and deletes nothing else.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Texture.h"
+#include "platform/scene/ClassBuilder.h"
+#include "platform/scene/Completion.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Task.h"
+
+namespace letrova {
+
+class HttpClient;
+class HttpRequest;
+class ImageView;
+
+class ImageDownloader : public Component {
+ public:
+  // The shared cache: the first one created, for as long as it lives.
+  static Ref<ImageDownloader> Instance;
+
+  // What a size check found.
+  enum class Verdict { Fresh, Stale, Undecided };
+
+  // Starts fetchImg and returns at once. url: full address; script: the node to hand the picture to, or none; img:
+  // the image view to show it in when the node takes none, or none; folderLocation: a cache folder with leading and
+  // trailing "/" ("/BG_IMAGES/").
+  void downloadImage(const std::string& url, NodeRef script, Ref<ImageView> img, const std::string& folderLocation);
+  // The same for the driver and the screen description: the node and the image view by path (empty for none).
+  void downloadImageAt(const std::string& url, const std::string& scriptPath, const std::string& imagePath,
+                       const std::string& folderLocation);
+
+  // Frame task: one picture request (see the top of this file).
+  Task fetchImg(std::string url, NodeRef script, Ref<ImageView> img, std::string folderLocation);
+  // Frame task: the size check of the cached file filePath against a HEAD of url; its verdict lands in *verdict.
+  Task CheckFileSize(std::string url, std::string filePath, std::shared_ptr<Verdict> verdict);
+  // Frame task: downloads url into the cache file path through a ToFileDownloadHandler over buffer (fetchImg then
+  // loads it for every request waiting on that file). A failure leaves no file; *ok tells whether it arrived whole.
+  Task FireWebRequest(std::vector<uint8_t> buffer, std::string path, std::string url,
+                      std::shared_ptr<HttpRequest> request, std::shared_ptr<bool> ok);
+  // Frame task: loads the cache file of url (or of a path: its last segment) in folderLocation into a texture whose
+  // pixels stay readable and hands it over. Nothing when the file is missing or does not decode.
+  Task fetchImageForCategory(std::string url, NodeRef script, Ref<ImageView> img, std::string folderLocation);
+
+  // Fonts: applies the font package named by path (an address, or a bare font name) to the selected layer's text
+  // views, from "/FONTS/" when it is there, else after downloading it.
+  void dowloadAndSetFont(const std::string& path);
+  // Frame task: downloads fontAssetPath into "/FONTS/" through a sink over buffer, then loadLocalFontFile.
+  Task DownloadFontFireWebRequest(std::vector<uint8_t> buffer, std::string fontAssetPath);
+  // Frame task: opens "/FONTS/" + the last segment of fontAssetPath and sets its font on every text view of the
+  // selected layer (not their mask copies). A package that cannot be opened changes nothing.
+  Task loadLocalFontFile(std::string fontAssetPath);
+
+  // The cache file of url in folder: data root + folder + last segment. Throws FormatError when that segment is
+  // empty or could leave the folder.
+  static std::string cacheFileOf(const std::string& url, const std::string& folder);
+  // The address to fetch for a font named by path: path itself when it has a scheme, else the font server's
+  // package address for that name.
+  static std::string fontAddressOf(const std::string& path);
+
+  // Requests (checks, downloads and loads) under way, for the driver and tests.
+  int requestsInFlight = 0;
+
+  static constexpr std::size_t kReceiveBufferSize = 65536;
+
+  static void bind(ClassBuilder<ImageDownloader>& b);
+
+ protected:
+  void onCreated() override;
+  void onDestroyed() override;
+
+ private:
+  // A check and download of one cache file that later requests for the same file wait for.
+  struct SharedFetch {
+    Completion done;
+  };
+
+  HttpClient& client() const;
+  // Gives the loaded texture to the node's PictureReceiver, else to img.
+  static void handOver(const gfx::TexturePtr& texture, const std::string& fileName, const NodeRef& script,
+                       const Ref<ImageView>& img);
+
+  std::map<std::string, std::shared_ptr<SharedFetch>> m_fetching;  // by cache file
+};
+
+}  // namespace letrova

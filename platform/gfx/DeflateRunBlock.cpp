@@ -1,0 +1,339 @@
+#include "platform/gfx/DeflateRunBlock.h"
+
+#include "platform/gfx/GfxError.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <queue>
+#include <span>
+
+namespace letrova::gfx {
+
+namespace {
+
+constexpr int kEndOfBlock = 256;
+constexpr int kLiteralCodes = 286;
+constexpr int kMaxCodeBits = 15;
+constexpr int kMaxLengthCodeBits = 7;
+constexpr int kMaxMatch = 258;
+constexpr int kMinMatch = 3;
+
+constexpr std::array<int, 29> kLengthBase{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<int, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+
+// Bits packed lowest first, as DEFLATE wants them.
+class BitWriter {
+ public:
+  explicit BitWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
+
+  void put(std::uint32_t value, int count) {
+    m_bits |= static_cast<std::uint64_t>(value) << m_count;
+    m_count += count;
+    while (m_count >= 8) {
+      m_out.push_back(static_cast<std::uint8_t>(m_bits));
+      m_bits >>= 8;
+      m_count -= 8;
+    }
+  }
+  void alignToByte() {
+    if (m_count > 0) {
+      put(0, 8 - m_count);
+    }
+  }
+
+ private:
+  std::vector<std::uint8_t>& m_out;
+  std::uint64_t m_bits = 0;
+  int m_count = 0;
+};
+
+// Code lengths of a Huffman code for the given symbol counts, none longer than maxBits. Unused symbols get 0. At
+// least two symbols always get a code, so that the code is complete as strict decoders want it.
+std::vector<std::uint8_t> huffmanLengths(std::span<const std::uint32_t> counts, int maxBits) {
+  std::vector<int> used;
+  for (std::size_t symbol = 0; symbol < counts.size(); ++symbol) {
+    if (counts[symbol] != 0) {
+      used.push_back(static_cast<int>(symbol));
+    }
+  }
+  for (int symbol = 0; used.size() < 2; ++symbol) {
+    if (counts[static_cast<std::size_t>(symbol)] == 0) {
+      used.push_back(symbol);
+    }
+  }
+  std::vector<std::uint8_t> lengths(counts.size(), 0);
+  // The tree: leaves first, then inner nodes; depth from the root gives each leaf's length.
+  struct Node {
+    std::uint64_t weight;
+    int index;
+  };
+  auto heavier = [](const Node& a, const Node& b) {
+    return a.weight > b.weight || (a.weight == b.weight && a.index > b.index);
+  };
+  std::priority_queue<Node, std::vector<Node>, decltype(heavier)> queue(heavier);
+  std::vector<int> parent(used.size() * 2, -1);
+  for (std::size_t i = 0; i < used.size(); ++i) {
+    queue.push({std::max<std::uint64_t>(counts[static_cast<std::size_t>(used[i])], 1), static_cast<int>(i)});
+  }
+  int next = static_cast<int>(used.size());
+  while (queue.size() > 1) {
+    const Node a = queue.top();
+    queue.pop();
+    const Node b = queue.top();
+    queue.pop();
+    parent[static_cast<std::size_t>(a.index)] = next;
+    parent[static_cast<std::size_t>(b.index)] = next;
+    queue.push({a.weight + b.weight, next++});
+  }
+  std::array<int, 64> lengthCount{};
+  std::vector<int> depth(used.size());
+  for (std::size_t i = 0; i < used.size(); ++i) {
+    int d = 0;
+    for (int at = static_cast<int>(i); parent[static_cast<std::size_t>(at)] != -1;
+         at = parent[static_cast<std::size_t>(at)]) {
+      ++d;
+    }
+    depth[i] = d;
+    ++lengthCount[static_cast<std::size_t>(d)];
+  }
+  // Too long codes: move leaves up the way the JPEG standard's length limiting does, keeping the code complete.
+  for (int bits = 63; bits > maxBits; --bits) {
+    while (lengthCount[static_cast<std::size_t>(bits)] > 0) {
+      int shorter = bits - 2;
+      while (lengthCount[static_cast<std::size_t>(shorter)] == 0) {
+        --shorter;
+      }
+      lengthCount[static_cast<std::size_t>(bits)] -= 2;
+      lengthCount[static_cast<std::size_t>(bits - 1)] += 1;
+      lengthCount[static_cast<std::size_t>(shorter + 1)] += 2;
+      lengthCount[static_cast<std::size_t>(shorter)] -= 1;
+    }
+  }
+  // The most frequent symbols take the shortest lengths.
+  std::vector<int> order(used.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return counts[static_cast<std::size_t>(used[static_cast<std::size_t>(a)])] >
+           counts[static_cast<std::size_t>(used[static_cast<std::size_t>(b)])];
+  });
+  std::size_t at = 0;
+  for (int bits = 1; bits <= maxBits; ++bits) {
+    for (int n = 0; n < lengthCount[static_cast<std::size_t>(bits)]; ++n) {
+      lengths[static_cast<std::size_t>(used[static_cast<std::size_t>(order[at++])])] = static_cast<std::uint8_t>(bits);
+    }
+  }
+  return lengths;
+}
+
+// Canonical codes for the lengths, bit-reversed for a writer that packs lowest bit first.
+std::vector<std::uint16_t> canonicalCodes(std::span<const std::uint8_t> lengths) {
+  std::array<int, kMaxCodeBits + 2> count{};
+  for (std::uint8_t length : lengths) {
+    ++count[length];
+  }
+  count[0] = 0;
+  std::array<std::uint32_t, kMaxCodeBits + 2> next{};
+  std::uint32_t code = 0;
+  for (int bits = 1; bits <= kMaxCodeBits; ++bits) {
+    code = (code + static_cast<std::uint32_t>(count[static_cast<std::size_t>(bits - 1)])) << 1;
+    next[static_cast<std::size_t>(bits)] = code;
+  }
+  std::vector<std::uint16_t> codes(lengths.size(), 0);
+  for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol) {
+    const int length = lengths[symbol];
+    if (length == 0) {
+      continue;
+    }
+    const std::uint32_t value = next[static_cast<std::size_t>(length)]++;
+    std::uint32_t reversed = 0;
+    for (int i = 0; i < length; ++i) {
+      reversed = (reversed << 1) | ((value >> i) & 1u);
+    }
+    codes[symbol] = static_cast<std::uint16_t>(reversed);
+  }
+  return codes;
+}
+
+// One code-length instruction of the block header: a length (0..15) or a repeat code (16, 17, 18) with its extra.
+struct LengthOp {
+  int symbol;
+  int extra;
+};
+
+std::vector<LengthOp> runLengthEncode(std::span<const std::uint8_t> lengths) {
+  std::vector<LengthOp> ops;
+  for (std::size_t i = 0; i < lengths.size();) {
+    const std::uint8_t value = lengths[i];
+    std::size_t run = 1;
+    while (i + run < lengths.size() && lengths[i + run] == value) {
+      ++run;
+    }
+    i += run;
+    if (value == 0) {
+      while (run >= 11) {
+        const std::size_t take = std::min<std::size_t>(run, 138);
+        ops.push_back({18, static_cast<int>(take - 11)});
+        run -= take;
+      }
+      if (run >= 3) {
+        ops.push_back({17, static_cast<int>(run - 3)});
+        run = 0;
+      }
+    } else {
+      ops.push_back({value, 0});
+      --run;
+      while (run >= 3) {
+        const std::size_t take = std::min<std::size_t>(run, 6);
+        ops.push_back({16, static_cast<int>(take - 3)});
+        run -= take;
+      }
+    }
+    for (; run > 0; --run) {
+      ops.push_back({value, 0});
+    }
+  }
+  return ops;
+}
+
+// The symbols of the block, given to a sink twice: once to count them, once to write them. Every match has
+// distance 1 (distance code 0), repeating the zero before it.
+template <typename Sink>
+void forEachSymbol(std::uint8_t filter, std::size_t rowBytes, std::size_t rows, Sink&& sink) {
+  auto zeros = [&](std::size_t count) {
+    while (count > 0) {
+      if (count < static_cast<std::size_t>(kMinMatch)) {
+        for (; count > 0; --count) {
+          sink.literal(0);
+        }
+        return;
+      }
+      std::size_t take = std::min<std::size_t>(count, kMaxMatch);
+      // Never leave a tail too short for a match.
+      if (count - take > 0 && count - take < static_cast<std::size_t>(kMinMatch)) {
+        take = count - kMinMatch;
+      }
+      sink.match(static_cast<int>(take));
+      count -= take;
+    }
+  };
+  if (filter == 0) {
+    // The whole run is zero bytes, one stretch across the rows.
+    sink.literal(0);
+    zeros(rows * rowBytes - 1);
+    return;
+  }
+  for (std::size_t row = 0; row < rows; ++row) {
+    sink.literal(filter);
+    sink.literal(0);
+    zeros(rowBytes - 2);
+  }
+}
+
+int lengthSymbolIndex(int length) {
+  int index = static_cast<int>(kLengthBase.size()) - 1;
+  while (kLengthBase[static_cast<std::size_t>(index)] > length) {
+    --index;
+  }
+  return index;
+}
+
+}  // namespace
+
+void appendRepeatedRowsBlock(std::vector<std::uint8_t>& out, std::uint8_t filter, std::size_t rowBytes,
+                             std::size_t rows, bool final) {
+  if (rowBytes < 4 || rows == 0) {
+    throw GfxError("deflate run block: rows of " + std::to_string(rowBytes) + " bytes, " + std::to_string(rows) +
+                   " rows");
+  }
+  std::array<std::uint32_t, kLiteralCodes> literalCounts{};
+  std::array<std::uint32_t, 30> distanceCounts{};
+  struct Counter {
+    std::array<std::uint32_t, kLiteralCodes>& literals;
+    std::array<std::uint32_t, 30>& distances;
+    void literal(int value) { ++literals[static_cast<std::size_t>(value)]; }
+    void match(int length) {
+      ++literals[static_cast<std::size_t>(257 + lengthSymbolIndex(length))];
+      ++distances[0];
+    }
+  };
+  forEachSymbol(filter, rowBytes, rows, Counter{literalCounts, distanceCounts});
+  literalCounts[kEndOfBlock] = 1;
+
+  const std::vector<std::uint8_t> literalLengths = huffmanLengths(literalCounts, kMaxCodeBits);
+  const std::vector<std::uint8_t> distanceLengths = huffmanLengths(distanceCounts, kMaxCodeBits);
+  int literalCount = kLiteralCodes;
+  while (literalLengths[static_cast<std::size_t>(literalCount - 1)] == 0) {
+    --literalCount;
+  }
+  int distanceCount = static_cast<int>(distanceLengths.size());
+  while (distanceLengths[static_cast<std::size_t>(distanceCount - 1)] == 0) {
+    --distanceCount;
+  }
+  std::vector<std::uint8_t> allLengths(literalLengths.begin(), literalLengths.begin() + literalCount);
+  allLengths.insert(allLengths.end(), distanceLengths.begin(), distanceLengths.begin() + distanceCount);
+  const std::vector<LengthOp> ops = runLengthEncode(allLengths);
+  std::array<std::uint32_t, 19> opCounts{};
+  for (const LengthOp& op : ops) {
+    ++opCounts[static_cast<std::size_t>(op.symbol)];
+  }
+  const std::vector<std::uint8_t> opLengths = huffmanLengths(opCounts, kMaxLengthCodeBits);
+  const std::vector<std::uint16_t> opCodes = canonicalCodes(opLengths);
+  static constexpr std::array<int, 19> kOrder{16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+  int opLengthCount = 19;
+  while (opLengthCount > 4 &&
+         opLengths[static_cast<std::size_t>(kOrder[static_cast<std::size_t>(opLengthCount - 1)])] == 0) {
+    --opLengthCount;
+  }
+
+  BitWriter bits(out);
+  bits.put(final ? 1 : 0, 1);
+  bits.put(2, 2);  // dynamic Huffman codes
+  bits.put(static_cast<std::uint32_t>(literalCount - 257), 5);
+  bits.put(static_cast<std::uint32_t>(distanceCount - 1), 5);
+  bits.put(static_cast<std::uint32_t>(opLengthCount - 4), 4);
+  for (int i = 0; i < opLengthCount; ++i) {
+    bits.put(opLengths[static_cast<std::size_t>(kOrder[static_cast<std::size_t>(i)])], 3);
+  }
+  static constexpr std::array<int, 19> kOpExtraBits{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 7};
+  for (const LengthOp& op : ops) {
+    const auto symbol = static_cast<std::size_t>(op.symbol);
+    bits.put(opCodes[symbol], opLengths[symbol]);
+    bits.put(static_cast<std::uint32_t>(op.extra), kOpExtraBits[symbol]);
+  }
+
+  const std::vector<std::uint16_t> literalCodes = canonicalCodes(literalLengths);
+  const std::vector<std::uint16_t> distanceCodes = canonicalCodes(distanceLengths);
+  struct Writer {
+    BitWriter& bits;
+    const std::vector<std::uint16_t>& literalCodes;
+    const std::vector<std::uint8_t>& literalLengths;
+    std::uint16_t distanceCode;
+    int distanceLength;
+    void literal(int value) {
+      bits.put(literalCodes[static_cast<std::size_t>(value)], literalLengths[static_cast<std::size_t>(value)]);
+    }
+    void match(int length) {
+      const int index = lengthSymbolIndex(length);
+      const auto symbol = static_cast<std::size_t>(257 + index);
+      bits.put(literalCodes[symbol], literalLengths[symbol]);
+      bits.put(static_cast<std::uint32_t>(length - kLengthBase[static_cast<std::size_t>(index)]),
+               kLengthExtra[static_cast<std::size_t>(index)]);
+      bits.put(distanceCode, distanceLength);
+    }
+  };
+  forEachSymbol(filter, rowBytes, rows,
+                Writer{bits, literalCodes, literalLengths, distanceCodes[0], distanceLengths[0]});
+  bits.put(literalCodes[kEndOfBlock], literalLengths[kEndOfBlock]);
+  if (!final) {
+    bits.put(0, 3);  // an empty stored block: the next one starts on a byte boundary
+    bits.alignToByte();
+    bits.put(0x0000, 16);
+    bits.put(0xFFFF, 16);
+  }
+  bits.alignToByte();
+}
+
+}  // namespace letrova::gfx

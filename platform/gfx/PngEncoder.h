@@ -1,0 +1,40 @@
+#pragma once
+
+// The PNG writer: 8-bit RGBA, one zlib stream made of strips of rows compressed apart (libdeflate), optionally on
+// several threads, so that a full-screen save is a fraction of what a general PNG library takes.
+//
+// How a picture is written:
+// - Rows that repeat the row above (fully transparent or flat areas, common in name art) go through a fast path: a
+//   run of them becomes one small Huffman block written directly, with no search for matches.
+// - The other rows are filtered (each by the filter libpng would pick for it, PngFilters.h) and cut into strips of
+//   about the same size; each strip is compressed on its own and the strips are joined into one stream
+//   (DeflateJoin.h).
+// - Threads, when asked for, only compress strips; they are joined before encode() returns, so the caller gets the
+//   whole file's bytes from the calling thread.
+// The result decodes to exactly the given pixels with any PNG reader.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace letrova::gfx {
+
+struct PngEncodeOptions {
+  // Threads that compress strips: 1 = the calling thread only; 0 = as many as the machine has (at most 8).
+  int threads = 1;
+  // libdeflate's level, 1 (fastest) to 12 (smallest). With the filter libpng would choose, 5 makes files about 2 %
+  // larger than libpng's defaults do, 4 about 3.5 %, 6 about 1.5 % (bench/gfx/PngSaveBench.cpp).
+  int level = 5;
+};
+
+class PngEncoder {
+ public:
+  // Encodes straight-alpha RGBA rows, top to bottom, no padding. Throws GfxError naming the picture for an empty
+  // size or a pixel count that does not match.
+  [[nodiscard]] static std::vector<std::uint8_t> encode(int width, int height, std::span<const std::uint8_t> rgba,
+                                                        const std::string& name, const PngEncodeOptions& options = {});
+};
+
+}  // namespace letrova::gfx

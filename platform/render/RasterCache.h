@@ -1,0 +1,62 @@
+#pragma once
+
+// The rasters the renderer keeps between frames: a masked subtree or a graphic drawn once into a transparent picture
+// of its screen box, then composited while its stamp stays the same. A piece moved by whole pixels (a dragged layer)
+// is composited at its new place without being drawn again; any other change draws it anew. Rasters of pieces that
+// a frame no longer draws are dropped after it.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/gfx/PixelRect.h"
+#include "platform/render/DisplayList.h"
+
+namespace letrova {
+
+namespace gfx {
+class Painter;
+}
+
+// What the last frame (or capture) cost, for tests and benchmarks.
+struct RenderStats {
+  int pieces = 0;         // pieces in the display list
+  int piecesDrawn = 0;    // pieces drawn in the damage
+  int rastersDrawn = 0;   // rasters drawn anew
+  int rastersReused = 0;  // rasters composited as they were (moved or not)
+  long long damagedPixels = 0;
+};
+
+class RasterCache {
+ public:
+  RasterCache();
+  ~RasterCache();
+  RasterCache(const RasterCache&) = delete;
+  RasterCache& operator=(const RasterCache&) = delete;
+
+  // Composites the piece into screen from its raster, drawing the raster first when there is none that fits.
+  void draw(const Piece& piece, gfx::Painter& screen, RenderStats& stats);
+  // Drops the rasters not used since the last call.
+  void dropUnused();
+  // Drops every raster.
+  void clear() { m_entries.clear(); }
+  // How many rasters are kept, and their pixels.
+  std::size_t size() const { return m_entries.size(); }
+  long long pixels() const;
+
+ private:
+  struct Entry {
+    std::unique_ptr<gfx::Painter> raster;
+    gfx::PixelRect area;  // where the raster sits on the screen, y up
+    PieceStamp stamp;
+    bool complete = false;  // drawn to its end (a draw that threw leaves it unusable)
+    bool used = false;
+  };
+
+  void render(const Piece& piece, Entry& entry);
+
+  std::unordered_map<std::uint64_t, Entry> m_entries;
+};
+
+}  // namespace letrova

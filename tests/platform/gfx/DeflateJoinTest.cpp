@@ -1,0 +1,139 @@
+#include "platform/gfx/DeflateJoin.h"
+
+#include "platform/gfx/DeflateRunBlock.h"
+#include "platform/gfx/GfxError.h"
+
+#include <gtest/gtest.h>
+#include <libdeflate.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace letrova::gfx {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes compress(const Bytes& data, int level) {
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+  Bytes out(libdeflate_deflate_compress_bound(compressor, data.size()));
+  out.resize(libdeflate_deflate_compress(compressor, data.data(), data.size(), out.data(), out.size()));
+  libdeflate_free_compressor(compressor);
+  return out;
+}
+
+// Inflates a whole raw stream, failing the test when the decoder refuses it or it holds other than `size` bytes.
+Bytes inflate(const Bytes& stream, std::size_t size) {
+  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+  Bytes out(size);
+  std::size_t actual = 0;
+  const libdeflate_result result =
+      libdeflate_deflate_decompress(decompressor, stream.data(), stream.size(), out.data(), out.size(), &actual);
+  libdeflate_free_decompressor(decompressor);
+  EXPECT_EQ(result, LIBDEFLATE_SUCCESS);
+  out.resize(actual);
+  return out;
+}
+
+// Pieces of every kind a compressor makes blocks of: incompressible bytes (stored blocks), long runs, text, a
+// handful of bytes (fixed codes).
+std::vector<Bytes> pieces() {
+  std::mt19937 random(11);
+  Bytes noise(70000);
+  for (auto& byte : noise) {
+    byte = static_cast<std::uint8_t>(random());
+  }
+  Bytes text;
+  for (int i = 0; text.size() < 200000; ++i) {
+    const std::string line = "line " + std::to_string(i * 7919 % 1000) + " of the name art\n";
+    text.insert(text.end(), line.begin(), line.end());
+  }
+  return {noise, Bytes(300000, 0), text, Bytes{1, 2, 3}, Bytes(1, 0xAB)};
+}
+
+TEST(DeflateJoinTest, StreamsCompressedApartInflateAsOne) {
+  for (int level : {1, 6, 12}) {
+    Bytes joined;
+    Bytes expected;
+    const std::vector<Bytes> all = pieces();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const Bytes stream = compress(all[i], level);
+      if (i + 1 < all.size()) {
+        appendDeflateContinued(joined, stream);
+      } else {
+        joined.insert(joined.end(), stream.begin(), stream.end());
+      }
+      expected.insert(expected.end(), all[i].begin(), all[i].end());
+    }
+    EXPECT_TRUE(inflate(joined, expected.size()) == expected) << "level " << level;
+  }
+}
+
+TEST(DeflateJoinTest, FindsTheEndOfTheFinalBlock) {
+  for (const Bytes& piece : pieces()) {
+    const Bytes stream = compress(piece, 6);
+    const DeflateEnd end = findDeflateEnd(stream);
+    EXPECT_EQ((end.endBit + 7) / 8, stream.size()) << "a stream of " << piece.size() << " bytes";
+    EXPECT_LT(end.finalHeaderBit, end.endBit);
+    EXPECT_NE(stream[end.finalHeaderBit / 8] & (1u << (end.finalHeaderBit % 8)), 0u) << "the final mark is set there";
+  }
+}
+
+TEST(DeflateJoinTest, RefusesMalformedStreams) {
+  const Bytes stream = compress(pieces()[2], 6);
+  const Bytes truncated(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(stream.size() / 2));
+  EXPECT_THROW(findDeflateEnd(truncated), GfxError);
+  EXPECT_THROW(findDeflateEnd(Bytes{0x07}), GfxError) << "a block of the reserved type";
+  EXPECT_THROW(findDeflateEnd(Bytes{0x01, 0x05, 0x00, 0x05, 0x00}), GfxError) << "a stored block whose check fails";
+  EXPECT_THROW(findDeflateEnd(Bytes{}), GfxError);
+}
+
+TEST(DeflateJoinTest, RepeatedRowBlocksInflateToTheirRows) {
+  struct Case {
+    std::uint8_t filter;
+    std::size_t rowBytes;
+    std::size_t rows;
+  };
+  const Case cases[] = {{0, 5, 1}, {0, 4321, 1900}, {2, 4, 3}, {2, 5, 1}, {2, 261, 2}, {2, 4321, 700}, {0, 262, 9}};
+  for (const Case& test : cases) {
+    Bytes row(test.rowBytes, 0);
+    row[0] = test.filter;
+    Bytes expected;
+    for (std::size_t i = 0; i < test.rows; ++i) {
+      expected.insert(expected.end(), row.begin(), row.end());
+    }
+    const std::string label = "filter " + std::to_string(test.filter) + ", " + std::to_string(test.rows) + " rows of " +
+                              std::to_string(test.rowBytes);
+    // Between two other streams, then as the last block of a stream.
+    const Bytes before = compress({9, 9, 9, 9, 9}, 6);
+    Bytes middle;
+    appendDeflateContinued(middle, before);
+    appendRepeatedRowsBlock(middle, test.filter, test.rowBytes, test.rows, false);
+    const Bytes after = compress({7}, 6);
+    middle.insert(middle.end(), after.begin(), after.end());
+    Bytes wanted{9, 9, 9, 9, 9};
+    wanted.insert(wanted.end(), expected.begin(), expected.end());
+    wanted.push_back(7);
+    EXPECT_TRUE(inflate(middle, wanted.size()) == wanted) << label << ", in the middle";
+
+    Bytes last;
+    appendRepeatedRowsBlock(last, test.filter, test.rowBytes, test.rows, true);
+    EXPECT_TRUE(inflate(last, expected.size()) == expected) << label << ", last";
+    EXPECT_LT(last.size(), 64 + expected.size() / 100) << label << ": runs are cheap";
+  }
+}
+
+TEST(DeflateJoinTest, CombinedAdlerEqualsTheAdlerOfBothRuns) {
+  const std::vector<Bytes> all = pieces();
+  for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+    Bytes both = all[i];
+    both.insert(both.end(), all[i + 1].begin(), all[i + 1].end());
+    const std::uint32_t first = libdeflate_adler32(1, all[i].data(), all[i].size());
+    const std::uint32_t second = libdeflate_adler32(1, all[i + 1].data(), all[i + 1].size());
+    EXPECT_EQ(combineAdler32(first, second, all[i + 1].size()), libdeflate_adler32(1, both.data(), both.size()));
+  }
+}
+
+}  // namespace
+}  // namespace letrova::gfx

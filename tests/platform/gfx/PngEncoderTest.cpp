@@ -1,0 +1,174 @@
+#include "platform/gfx/PngEncoder.h"
+
+#include "platform/gfx/GfxError.h"
+#include "platform/gfx/PictureCodec.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace letrova::gfx {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Picture {
+  int width;
+  int height;
+  Bytes rgba;
+};
+
+// Pixel makers: each sets pixel (x, y) of a picture.
+using Paint = std::function<void(int x, int y, std::uint8_t* pixel)>;
+
+Picture make(int width, int height, const Paint& paint) {
+  Picture picture{width, height, Bytes(static_cast<std::size_t>(width) * height * 4)};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      paint(x, y, picture.rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4);
+    }
+  }
+  return picture;
+}
+
+Paint noise(std::uint32_t seed) {
+  auto random = std::make_shared<std::mt19937>(seed);
+  return [random](int, int, std::uint8_t* p) {
+    for (int c = 0; c < 4; ++c) {
+      p[c] = static_cast<std::uint8_t>((*random)());
+    }
+  };
+}
+
+void flat(std::uint8_t* p, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  p[0] = r;
+  p[1] = g;
+  p[2] = b;
+  p[3] = a;
+}
+
+// Name art in miniature: bands of transparent rows, flat rows, a soft-edged disc and a noisy "photo", so that runs of
+// repeated rows start the picture, sit between other rows and end it.
+Paint nameArt() {
+  auto photo = noise(5);
+  return [photo](int x, int y, std::uint8_t* p) {
+    if (y < 9 || (y >= 60 && y < 75) || y >= 140) {
+      flat(p, 0, 0, 0, 0);
+    } else if (y >= 40 && y < 60) {
+      flat(p, 250, 200, 10, 255);
+    } else if (y >= 100 && y < 140) {
+      photo(x, y, p);
+      p[3] = 255;
+    } else {
+      const int dx = x - 50;
+      const int dy = y - 25;
+      const int d = dx * dx + dy * dy;
+      flat(p, 30, 90, 200, static_cast<std::uint8_t>(d < 200 ? 255 : d < 400 ? (400 - d) : 0));
+    }
+  };
+}
+
+// What libpng reads back, as 8-bit RGBA.
+Bytes decodeWithLibpng(const Bytes& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
+    ADD_FAILURE() << "libpng: " << image.message;
+    return {};
+  }
+  image.format = PNG_FORMAT_RGBA;
+  Bytes rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+    ADD_FAILURE() << "libpng: " << image.message;
+    return {};
+  }
+  return rgba;
+}
+
+void expectDecodesExactly(const Picture& picture, const Bytes& png, const std::string& label) {
+  const DecodedPicture spng = PictureCodec::decodePng(png, label, 1u << 26);
+  EXPECT_EQ(spng.width, picture.width) << label;
+  EXPECT_EQ(spng.height, picture.height) << label;
+  EXPECT_TRUE(spng.rgba == picture.rgba) << label << ": libspng reads other pixels";
+  EXPECT_TRUE(decodeWithLibpng(png) == picture.rgba) << label << ": libpng reads other pixels";
+}
+
+struct Case {
+  std::string label;
+  Picture picture;
+};
+
+std::vector<Case> cases() {
+  return {
+      {"1x1 opaque", make(1, 1, [](int, int, std::uint8_t* p) { flat(p, 9, 8, 7, 255); })},
+      {"1x1 transparent", make(1, 1, [](int, int, std::uint8_t* p) { flat(p, 0, 0, 0, 0); })},
+      {"2x9 flat", make(2, 9, [](int, int, std::uint8_t* p) { flat(p, 1, 2, 3, 4); })},
+      {"noise 7x5", make(7, 5, noise(1))},
+      {"noise 333x97", make(333, 97, noise(2))},
+      {"flat 64x64", make(64, 64, [](int, int, std::uint8_t* p) { flat(p, 200, 30, 60, 255); })},
+      {"transparent 50x40", make(50, 40, [](int, int, std::uint8_t* p) { flat(p, 0, 0, 0, 0); })},
+      {"clear with colour 31x12",
+       make(31, 12, [](int x, int, std::uint8_t* p) { flat(p, static_cast<std::uint8_t>(x), 7, 7, 0); })},
+      {"name art 101x150", make(101, 150, nameArt())},
+      // Large enough to be cut into several strips, with runs of repeated rows between them.
+      {"name art 1500x600",
+       make(1500, 600, [art = nameArt()](int x, int y, std::uint8_t* p) { art(x % 101, y / 4, p); })},
+      {"noise 700x400", make(700, 400, noise(3))},
+  };
+}
+
+TEST(PngEncoderTest, LibpngAndLibspngReadBackExactlyThePixels) {
+  for (const Case& test : cases()) {
+    for (int threads : {1, 4}) {
+      PngEncodeOptions options;
+      options.threads = threads;
+      const Bytes png =
+          PngEncoder::encode(test.picture.width, test.picture.height, test.picture.rgba, test.label, options);
+      expectDecodesExactly(test.picture, png, test.label + ", " + std::to_string(threads) + " threads");
+    }
+  }
+}
+
+TEST(PngEncoderTest, EveryLevelWritesAValidFile) {
+  const Picture picture = make(1500, 600, [art = nameArt()](int x, int y, std::uint8_t* p) { art(x % 101, y / 4, p); });
+  for (int level : {1, 4, 9, 12}) {
+    PngEncodeOptions options;
+    options.level = level;
+    options.threads = 3;
+    expectDecodesExactly(picture, PngEncoder::encode(picture.width, picture.height, picture.rgba, "art", options),
+                         "level " + std::to_string(level));
+  }
+}
+
+TEST(PngEncoderTest, RunsOfRepeatedRowsCostAlmostNothing) {
+  // A full screen that is transparent above and below one band of text-like noise.
+  const Picture picture = make(1080, 1920, [band = noise(9)](int x, int y, std::uint8_t* p) {
+    if (y >= 900 && y < 1000) {
+      band(x, y, p);
+    } else {
+      flat(p, 0, 0, 0, 0);
+    }
+  });
+  const Bytes png = PngEncoder::encode(picture.width, picture.height, picture.rgba, "band", {});
+  const std::size_t bandBytes = 1080u * 100u * 4u;
+  // The band is incompressible noise; the 1820 transparent rows around it may add a few kilobytes at most.
+  EXPECT_LT(png.size(), bandBytes + 8 * 1024) << "size " << png.size();
+  expectDecodesExactly(picture, png, "band");
+}
+
+TEST(PngEncoderTest, RefusesAnEmptySizeOrAPixelCountThatDoesNotMatch) {
+  const Bytes four(16, 0);
+  EXPECT_THAT([&] { (void)PngEncoder::encode(0, 4, {}, "empty.png"); },
+              ::testing::ThrowsMessage<GfxError>(::testing::HasSubstr("picture 'empty.png'")));
+  EXPECT_THAT([&] { (void)PngEncoder::encode(3, 2, four, "short.png"); },
+              ::testing::ThrowsMessage<GfxError>(::testing::AllOf(::testing::HasSubstr("picture 'short.png'"),
+                                                                  ::testing::HasSubstr("expected 24 bytes"))));
+}
+
+}  // namespace
+}  // namespace letrova::gfx
