@@ -272,15 +272,17 @@ std::shared_ptr<const GlyphBitmap> Font::outlineBitmap(std::uint32_t glyphId, fl
                                                        float radiusPixels) const {
   const std::uint64_t size26 = size26Of(pixelSize);
   const auto radius26 = static_cast<std::uint32_t>(std::clamp(std::lround(radiusPixels * 64.0f), 0l, 1l << 20));
-  auto& bySize = m_outlines[glyphKey(glyphId, size26, style)];
-  if (auto it = bySize.find(radius26); it != bySize.end()) {
-    return it->second;
+  const std::uint64_t key = glyphKey(glyphId, size26, style);
+  if (auto found = m_outlines.find(key); found != m_outlines.end()) {
+    if (auto it = found->second.find(radius26); it != found->second.end()) {
+      return it->second;
+    }
   }
   if (m_outlineCount >= kMaxCachedGlyphs) {
     m_outlines.clear();
     m_outlineCount = 0;
-    return outlineBitmap(glyphId, pixelSize, style, radiusPixels);
   }
+  auto& bySize = m_outlines[key];
 
   auto bitmap = std::make_shared<GlyphBitmap>();
   FT_Glyph fill = nullptr;
