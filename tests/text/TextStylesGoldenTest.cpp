@@ -33,7 +33,7 @@ class TextStylesGoldenTest : public EditorScene {
     return *at("/EditingScreen/Overlays/Panels/TextEditScreen/StyleControls").getComponent<StylePanelController>();
   }
 
-  // The layer as drawn on the canvas, with a margin, once it is deselected (no handles) and the panels are shut.
+  // The layer as drawn on the canvas, once it is deselected (no handles) and the panels are shut.
   gfx::TexturePtr shot(const Node& layer) {
     selection().resetBoxLayer(0, true, false, false);
     for (const NodeRef& panel : editor->editingPanels()) panel->setActive(false);
@@ -42,18 +42,13 @@ class TextStylesGoldenTest : public EditorScene {
     edit(layer).verticalLayout->applyLayout();
     renderer.layout();
     renderer.renderFrame();
-    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
-    for (const Vec2& p : layer.worldCorners()) {
-      left = std::min(left, p.x);
-      right = std::max(right, p.x);
-      bottom = std::min(bottom, p.y);
-      top = std::max(top, p.y);
-    }
-    const int margin = 20;
-    const int x = static_cast<int>(std::floor(left)) - margin;
-    const int y = static_cast<int>(std::floor(bottom)) - margin;
-    return renderer.screen().readRect(
-        {x, y, static_cast<int>(std::ceil(right)) - x + margin, static_cast<int>(std::ceil(top)) - y + margin});
+    // A fixed window around the layer's centre, so the pictures do not depend on how the layer's rect fits its text.
+    Vec2 centre{0.0f, 0.0f};
+    for (const Vec2& p : layer.worldCorners()) centre = {centre.x + p.x / 4.0f, centre.y + p.y / 4.0f};
+    const int width = 420;
+    const int height = 170;
+    return renderer.screen().readRect({static_cast<int>(std::lround(centre.x)) - width / 2,
+                                       static_cast<int>(std::lround(centre.y)) - height / 2, width, height});
   }
 };
 
