@@ -20,20 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The scenario of editing.txt, then the editor's other panels opened and closed.
-std::string scenario() {
-  std::ifstream in(fs::path(LETROVA_SOURCE_DIR) / "tests/app/scripts/editing.txt");
+// A script of tests/app/scripts.
+std::string scriptText(const std::string& name) {
+  std::ifstream in(fs::path(LETROVA_SOURCE_DIR) / "tests/app/scripts" / name);
   std::stringstream text;
   text << in.rdbuf();
-  text << "tap /EditingScreen/bottomButtons/Done\n"
-          "tap /EditingScreen/MainTools/Background\n"
-          "frames 2\n"
-          "tap /EditingScreen/MainTools/Frame\n"
-          "frames 2\n";
   return text.str();
 }
 
-TEST(IncrementalDrawingTest, EveryStepOfTheEditingScenarioDrawsWhatAFrameFromScratchDraws) {
+// Runs the scenario command by command; after each, the screen drawn piece by piece must be the one drawn from
+// scratch.
+void expectEveryStepDrawnAsFromScratch(const std::string& scenario, const std::string& name) {
   std::string pattern = (fs::temp_directory_path() / "letrova-incremental-XXXXXX").string();
   const fs::path folder = ::mkdtemp(pattern.data());
   fs::create_directories(folder / "out");
@@ -58,9 +55,9 @@ TEST(IncrementalDrawingTest, EveryStepOfTheEditingScenarioDrawsWhatAFrameFromScr
     ScriptRunner runner(assembly.app(), hooks);
     Renderer& renderer = assembly.renderer();
 
-    const Script script = Script::parse(scenario(), "editing.txt", folder);
+    const Script script = Script::parse(scenario, name, folder);
     for (const ScriptCommand& command : script.commands) {
-      SCOPED_TRACE("editing.txt:" + std::to_string(command.line) + ": " + command.words.front());
+      SCOPED_TRACE(name + ":" + std::to_string(command.line) + ": " + command.words.front());
       Script one = script;
       one.commands = {command};
       runner.run(one);
@@ -76,6 +73,22 @@ TEST(IncrementalDrawingTest, EveryStepOfTheEditingScenarioDrawsWhatAFrameFromScr
     }
   }
   fs::remove_all(folder);
+}
+
+TEST(IncrementalDrawingTest, EveryStepOfTheEditingScenarioDrawsWhatAFrameFromScratchDraws) {
+  // The scenario of editing.txt, then the editor's other panels opened and closed.
+  expectEveryStepDrawnAsFromScratch(scriptText("editing.txt") +
+                                        "tap /EditingScreen/bottomButtons/Done\n"
+                                        "tap /EditingScreen/MainTools/Background\n"
+                                        "frames 2\n"
+                                        "tap /EditingScreen/MainTools/Frame\n"
+                                        "frames 2\n",
+                                    "editing.txt");
+}
+
+TEST(IncrementalDrawingTest, EveryStepOfTheStylesScenarioDrawsWhatAFrameFromScratchDraws) {
+  // Outline, arc, underline, shadow offsets, blur, colours, 3D copies and tilt all report what they change.
+  expectEveryStepDrawnAsFromScratch(scriptText("styles.txt"), "styles.txt");
 }
 
 }  // namespace
