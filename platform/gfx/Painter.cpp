@@ -434,27 +434,34 @@ std::shared_ptr<Texture> Painter::readRect(const PixelRect& rect, std::string na
   const unsigned char* data = cairo_image_surface_get_data(m_surface);
   const int stride = cairo_image_surface_get_stride(m_surface);
   std::span<std::uint8_t> out = texture->mutablePixels();
+  // The columns of the rect that lie on the image; the others stay transparent black.
+  const int firstColumn = std::max(rect.x, 0);
+  const int endColumn = std::min(rect.x + texture->width(), m_width);
   for (int ty = 0; ty < texture->height(); ++ty) {
     const int deviceRow = m_height - rect.y - rect.height + ty;
     if (deviceRow < 0 || deviceRow >= m_height) {
       continue;
     }
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(deviceRow) * stride);
-    for (int tx = 0; tx < texture->width(); ++tx) {
-      const int deviceColumn = rect.x + tx;
-      if (deviceColumn < 0 || deviceColumn >= m_width) {
-        continue;
-      }
+    std::uint8_t* dst = &out[(static_cast<std::size_t>(ty) * texture->width() + (firstColumn - rect.x)) * 4u];
+    for (int deviceColumn = firstColumn; deviceColumn < endColumn; ++deviceColumn, dst += 4) {
       const std::uint32_t p = row[deviceColumn];
       const std::uint32_t a = p >> 24;
       if (a == 0) {
+        continue;
+      }
+      if (a == 255) {
+        // Opaque: premultiplied and straight are the same (most of a screen, and all of a capture's renders).
+        dst[0] = static_cast<std::uint8_t>(p >> 16);
+        dst[1] = static_cast<std::uint8_t>(p >> 8);
+        dst[2] = static_cast<std::uint8_t>(p);
+        dst[3] = 255;
         continue;
       }
       // Back to straight alpha, rounding to the nearest byte.
       auto unpremultiply = [a](std::uint32_t c) {
         return static_cast<std::uint8_t>(std::min<std::uint32_t>(255u, (c * 255u + a / 2u) / a));
       };
-      std::uint8_t* dst = &out[(static_cast<std::size_t>(ty) * texture->width() + tx) * 4u];
       dst[0] = unpremultiply((p >> 16) & 0xFFu);
       dst[1] = unpremultiply((p >> 8) & 0xFFu);
       dst[2] = unpremultiply(p & 0xFFu);
