@@ -29,7 +29,7 @@ void ShadowController::onCreated() {
 
 void ShadowController::onDestroyed() {
   for (Subscription& s : m_subscriptions) {
-    if (Slider* slider = s.slider.get()) slider->valueChanged.unsubscribe(s.connection);
+    if (Slider* slider = s.slider.get()) slider->onValueChanged.unsubscribe(s.connection);
   }
   m_subscriptions.clear();
   if (_instance == this) _instance = nullptr;
@@ -49,7 +49,7 @@ void ShadowController::beforeFirstFrame() {
 void ShadowController::subscribe(const Ref<Slider>& slider, void (ShadowController::*handler)()) {
   Slider* control = slider.get();
   if (!control) return;
-  const SignalConnection id = control->valueChanged.subscribe(*this, [this, handler](float) { (this->*handler)(); });
+  const EventConnection id = control->onValueChanged.subscribe(*this, [this, handler](float) { (this->*handler)(); });
   m_subscriptions.push_back({slider, id});
 }
 

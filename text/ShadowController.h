@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "canvas/objectEdit.h"
-#include "platform/controls/Signal.h"
+#include "platform/scene/Event.h"
 #include "platform/controls/Slider.h"
 #include "platform/controls/Toggle.h"
 #include "platform/scene/ClassBuilder.h"
@@ -114,7 +114,7 @@ class ShadowController : public Component {
  private:
   struct Subscription {
     Ref<Slider> slider;
-    SignalConnection connection = 0;
+    EventConnection connection = 0;
   };
   // The effects that still exist.
   std::vector<DropShadowEffect*> effects() const;
