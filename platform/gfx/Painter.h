@@ -104,16 +104,19 @@ class Painter {
 
  private:
   enum class Entry { Clip, Group, MaskGraphic, MaskContent };
-  // Which image of each glyph a pass draws.
-  enum class GlyphImage { Fill, Outline };
 
   void setScreenMatrix(const Affine2D& toScreen);
   Affine2D deviceFrom(const Affine2D& toScreen) const;
   void clipToScreenBounds(const Rect& screenBounds);
-  // Draws every quad's glyph image; with paint, in that colour (alpha times the vertex alpha) instead of the
-  // vertex colours.
+  // The device rect (rows downwards) that drawn pictures and text coverages are kept for: inside a group or mask its
+  // box (nothing outside it shows), else the whole image (so that what is kept does not follow each frame's clip).
+  PixelRect keptPart() const;
+  // One pass over text (shadow, outline or text) of one glyph image; with paint, in that colour (alpha times the
+  // vertex alpha) instead of the vertex colours: as one mask when its colours allow, else glyph by glyph.
+  void drawTextPass(const TextGeometry& geometry, const Affine2D& toScreen, const Color* paint, GlyphImage image);
+  // Draws every quad's glyph image one by one, coloured as drawTextPass.
   void drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const Color* paint, GlyphImage image);
-  // The same in one colour into a group that is blurred before it is composited.
+  // A pass in one colour into a group that is blurred before it is composited.
   void drawBlurredQuads(const TextGeometry& geometry, const Affine2D& toScreen, const Color& paint, GlyphImage image,
                         float blurPixels);
   void expect(Entry entry, const char* operation);

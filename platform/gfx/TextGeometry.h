@@ -40,6 +40,9 @@ struct GlyphOutline {
   int offsetY = 0;
 };
 
+// Which image of each glyph a pass over text draws: the glyph itself or its outline (see GlyphOutline).
+enum class GlyphImage { Fill, Outline };
+
 struct TextGeometry {
   static constexpr std::size_t kVerticesPerQuad = 6;
 
