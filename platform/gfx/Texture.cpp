@@ -2,6 +2,7 @@
 
 #include "platform/formats/FileIo.h"
 #include "platform/formats/IoError.h"
+#include "platform/gfx/DrawnPictureCache.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureCodec.h"
 #include "platform/gfx/TextureSurfaceCache.h"

@@ -122,10 +122,10 @@ TEST_F(WindowEditingTest, TypeATextDragItWithTheMouseAndDeleteItWithTheKeyboard)
   options.width = 900;  // wider than the canvas's shape: the image is 540 x 960, with bars left and right
   options.height = 960;
   options.frameLimit = 24;
-  // What the hand does after each frame shown, by frame number.
+  // What the hand does after each frame period, by its number.
   std::map<long, std::function<void(Window&)>> hand;
   options.afterFrame = [&hand](Window& w) {
-    if (auto it = hand.find(w.framesShown()); it != hand.end()) it->second(w);
+    if (auto it = hand.find(w.framesPassed()); it != hand.end()) it->second(w);
   };
   std::unique_ptr<Window> window = Window::open(options);
   ASSERT_EQ(window->screenRect(), (Rect{180, 0, 540, 960}));

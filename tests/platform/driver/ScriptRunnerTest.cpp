@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/driver/ScreenImageSource.h"
 #include "platform/driver/ScriptedAnswers.h"
 #include "platform/driver/DriverError.h"
 #include "platform/driver/TextInputSink.h"
@@ -208,6 +209,20 @@ TEST_F(ScriptRunnerTest, TapGoesThroughTouchRoutingToTheClickHandlerOnTop) {
   EXPECT_EQ(app.frameCount(), 4);
 }
 
+// "[N]" names a child by its position (from the end when negative) where no child is named so: a list item named
+// after a file the script cannot know.
+TEST_F(ScriptRunnerTest, PathStepsInBracketsNameAChildByPosition) {
+  run("invoke /Panel/[0] Probe.count 1\ninvoke /Panel/[-4] Probe.count 2\ntap /[0]/[-1]");
+  EXPECT_EQ(probe("Panel/Box").calls, (std::vector<std::string>{"count 1"}));
+  EXPECT_EQ(probe("Panel/Closed").calls, (std::vector<std::string>{"count 2"}));
+  EXPECT_EQ(touches("Panel/Over").events, (std::vector<std::string>{"click"}));
+  for (const char* missing : {"/Panel/[5]", "/Panel/[-6]", "/Panel/[-0]", "/Panel/[x]", "/Panel/[]"}) {
+    EXPECT_NE(failure(std::string("invoke ") + missing + " Probe.count 1").problem().find("no node at"),
+              std::string::npos)
+        << missing;
+  }
+}
+
 TEST_F(ScriptRunnerTest, DragMovesByTheDeltaOverItsSteps) {
   run("drag /Panel/Pad 120 -40 4\ndrag /Panel/Pad -30 50");
   const TouchProbe& pad = touches("Panel/Pad");
@@ -304,6 +319,29 @@ TEST_F(ScriptRunnerTest, ShotWritesAPngOfTheScreenSize) {
   const auto image = gfx::Texture::decode(readWholeFile(folder / "screen.png"), "screen.png");
   EXPECT_EQ(image->width(), 540);
   EXPECT_EQ(image->height(), 960);
+}
+
+// A screen image source whose frames are counted by a draw pass of the app.
+class CountingScreen final : public ScreenImageSource {
+ public:
+  std::shared_ptr<gfx::Texture> screenImage() override { return gfx::Texture::create(1, 1); }
+  std::uint64_t framesDrawn() const override { return drawn; }
+  std::uint64_t drawn = 0;
+};
+
+TEST_F(ScriptRunnerTest, FramesDrawnWritesTheScreenSourcesCountToOutputOrToAFile) {
+  CountingScreen screen;
+  app.addDrawPass([&screen] { screen.drawn += 2; });
+  hooks.screenImage = &screen;
+  run("frames 3\nframes-drawn\nseconds 0.5\nframes-drawn drawn.txt");
+  EXPECT_EQ(out.str(), "6\n");
+  std::ifstream file(folder / "drawn.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "66\n");
+  // Nothing draws without a screen source.
+  hooks.screenImage = nullptr;
+  out.str("");
+  run("frames 1\nframes-drawn");
+  EXPECT_EQ(out.str(), "0\n");
 }
 
 TEST_F(ScriptRunnerTest, TypeAnswerAndPickReachTheirHooks) {
