@@ -40,6 +40,20 @@ Rect unite(const Rect& a, const Rect& b) {
 
 Rect grow(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2.0f * by, r.height + 2.0f * by}; }
 
+// For alpha a (1..254), the straight value of each premultiplied byte c: min(255, (c * 255 + a / 2) / a).
+const std::uint8_t* unpremultiplyTable(std::uint32_t a) {
+  static const std::vector<std::uint8_t> table = [] {
+    std::vector<std::uint8_t> t(256u * 256u, 0);
+    for (std::uint32_t alpha = 1; alpha < 256; ++alpha) {
+      for (std::uint32_t c = 0; c < 256; ++c) {
+        t[alpha * 256u + c] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255u, (c * 255u + alpha / 2u) / alpha));
+      }
+    }
+    return t;
+  }();
+  return table.data() + a * 256u;
+}
+
 // The colour a text vertex is drawn in: its own, or for a shadow the shadow's colour with the vertex's alpha.
 Color drawnColor(const TextVertex& v, const DropShadow* shadow) {
   if (!shadow) return v.color;
@@ -573,25 +587,25 @@ std::shared_ptr<Texture> Painter::readRect(const PixelRect& rect, std::string na
       continue;
     }
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(deviceRow) * stride);
-    for (int tx = 0; tx < texture->width(); ++tx) {
-      const int deviceColumn = rect.x + tx;
-      if (deviceColumn < 0 || deviceColumn >= m_width) {
-        continue;
-      }
-      const std::uint32_t p = row[deviceColumn];
+    const int first = std::max(0, -rect.x);
+    const int last = std::min(texture->width(), m_width - rect.x);
+    std::uint8_t* dst = &out[(static_cast<std::size_t>(ty) * texture->width() + first) * 4u];
+    for (int tx = first; tx < last; ++tx, dst += 4) {
+      const std::uint32_t p = row[rect.x + tx];
       const std::uint32_t a = p >> 24;
-      if (a == 0) {
-        continue;
+      if (a == 255u) {
+        dst[0] = static_cast<std::uint8_t>(p >> 16);
+        dst[1] = static_cast<std::uint8_t>(p >> 8);
+        dst[2] = static_cast<std::uint8_t>(p);
+        dst[3] = 255;
+      } else if (a != 0u) {
+        // Back to straight alpha, rounding to the nearest byte.
+        const std::uint8_t* back = unpremultiplyTable(a);
+        dst[0] = back[(p >> 16) & 0xFFu];
+        dst[1] = back[(p >> 8) & 0xFFu];
+        dst[2] = back[p & 0xFFu];
+        dst[3] = static_cast<std::uint8_t>(a);
       }
-      // Back to straight alpha, rounding to the nearest byte.
-      auto unpremultiply = [a](std::uint32_t c) {
-        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255u, (c * 255u + a / 2u) / a));
-      };
-      std::uint8_t* dst = &out[(static_cast<std::size_t>(ty) * texture->width() + tx) * 4u];
-      dst[0] = unpremultiply((p >> 16) & 0xFFu);
-      dst[1] = unpremultiply((p >> 8) & 0xFFu);
-      dst[2] = unpremultiply(p & 0xFFu);
-      dst[3] = static_cast<std::uint8_t>(a);
     }
   }
   return texture;
