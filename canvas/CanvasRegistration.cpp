@@ -1,5 +1,6 @@
 #include "canvas/CanvasRegistration.h"
 
+#include "canvas/FitToText.h"
 #include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/MainAreaDetector.h"
@@ -15,6 +16,7 @@ void registerCanvasComponents(ComponentRegistry& registry) {
   registry.registerComponent<objectEdit>("objectEdit");
   registry.registerComponent<TextElementLayer>("TextElementLayer");
   registry.registerComponent<MainAreaDetector>("MainAreaDetector");
+  registry.registerComponent<FitToText>("FitToText");
 }
 
 }  // namespace letrova

@@ -12,7 +12,7 @@
 // the request's node (which drops it when it stands for another file by then), else to its image view, else
 // nowhere (only cached).
 //
-// Differences from the plain design, each for a fault it would have:
+// Choices made against faults a simpler cache would have:
 // - A HEAD answered with a server error (5xx) or any status but 404 and 410 is undecided, not stale: a bad minute at
 //   the server must not wipe the offline copy. Only 404 and 410 (the picture left the server), or a 2xx with another
 //   length or none, make a cached file stale.
@@ -74,7 +74,8 @@ class ImageDownloader : public Component {
   // Frame task: downloads fontAssetPath into "/FONTS/" through a sink over buffer, then loadLocalFontFile.
   Task DownloadFontFireWebRequest(std::vector<uint8_t> buffer, std::string fontAssetPath);
   // Frame task: opens "/FONTS/" + the last segment of fontAssetPath and sets its font on every text view of the
-  // selected layer (not their mask copies). A package that cannot be opened changes nothing.
+  // selected layer and on their mask copies (so that a pattern fills the letters shown). A package that cannot be
+  // opened changes nothing.
   Task loadLocalFontFile(std::string fontAssetPath);
 
   // The cache file of url in folder: data root + folder + last segment. Throws FormatError when that segment is

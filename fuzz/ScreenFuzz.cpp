@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "fuzz/FuzzCheck.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
@@ -69,8 +71,8 @@ class Holder : public Component {
   Ref<Label> label;
   std::vector<NodeRef> items;
   std::vector<Ref<Label>> labels;
-  Event clicked;
-  Event changed;
+  Event<> clicked;
+  Event<> changed;
 
   static void bind(ClassBuilder<Holder>& b) {
     b.field("target", &Holder::target)

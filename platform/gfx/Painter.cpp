@@ -581,19 +581,21 @@ std::shared_ptr<Texture> Painter::readRect(const PixelRect& rect, std::string na
   const unsigned char* data = cairo_image_surface_get_data(m_surface);
   const int stride = cairo_image_surface_get_stride(m_surface);
   std::span<std::uint8_t> out = texture->mutablePixels();
+  // The columns of the rect that lie on the image; the others stay transparent black.
+  const int firstColumn = std::max(rect.x, 0);
+  const int endColumn = std::min(rect.x + texture->width(), m_width);
   for (int ty = 0; ty < texture->height(); ++ty) {
     const int deviceRow = m_height - rect.y - rect.height + ty;
-    if (deviceRow < 0 || deviceRow >= m_height) {
+    if (deviceRow < 0 || deviceRow >= m_height || firstColumn >= endColumn) {
       continue;
     }
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(deviceRow) * stride);
-    const int first = std::max(0, -rect.x);
-    const int last = std::min(texture->width(), m_width - rect.x);
-    std::uint8_t* dst = &out[(static_cast<std::size_t>(ty) * texture->width() + first) * 4u];
-    for (int tx = first; tx < last; ++tx, dst += 4) {
-      const std::uint32_t p = row[rect.x + tx];
+    std::uint8_t* dst = &out[(static_cast<std::size_t>(ty) * texture->width() + (firstColumn - rect.x)) * 4u];
+    for (int deviceColumn = firstColumn; deviceColumn < endColumn; ++deviceColumn, dst += 4) {
+      const std::uint32_t p = row[deviceColumn];
       const std::uint32_t a = p >> 24;
       if (a == 255u) {
+        // Opaque: premultiplied and straight are the same (most of a screen, and all of a capture's renders).
         dst[0] = static_cast<std::uint8_t>(p >> 16);
         dst[1] = static_cast<std::uint8_t>(p >> 8);
         dst[2] = static_cast<std::uint8_t>(p);

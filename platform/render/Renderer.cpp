@@ -115,6 +115,11 @@ void Renderer::dropCaches() {
   m_screenValid = false;
 }
 
+std::unique_ptr<gfx::Painter> Renderer::exchangeScreen(std::unique_ptr<gfx::Painter> image) {
+  std::swap(m_screen, image);
+  return image;
+}
+
 void Renderer::layout() { updateViewGeometry(m_scene.root()); }
 
 Renderer::Signature Renderer::signature() const {

@@ -104,7 +104,14 @@ class Renderer {
   // Sets the overlay drawn at the end of every frame (an empty function removes it) and what tells its changes.
   void setOverlay(Overlay overlay, OverlayState state = {});
 
+  // Whether a CaptureScreen is open (the screen image is then the capture's).
+  bool capturing() const { return m_capturing; }
+
  private:
+  friend class CaptureScreen;
+  // Puts image in place of the screen image and returns the one it replaces.
+  std::unique_ptr<gfx::Painter> exchangeScreen(std::unique_ptr<gfx::Painter> image);
+
   // What a frame with nothing to draw has in common with the last one drawn.
   struct Signature {
     std::uint64_t changes = 0;
@@ -126,6 +133,7 @@ class Renderer {
   Overlay m_overlay;
   OverlayState m_overlayState;
   std::uint64_t m_frameCount = 0;
+  bool m_capturing = false;
 
   RasterCache m_rasters;
   DisplayList m_last;

@@ -11,6 +11,7 @@
 namespace letrova {
 
 class Component;
+class EventListeners;
 
 // One registered field of a component type: its name, its value type, and access to its value as text, JSON and
 // typed value. Made by ClassBuilder; the component passed in must be of the type the field was registered for
@@ -26,7 +27,7 @@ class FieldInfo {
       f.m_referenced = std::type_index(typeid(typename Traits::Referenced));
     }
     f.m_text = [get](const Component& c) { return Traits::toText(get(c)); };
-    f.m_json = [get](const Component& c) { return Traits::toJson(get(c)); };
+    f.m_json = [get](const Component& c, Json& out) { Traits::toJson(get(c), out); };
     f.m_setText = [set](Component& c, std::string_view text, const TextContext& context) {
       set(c, Traits::fromText(text, context));
     };
@@ -35,6 +36,13 @@ class FieldInfo {
       Traits::remap(value, map);
       set(to, std::move(value));
     };
+    if constexpr (requires { typename Traits::Listeners; }) {
+      f.m_setListeners = [get, set](Component& c, const EventListeners& listeners) {
+        V value = get(c);
+        static_cast<EventListeners&>(value) = listeners;
+        set(c, std::move(value));
+      };
+    }
     f.m_getRaw = [get](const Component& c, void* out) { *static_cast<V*>(out) = get(c); };
     f.m_setRaw = [set](Component& c, const void* in) { set(c, *static_cast<const V*>(in)); };
     return f;
@@ -46,13 +54,17 @@ class FieldInfo {
   // For node and component references (single or lists): the referenced C++ type (Node or the component type).
   std::optional<std::type_index> referencedType() const { return m_referenced; }
   bool isReference() const { return m_referenced.has_value(); }
+  // True for an event field (Event.h), whatever values its handlers receive.
+  bool isEvent() const { return static_cast<bool>(m_setListeners); }
 
   // The value as text.
   std::string text(const Component& c) const { return m_text(c); }
-  // The value as JSON (for the dump).
-  Json json(const Component& c) const { return m_json(c); }
+  // The value as JSON (for the dump); the caller includes <nlohmann/json.hpp>.
+  Json json(const Component& c) const;
   // Sets the value from text; references are resolved through context. Throws SceneError naming the field.
   void setText(Component& c, std::string_view text, const TextContext& context = {}) const;
+  // Replaces the listeners of an event field (the screen loader binds them itself); the handlers stay.
+  void setListeners(Component& c, const EventListeners& listeners) const;
   // Copies the value from one component to another of the same type, redirecting references found in map.
   void copy(const Component& from, Component& to, const ReferenceMap& map) const { m_copy(from, to, map); }
 
@@ -81,9 +93,10 @@ class FieldInfo {
   std::type_index m_valueType;
   std::optional<std::type_index> m_referenced;
   std::function<std::string(const Component&)> m_text;
-  std::function<Json(const Component&)> m_json;
+  std::function<void(const Component&, Json&)> m_json;
   std::function<void(Component&, std::string_view, const TextContext&)> m_setText;
   std::function<void(const Component&, Component&, const ReferenceMap&)> m_copy;
+  std::function<void(Component&, const EventListeners&)> m_setListeners;
   std::function<void(const Component&, void*)> m_getRaw;
   std::function<void(Component&, const void*)> m_setRaw;
 };

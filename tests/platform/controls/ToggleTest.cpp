@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"
@@ -18,7 +19,7 @@ class ToggleTest : public ControlFixture {
     Toggle& t = n.addComponent<Toggle>();
     t.graphic = &n.createChild("checkmark");
     t.setIsOnWithoutNotify(false);
-    t.valueChanged.subscribe([this, name](bool on) { calls->note(name + ":" + (on ? "true" : "false")); });
+    t.onValueChanged.subscribe([this, name](bool on) { calls->note(name + ":" + (on ? "true" : "false")); });
     return t;
   }
 };

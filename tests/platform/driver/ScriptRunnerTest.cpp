@@ -1,6 +1,7 @@
 #include "platform/driver/ScriptRunner.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "platform/driver/ScriptedAnswers.h"
 #include "platform/driver/DriverError.h"
 #include "platform/driver/TextInputSink.h"
+#include "platform/scene/KeyHandler.h"
 #include "platform/gfx/Texture.h"
 #include "platform/scene/App.h"
 #include "platform/scene/ClassBuilder.h"
@@ -107,6 +109,22 @@ class RecordingInput final : public TextInputSink {
     if (focused) typed.emplace_back(text);
     return focused;
   }
+  // The focused field takes Enter only.
+  std::vector<Key> keys;
+  bool pressKey(Key key) override {
+    if (!focused || key != Key::Enter) return false;
+    keys.push_back(key);
+    return true;
+  }
+};
+
+class KeyProbe : public Component, public KeyHandler {
+ public:
+  std::vector<Key> keys;
+  bool onKeyDown(Key key) override {
+    keys.push_back(key);
+    return true;
+  }
 };
 
 class ScriptRunnerTest : public ::testing::Test {
@@ -187,6 +205,20 @@ TEST_F(ScriptRunnerTest, TapGoesThroughTouchRoutingToTheClickHandlerOnTop) {
   EXPECT_TRUE(touches("Panel/Under").events.empty());
   EXPECT_EQ(touches("Panel/Over").events, (std::vector<std::string>{"click"}));
   EXPECT_EQ(app.frameCount(), 4);
+}
+
+// "[N]" names a child by its position (from the end when negative) where no child is named so: a list item named
+// after a file the script cannot know.
+TEST_F(ScriptRunnerTest, PathStepsInBracketsNameAChildByPosition) {
+  run("invoke /Panel/[0] Probe.count 1\ninvoke /Panel/[-4] Probe.count 2\ntap /[0]/[-1]");
+  EXPECT_EQ(probe("Panel/Box").calls, (std::vector<std::string>{"count 1"}));
+  EXPECT_EQ(probe("Panel/Closed").calls, (std::vector<std::string>{"count 2"}));
+  EXPECT_EQ(touches("Panel/Over").events, (std::vector<std::string>{"click"}));
+  for (const char* missing : {"/Panel/[5]", "/Panel/[-6]", "/Panel/[-0]", "/Panel/[x]", "/Panel/[]"}) {
+    EXPECT_NE(failure(std::string("invoke ") + missing + " Probe.count 1").problem().find("no node at"),
+              std::string::npos)
+        << missing;
+  }
 }
 
 TEST_F(ScriptRunnerTest, DragMovesByTheDeltaOverItsSteps) {
@@ -324,6 +356,18 @@ TEST_F(ScriptRunnerTest, TypeAnswerAndPickReachTheirHooks) {
   hooks.answers = nullptr;
   EXPECT_NE(failure("type x").problem().find("no text input"), std::string::npos);
   EXPECT_NE(failure("answer yes").problem().find("no scripted dialogs"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, KeyGoesToTheFocusedFieldOrElseToTheKeyHandlers) {
+  KeyProbe& screen = app.scene().find("Panel")->addComponent<KeyProbe>();
+  run("key enter\nkey escape");
+  EXPECT_EQ(input.keys, std::vector<Key>{Key::Enter}) << "the focused field took Enter";
+  EXPECT_EQ(screen.keys, std::vector<Key>{Key::Escape}) << "and left Escape to the screens, in the next frame";
+  EXPECT_EQ(app.frameCount(), 2);
+  input.focused = false;
+  run("key enter");
+  EXPECT_EQ(screen.keys, (std::vector<Key>{Key::Escape, Key::Enter}));
+  EXPECT_NE(failure("key space").problem().find("unknown key 'space'"), std::string::npos);
 }
 
 }  // namespace
