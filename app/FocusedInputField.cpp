@@ -13,4 +13,6 @@ bool FocusedInputField::typeText(std::string_view text) {
   return true;
 }
 
+bool FocusedInputField::pressKey(Key key) { return InputField::pressKeyOnFocused(key); }
+
 }  // namespace letrova

@@ -4,10 +4,11 @@
 
 namespace letrova {
 
-// The driver's "type" goes to the input field that has the focus.
+// The driver's "type" and "key" go to the input field that has the focus.
 class FocusedInputField final : public TextInputSink {
  public:
   bool typeText(std::string_view text) override;
+  bool pressKey(Key key) override;
 };
 
 }  // namespace letrova

@@ -1,6 +1,7 @@
 #include "canvas/CanvasRegistration.h"
 
 #include "canvas/CanvasBuilder.h"
+#include "canvas/FitToText.h"
 #include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/MainAreaDetector.h"
@@ -17,6 +18,7 @@ void registerCanvasComponents(ComponentRegistry& registry) {
   registry.registerComponent<objectEdit>("objectEdit");
   registry.registerComponent<TextElementLayer>("TextElementLayer");
   registry.registerComponent<MainAreaDetector>("MainAreaDetector");
+  registry.registerComponent<FitToText>("FitToText");
 }
 
 }  // namespace letrova

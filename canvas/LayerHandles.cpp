@@ -11,6 +11,11 @@ void LayerHandles::showHandles(bool shown) {
   group->setBlocksRaycasts(shown);
 }
 
+bool LayerHandles::handlesShown() const {
+  const CanvasGroup* group = controlButtons.get();
+  return group && group->interactable() && group->alpha() > 0.0f;
+}
+
 void LayerHandles::bind(ClassBuilder<LayerHandles>& b) { b.field("controlButtons", &LayerHandles::controlButtons); }
 
 }  // namespace letrova

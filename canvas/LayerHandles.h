@@ -19,6 +19,8 @@ class LayerHandles : public Component {
   // Shows the handles (alpha 1, interactive) or hides them (alpha 0, not interactive, letting taps through);
   // nothing without a group.
   void showHandles(bool shown);
+  // True while the handles show (the layer is the selected one).
+  bool handlesShown() const;
 
   static void bind(ClassBuilder<LayerHandles>& b);
 };

@@ -84,6 +84,7 @@ void LayerOperations::editTextOkBtnClick() {
         if (view) view->setText(typed);
       }
     }
+    if (objectEdit* layer = editor.selectedObjectEdit.get()) layer->textEdited(typed);
     isEdit = false;
     if (editor.inputTxt) editor.inputTxt->setText("");
   } else if (typed.empty()) {

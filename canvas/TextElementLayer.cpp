@@ -1,5 +1,8 @@
 #include "canvas/TextElementLayer.h"
 
+#include "canvas/HubPart.h"
+#include "canvas/LayerSelection.h"
+#include "canvas/objectEdit.h"
 #include "platform/scene/Node.h"
 
 namespace letrova {
@@ -21,12 +24,24 @@ void TextElementLayer::changeIndex(int m_index) {
   if (Node* layer = targetObject.get()) layer->setSiblingIndex(m_index);
 }
 
+void TextElementLayer::selectLayer() {
+  Node* layer = targetObject.get();
+  LayerSelection* selection = hubPart<LayerSelection>();
+  if (!layer || !selection) return;
+  const auto* edit = layer->getComponent<objectEdit>();
+  const bool noText = !edit || edit->editText.empty();
+  selection->resetBoxLayer(layer->siblingIndex(), noText, noText, false);
+}
+
+void TextElementLayer::onPointerClick(const PointerEvent& /*event*/) { selectLayer(); }
+
 void TextElementLayer::bind(ClassBuilder<TextElementLayer>& b) {
   b.field("editText", &TextElementLayer::editText);
   b.field("img", &TextElementLayer::img);
   b.field("targetObject", &TextElementLayer::targetObject);
   b.field("selectedImg", &TextElementLayer::selectedImg);
   b.operation("changeIndex", &TextElementLayer::changeIndex, {"m_index"});
+  b.operation("selectLayer", &TextElementLayer::selectLayer);
 }
 
 }  // namespace letrova

@@ -1,20 +1,22 @@
 #pragma once
 
 // The component on every row of the layer list: the row shows its layer's string, or its picture for an image
-// layer, and moves its layer in the drawing order when the row is dropped at a new place.
+// layer, moves its layer in the drawing order when the row is dropped at a new place, and a tap on it selects its
+// layer as a tap on the layer does.
 
 #include <string>
 
 #include "platform/gfx/Texture.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/PointerHandlers.h"
 #include "platform/scene/Ref.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/TextView.h"
 
 namespace letrova {
 
-class TextElementLayer : public Component {
+class TextElementLayer : public Component, public ClickHandler {
  public:
   // Shows a text layer's string.
   Ref<TextView> editText;
@@ -30,7 +32,13 @@ class TextElementLayer : public Component {
   // Moves the layer to sibling position m_index among its parent's children (clamped to the valid range).
   void changeIndex(int m_index);
 
+  // Selects the layer: a text layer with its panels, an image layer quietly (the panel of rows stays open).
+  void selectLayer();
+
   static void bind(ClassBuilder<TextElementLayer>& b);
+
+ protected:
+  void onPointerClick(const PointerEvent& event) override;
 };
 
 }  // namespace letrova

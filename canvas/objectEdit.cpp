@@ -1,7 +1,9 @@
 #include "canvas/objectEdit.h"
 
+#include "canvas/FitToText.h"
 #include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
+#include "canvas/TextElementLayer.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 
@@ -18,7 +20,17 @@ void objectEdit::setText(const std::string& text, UiRoot* c, Node* obj, int /*in
   for (const Ref<TextView>& view : editText) {
     if (view) view->setText(text);
   }
+  if (auto* fit = node().getComponent<FitToText>()) fit->fitNow();
   if (auto* selection = hubPart<LayerSelection>()) selection->resetBoxLayer(node().siblingIndex(), false, false, false);
+}
+
+void objectEdit::textEdited(const std::string& text) {
+  if (Node* row = targetScrolObct.get()) {
+    if (auto* element = row->getComponent<TextElementLayer>(); element && element->editText) {
+      element->editText->setText(text);
+    }
+  }
+  if (auto* fit = node().getComponent<FitToText>()) fit->fitNow();
 }
 
 void objectEdit::closeBtn() {

@@ -50,6 +50,9 @@ class objectEdit : public Component {
   // shown). index is not used.
   void setText(const std::string& text, UiRoot* c, Node* obj, int index, gfx::TexturePtr texture);
 
+  // The layer's string was edited to text: its row shows it too and the layer fits it again.
+  void textEdited(const std::string& text);
+
   // The close handle: deselects every layer, hides the tool bar and removes the layer and its row (at the end of
   // the frame).
   void closeBtn();

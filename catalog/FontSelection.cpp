@@ -92,8 +92,11 @@ void FontSelection::onPointerDown(const PointerEvent&) {
   layerCreator* editor = layerCreator::_instance.get();
   const auto apply = [&] {
     if (!editor) return;
-    for (const Ref<TextView>& view : editor->selectedText) {
-      if (view) view->setFont(myFont);
+    // The mask copies take the font too: a pattern is drawn in their letters, which must be the visible ones.
+    for (const auto* views : {&editor->selectedText, &editor->maskSelectedText}) {
+      for (const Ref<TextView>& view : *views) {
+        if (view) view->setFont(myFont);
+      }
     }
   };
   if (defaultText) {

@@ -256,8 +256,11 @@ Task ImageDownloader::loadLocalFontFile(std::string fontAssetPath) {
     co_return;
   }
   if (layerCreator* hub = layerCreator::_instance.get()) {
-    for (const Ref<TextView>& view : hub->selectedText) {
-      if (view) view->setFont(font);
+    // The mask copies too, so that a pattern fills the letters that are shown.
+    for (const auto* views : {&hub->selectedText, &hub->maskSelectedText}) {
+      for (const Ref<TextView>& view : *views) {
+        if (view) view->setFont(font);
+      }
     }
   }
   co_await endOfFrame();

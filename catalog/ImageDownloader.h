@@ -74,7 +74,8 @@ class ImageDownloader : public Component {
   // Frame task: downloads fontAssetPath into "/FONTS/" through a sink over buffer, then loadLocalFontFile.
   Task DownloadFontFireWebRequest(std::vector<uint8_t> buffer, std::string fontAssetPath);
   // Frame task: opens "/FONTS/" + the last segment of fontAssetPath and sets its font on every text view of the
-  // selected layer (not their mask copies). A package that cannot be opened changes nothing.
+  // selected layer and on their mask copies (so that a pattern fills the letters shown). A package that cannot be
+  // opened changes nothing.
   Task loadLocalFontFile(std::string fontAssetPath);
 
   // The cache file of url in folder: data root + folder + last segment. Throws FormatError when that segment is

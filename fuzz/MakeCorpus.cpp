@@ -184,6 +184,19 @@ Bytes jpeg(int width, int height, int pixelFormat, int subsampling, int flags) {
   return bytes;
 }
 
+// The JPEG with an EXIF segment after its JFIF segment, as cameras write it: a big-endian TIFF block whose first IFD
+// holds the orientation (a quarter turn clockwise).
+Bytes withExifOrientation(const Bytes& jpeg) {
+  const Bytes exif{0xFF, 0xE1, 0x00, 0x22, 'E',  'x',  'i',  'f',  0,    0,    'M',  'M',
+                   0x00, 0x2A, 0x00, 0x00, 0x00, 0x08, 0x00, 0x01, 0x01, 0x12, 0x00, 0x03,
+                   0x00, 0x00, 0x00, 0x01, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+  const std::size_t at = 4 + ((static_cast<std::size_t>(jpeg[4]) << 8) | jpeg[5]);
+  Bytes out(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(at));
+  out.insert(out.end(), exif.begin(), exif.end());
+  out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at), jpeg.end());
+  return out;
+}
+
 void pictures(const fs::path& out) {
   writeFile(out / "rgba8.png", png(4, 4, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8, false));
   writeFile(out / "rgb16-adam7.png", png(9, 9, SPNG_COLOR_TYPE_TRUECOLOR, 16, true));
@@ -213,6 +226,7 @@ void pictures(const fs::path& out) {
   writeFile(out / "gray.jpg", jpeg(8, 8, TJPF_GRAY, TJSAMP_GRAY, 0));
   writeFile(out / "progressive-422.jpg", jpeg(24, 8, TJPF_RGB, TJSAMP_422, TJFLAG_PROGRESSIVE));
   writeFile(out / "cmyk-440.jpg", jpeg(8, 16, TJPF_CMYK, TJSAMP_440, 0));
+  writeFile(out / "exif-orientation.jpg", withExifOrientation(jpeg(12, 8, TJPF_RGB, TJSAMP_444, 0)));
   writeFile(out / "not-a-picture.txt", std::string("GIF89a"));
 }
 

@@ -1,6 +1,6 @@
 // The picture decoder on any bytes (PNG and JPEG from catalogs, template packages and the gallery picker).
 // Beyond not crashing: a failure is a GfxError naming the picture, a decoded texture has the pixel count its size
-// says, and a small one survives a PNG round trip exactly.
+// says, the same bytes scaled on load fit the size asked for, and a small picture survives a PNG round trip exactly.
 // The decoders are not instrumented, so the fuzzer cannot learn its way past a PNG chunk checksum; a PNG input is
 // therefore decoded once as it is and once with every chunk checksum made right, as a careful attacker would.
 
@@ -21,6 +21,8 @@ namespace {
 
 // Lower than the app's limit so that each run stays fast; the size check before allocation is the same code.
 constexpr std::size_t kMaxPixels = std::size_t{1} << 22;
+// Every picture that decodes is decoded again scaled to fit this size.
+constexpr int kScaledSide = 48;
 // Pictures up to this many pixels are also encoded and decoded again.
 constexpr std::size_t kRoundTripPixels = 64 * 64;
 
@@ -68,6 +70,20 @@ void decode(std::span<const std::uint8_t> bytes) {
   check(texture->width() > 0 && texture->height() > 0, "a decoded picture is not empty");
   check(pixels <= kMaxPixels, "a decoded picture keeps to the pixel limit");
   check(texture->pixels().size() == 4 * pixels, "a decoded picture holds 4 bytes per pixel");
+
+  // Scaled on load, as a photo is imported: the same picture within the size, turned as its EXIF data says.
+  gfx::DecodeOptions scaled;
+  scaled.maxPixels = kMaxPixels;
+  scaled.maxSide = kScaledSide;
+  try {
+    const auto small = Texture::decode(bytes, "sticker.png", scaled);
+    check(small->width() <= kScaledSide && small->height() <= kScaledSide, "a picture scaled on load fits the size");
+    check(small->pixels().size() == 4 * static_cast<std::size_t>(small->width()) * small->height(),
+          "a scaled picture holds 4 bytes per pixel");
+  } catch (const GfxError& error) {
+    // Read row by row, damage may show where the whole read did not mind it; it is still reported as such.
+    check(std::string_view(error.what()).starts_with("picture 'sticker.png': "), "a scaling error names the picture");
+  }
 
   if (pixels <= kRoundTripPixels) {
     const auto again = Texture::decode(texture->encodePng(), "round-trip.png", kMaxPixels);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "fuzz/FuzzCheck.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"

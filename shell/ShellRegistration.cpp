@@ -3,9 +3,13 @@
 #include "canvas/layerCreator.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "shell/StartUp.h"
+#include "shell/TemplatesEmptyState.h"
 
 namespace letrova {
 
-void registerShellComponents(ComponentRegistry& registry) { registry.addPart<layerCreator, StartUp>(); }
+void registerShellComponents(ComponentRegistry& registry) {
+  registry.addPart<layerCreator, StartUp>();
+  registry.registerComponent<TemplatesEmptyState>("TemplatesEmptyState");
+}
 
 }  // namespace letrova

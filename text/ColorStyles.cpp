@@ -108,7 +108,10 @@ void ColorStyles::resetSeperateTextColor(const std::vector<Color>& colorList) {
     if (auto* ownMask = view->node().getComponent<SoftMask>()) ownMask->setEnabled(false);
     view->setText(newText);
     if (j < editor.maskSelectedText.size() && editor.maskSelectedText[j]) editor.maskSelectedText[j]->setText(plain);
-    view->setColor(Color::white());
+    // White under the letters' own colours, at the view's own opacity: a copy kept transparent (the glow) stays
+    // out of sight, and the opacity the slider set stays; opaque white would cover the text with a copy that
+    // the slider does not fade.
+    view->setColor(Color{1.0f, 1.0f, 1.0f, view->color().a});
   }
   for (const Ref<ImageView>& pattern : layer->maskingImg) {
     if (pattern) pattern->node().setActive(false);

@@ -31,7 +31,8 @@ class ColorStyles : public HubPart {
   void changeFontColorGradientByName(const std::string& direction, const std::string& c1, const std::string& c2,
                                      const std::string& c3, const std::string& c4);
   // Per-letter colours: every character of the plain reference text in its own colour run, the colours repeating;
-  // gradients white, view colours white, pattern hidden. Throws std::invalid_argument for an empty list.
+  // gradients white, view colours white at their own opacity, pattern hidden. Throws std::invalid_argument for an empty
+  // list.
   void resetSeperateTextColor(const std::vector<Color>& colorList);
 
   // Disables the soft masks over the selected layer's pattern pictures and hides the pictures.

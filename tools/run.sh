@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 cmake --preset default
-cmake --build --preset default
+# Only what the run needs; the tests, benchmarks and fuzz targets are built by tools/test.sh.
+cmake --build --preset default --target letrova letrova-content-server letrova-demo-content
 
 build=build/default
 app=$build/app/letrova

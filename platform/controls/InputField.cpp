@@ -76,11 +76,13 @@ void InputField::activateInputField() {
   clearFocus();
   focusSlot() = Ref<InputField>(this);
   m_caret = m_text.size();
+  updateCaret();
 }
 
 void InputField::deactivateInputField() {
   if (!isFocused()) return;
   focusSlot().reset();
+  updateCaret();
   onEndEdit.fire({Argument(m_text)});
   editEnded.emit(m_text);
 }
@@ -115,9 +117,39 @@ void InputField::moveCaret(int characters) {
 void InputField::submit() {
   if (multiLine) {
     insertText("\n");
-  } else {
-    deactivateInputField();
+    return;
   }
+  // Fired while the field still has the focus: a handler that closes the field's popup ends the edit itself.
+  onSubmit.fire({Argument(m_text)});
+  deactivateInputField();
+}
+
+bool InputField::pressKey(Key key) {
+  switch (key) {
+    case Key::Enter:
+      submit();
+      return true;
+    case Key::Backspace:
+      backspace();
+      return true;
+    case Key::Delete:
+      deleteForward();
+      return true;
+    case Key::Left:
+      moveCaret(-1);
+      return true;
+    case Key::Right:
+      moveCaret(1);
+      return true;
+    case Key::Escape:
+      return false;
+  }
+  return false;
+}
+
+bool InputField::pressKeyOnFocused(Key key) {
+  InputField* f = focused();
+  return f && f->pressKey(key);
 }
 
 void InputField::typeText(const std::string& typed) {
@@ -138,9 +170,20 @@ bool InputField::typeIntoFocused(const std::string& typed) {
 void InputField::onCreated() {
   m_caret = m_text.size();
   updateDisplay();
+  updateCaret();
 }
 
-void InputField::onHidden() { deactivateInputField(); }
+void InputField::onShown() {
+  updateCaret();
+  if (focusWhenShown) activateInputField();
+}
+
+void InputField::onHidden() {
+  deactivateInputField();
+  updateCaret();
+}
+
+void InputField::onFrame() { updateCaret(); }
 
 void InputField::onPointerClick(const PointerEvent&) { activateInputField(); }
 
@@ -166,6 +209,17 @@ void InputField::changed(bool notify) {
   valueChanged.emit(m_text);
 }
 
+void InputField::updateCaret() {
+  Node* bar = caret.get();
+  if (!bar) return;
+  const bool shown = isShown() && isFocused();
+  if (bar->activeSelf() != shown) bar->setActive(shown);
+  TextView* view = textView.get();
+  if (!shown || !view) return;
+  const float x = view->caretOffset(m_caret);
+  if (bar->anchoredPosition().x != x) bar->setAnchoredPosition({x, bar->anchoredPosition().y});
+}
+
 void InputField::updateDisplay() {
   if (Node* p = placeholder.get()) p->setActive(m_text.empty());
   if (TextView* view = textView.get()) view->setText(m_text);
@@ -175,11 +229,14 @@ void InputField::bind(ClassBuilder<InputField>& b) {
   b.field("text", &InputField::m_text);
   b.field("characterLimit", &InputField::characterLimit);
   b.field("multiLine", &InputField::multiLine);
+  b.field("focusWhenShown", &InputField::focusWhenShown);
   b.field("interactable", &InputField::interactable);
   b.field("textView", &InputField::textView);
   b.field("placeholder", &InputField::placeholder);
+  b.field("caret", &InputField::caret);
   b.field("onValueChanged", &InputField::onValueChanged);
   b.field("onEndEdit", &InputField::onEndEdit);
+  b.field("onSubmit", &InputField::onSubmit);
   b.operation("setText", &InputField::setText, {"text"});
   b.operation("activateInputField", &InputField::activateInputField);
   b.operation("deactivateInputField", &InputField::deactivateInputField);

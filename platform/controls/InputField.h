@@ -5,8 +5,10 @@
 // into the UTF-8 text, always at the start of a character) and raises onValueChanged when the text changes;
 // losing focus raises onEndEdit. Setting the text from code also raises onValueChanged when it changes.
 //
-// The field does not draw: it puts its text into its text view, and the placeholder node is active while the text
-// is empty.
+// The field does not draw: it puts its text into its text view, the placeholder node is active while the text
+// is empty, and the caret node (a thin bar, optional) is active while the field has the focus, placed at the caret
+// each frame. A field set to focusWhenShown takes the focus each time it is shown, so that a popup opens ready for
+// typing.
 
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
+#include "platform/scene/Key.h"
 #include "platform/scene/Ref.h"
 
 namespace letrova {
@@ -28,16 +31,23 @@ class InputField : public Component, public ClickHandler {
   bool interactable = true;
   // The most characters (Unicode code points) typing may produce; 0 for no limit.
   int characterLimit = 0;
-  // When clear, typed line breaks are dropped and Enter ends editing; when set, Enter inserts a line break.
+  // When clear, typed line breaks are dropped and Enter submits; when set, Enter inserts a line break.
   bool multiLine = false;
+  // Take the focus whenever the field is shown.
+  bool focusWhenShown = false;
   // Shows the text.
   Ref<TextView> textView;
   // Shown while the text is empty.
   NodeRef placeholder;
+  // Shown while the field has the focus, at the caret: its anchored x is set to the caret's distance from the
+  // text view's left edge, so it belongs under the text view's node, anchored at its left (anchorMin.x = 0).
+  NodeRef caret;
   // Bound calls, fired with the new text after every change.
   Event onValueChanged;
   // Bound calls, fired with the text when the field loses focus.
   Event onEndEdit;
+  // Bound calls, fired with the text when Enter ends a single-line edit (before onEndEdit).
+  Event onSubmit;
   // Code handlers of the same two events, called after the bound calls.
   Signal<const std::string&> valueChanged;
   Signal<const std::string&> editEnded;
@@ -73,8 +83,13 @@ class InputField : public Component, public ClickHandler {
   void deleteForward();
   // Moves the caret by a number of characters (negative: towards the start), stopping at the ends.
   void moveCaret(int characters);
-  // Enter: a line break in a multi-line field; in a single-line field the edit ends.
+  // Enter: a line break in a multi-line field; in a single-line field onSubmit fires and the edit ends.
   void submit();
+  // An editing key (Enter, Backspace, Delete, Left, Right) on this field. False for a key it does not edit with.
+  bool pressKey(Key key);
+  // The same on the focused field; false when no field has the focus or it does not take the key (the window and
+  // the driver then hand the key to the key handlers).
+  static bool pressKeyOnFocused(Key key);
   // Replaces the whole text as if the user had typed it (the driver's "type"): the typing rules of insertText
   // apply and onValueChanged is raised once when the text changes. The field keeps its focus.
   void typeText(const std::string& typed);
@@ -90,7 +105,9 @@ class InputField : public Component, public ClickHandler {
 
  protected:
   void onCreated() override;
+  void onShown() override;
   void onHidden() override;
+  void onFrame() override;
   void onPointerClick(const PointerEvent& pointer) override;
 
  private:
@@ -98,6 +115,7 @@ class InputField : public Component, public ClickHandler {
   std::string filterTyped(std::string_view typed, std::size_t presentCharacters) const;
   void changed(bool notify);
   void updateDisplay();
+  void updateCaret();
 
   std::string m_text;
   std::size_t m_caret = 0;

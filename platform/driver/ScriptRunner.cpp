@@ -11,6 +11,7 @@
 #include "platform/driver/ScreenImageSource.h"
 #include "platform/driver/ScriptedAnswers.h"
 #include "platform/driver/TextInputSink.h"
+#include "platform/scene/Key.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/App.h"
 #include "platform/scene/Component.h"
@@ -55,6 +56,7 @@ const std::map<std::string, ScriptRunner::CommandEntry, std::less<>>& ScriptRunn
       {"drag", {&ScriptRunner::drag, 3, 4, "drag PATH DX DY [STEPS]"}},
       {"pinch", {&ScriptRunner::pinch, 2, 2, "pinch PATH FACTOR"}},
       {"type", {&ScriptRunner::type, 1, 1, "type TEXT"}},
+      {"key", {&ScriptRunner::key, 1, 1, "key enter|escape|delete|backspace|left|right"}},
       {"invoke", {&ScriptRunner::invoke, 2, 64, "invoke PATH COMPONENT.OPERATION [ARGS...]"}},
       {"answer", {&ScriptRunner::answer, 1, 1, "answer yes|no"}},
       {"pick", {&ScriptRunner::pick, 1, 1, "pick FILE|none"}},
@@ -205,6 +207,14 @@ void ScriptRunner::release(int id, Vec2 at) { m_app.input().pointerUp(id, at); }
 void ScriptRunner::type(const std::vector<std::string>& args) {
   if (!m_hooks.textInput) failCommand("this app has no text input");
   if (!m_hooks.textInput->typeText(args[0])) failCommand("no input field has the focus (tap one first)");
+}
+
+void ScriptRunner::key(const std::vector<std::string>& args) {
+  const std::optional<Key> pressed = keyFromName(args[0]);
+  if (!pressed) failCommand("unknown key '" + args[0] + "' (keys: enter, escape, delete, backspace, left, right)");
+  // As on the keyboard: the focused field edits with the key, or the screens hear it.
+  if (!m_hooks.textInput || !m_hooks.textInput->pressKey(*pressed)) m_app.input().keyDown(*pressed);
+  step(1);
 }
 
 void ScriptRunner::invoke(const std::vector<std::string>& args) {

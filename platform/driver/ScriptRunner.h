@@ -4,7 +4,7 @@
 // "frames" and "seconds" (1/60 s a frame), touches go through the app's input like real ones, operations are
 // called through the registry, and the hooks below reach what other parts of the platform own.
 //
-// Commands: frames N | seconds S | tap PATH | drag PATH DX DY [STEPS] | pinch PATH FACTOR | type TEXT |
+// Commands: frames N | seconds S | tap PATH | drag PATH DX DY [STEPS] | pinch PATH FACTOR | type TEXT | key NAME |
 // invoke PATH COMPONENT.OPERATION [ARGS...] | answer yes|no | pick FILE|none | shot FILE | dump [PATH] [FILE]
 
 #include <functional>
@@ -78,6 +78,7 @@ class ScriptRunner {
   void tap(const std::vector<std::string>& args);
   void drag(const std::vector<std::string>& args);
   void pinch(const std::vector<std::string>& args);
+  void key(const std::vector<std::string>& args);
   void type(const std::vector<std::string>& args);
   void invoke(const std::vector<std::string>& args);
   void answer(const std::vector<std::string>& args);

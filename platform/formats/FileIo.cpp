@@ -54,6 +54,24 @@ int writeAll(int fd, ByteView bytes) {
   return 0;
 }
 
+std::function<void(const std::filesystem::path&)>& flushObserver() {
+  static std::function<void(const std::filesystem::path&)> observer;
+  return observer;
+}
+
+// fsync of an open descriptor; returns 0 or the errno of the failure.
+int flushDescriptor(int fd, const std::filesystem::path& path) {
+  if (::fsync(fd) != 0) return errno;
+  if (flushObserver()) flushObserver()(path);
+  return 0;
+}
+
+void flushOpened(const std::filesystem::path& path, int flags) {
+  FileDescriptor fd(::open(path.c_str(), flags | O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0) fail("open for flushing", path, errno);
+  if (const int error = flushDescriptor(fd.get(), path)) fail("flush", path, error);
+}
+
 }  // namespace
 
 Bytes readWholeFile(const std::filesystem::path& path) {
@@ -109,13 +127,22 @@ void atomicReplace(const std::filesystem::path& path, ByteView bytes) {
       ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) ? (existing.st_mode & 07777) : 0644;
   if (::fchmod(fd.get(), mode) != 0) abandon("set the mode of the new content of", errno);
   if (const int error = writeAll(fd.get(), bytes)) abandon("write the new content of", error);
-  if (::fsync(fd.get()) != 0) abandon("flush the new content of", errno);
+  if (const int error = flushDescriptor(fd.get(), temporary)) abandon("flush the new content of", error);
   if (fd.close() != 0) abandon("write the new content of", errno);
   if (::rename(temporary.c_str(), path.c_str()) != 0) abandon("replace", errno);
 
   // Make the rename itself durable; a failure here leaves the new content in place, so it is not reported.
-  FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folderFd.get() >= 0) ::fsync(folderFd.get());
+  try {
+    flushFolder(folder);
+  } catch (const IoError&) {}
+}
+
+void flushFile(const std::filesystem::path& path) { flushOpened(path, 0); }
+
+void flushFolder(const std::filesystem::path& path) { flushOpened(path, O_DIRECTORY); }
+
+void setDiskFlushObserver(std::function<void(const std::filesystem::path&)> observer) {
+  flushObserver() = std::move(observer);
 }
 
 }  // namespace letrova

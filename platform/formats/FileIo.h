@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/formats/Bytes.h"
@@ -23,5 +24,15 @@ void writeWholeFile(const std::filesystem::path& path, ByteView bytes);
 // writes a temporary file in the same folder, flushes it to the disk and renames it over path. On failure the old
 // file is untouched and the temporary file is removed. A new file gets mode 0644; a replaced one keeps its mode.
 void atomicReplace(const std::filesystem::path& path, ByteView bytes);
+
+// Flushes the content of the file at path to the disk (fsync), so that it survives a power cut once this returns.
+void flushFile(const std::filesystem::path& path);
+
+// Flushes the entries of the folder at path (the names of the files in it, renames into it) to the disk.
+void flushFolder(const std::filesystem::path& path);
+
+// Tests watch the flushes through this: it is called with the path after each flush made by this file's functions
+// (files and folders alike). An empty function stops watching.
+void setDiskFlushObserver(std::function<void(const std::filesystem::path&)> observer);
 
 }  // namespace letrova

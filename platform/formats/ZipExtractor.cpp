@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/formats/FileIo.h"
 #include "platform/formats/FormatError.h"
 #include "platform/formats/IoError.h"
 #include "platform/formats/SafePath.h"
@@ -71,11 +72,13 @@ class Extraction {
   std::vector<Entry> plan();
   void writeFolder(const std::filesystem::path& staging, const Entry& entry);
   void writeFile(const std::filesystem::path& staging, const Entry& entry);
+  void flushToDisk(const std::filesystem::path& staging);
 
   std::filesystem::path m_archivePath;
   ZipLimits m_limits;
   Archive m_archive;
   ZipSummary m_summary;
+  std::vector<std::filesystem::path> m_written;  // the files unpacked so far, for the flush before the rename
 };
 
 void Extraction::open() {
@@ -231,6 +234,7 @@ void Extraction::writeFile(const std::filesystem::path& staging, const Entry& en
   if (file.close() != 0) {
     throw IoError(where(entry) + ": cannot write " + path.string() + ": " + std::strerror(errno));
   }
+  m_written.push_back(path);
   ++m_summary.files;
 }
 
@@ -266,6 +270,7 @@ ZipSummary Extraction::run(const std::filesystem::path& target) {
     }
     // mkdtemp makes the folder private; the unpacked folder is an ordinary one.
     ::chmod(staging.c_str(), 0755);
+    flushToDisk(staging);
     if (::rename(staging.c_str(), target.c_str()) != 0) {
       throw IoError("cannot move the unpacked " + m_archivePath.string() + " to " + target.string() + ": " +
                     std::strerror(errno));
@@ -274,7 +279,36 @@ ZipSummary Extraction::run(const std::filesystem::path& target) {
     std::filesystem::remove_all(staging, error);
     throw;
   }
+  // The rename made durable; it has happened, so a failure to flush it is not an error of the extraction.
+  try {
+    flushFolder(parent);
+  } catch (const IoError&) {}
   return m_summary;
+}
+
+void Extraction::flushToDisk(const std::filesystem::path& staging) {
+  // Files first, then the folders that name them, deepest first, the staging folder last: once the rename is done,
+  // a power cut cannot leave a file of the template empty or missing. Flushing after everything is written lets the
+  // file system write the files out together instead of one by one.
+  std::error_code error;
+  for (const std::filesystem::path& file : m_written) {
+    flushFile(file);
+  }
+  std::vector<std::filesystem::path> folders;
+  for (auto it = std::filesystem::recursive_directory_iterator(staging, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->is_directory(error) && !it->is_symlink(error)) folders.push_back(it->path());
+  }
+  if (error) throw IoError("cannot list the unpacked " + m_archivePath.string() + ": " + error.message());
+  std::sort(folders.begin(), folders.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
+    const auto depthA = std::distance(a.begin(), a.end());
+    const auto depthB = std::distance(b.begin(), b.end());
+    return depthA != depthB ? depthA > depthB : a < b;
+  });
+  for (const std::filesystem::path& folder : folders) {
+    flushFolder(folder);
+  }
+  flushFolder(staging);
 }
 
 }  // namespace

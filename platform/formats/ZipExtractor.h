@@ -25,7 +25,9 @@ struct ZipSummary {
 // All or nothing: the archive is unpacked into a fresh hidden sibling of the target folder
 // (".<name>.unzip-XXXXXX") which is renamed to the target only when every entry was written; on any failure the
 // sibling is removed, so the target either does not exist or holds the complete archive. Renaming also means two
-// extractions into the same target can never mix: the second one fails because the target exists.
+// extractions into the same target can never mix: the second one fails because the target exists. Before the rename
+// every unpacked file and folder, the sibling last, is flushed to the disk (FileIo.h), and the rename after it, so
+// that a power cut leaves either no target folder or one whose files are whole.
 //
 // Refused, before anything is written: an archive that libzip's consistency check rejects; more entries than the
 // limit; entry names that are not safe relative names (absolute, "..", ".", empty components, backslashes, control

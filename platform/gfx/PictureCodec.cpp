@@ -1,6 +1,8 @@
 #include "platform/gfx/PictureCodec.h"
 
+#include "platform/gfx/ExifOrientation.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/PictureScaling.h"
 #include "platform/gfx/PngEncoder.h"
 
 #include <spng.h>
@@ -25,15 +27,46 @@ constexpr std::array<std::uint8_t, 3> kJpegSignature{0xFF, 0xD8, 0xFF};
 }
 
 // Refuses a picture whose header asks for more than the limit before anything is allocated for it.
-void checkSize(const std::string& name, std::uint64_t width, std::uint64_t height, std::size_t maxPixels) {
+void checkSize(const std::string& name, std::uint64_t width, std::uint64_t height, std::size_t maxPixels,
+               const std::string& note = {}) {
   if (width == 0 || height == 0) {
     fail(name, "the header announces an empty picture");
   }
   const std::uint64_t pixels = width * height;
   if (pixels > maxPixels || pixels > std::numeric_limits<std::size_t>::max() / 4) {
     fail(name, "the header announces " + std::to_string(width) + " x " + std::to_string(height) +
-                   " pixels, more than the limit of " + std::to_string(maxPixels) + " pixels");
+                   " pixels, more than the limit of " + std::to_string(maxPixels) + " pixels" + note);
   }
+}
+
+// The size a picture is decoded to: itself, or with DecodeOptions::maxSide the size that fits it. A picture to be
+// scaled may announce many times the memory limit, but not absurdly many.
+PictureSize scaledTarget(const std::string& name, std::uint64_t width, std::uint64_t height,
+                         const DecodeOptions& options) {
+  if (width == 0 || height == 0) {
+    fail(name, "the header announces an empty picture");
+  }
+  if (options.maxSide <= 0 ||
+      (width <= static_cast<std::uint64_t>(options.maxSide) && height <= static_cast<std::uint64_t>(options.maxSide))) {
+    return {static_cast<int>(std::min<std::uint64_t>(width, std::numeric_limits<int>::max())),
+            static_cast<int>(std::min<std::uint64_t>(height, std::numeric_limits<int>::max()))};
+  }
+  const std::uint64_t limit = static_cast<std::uint64_t>(options.maxPixels) * DecodeOptions::kScaledSourceFactor;
+  if (width > std::numeric_limits<std::uint32_t>::max() / 2 || height > std::numeric_limits<std::uint32_t>::max() / 2 ||
+      width * height > limit) {
+    fail(name, "the header announces " + std::to_string(width) + " x " + std::to_string(height) +
+                   " pixels, more than the " + std::to_string(limit) + " pixels a picture scaled on load may have");
+  }
+  return fitWithin(static_cast<int>(width), static_cast<int>(height), options.maxSide);
+}
+
+DecodedPicture scaleDown(DecodedPicture picture, PictureSize target) {
+  RowDownscaler scaler({picture.width, picture.height}, target);
+  const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
+  for (int y = 0; y < picture.height; ++y) {
+    scaler.addRow(picture.rgba.data() + stride * static_cast<std::size_t>(y));
+  }
+  return {target.width, target.height, scaler.finish()};
 }
 
 struct SpngDeleter {
@@ -66,7 +99,7 @@ PictureCodec::Format PictureCodec::sniff(std::span<const std::uint8_t> bytes) {
 }
 
 DecodedPicture PictureCodec::decodePng(std::span<const std::uint8_t> bytes, const std::string& name,
-                                       std::size_t maxPixels) {
+                                       const DecodeOptions& options) {
   SpngContext ctx(spng_ctx_new(0));
   if (!ctx) {
     fail(name, "cannot create a PNG decoder");
@@ -80,25 +113,50 @@ DecodedPicture PictureCodec::decodePng(std::span<const std::uint8_t> bytes, cons
     fail(name, isTruncation(err) ? "truncated PNG data (the header is incomplete)"
                                  : "unreadable PNG header: " + spngMessage(err));
   }
-  checkSize(name, ihdr.width, ihdr.height, maxPixels);
+  const PictureSize target = scaledTarget(name, ihdr.width, ihdr.height, options);
+  const bool scales = target.width != static_cast<int>(ihdr.width) || target.height != static_cast<int>(ihdr.height);
+  // Interlaced rows come pass by pass, so only a picture read whole can be scaled after it was read.
+  const bool rowByRow = scales && ihdr.interlace_method == SPNG_INTERLACE_NONE;
+  if (!rowByRow) {
+    checkSize(name, ihdr.width, ihdr.height, options.maxPixels,
+              scales ? " (an interlaced PNG is read whole before it is scaled down)" : "");
+  }
 
   std::size_t size = 0;
   if (int err = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size); err != 0) {
     fail(name, "unsupported PNG layout: " + spngMessage(err));
   }
+  auto failDecode = [&](int err) {
+    fail(name, isTruncation(err) ? "truncated PNG data (the pixel data ends early)"
+                                 : "corrupt PNG data: " + spngMessage(err));
+  };
   DecodedPicture picture;
   picture.width = static_cast<int>(ihdr.width);
   picture.height = static_cast<int>(ihdr.height);
+  if (rowByRow) {
+    if (int err = spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+        err != 0) {
+      failDecode(err);
+    }
+    RowDownscaler scaler({picture.width, picture.height}, target);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.width) * 4);
+    for (int y = 0; y < picture.height; ++y) {
+      if (int err = spng_decode_row(ctx.get(), row.data(), row.size()); err != 0 && err != SPNG_EOI) {
+        failDecode(err);
+      }
+      scaler.addRow(row.data());
+    }
+    return {target.width, target.height, scaler.finish()};
+  }
   picture.rgba.resize(size);
   if (int err = spng_decode_image(ctx.get(), picture.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS); err != 0) {
-    fail(name, isTruncation(err) ? "truncated PNG data (the pixel data ends early)"
-                                 : "corrupt PNG data: " + spngMessage(err));
+    failDecode(err);
   }
-  return picture;
+  return scales ? scaleDown(std::move(picture), target) : picture;
 }
 
 DecodedPicture PictureCodec::decodeJpeg(std::span<const std::uint8_t> bytes, const std::string& name,
-                                        std::size_t maxPixels) {
+                                        const DecodeOptions& options) {
   TjHandle tj(tjInitDecompress());
   if (!tj) {
     fail(name, "cannot create a JPEG decoder");
@@ -122,15 +180,30 @@ DecodedPicture PictureCodec::decodeJpeg(std::span<const std::uint8_t> bytes, con
     // Stopping inside the tables is not an error to libjpeg: it pretends the file ended there.
     fail(name, "truncated JPEG data (the header is incomplete)");
   }
-  checkSize(name, static_cast<std::uint64_t>(std::max(width, 0)), static_cast<std::uint64_t>(std::max(height, 0)),
-            maxPixels);
+  const PictureSize target = scaledTarget(name, static_cast<std::uint64_t>(std::max(width, 0)),
+                                          static_cast<std::uint64_t>(std::max(height, 0)), options);
+  // The DCT can scale by eighths while it decodes: the smallest scale that is still at least the target's size
+  // costs least, and the area average takes it the rest of the way.
+  PictureSize decoded{width, height};
+  int factorCount = 0;
+  const tjscalingfactor* factors = tjGetScalingFactors(&factorCount);
+  for (int i = 0; factors != nullptr && i < factorCount; ++i) {
+    const tjscalingfactor factor = factors[i];
+    const PictureSize scaled{TJSCALED(width, factor), TJSCALED(height, factor)};
+    if (scaled.width >= target.width && scaled.height >= target.height && scaled.width <= decoded.width &&
+        scaled.height <= decoded.height) {
+      decoded = scaled;
+    }
+  }
+  checkSize(name, static_cast<std::uint64_t>(decoded.width), static_cast<std::uint64_t>(decoded.height),
+            options.maxPixels, decoded.width != width ? " (decoded at a smaller scale)" : "");
 
   DecodedPicture picture;
-  picture.width = width;
-  picture.height = height;
-  picture.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+  picture.width = decoded.width;
+  picture.height = decoded.height;
+  picture.rgba.resize(static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height) * 4u);
   const int rc = tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), picture.rgba.data(),
-                               width, 0, height, TJPF_RGBA, TJFLAG_ACCURATEDCT);
+                               decoded.width, 0, decoded.height, TJPF_RGBA, TJFLAG_ACCURATEDCT);
   if (rc != 0) {
     const std::string detail = tjGetErrorStr2(tj.get());
     if (tjGetErrorCode(tj.get()) == TJERR_FATAL) {
@@ -142,7 +215,10 @@ DecodedPicture PictureCodec::decodeJpeg(std::span<const std::uint8_t> bytes, con
       fail(name, "truncated JPEG data (no end-of-image marker): " + detail);
     }
   }
-  return picture;
+  if (decoded.width != target.width || decoded.height != target.height) {
+    picture = scaleDown(std::move(picture), target);
+  }
+  return applyOrientation(std::move(picture), jpegExifOrientation(bytes));
 }
 
 std::vector<std::uint8_t> PictureCodec::encodePng(int width, int height, std::span<const std::uint8_t> rgba,

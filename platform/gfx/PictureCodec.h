@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gfx/DecodeOptions.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,8 +25,13 @@ class PictureCodec {
 
   // The format announced by the first bytes.
   static Format sniff(std::span<const std::uint8_t> bytes);
-  static DecodedPicture decodePng(std::span<const std::uint8_t> bytes, const std::string& name, std::size_t maxPixels);
-  static DecodedPicture decodeJpeg(std::span<const std::uint8_t> bytes, const std::string& name, std::size_t maxPixels);
+  // The pixels of PNG bytes, scaled down as the options ask.
+  static DecodedPicture decodePng(std::span<const std::uint8_t> bytes, const std::string& name,
+                                  const DecodeOptions& options);
+  // The pixels of JPEG bytes, scaled down as the options ask and turned by the EXIF orientation, so that a photo
+  // stands as it was taken (ExifOrientation.h).
+  static DecodedPicture decodeJpeg(std::span<const std::uint8_t> bytes, const std::string& name,
+                                   const DecodeOptions& options);
   // threads: as PngEncodeOptions::threads (1 = the calling thread only, 0 = as many as the machine has).
   static std::vector<std::uint8_t> encodePng(int width, int height, std::span<const std::uint8_t> rgba,
                                              const std::string& name, int threads = 1);

@@ -214,4 +214,40 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
   return geometry;
 }
 
+float TextLayout::caretX(std::string_view text, const TextSettings& settings, const Rect& rect, std::size_t caret) {
+  if (!settings.font || !(settings.fontSize > 0.0f) || !std::isfinite(settings.fontSize)) {
+    return rect.x;
+  }
+  const Font& font = *settings.font;
+  const RichText rich = settings.richText ? RichText::parse(text) : RichText::plainText(text);
+  const std::string& plain = rich.plain;
+  std::size_t end = std::min(plain.find('\n'), plain.size());
+  if (end > 0 && plain[end - 1] == '\r') {
+    --end;
+  }
+  const float scale = settings.fontSize / static_cast<float>(font.unitsPerEm());
+  const float boldExtra = font.boldExtraAdvance(settings.style) * scale;
+  std::vector<PlacedGlyph> glyphs;
+  float before = 0.0f;
+  for (const ShapedGlyph& shaped : font.shape(plain, 0, end)) {
+    PlacedGlyph glyph;
+    glyph.advance = shaped.xAdvance * scale + boldExtra;
+    glyph.space = shaped.cluster < plain.size() && isBreakableSpace(plain[shaped.cluster]);
+    // Offsets count in the string as given; with rich text they are offsets into the plain text.
+    if (shaped.cluster < caret) {
+      before += glyph.advance;
+    }
+    glyphs.push_back(glyph);
+  }
+  const Line line = makeLine(std::move(glyphs));
+  switch (horizontalPart(settings.alignment)) {
+    case 1:
+      return rect.center().x - line.width * 0.5f + before;
+    case 2:
+      return rect.max().x - line.width + before;
+    default:
+      return rect.x + before;
+  }
+}
+
 }  // namespace letrova::gfx

@@ -49,6 +49,10 @@ class TextLayout {
  public:
   // The geometry of text laid out in rect (the text view's local space, y up).
   static TextGeometry build(std::string_view text, const TextSettings& settings, const Rect& rect);
+  // The x, in the same space, of a caret before the character at byte offset caret of the first line (an offset
+  // past the first line gives its end), placed as build places that line. Wrapping is not applied: this serves
+  // single-line input fields.
+  static float caretX(std::string_view text, const TextSettings& settings, const Rect& rect, std::size_t caret);
 };
 
 }  // namespace letrova::gfx

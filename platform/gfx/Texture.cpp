@@ -47,13 +47,20 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
 }
 
 std::shared_ptr<Texture> Texture::decode(std::span<const std::uint8_t> bytes, std::string name, std::size_t maxPixels) {
+  DecodeOptions options;
+  options.maxPixels = maxPixels;
+  return decode(bytes, std::move(name), options);
+}
+
+std::shared_ptr<Texture> Texture::decode(std::span<const std::uint8_t> bytes, std::string name,
+                                         const DecodeOptions& options) {
   DecodedPicture picture;
   switch (PictureCodec::sniff(bytes)) {
     case PictureCodec::Format::Png:
-      picture = PictureCodec::decodePng(bytes, name, maxPixels);
+      picture = PictureCodec::decodePng(bytes, name, options);
       break;
     case PictureCodec::Format::Jpeg:
-      picture = PictureCodec::decodeJpeg(bytes, name, maxPixels);
+      picture = PictureCodec::decodeJpeg(bytes, name, options);
       break;
     case PictureCodec::Format::Unknown:
       throw GfxError("picture '" + name + "': not a PNG or JPEG picture (" + std::to_string(bytes.size()) +
@@ -63,6 +70,12 @@ std::shared_ptr<Texture> Texture::decode(std::span<const std::uint8_t> bytes, st
 }
 
 std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& path, std::size_t maxPixels) {
+  DecodeOptions options;
+  options.maxPixels = maxPixels;
+  return loadFile(path, options);
+}
+
+std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& path, const DecodeOptions& options) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     throw GfxError("picture '" + path.string() + "': cannot open the file");
@@ -72,7 +85,7 @@ std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& path, st
     throw GfxError("picture '" + path.string() + "': cannot read the file");
   }
   // Decoding under the full path makes its errors name the file; the texture keeps the short name.
-  auto texture = decode(bytes, path.string(), maxPixels);
+  auto texture = decode(bytes, path.string(), options);
   texture->setName(path.filename().string());
   return texture;
 }

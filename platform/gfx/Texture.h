@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gfx/DecodeOptions.h"
 #include "platform/gfx/Rgba8.h"
 
 #include <cstddef>
@@ -21,7 +22,7 @@ class TextureSurfaceCache;
 class Texture {
  public:
   // Pictures whose header announces more pixels than this are refused unless the caller sets another limit.
-  static constexpr std::size_t kDefaultMaxDecodePixels = 64u * 1024u * 1024u;
+  static constexpr std::size_t kDefaultMaxDecodePixels = DecodeOptions::kDefaultMaxPixels;
 
   // A new texture of the given size, every pixel transparent black. Throws GfxError for a negative size.
   [[nodiscard]] static std::shared_ptr<Texture> create(int width, int height, std::string name = {});
@@ -33,10 +34,16 @@ class Texture {
   // corrupt, or announce more than maxPixels pixels (checked before any pixel memory is allocated).
   [[nodiscard]] static std::shared_ptr<Texture> decode(std::span<const std::uint8_t> bytes, std::string name,
                                                        std::size_t maxPixels = kDefaultMaxDecodePixels);
+  // The same with every decoding option: a photo scaled down on load (DecodeOptions::maxSide). JPEG photos are
+  // turned by their EXIF orientation either way.
+  [[nodiscard]] static std::shared_ptr<Texture> decode(std::span<const std::uint8_t> bytes, std::string name,
+                                                       const DecodeOptions& options);
   // Reads and decodes a picture file; the texture is named after the file name (last path segment).
   // Throws GfxError naming the path when the file cannot be read or decoded.
   [[nodiscard]] static std::shared_ptr<Texture> loadFile(const std::filesystem::path& path,
                                                          std::size_t maxPixels = kDefaultMaxDecodePixels);
+  [[nodiscard]] static std::shared_ptr<Texture> loadFile(const std::filesystem::path& path,
+                                                         const DecodeOptions& options);
 
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/scene/KeyRouter.h"
+
 namespace letrova {
 
 namespace {
@@ -21,6 +23,8 @@ App::App(AppConfig config)
       m_scene(m_registry, m_log, config.screenSize / fitScale(config.referenceSize, config.screenSize),
               fitScale(config.referenceSize, config.screenSize)) {
   m_scene.setTasks(&m_tasks);
+  // Components that follow the current touches (a pinch) read them from here.
+  m_scene.services().set<Input>(&m_input);
 }
 
 App::~App() = default;
@@ -36,7 +40,13 @@ void App::step(double dt) {
   m_changesAtFrameStart = m_scene.changeCounter();
   m_clock.advance(dt);
   m_phase = FramePhase::Input;
-  for (const Input::Event& e : m_input.beginFrame()) m_router.route(e);
+  for (const Input::Event& e : m_input.beginFrame()) {
+    if (e.kind == Input::Event::Kind::Key) {
+      routeKey(m_scene, e.key);
+    } else {
+      m_router.route(e);
+    }
+  }
   m_phase = FramePhase::BeforeFirst;
   m_scene.runBeforeFirstFrame();
   m_phase = FramePhase::Frame;

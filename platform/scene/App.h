@@ -3,7 +3,8 @@
 // The app: one scene, its registry, log, clock, frame tasks and touch input, and the frame loop.
 //
 // One frame, step(dt), on one thread, in this order:
-//   1. Input         the clock advances by dt; queued pointer events become touches and touch events
+//   1. Input         the clock advances by dt; queued pointer events become touches and touch events, queued
+//                    keys go to the key handlers (KeyRouter.h)
 //   2. BeforeFirst   beforeFirstFrame calls
 //   3. Frame         onFrame calls
 //   4. Tasks         tasks waiting for the next frame, seconds, conditions, completions
@@ -71,7 +72,8 @@ class App {
   TaskScheduler& tasks() { return m_tasks; }
   Log& log() { return m_log; }
   const Clock& clock() const { return m_clock; }
-  // Where the window or the driver feeds touches, and where components read the current ones.
+  // Where the window or the driver feeds touches and keys, and where components read the current touches (it is
+  // also the scene's Input service).
   Input& input() { return m_input; }
   // Routes the touches to components (hit testing, drag threshold).
   PointerRouter& pointerRouter() { return m_router; }

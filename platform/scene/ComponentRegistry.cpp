@@ -1,5 +1,7 @@
 #include "platform/scene/ComponentRegistry.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cxxabi.h>
 
 #include <cstdlib>

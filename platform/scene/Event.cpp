@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -35,8 +37,14 @@ void Event::fire(const std::vector<Argument>& eventArguments) const {
   for (const auto& [id, callback] : callbacks) callback();
 }
 
-Json FieldTraits<Event>::toJson(const Event& v) {
-  Json out = Json::array();
+std::string FieldTraits<Event>::toText(const Event& v) {
+  Json json;
+  toJson(v, json);
+  return jsonText(json);
+}
+
+void FieldTraits<Event>::toJson(const Event& v, Json& out) {
+  out = Json::array();
   for (const Listener& l : v.listeners()) {
     Json item = Json::object();
     Component* target = l.target.get();
@@ -47,7 +55,6 @@ Json FieldTraits<Event>::toJson(const Event& v) {
     item["passEventArguments"] = l.passEventArguments;
     out.push_back(std::move(item));
   }
-  return out;
 }
 
 Event FieldTraits<Event>::fromText(std::string_view text, const TextContext& context) {

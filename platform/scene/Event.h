@@ -68,8 +68,8 @@ class Event {
 template <>
 struct FieldTraits<Event> {
   static constexpr std::string_view kTypeName = "event";
-  static std::string toText(const Event& v) { return jsonText(toJson(v)); }
-  static Json toJson(const Event& v);
+  static std::string toText(const Event& v);
+  static void toJson(const Event& v, Json& out);
   static Event fromText(std::string_view text, const TextContext& context);
   static void remap(Event& v, const ReferenceMap& map);
 };

@@ -1,6 +1,14 @@
 #include "platform/scene/FieldInfo.h"
 
+#include <nlohmann/json.hpp>
+
 namespace letrova {
+
+Json FieldInfo::json(const Component& c) const {
+  Json out;
+  m_json(c, out);
+  return out;
+}
 
 void FieldInfo::setText(Component& c, std::string_view text, const TextContext& context) const {
   try {

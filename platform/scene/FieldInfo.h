@@ -26,7 +26,7 @@ class FieldInfo {
       f.m_referenced = std::type_index(typeid(typename Traits::Referenced));
     }
     f.m_text = [get](const Component& c) { return Traits::toText(get(c)); };
-    f.m_json = [get](const Component& c) { return Traits::toJson(get(c)); };
+    f.m_json = [get](const Component& c, Json& out) { Traits::toJson(get(c), out); };
     f.m_setText = [set](Component& c, std::string_view text, const TextContext& context) {
       set(c, Traits::fromText(text, context));
     };
@@ -49,8 +49,8 @@ class FieldInfo {
 
   // The value as text.
   std::string text(const Component& c) const { return m_text(c); }
-  // The value as JSON (for the dump).
-  Json json(const Component& c) const { return m_json(c); }
+  // The value as JSON (for the dump); the caller includes <nlohmann/json.hpp>.
+  Json json(const Component& c) const;
   // Sets the value from text; references are resolved through context. Throws SceneError naming the field.
   void setText(Component& c, std::string_view text, const TextContext& context = {}) const;
   // Copies the value from one component to another of the same type, redirecting references found in map.
@@ -81,7 +81,7 @@ class FieldInfo {
   std::type_index m_valueType;
   std::optional<std::type_index> m_referenced;
   std::function<std::string(const Component&)> m_text;
-  std::function<Json(const Component&)> m_json;
+  std::function<void(const Component&, Json&)> m_json;
   std::function<void(Component&, std::string_view, const TextContext&)> m_setText;
   std::function<void(const Component&, Component&, const ReferenceMap&)> m_copy;
   std::function<void(const Component&, void*)> m_getRaw;

@@ -1,5 +1,7 @@
 #include "platform/scene/FieldTraits.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/scene/ComponentRegistry.h"
 
 namespace letrova {
@@ -23,6 +25,31 @@ std::vector<float> floats(std::string_view text, std::size_t count, std::string_
 }
 
 }  // namespace
+
+std::string jsonText(const Json& value, int indent) {
+  return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+void setJsonString(Json& out, const std::string& value) { out = value; }
+void setJsonNull(Json& out) { out = nullptr; }
+
+void setJsonStrings(Json& out, const std::vector<std::optional<std::string>>& values) {
+  out = Json::array();
+  for (const auto& value : values) out.push_back(value ? Json(*value) : Json(nullptr));
+}
+
+void FieldTraits<std::string>::toJson(const std::string& v, Json& out) { out = v; }
+void FieldTraits<bool>::toJson(bool v, Json& out) { out = v; }
+void FieldTraits<int>::toJson(int v, Json& out) { out = v; }
+void FieldTraits<float>::toJson(float v, Json& out) { out = v; }
+void FieldTraits<Color>::toJson(const Color& v, Json& out) { out = v.toHex(); }
+void FieldTraits<Vec2>::toJson(Vec2 v, Json& out) { out = Json::array({v.x, v.y}); }
+void FieldTraits<Vec3>::toJson(Vec3 v, Json& out) { out = Json::array({v.x, v.y, v.z}); }
+
+std::string FieldTraits<std::vector<std::string>>::toText(const std::vector<std::string>& v) {
+  return jsonText(Json(v));
+}
+void FieldTraits<std::vector<std::string>>::toJson(const std::vector<std::string>& v, Json& out) { out = Json(v); }
 
 std::string componentTypeName(const std::type_info& type, const ComponentRegistry* registry) {
   if (registry) {
@@ -71,10 +98,9 @@ std::string FieldTraits<std::vector<Color>>::toText(const std::vector<Color>& v)
   return out;
 }
 
-Json FieldTraits<std::vector<Color>>::toJson(const std::vector<Color>& v) {
-  Json out = Json::array();
+void FieldTraits<std::vector<Color>>::toJson(const std::vector<Color>& v, Json& out) {
+  out = Json::array();
   for (const Color& c : v) out.push_back(c.toHex());
-  return out;
 }
 
 std::vector<Color> FieldTraits<std::vector<Color>>::fromText(std::string_view text, const TextContext&) {

@@ -22,16 +22,21 @@
 //
 // Reading a reference from text needs a resolver from path to node (TextContext); a component reference takes
 // the first component of type T on that node. Written paths are full paths from the scene root.
+//
+// JSON is only forward-declared here (nlohmann/json_fwd.hpp): every component's registration includes this header,
+// and the JSON library's full header would cost each of them seconds of compiling. toJson writes into a value the
+// caller holds; the few sources that build or read JSON include <nlohmann/json.hpp> themselves.
 
 #include <concepts>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/geometry/Color.h"
 #include "platform/geometry/Geometry.h"
@@ -49,9 +54,13 @@ using Json = nlohmann::ordered_json;
 
 // JSON text of a value. Texts from outside may hold bytes that are not UTF-8; they come out as U+FFFD instead of
 // making the whole dump fail.
-inline std::string jsonText(const Json& value, int indent = -1) {
-  return value.dump(indent, ' ', false, Json::error_handler_t::replace);
-}
+std::string jsonText(const Json& value, int indent = -1);
+
+// Writers of JSON values for the toJson of traits defined in headers.
+void setJsonString(Json& out, const std::string& value);
+void setJsonNull(Json& out);
+// An array of strings, null where an entry has none.
+void setJsonStrings(Json& out, const std::vector<std::optional<std::string>>& values);
 
 // What reading a field from text may need: how to find a node by path (the screen loader resolves paths its own
 // way), and the registry, to name component types in messages and to find listener targets by type name.
@@ -80,7 +89,7 @@ template <>
 struct FieldTraits<std::string> {
   static constexpr std::string_view kTypeName = "string";
   static std::string toText(const std::string& v) { return v; }
-  static Json toJson(const std::string& v) { return v; }
+  static void toJson(const std::string& v, Json& out);
   static std::string fromText(std::string_view text, const TextContext&) { return std::string(text); }
   static void remap(std::string&, const ReferenceMap&) {}
 };
@@ -89,7 +98,7 @@ template <>
 struct FieldTraits<bool> {
   static constexpr std::string_view kTypeName = "bool";
   static std::string toText(bool v) { return v ? "true" : "false"; }
-  static Json toJson(bool v) { return v; }
+  static void toJson(bool v, Json& out);
   static bool fromText(std::string_view text, const TextContext&);
   static void remap(bool&, const ReferenceMap&) {}
 };
@@ -98,7 +107,7 @@ template <>
 struct FieldTraits<int> {
   static constexpr std::string_view kTypeName = "int";
   static std::string toText(int v) { return std::to_string(v); }
-  static Json toJson(int v) { return v; }
+  static void toJson(int v, Json& out);
   static int fromText(std::string_view text, const TextContext&);
   static void remap(int&, const ReferenceMap&) {}
 };
@@ -107,7 +116,7 @@ template <>
 struct FieldTraits<float> {
   static constexpr std::string_view kTypeName = "float";
   static std::string toText(float v) { return formatFloat(v); }
-  static Json toJson(float v) { return v; }
+  static void toJson(float v, Json& out);
   static float fromText(std::string_view text, const TextContext&);
   static void remap(float&, const ReferenceMap&) {}
 };
@@ -116,7 +125,7 @@ template <>
 struct FieldTraits<Color> {
   static constexpr std::string_view kTypeName = "color";
   static std::string toText(const Color& v) { return v.toHex(); }
-  static Json toJson(const Color& v) { return v.toHex(); }
+  static void toJson(const Color& v, Json& out);
   static Color fromText(std::string_view text, const TextContext&);
   static void remap(Color&, const ReferenceMap&) {}
 };
@@ -125,7 +134,7 @@ template <>
 struct FieldTraits<std::vector<Color>> {
   static constexpr std::string_view kTypeName = "color[]";
   static std::string toText(const std::vector<Color>& v);
-  static Json toJson(const std::vector<Color>& v);
+  static void toJson(const std::vector<Color>& v, Json& out);
   static std::vector<Color> fromText(std::string_view text, const TextContext&);
   static void remap(std::vector<Color>&, const ReferenceMap&) {}
 };
@@ -134,7 +143,7 @@ template <>
 struct FieldTraits<Vec2> {
   static constexpr std::string_view kTypeName = "vec2";
   static std::string toText(Vec2 v) { return formatFloat(v.x) + "," + formatFloat(v.y); }
-  static Json toJson(Vec2 v) { return Json::array({v.x, v.y}); }
+  static void toJson(Vec2 v, Json& out);
   static Vec2 fromText(std::string_view text, const TextContext&);
   static void remap(Vec2&, const ReferenceMap&) {}
 };
@@ -143,7 +152,7 @@ template <>
 struct FieldTraits<Vec3> {
   static constexpr std::string_view kTypeName = "vec3";
   static std::string toText(Vec3 v) { return formatFloat(v.x) + "," + formatFloat(v.y) + "," + formatFloat(v.z); }
-  static Json toJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+  static void toJson(Vec3 v, Json& out);
   static Vec3 fromText(std::string_view text, const TextContext&);
   static void remap(Vec3&, const ReferenceMap&) {}
 };
@@ -151,8 +160,8 @@ struct FieldTraits<Vec3> {
 template <>
 struct FieldTraits<std::vector<std::string>> {
   static constexpr std::string_view kTypeName = "string[]";
-  static std::string toText(const std::vector<std::string>& v) { return jsonText(toJson(v)); }
-  static Json toJson(const std::vector<std::string>& v) { return Json(v); }
+  static std::string toText(const std::vector<std::string>& v);
+  static void toJson(const std::vector<std::string>& v, Json& out);
   static std::vector<std::string> fromText(std::string_view text, const TextContext&);
   static void remap(std::vector<std::string>&, const ReferenceMap&) {}
 };
@@ -167,7 +176,13 @@ struct ReferenceTraits {
       return v ? v->node().path() : std::string();
     }
   }
-  static Json toJson(const Ref<T>& v) { return v ? Json(toText(v)) : Json(nullptr); }
+  static void toJson(const Ref<T>& v, Json& out) {
+    if (v) {
+      setJsonString(out, toText(v));
+    } else {
+      setJsonNull(out);
+    }
+  }
   static Ref<T> fromText(std::string_view text, const TextContext& context) {
     text = trimSpaces(text);
     if (text.empty()) return {};
@@ -215,10 +230,10 @@ struct FieldTraits<std::vector<Ref<T>>> {
     }
     return out;
   }
-  static Json toJson(const std::vector<Ref<T>>& v) {
-    Json out = Json::array();
-    for (const auto& r : v) out.push_back(ReferenceTraits<T>::toJson(r));
-    return out;
+  static void toJson(const std::vector<Ref<T>>& v, Json& out) {
+    std::vector<std::optional<std::string>> paths;
+    for (const auto& r : v) paths.push_back(r ? std::optional(ReferenceTraits<T>::toText(r)) : std::nullopt);
+    setJsonStrings(out, paths);
   }
   static std::vector<Ref<T>> fromText(std::string_view text, const TextContext& context) {
     std::vector<Ref<T>> out;

@@ -54,6 +54,7 @@ std::vector<Input::Event> Input::beginFrame() {
         if (t) t->phase = TouchPhase::Cancelled;
         break;
       case Event::Kind::Scroll:
+      case Event::Kind::Key:
         break;
     }
   }

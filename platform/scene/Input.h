@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/geometry/Geometry.h"
+#include "platform/scene/Key.h"
 #include "platform/scene/Touch.h"
 
 namespace letrova {
@@ -18,11 +19,13 @@ class Input {
  public:
   // One fed event.
   struct Event {
-    enum class Kind { Down, Move, Up, Cancel, Scroll };
+    enum class Kind { Down, Move, Up, Cancel, Scroll, Key };
     Kind kind;
     int pointerId;
     Vec2 position;
     Vec2 scrollDelta;
+    // Key events: the key pressed.
+    Key key = Key::Enter;
   };
 
   // ---- Feeding (window, driver) ----
@@ -41,6 +44,8 @@ class Input {
   // The scroll wheel turns over a position.
   void scroll(Vec2 position, Vec2 delta) { m_queue.push_back({Event::Kind::Scroll, 0, position, delta}); }
   void scroll(float x, float y, float delta) { scroll(Vec2{x, y}, Vec2{0, delta}); }
+  // A key that no input field took was pressed (it goes to the key handlers, KeyHandler.h).
+  void keyDown(Key key) { m_queue.push_back({Event::Kind::Key, 0, {}, {}, key}); }
 
   // Bottom-left pixels from top-left window pixels.
   static Vec2 fromTopLeft(Vec2 topLeft, float screenHeight) { return {topLeft.x, screenHeight - topLeft.y}; }

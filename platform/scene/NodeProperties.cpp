@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/scene/Node.h"
 
 namespace letrova {
@@ -11,7 +13,7 @@ namespace {
 struct Property {
   std::string_view name;
   std::function<std::string(const Node&)> text;
-  std::function<Json(const Node&)> json;
+  std::function<void(const Node&, Json&)> json;
   std::function<void(Node&, std::string_view)> set;
 };
 
@@ -19,7 +21,7 @@ template <class V>
 Property property(std::string_view name, V (Node::*get)() const, void (Node::*set)(V)) {
   using Traits = FieldTraits<V>;
   return {name, [get](const Node& n) { return Traits::toText((n.*get)()); },
-          [get](const Node& n) { return Traits::toJson((n.*get)()); },
+          [get](const Node& n, Json& out) { Traits::toJson((n.*get)(), out); },
           [set](Node& n, std::string_view text) { (n.*set)(Traits::fromText(text, TextContext{})); }};
 }
 
@@ -70,7 +72,7 @@ std::string nodePropertyText(const Node& node, std::string_view name) { return r
 Json nodePropertiesJson(const Node& node) {
   Json out = Json::object();
   out["name"] = node.name();
-  for (const Property& p : properties()) out[std::string(p.name)] = p.json(node);
+  for (const Property& p : properties()) p.json(node, out[std::string(p.name)]);
   const Rect r = node.rect();
   out["rect"] = Json::array({r.x, r.y, r.width, r.height});
   Json corners = Json::array();

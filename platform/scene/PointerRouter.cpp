@@ -101,6 +101,9 @@ void PointerRouter::route(const Input::Event& event) {
     case Kind::Scroll:
       scroll(event);
       break;
+    case Kind::Key:
+      // Keys are not the pointer's: the App hands them to the key handlers (KeyRouter.h).
+      break;
   }
 }
 

@@ -23,7 +23,13 @@ template <>
 struct FieldTraits<gfx::TexturePtr> {
   static constexpr std::string_view kTypeName = "texture";
   static std::string toText(const gfx::TexturePtr& v) { return v ? v->name() : std::string(); }
-  static Json toJson(const gfx::TexturePtr& v) { return v ? Json(v->name()) : Json(nullptr); }
+  static void toJson(const gfx::TexturePtr& v, Json& out) {
+    if (v) {
+      setJsonString(out, v->name());
+    } else {
+      setJsonNull(out);
+    }
+  }
   static gfx::TexturePtr fromText(std::string_view text, const TextContext&) {
     return ViewAssets::texture(trimSpaces(text));
   }
@@ -34,7 +40,13 @@ template <>
 struct FieldTraits<gfx::FontPtr> {
   static constexpr std::string_view kTypeName = "font";
   static std::string toText(const gfx::FontPtr& v) { return v ? v->name() : std::string(); }
-  static Json toJson(const gfx::FontPtr& v) { return v ? Json(v->name()) : Json(nullptr); }
+  static void toJson(const gfx::FontPtr& v, Json& out) {
+    if (v) {
+      setJsonString(out, v->name());
+    } else {
+      setJsonNull(out);
+    }
+  }
   // "" keeps the view on the default font (a null font).
   static gfx::FontPtr fromText(std::string_view text, const TextContext&) {
     text = trimSpaces(text);

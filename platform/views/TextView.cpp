@@ -138,6 +138,24 @@ std::optional<gfx::TextAlignment> TextView::alignmentFromName(std::string_view n
 
 // ---- Geometry ----
 
+gfx::TextSettings TextView::layoutSettings() const {
+  gfx::TextSettings settings;
+  settings.font = m_font ? m_font : ViewAssets::defaultFont();
+  settings.fontSize = static_cast<float>(m_fontSize);
+  settings.style = static_cast<gfx::FontStyle>(m_fontStyle);
+  settings.alignment = m_alignment;
+  settings.lineSpacing = m_lineSpacing;
+  settings.color = Color::white();
+  settings.richText = m_richText;
+  settings.wrap = m_wrap;
+  return settings;
+}
+
+float TextView::caretOffset(std::size_t caret) const {
+  const Rect rect = node().rect();
+  return gfx::TextLayout::caretX(m_text, layoutSettings(), rect, caret) - rect.x;
+}
+
 bool TextView::geometryDirty() const {
   if (m_layoutDirty || m_verticesDirty) return true;
   return node().rect() != m_layoutRect || scaleMoved(m_rasterScale, rasterScaleOf(node().worldTransform()));
@@ -149,15 +167,7 @@ void TextView::updateGeometry() {
   if (rect != m_layoutRect || scaleMoved(m_rasterScale, scale)) m_layoutDirty = true;
 
   if (m_layoutDirty) {
-    gfx::TextSettings settings;
-    settings.font = m_font ? m_font : ViewAssets::defaultFont();
-    settings.fontSize = static_cast<float>(m_fontSize);
-    settings.style = static_cast<gfx::FontStyle>(m_fontStyle);
-    settings.alignment = m_alignment;
-    settings.lineSpacing = m_lineSpacing;
-    settings.color = Color::white();
-    settings.richText = m_richText;
-    settings.wrap = m_wrap;
+    gfx::TextSettings settings = layoutSettings();
     // A node collapsed to nothing keeps its last scale; its text is not visible anyway.
     settings.rasterScale = scale > 0.0f ? scale : (m_rasterScale > 0.0f ? m_rasterScale : 1.0f);
     m_layout = gfx::TextLayout::build(m_text, settings, rect);

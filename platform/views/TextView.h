@@ -65,6 +65,9 @@ class TextView : public Graphic {
   // The size the text needs: the widest line and the height of the block of lines, in canvas units.
   float preferredWidth();
   float preferredHeight();
+  // The distance from the rect's left edge to a caret before the character at byte offset caret of the first
+  // line, in canvas units (input fields place their caret with it).
+  float caretOffset(std::size_t caret) const;
   // How many times the text was laid out and how many times its vertices were rebuilt (for tests and benchmarks).
   int layoutCount() const { return m_layoutCount; }
   int vertexBuildCount() const { return m_vertexBuildCount; }
@@ -84,6 +87,8 @@ class TextView : public Graphic {
   void colorChanged() override { setVerticesDirty(); }
 
  private:
+  // The layout settings of the view's own fields (white, raster scale 1).
+  gfx::TextSettings layoutSettings() const;
   // The shadow of an enabled drop-shadow effect on this node, if any.
   std::optional<gfx::DropShadow> dropShadow() const;
   void relayout();

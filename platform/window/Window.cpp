@@ -11,6 +11,7 @@
 #include "platform/device/DesktopScreenSleepService.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/App.h"
+#include "platform/window/Letterbox.h"
 #include "platform/window/WindowError.h"
 #include "platform/window/WindowInput.h"
 
@@ -74,11 +75,15 @@ Window::~Window() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-Vec2 Window::screenPixels() const {
+Vec2 Window::drawablePixels() const {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) SDL_GetWindowSize(m_window, &w, &h);
   return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
 }
+
+Rect Window::screenRect() const { return letterbox(drawablePixels(), m_options.imageShape); }
+
+Vec2 Window::screenPixels() const { return screenRect().size(); }
 
 Vec2 Window::windowPoints() const {
   int w = 0, h = 0;
@@ -125,13 +130,16 @@ void Window::upload(const Renderer& renderer) {
 void Window::present() {
   SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
   SDL_RenderClear(m_renderer);
-  if (m_texture) SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+  const Rect shown = screenRect();
+  const SDL_Rect target{static_cast<int>(shown.x), static_cast<int>(shown.y), static_cast<int>(shown.width),
+                        static_cast<int>(shown.height)};
+  if (m_texture) SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
 }
 
 gfx::TexturePtr Window::readPresented() {
   // The back buffer is undefined after a present: draw the shown picture again and read that.
   present();
-  const Vec2 size = screenPixels();
+  const Vec2 size = drawablePixels();
   const int w = static_cast<int>(size.x);
   const int h = static_cast<int>(size.y);
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
@@ -190,13 +198,13 @@ void Window::run(App& app, Renderer& renderer, WindowServices services) {
   std::uint64_t shownFrame = renderer.frameCount();
   while (!m_closeRequested) {
     const double frameStart = secondsNow();
-    input.setSizes(windowPoints(), screenPixels());
+    input.setSizes(windowPoints(), drawablePixels(), screenRect());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) m_closeRequested = true;
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         app.setScreenSize(screenPixels());
-        input.setSizes(windowPoints(), screenPixels());
+        input.setSizes(windowPoints(), drawablePixels(), screenRect());
       }
       // The window system dropped what the window showed: show the last picture again.
       if (event.type == SDL_WINDOWEVENT &&

@@ -2,9 +2,10 @@
 
 // The desktop front end: an SDL2 window that shows the screen image and feeds the app its input (WindowInput.h).
 //
-// The screen image follows the window: it is always as large as the window's drawable area in pixels, and a
-// resized window gives the app a new screen size (App::setScreenSize), so the reference canvas is scaled to it as
-// the app's screen mapping says. Each frame period of run():
+// The screen image follows the window and keeps the shape of the reference canvas: it is the largest rect of that
+// shape in the window's drawable area, centred, with black bars beside it (or above and below) in a window of
+// another shape (Letterbox.h). A resized window gives the app a new screen size (App::setScreenSize), so the
+// canvas is scaled to it, and touches are mapped through the same rect. Each frame period of run():
 //   1. SDL events become input (touches, scrolls, keys to the focused input field, low memory);
 //   2. when the app needs a frame (App::needsFrame), app.step(dt) with dt the real time since the previous frame (at
 //      most a quarter second while frames run back to back; the whole idle span after a sleep, since nothing ran),
@@ -41,6 +42,8 @@ struct WindowOptions {
   // The window's size in points (a portrait phone at half size by default).
   int width = 540;
   int height = 960;
+  // The shape the screen image keeps (the reference canvas); a zero side lets the image fill the window.
+  Vec2 imageShape{1080.0f, 1920.0f};
   bool resizable = true;
   // run() returns after this many frame periods, each one frame run or slept through (0: when the window is closed).
   // With a limit, an idle period sleeps one frame's time at most, so --frames 60 keeps the window about a second.
@@ -69,7 +72,11 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // The drawable area in pixels: the size of the screen image.
+  // The window's drawable area in pixels.
+  Vec2 drawablePixels() const;
+  // Where the screen image is shown in the drawable area (pixels, origin top-left).
+  Rect screenRect() const;
+  // The size of the screen image in pixels (the size of screenRect()).
   Vec2 screenPixels() const;
   // The window's size in points.
   Vec2 windowPoints() const;
@@ -89,7 +96,8 @@ class Window {
   // screen image into the window included) are logged by the app and the loop goes on.
   void run(App& app, Renderer& renderer, WindowServices services = {});
 
-  // What the window shows now, read back from its renderer as an opaque texture of screenPixels().
+  // What the window shows now, bars included, read back from its renderer as an opaque texture of
+  // drawablePixels().
   gfx::TexturePtr readPresented();
 
  private:

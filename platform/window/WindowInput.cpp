@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/controls/InputField.h"
@@ -16,19 +17,24 @@ namespace letrova {
 
 WindowInput::WindowInput(Input& input, LowMemoryNotifier* lowMemory) : m_input(input), m_lowMemory(lowMemory) {}
 
-void WindowInput::setSizes(Vec2 windowPoints, Vec2 screenPixels) {
+void WindowInput::setSizes(Vec2 windowPoints, Vec2 drawablePixels, Rect imageRect) {
   m_windowPoints = {std::max(windowPoints.x, 1.0f), std::max(windowPoints.y, 1.0f)};
-  m_screenPixels = {std::max(screenPixels.x, 1.0f), std::max(screenPixels.y, 1.0f)};
+  m_drawablePixels = {std::max(drawablePixels.x, 1.0f), std::max(drawablePixels.y, 1.0f)};
+  m_imageRect = imageRect;
+  m_imageRect.width = std::max(m_imageRect.width, 1.0f);
+  m_imageRect.height = std::max(m_imageRect.height, 1.0f);
+}
+
+Vec2 WindowInput::imagePoint(Vec2 drawable) const {
+  return Input::fromTopLeft({drawable.x - m_imageRect.x, drawable.y - m_imageRect.y}, m_imageRect.height);
 }
 
 Vec2 WindowInput::toScreen(float windowX, float windowY) const {
-  const float x = windowX * m_screenPixels.x / m_windowPoints.x;
-  const float y = windowY * m_screenPixels.y / m_windowPoints.y;
-  return Input::fromTopLeft({x, y}, m_screenPixels.y);
+  return imagePoint({windowX * m_drawablePixels.x / m_windowPoints.x, windowY * m_drawablePixels.y / m_windowPoints.y});
 }
 
 Vec2 WindowInput::fingerToScreen(float normalizedX, float normalizedY) const {
-  return Input::fromTopLeft({normalizedX * m_screenPixels.x, normalizedY * m_screenPixels.y}, m_screenPixels.y);
+  return imagePoint({normalizedX * m_drawablePixels.x, normalizedY * m_drawablePixels.y});
 }
 
 int WindowInput::fingerFor(SDL_FingerID id, bool create) {
@@ -176,37 +182,43 @@ void WindowInput::key(const SDL_KeyboardEvent& key) {
     return;
   }
   if (key.type != SDL_KEYDOWN) return;
-  InputField* field = InputField::focused();
-  if (!field) return;
+  if (code == SDLK_v && (key.keysym.mod & KMOD_CTRL) != 0) {
+    InputField* field = InputField::focused();
+    if (field && SDL_HasClipboardText()) {
+      char* text = SDL_GetClipboardText();
+      if (text) {
+        field->insertText(text);
+        SDL_free(text);
+      }
+    }
+    return;
+  }
+  std::optional<Key> pressed;
   switch (code) {
     case SDLK_BACKSPACE:
-      field->backspace();
+      pressed = Key::Backspace;
       break;
     case SDLK_DELETE:
-      field->deleteForward();
+      pressed = Key::Delete;
       break;
     case SDLK_LEFT:
-      field->moveCaret(-1);
+      pressed = Key::Left;
       break;
     case SDLK_RIGHT:
-      field->moveCaret(1);
+      pressed = Key::Right;
       break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      field->submit();
+      pressed = Key::Enter;
       break;
-    case SDLK_v:
-      if ((key.keysym.mod & KMOD_CTRL) != 0 && SDL_HasClipboardText()) {
-        char* text = SDL_GetClipboardText();
-        if (text) {
-          field->insertText(text);
-          SDL_free(text);
-        }
-      }
+    case SDLK_ESCAPE:
+      pressed = Key::Escape;
       break;
     default:
-      break;
+      return;
   }
+  // The focused field edits with the key; a key it does not take is the screens' (a shortcut).
+  if (!InputField::pressKeyOnFocused(*pressed)) m_input.keyDown(*pressed);
 }
 
 }  // namespace letrova

@@ -15,14 +15,17 @@
 // |                                    | together (towards the user) by kPinchStep; they lift when Ctrl is     |
 // |                                    | released or the wheel rests for kPinchIdleSeconds                     |
 // | text input                         | InputField::insertText on the focused field                          |
-// | Backspace, Delete, Left, Right     | backspace, deleteForward, moveCaret(-1 / +1)                         |
-// | Enter (and keypad Enter)           | submit                                                               |
+// | Backspace, Delete, Left, Right     | backspace, deleteForward, moveCaret(-1 / +1) on the focused field    |
+// | Enter (and keypad Enter)           | submit on the focused field                                          |
+// | those keys with no field focused,  | Input::keyDown: the key handlers of the screens (KeyHandler.h), e.g. |
+// | and Escape always                  | Delete removes the selected layer, Escape closes a popup             |
 // | Ctrl+V                             | the clipboard's text inserted                                        |
 // | low memory (SDL_APP_LOWMEMORY)     | the low-memory notifier's handlers                                   |
 //
 // Touches that SDL synthesises from the mouse, and mouse events it synthesises from touches, are ignored, so each
-// contact counts once. Positions are converted from window points (top-left origin) to screen-image pixels with the
-// origin at the bottom left.
+// contact counts once. Positions are converted from window points (top-left origin) to pixels of the drawable area,
+// then into the screen image where the window shows it (its letterbox rect), with the origin at the image's bottom
+// left; a point on a bar lies outside the image and touches nothing.
 
 #include <cstdint>
 #include <map>
@@ -48,8 +51,13 @@ class WindowInput {
   // input receives the pointer events; lowMemory (optional) hears SDL_APP_LOWMEMORY.
   explicit WindowInput(Input& input, LowMemoryNotifier* lowMemory = nullptr);
 
-  // The window's size in points and the screen image's in pixels (they differ on high-density displays).
-  void setSizes(Vec2 windowPoints, Vec2 screenPixels);
+  // The window's size in points and its drawable area in pixels (they differ on high-density displays), and where
+  // the screen image is shown in that area (pixels, origin top-left).
+  void setSizes(Vec2 windowPoints, Vec2 drawablePixels, Rect imageRect);
+  // The same for an image that fills the drawable area.
+  void setSizes(Vec2 windowPoints, Vec2 drawablePixels) {
+    setSizes(windowPoints, drawablePixels, {0.0f, 0.0f, drawablePixels.x, drawablePixels.y});
+  }
 
   // Handles one event at the given time (seconds, any steady clock).
   void handle(const SDL_Event& event, double now);
@@ -71,6 +79,8 @@ class WindowInput {
     double lastWheel = 0.0;
   };
 
+  // Screen-image pixels (origin bottom-left) of a point of the drawable area (pixels, origin top-left).
+  Vec2 imagePoint(Vec2 drawable) const;
   Vec2 toScreen(float windowX, float windowY) const;
   Vec2 fingerToScreen(float normalizedX, float normalizedY) const;
   void wheel(const SDL_MouseWheelEvent& wheel, double now);
@@ -82,7 +92,8 @@ class WindowInput {
   Input& m_input;
   LowMemoryNotifier* m_lowMemory;
   Vec2 m_windowPoints{1.0f, 1.0f};
-  Vec2 m_screenPixels{1.0f, 1.0f};
+  Vec2 m_drawablePixels{1.0f, 1.0f};
+  Rect m_imageRect{0.0f, 0.0f, 1.0f, 1.0f};
   Vec2 m_pointer;
   bool m_mouseDown = false;
   bool m_ctrl = false;

@@ -1,5 +1,6 @@
-// The editor driven on the real screens by tests/app/scripts/editing.txt: typing two texts, the three colour
-// styles, reordering in the layer panel and deleting a layer, checked in the dumps and the shots it writes.
+// The editor driven on the real screens by the scripts in tests/app/scripts, checked in the dumps and the shots
+// they write: editing.txt types two texts, applies the three colour styles, reorders in the layer panel and
+// deletes a layer; layers.txt moves, pinches and turns layers by hand and uses the keyboard.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -24,7 +25,9 @@ class EditingScenarioTest : public ::testing::Test {
   EditingScenarioTest() {
     std::string pattern = (fs::temp_directory_path() / "letrova-editing-XXXXXX").string();
     folder = ::mkdtemp(pattern.data());
-    fs::copy_file(fs::path(LETROVA_SOURCE_DIR) / "tests/app/scripts/editing.txt", folder / "editing.txt");
+    for (const char* script : {"editing.txt", "layers.txt"}) {
+      fs::copy_file(fs::path(LETROVA_SOURCE_DIR) / "tests/app/scripts" / script, folder / script);
+    }
     fs::create_directories(folder / "out");
   }
   ~EditingScenarioTest() override { fs::remove_all(folder); }
@@ -101,7 +104,43 @@ TEST_F(EditingScenarioTest, TypeColourReorderAndDeleteOnTheRealScreens) {
   ASSERT_EQ(picture->height(), 1920);
   EXPECT_EQ(picture->getPixel(300, 40), (gfx::Rgba8{0x23, 0x24, 0x2D, 0xFF}));   // the top bar
   EXPECT_EQ(picture->getPixel(540, 520), (gfx::Rgba8{0xFF, 0xFF, 0xFF, 0xFF}));  // the empty canvas
-  EXPECT_EQ(picture->getPixel(300, 830), (gfx::Rgba8{0x4F, 0x8C, 0xFF, 0xFF}));  // the selection frame
+  // The selection frame's top edge, where the dump puts it (world y counts from the bottom).
+  const Json& top = child(child(child(final, "Liam"), "Handles"), "Top")["rect"]["world"];
+  const int frameX = static_cast<int>(top["x"].get<double>() + top["width"].get<double>() / 2);
+  const int frameY = 1920 - static_cast<int>(top["y"].get<double>() + top["height"].get<double>() / 2) - 1;
+  EXPECT_EQ(picture->getPixel(frameX, frameY), (gfx::Rgba8{0x4F, 0x8C, 0xFF, 0xFF}));
+}
+
+TEST_F(EditingScenarioTest, TextsDraggedApartPinchedAndTurnedOnTheRealScreens) {
+  const test::ProcessResult r = test::runLetrova({"--headless", "--script", "layers.txt"}, folder);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+
+  const Json layers = dump("layers.json");
+  ASSERT_EQ(childNames(layers), (std::vector<std::string>{"base", "Sophia", "Liam"}))
+      << "both texts typed and confirmed with Enter";
+  const Json& sophia = child(layers, "Sophia")["rect"];
+  const Json& liam = child(layers, "Liam")["rect"];
+  // Dragged 300 pixels up and down on the 1080 x 1920 screen (one pixel a canvas unit).
+  EXPECT_NEAR(sophia["anchoredPosition"][1].get<double>(), 300.0, 1e-3);
+  EXPECT_NEAR(liam["anchoredPosition"][1].get<double>(), -300.0, 1e-3);
+  EXPECT_NEAR(liam["anchoredPosition"][0].get<double>(), 0.0, 1e-3) << "the pinch's two fingers did not move it";
+  // Liam pinched to 1.6 times its size; Sophia turned 30 degrees counterclockwise by 60 pixels of its handle.
+  EXPECT_NEAR(liam["localScale"][0].get<double>(), 1.6, 1e-3);
+  EXPECT_NEAR(liam["localScale"][1].get<double>(), 1.6, 1e-3);
+  EXPECT_NEAR(sophia["localEulerAngles"][2].get<double>(), 30.0, 1e-3);
+  EXPECT_NEAR(sophia["localScale"][0].get<double>(), 1.0, 1e-6);
+  EXPECT_NEAR(liam["localEulerAngles"][2].get<double>(), 0.0, 1e-6);
+  EXPECT_NEAR(sophia["anchoredPosition"][0].get<double>(), 0.0, 1e-3) << "the handle drag did not move it";
+  EXPECT_EQ(fields(child(child(layers, "Sophia"), "Handles"), "CanvasGroup")["alpha"], 1.0) << "tapped: selected";
+  EXPECT_EQ(fields(child(child(layers, "Liam"), "Handles"), "CanvasGroup")["alpha"], 0.0);
+
+  // Escape closed the colour panel, Delete removed the selected text.
+  EXPECT_EQ(childNames(dump("deleted.json")), (std::vector<std::string>{"base", "Liam"}));
+  const auto picture = shot("deleted.png");
+  EXPECT_EQ(picture->getPixel(540, 1600), (gfx::Rgba8{0x15, 0x16, 0x1C, 0xFF}))
+      << "the screen, no colour panel over it";
+  EXPECT_EQ(picture->getPixel(540, 1900), (gfx::Rgba8{0x23, 0x24, 0x2D, 0xFF})) << "the tool bar";
+  EXPECT_EQ(picture->getPixel(540, 650), (gfx::Rgba8{0xFF, 0xFF, 0xFF, 0xFF})) << "where Sophia was";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/gfx/Texture.h"
@@ -54,6 +55,10 @@ class ColorStyleTest : public EditorScene {
 
 TEST_F(ColorStyleTest, PerLetterColoursCycleOverEveryViewAndHideThePattern) {
   showPattern();
+  std::vector<float> alphaBefore;
+  for (std::size_t j = 0; j < edit(layer).editText.size(); ++j) alphaBefore.push_back(view(layer, j).color().a);
+  ASSERT_TRUE(std::find(alphaBefore.begin(), alphaBefore.end(), 0.0f) != alphaBefore.end())
+      << "the prototype keeps a transparent copy (the glow)";
   colors().resetSeperateTextColor({kRed, kGreen, kBlue});
   const std::string tagged =
       "<color=#FF0000FF>A</color><color=#00FF00FF>B</color><color=#0000FFFF>C</color>"
@@ -62,7 +67,8 @@ TEST_F(ColorStyleTest, PerLetterColoursCycleOverEveryViewAndHideThePattern) {
   for (std::size_t j = 0; j < edit(layer).editText.size(); ++j) {
     TextView& v = view(layer, j);
     EXPECT_EQ(v.text(), tagged) << j;
-    EXPECT_EQ(v.color(), Color::white()) << j;  // the transparent view too
+    // White under the letters' colours at the view's own opacity: the transparent copy stays out of sight.
+    EXPECT_EQ(v.color(), (Color{1.0f, 1.0f, 1.0f, alphaBefore[j]})) << j;
     EXPECT_FALSE(v.node().getComponent<SoftMask>()->enabled()) << j;
     if (GradientEffect* g = gradientOf(v)) {
       EXPECT_TRUE(isWhite(*g)) << j;

@@ -154,5 +154,52 @@ TEST_F(InputFieldTest, HiddenOrUninteractableFieldsLoseOrRefuseFocus) {
   EXPECT_EQ(InputField::focused(), nullptr);
 }
 
+TEST_F(InputFieldTest, AFieldShownReadyForTypingSubmitsOnEnterAndShowsItsCaret) {
+  Node& popup = scene.root().createChild("popup");
+  InputField& f = makeField("f");
+  f.node().setParent(popup);
+  f.focusWhenShown = true;
+  f.onSubmit.addListener(passTo("note"));
+  TextView& view = box(f.node(), "text", {0, 0}, {280, 50}).addComponent<TextView>();
+  view.setAlignmentName("MiddleLeft");
+  view.setFontSize(40);
+  f.textView = view;
+  Node& caret = view.node().createChild("caret");
+  caret.setAnchorMin({0.0f, 0.5f});
+  caret.setAnchorMax({0.0f, 0.5f});
+  f.caret = caret;
+  popup.setActive(false);
+  app.step();
+  EXPECT_FALSE(caret.activeSelf()) << "no caret without the focus";
+
+  popup.setActive(true);
+  ASSERT_TRUE(f.isFocused()) << "shown, the field has the focus: typing needs no tap first";
+  EXPECT_TRUE(caret.activeSelf());
+  EXPECT_FLOAT_EQ(caret.anchoredPosition().x, 0.0f) << "an empty left-aligned text: the caret at the left edge";
+
+  ASSERT_TRUE(InputField::pressKeyOnFocused(Key::Backspace)) << "the field takes its editing keys";
+  f.insertText("Mia");
+  app.step();
+  const float atEnd = caret.anchoredPosition().x;
+  EXPECT_GT(atEnd, 40.0f) << "three letters of 40 units stand between the edge and the caret";
+  EXPECT_LT(atEnd, 120.0f);
+  EXPECT_TRUE(InputField::pressKeyOnFocused(Key::Left));
+  app.step();
+  EXPECT_GT(caret.anchoredPosition().x, 0.0f);
+  EXPECT_LT(caret.anchoredPosition().x, atEnd) << "the caret follows Left";
+
+  EXPECT_FALSE(InputField::pressKeyOnFocused(Key::Escape)) << "Escape is not an editing key: the screens hear it";
+  EXPECT_TRUE(f.isFocused());
+  calls->take();
+  EXPECT_TRUE(InputField::pressKeyOnFocused(Key::Enter));
+  EXPECT_EQ(calls->take(), (Calls{"Mia", "end:Mia"})) << "Enter submits, then the edit ends";
+  EXPECT_FALSE(caret.activeSelf());
+  EXPECT_FALSE(InputField::pressKeyOnFocused(Key::Enter)) << "no field has the focus any more";
+
+  popup.setActive(false);
+  popup.setActive(true);
+  EXPECT_TRUE(f.isFocused()) << "shown again, it takes the focus again";
+}
+
 }  // namespace
 }  // namespace letrova

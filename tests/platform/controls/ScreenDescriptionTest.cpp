@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/controls/InputField.h"
 #include "platform/controls/ScrollView.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"

@@ -1,6 +1,7 @@
 #include "platform/driver/ScriptRunner.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "platform/driver/ScriptedAnswers.h"
 #include "platform/driver/DriverError.h"
 #include "platform/driver/TextInputSink.h"
+#include "platform/scene/KeyHandler.h"
 #include "platform/gfx/Texture.h"
 #include "platform/scene/App.h"
 #include "platform/scene/ClassBuilder.h"
@@ -105,6 +107,22 @@ class RecordingInput final : public TextInputSink {
   bool typeText(std::string_view text) override {
     if (focused) typed.emplace_back(text);
     return focused;
+  }
+  // The focused field takes Enter only.
+  std::vector<Key> keys;
+  bool pressKey(Key key) override {
+    if (!focused || key != Key::Enter) return false;
+    keys.push_back(key);
+    return true;
+  }
+};
+
+class KeyProbe : public Component, public KeyHandler {
+ public:
+  std::vector<Key> keys;
+  bool onKeyDown(Key key) override {
+    keys.push_back(key);
+    return true;
   }
 };
 
@@ -300,6 +318,18 @@ TEST_F(ScriptRunnerTest, TypeAnswerAndPickReachTheirHooks) {
   hooks.answers = nullptr;
   EXPECT_NE(failure("type x").problem().find("no text input"), std::string::npos);
   EXPECT_NE(failure("answer yes").problem().find("no scripted dialogs"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, KeyGoesToTheFocusedFieldOrElseToTheKeyHandlers) {
+  KeyProbe& screen = app.scene().find("Panel")->addComponent<KeyProbe>();
+  run("key enter\nkey escape");
+  EXPECT_EQ(input.keys, std::vector<Key>{Key::Enter}) << "the focused field took Enter";
+  EXPECT_EQ(screen.keys, std::vector<Key>{Key::Escape}) << "and left Escape to the screens, in the next frame";
+  EXPECT_EQ(app.frameCount(), 2);
+  input.focused = false;
+  run("key enter");
+  EXPECT_EQ(screen.keys, (std::vector<Key>{Key::Escape, Key::Enter}));
+  EXPECT_NE(failure("key space").problem().find("unknown key 'space'"), std::string::npos);
 }
 
 }  // namespace

@@ -175,6 +175,42 @@ TEST_F(ZipExtractorTest, UnpacksFilesAndNestedFolders) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder / "TAMPLATES"), {}), 1);
 }
 
+TEST_F(ZipExtractorTest, FlushesEveryFileAndFolderToTheDiskBeforeTheRename) {
+  ZipBuilder()
+      .file("item_data.xml", "<ItemDatabase/>")
+      .file("pictures/stickers/heart.png", "PNG")
+      .folder("empty/")
+      .write(archive());
+  struct Flush {
+    std::filesystem::path path;
+    bool targetExisted;
+  };
+  std::vector<Flush> flushes;
+  setDiskFlushObserver([&](const std::filesystem::path& path) {
+    flushes.push_back({path, std::filesystem::exists(target())});
+  });
+  struct StopWatching {
+    ~StopWatching() { setDiskFlushObserver({}); }
+  } stop;
+  ZipExtractor::extract(archive(), target());
+
+  ASSERT_FALSE(flushes.empty());
+  // Everything inside the staging folder, by its path there ("" for the folder itself), before the rename.
+  const std::string staging = flushes[flushes.size() - 2].path.string();
+  std::vector<std::string> before;
+  for (std::size_t i = 0; i + 1 < flushes.size(); ++i) {
+    EXPECT_FALSE(flushes[i].targetExisted) << flushes[i].path << " was flushed after the rename";
+    const std::string path = flushes[i].path.string();
+    ASSERT_EQ(path.rfind(staging, 0), 0u) << path << " is not in the staging folder " << staging;
+    before.push_back(path.substr(staging.size()));
+  }
+  EXPECT_EQ(before, (std::vector<std::string>{"/item_data.xml", "/pictures/stickers/heart.png", "/pictures/stickers",
+                                              "/empty", "/pictures", ""}))
+      << "files, then folders deepest first, the staging folder last";
+  EXPECT_TRUE(flushes.back().targetExisted);
+  EXPECT_EQ(flushes.back().path, target().parent_path()) << "the rename made durable after it";
+}
+
 TEST_F(ZipExtractorTest, RefusesEntriesThatWouldLeaveTheFolder) {
   const struct {
     std::string name;

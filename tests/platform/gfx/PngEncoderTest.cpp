@@ -91,7 +91,7 @@ Bytes decodeWithLibpng(const Bytes& png) {
 }
 
 void expectDecodesExactly(const Picture& picture, const Bytes& png, const std::string& label) {
-  const DecodedPicture spng = PictureCodec::decodePng(png, label, 1u << 26);
+  const DecodedPicture spng = PictureCodec::decodePng(png, label, {});
   EXPECT_EQ(spng.width, picture.width) << label;
   EXPECT_EQ(spng.height, picture.height) << label;
   EXPECT_TRUE(spng.rgba == picture.rgba) << label << ": libspng reads other pixels";

@@ -4,6 +4,7 @@
 #include "platform/scene/ComponentPart.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>

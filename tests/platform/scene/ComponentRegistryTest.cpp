@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Event.h"

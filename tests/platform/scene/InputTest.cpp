@@ -2,6 +2,7 @@
 
 #include "platform/scene/App.h"
 #include "platform/scene/Input.h"
+#include "platform/scene/KeyHandler.h"
 #include "platform/scene/Node.h"
 
 namespace letrova {
@@ -74,6 +75,60 @@ TEST(InputTest, WindowCoordinatesAndReadingDuringAFrame) {
   app.step();
   app.step();
   EXPECT_EQ(r.counts, (std::vector<int>{0, 2, 2, 1}));
+}
+
+// A key handler that notes the keys it hears and takes those it is told to.
+struct KeyNotes : Component, KeyHandler {
+  std::vector<std::string>* heard = nullptr;
+  std::string label;
+  bool takes = false;
+  bool onKeyDown(Key key) override {
+    heard->push_back(label + ":" + std::string(keyName(key)));
+    return takes;
+  }
+};
+
+TEST(InputTest, KeysGoToTheTopmostShownHandlerThatTakesThem) {
+  App app;
+  std::vector<std::string> heard;
+  const auto add = [&](Node& node, std::string label, bool takes) -> KeyNotes& {
+    KeyNotes& k = node.addComponent<KeyNotes>();
+    k.heard = &heard;
+    k.label = std::move(label);
+    k.takes = takes;
+    return k;
+  };
+  // screen (takes) > [panel (passes) > field (passes)], popup (inactive, takes)
+  Node& screen = app.root().createChild("screen");
+  Node& panel = screen.createChild("panel");
+  Node& field = panel.createChild("field");
+  Node& popup = screen.createChild("popup");
+  add(screen, "screen", true);
+  add(panel, "panel", false);
+  add(field, "field", false);
+  add(popup, "popup", true);
+  popup.setActive(false);
+
+  app.input().keyDown(Key::Escape);
+  app.step();
+  // Children before their parent, later siblings first; the inactive popup hears nothing; the screen takes it.
+  EXPECT_EQ(heard, (std::vector<std::string>{"field:escape", "panel:escape", "screen:escape"}));
+
+  heard.clear();
+  popup.setActive(true);
+  app.input().keyDown(Key::Delete);
+  app.step();
+  EXPECT_EQ(heard, std::vector<std::string>{"popup:delete"}) << "the shown popup, drawn last, takes it first";
+
+  // A key is not a touch.
+  EXPECT_EQ(app.input().touchCount(), 0);
+  EXPECT_EQ(keyFromName("escape"), Key::Escape);
+  EXPECT_EQ(keyFromName("Escape"), std::nullopt);
+}
+
+TEST(InputTest, TheSceneServesTheInput) {
+  App app;
+  EXPECT_EQ(app.scene().services().find<Input>(), &app.input());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // them, and names of textures and fonts go through the resolvers.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>

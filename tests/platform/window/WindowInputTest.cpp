@@ -9,7 +9,9 @@
 #include "platform/controls/InputField.h"
 #include "platform/device/LowMemoryNotifier.h"
 #include "platform/scene/App.h"
+#include "platform/scene/KeyHandler.h"
 #include "platform/scene/PointerHandlers.h"
+#include "platform/window/Letterbox.h"
 
 namespace letrova {
 namespace {
@@ -235,6 +237,66 @@ TEST_F(WindowInputTest, KeysEditTheFocusedInputField) {
   EXPECT_FALSE(field.isFocused());
   send(text("x"));
   EXPECT_EQ(field.text(), "Hllo");
+}
+
+class KeyCatcher : public Component, public KeyHandler {
+ public:
+  bool onKeyDown(Key k) override {
+    keys.push_back(k);
+    return true;
+  }
+  std::vector<Key> keys;
+};
+
+TEST_F(WindowInputTest, KeysNoFieldTakesGoToTheScreensKeyHandlers) {
+  auto& catcher = app.root().createChild("screen").addComponent<KeyCatcher>();
+  Node& node = app.root().createChild("field");
+  auto& field = node.addComponent<InputField>();
+  field.activateInputField();
+  send(key(SDL_KEYDOWN, SDLK_DELETE));
+  send(key(SDL_KEYDOWN, SDLK_ESCAPE));
+  frame();
+  EXPECT_EQ(catcher.keys, std::vector<Key>{Key::Escape}) << "the focused field took Delete; Escape is not its";
+  field.deactivateInputField();
+  send(key(SDL_KEYDOWN, SDLK_DELETE));
+  send(key(SDL_KEYUP, SDLK_DELETE));
+  send(key(SDL_KEYDOWN, SDLK_RETURN));
+  send(key(SDL_KEYDOWN, SDLK_a));  // letters arrive as text, never as keys
+  frame();
+  EXPECT_EQ(catcher.keys, (std::vector<Key>{Key::Escape, Key::Delete, Key::Enter}));
+}
+
+TEST(LetterboxTest, ThePortraitImageKeepsItsShapeCentredInAnyWindow) {
+  struct Case {
+    Vec2 area;
+    Rect expected;
+  };
+  const Vec2 portrait{1080, 1920};
+  const std::vector<Case> cases = {
+      {{540, 960}, {0, 0, 540, 960}},       // the same shape: no bars
+      {{1920, 1080}, {656, 0, 608, 1080}},  // landscape: bars left and right
+      {{540, 1200}, {0, 120, 540, 960}},    // taller: bars above and below
+      {{1, 1}, {0, 0, 1, 1}},               // never empty
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(letterbox(c.area, portrait), c.expected) << c.area.x << "x" << c.area.y;
+  }
+  EXPECT_EQ(letterbox({700, 300}, {0, 0}), (Rect{0, 0, 700, 300})) << "no shape: the image fills the area";
+}
+
+TEST_F(WindowInputTest, TouchesAreMappedThroughTheLetterbox) {
+  // A window of 300 x 200 points at density 2 (600 x 400 pixels) shows the image in the 200 x 400 rect at x 200.
+  input.setSizes({300.0f, 200.0f}, {600.0f, 400.0f}, letterbox({600.0f, 400.0f}, {200.0f, 400.0f}));
+  send(mouseButton(SDL_MOUSEBUTTONDOWN, 150, 50));  // the window's centre column, a quarter down
+  frame();
+  ASSERT_NE(touch(0), nullptr);
+  EXPECT_EQ(touch(0)->position, (Vec2{100.0f, 300.0f})) << "the image's centre column, a quarter down";
+  send(mouseButton(SDL_MOUSEBUTTONUP, 10, 50));  // on the left bar: outside the image
+  frame();
+  EXPECT_LT(touch(0)->position.x, 0.0f);
+  send(finger(SDL_FINGERDOWN, 9, 0.5f, 1.0f));
+  frame();
+  EXPECT_EQ(touch(1)->position, (Vec2{100.0f, 0.0f}));
 }
 
 TEST_F(WindowInputTest, LowMemoryReachesTheNotifier) {

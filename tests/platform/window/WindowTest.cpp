@@ -111,6 +111,19 @@ double differingShare(const gfx::Texture& a, const gfx::Texture& b, int toleranc
   return static_cast<double>(off) / static_cast<double>(pa.size() / 4);
 }
 
+// The part of a picture at (x, y), width x height (top-left origin).
+gfx::TexturePtr cropped(const gfx::Texture& picture, int x, int y, int width, int height) {
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(static_cast<std::size_t>(width) * height * 4);
+  for (int row = y; row < y + height; ++row) {
+    for (int column = x; column < x + width; ++column) {
+      const gfx::Rgba8 p = picture.getPixel(column, row);
+      rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
+    }
+  }
+  return gfx::Texture::fromPixels(width, height, std::move(rgba), "cropped");
+}
+
 TEST_F(WindowTest, ShowsTheScreenImageAndFollowsItsSize) {
   App app;
   registerViewComponents(app.registry());
@@ -133,19 +146,24 @@ TEST_F(WindowTest, ShowsTheScreenImageAndFollowsItsSize) {
   EXPECT_GE(window->framesShown(), 2);
   EXPECT_LE(window->framesShown(), window->framesRun());
 
-  // The screen image followed the window: 240 x 300 pixels, the reference canvas scaled to fit its height.
-  EXPECT_EQ(window->screenPixels(), (Vec2{240, 300}));
-  EXPECT_EQ(app.screenSize(), (Vec2{240, 300}));
-  EXPECT_EQ(renderer.width(), 240);
+  // The screen image followed the window and kept the canvas's shape: 169 x 300 pixels in the 240 x 300 window,
+  // centred between two black bars, the reference canvas scaled to fit its height.
+  EXPECT_EQ(window->drawablePixels(), (Vec2{240, 300}));
+  EXPECT_EQ(window->screenRect(), (Rect{35, 0, 169, 300}));
+  EXPECT_EQ(app.screenSize(), (Vec2{169, 300}));
+  EXPECT_EQ(renderer.width(), 169);
   EXPECT_EQ(renderer.height(), 300);
   EXPECT_FLOAT_EQ(app.scaleFactor(), 300.0f / 1920.0f);
-  // What the window shows is the screen image, pixel for pixel.
+  // What the window shows is the screen image, pixel for pixel, between the bars.
   const gfx::TexturePtr shown = window->readPresented();
+  ASSERT_EQ(shown->width(), 240);
   const gfx::TexturePtr drawn = renderer.screen().toTexture();
-  EXPECT_EQ(differingShare(*shown, *drawn, 1), 0.0);
+  EXPECT_EQ(differingShare(*cropped(*shown, 35, 0, 169, 300), *drawn, 1), 0.0);
+  EXPECT_EQ(shown->getPixel(10, 150), (gfx::Rgba8{0, 0, 0, 255})) << "the left bar";
+  EXPECT_EQ(shown->getPixel(230, 150), (gfx::Rgba8{0, 0, 0, 255})) << "the right bar";
   // And it is not a blank picture: the yellow band and the background are both there.
-  EXPECT_EQ(shown->getPixel(5, 5), (gfx::Rgba8{0x2B, 0x4A, 0x6F, 255}));
-  EXPECT_EQ(shown->getPixel(5, 90), (gfx::Rgba8{0xF2, 0xC1, 0x4E, 255}));
+  EXPECT_EQ(shown->getPixel(40, 5), (gfx::Rgba8{0x2B, 0x4A, 0x6F, 255}));
+  EXPECT_EQ(shown->getPixel(40, 90), (gfx::Rgba8{0xF2, 0xC1, 0x4E, 255}));
 
   // The window attached the renderer only for its run; a renderer the app already drew with stays attached.
   EXPECT_EQ(renderer.attachedTo(), nullptr);

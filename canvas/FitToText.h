@@ -1,0 +1,45 @@
+#pragma once
+
+// Keeps a text layer's rect, and with it its selection frame and the area a touch finds it in, as large as its
+// text: the reference text view's preferred size plus padding, never smaller than minimumSize. It fits when told
+// (a layer made or its text edited) and whenever the text's preferred size changes later (a font or a font size),
+// so a size given afterwards (a document's layer size, a resize handle) stays until the text changes again.
+// The followers (the text stack's copies, centred in the layer) get the same width; their height stays, since the
+// text stack overlaps them by their height.
+
+#include <vector>
+
+#include "platform/geometry/Geometry.h"
+#include "platform/scene/ClassBuilder.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/views/TextView.h"
+
+namespace letrova {
+
+class FitToText : public Component {
+ public:
+  // The view whose text the layer fits.
+  Ref<TextView> text;
+  // Nodes that take the layer's width.
+  std::vector<NodeRef> followers;
+  // Added to the text's size on each axis.
+  Vec2 padding{80.0f, 60.0f};
+  Vec2 minimumSize{200.0f, 160.0f};
+
+  // Sizes the layer (and the followers) to the text now.
+  void fitNow();
+
+  static void bind(ClassBuilder<FitToText>& b);
+
+ protected:
+  void onFrame() override;
+
+ private:
+  // The text's preferred size, or nothing without a text view.
+  std::optional<Vec2> preferred() const;
+
+  std::optional<Vec2> m_seen;
+};
+
+}  // namespace letrova

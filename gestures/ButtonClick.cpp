@@ -1,0 +1,9 @@
+#include "gestures/ButtonClick.h"
+
+namespace letrova {
+
+void ButtonClick::onPointerDown(const PointerEvent& /*event*/) { test_Event.fire(); }
+
+void ButtonClick::bind(ClassBuilder<ButtonClick>& b) { b.field("test_Event", &ButtonClick::test_Event); }
+
+}  // namespace letrova

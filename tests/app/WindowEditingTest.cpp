@@ -1,0 +1,186 @@
+// The editor by hand in a real window on a virtual X server: the mouse and the keyboard as SDL events, through
+// the window's input mapping, in a window wider than the portrait canvas (so through the letterbox too).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppAssembly.h"
+#include "canvas/layerCreator.h"
+#include "canvas/objectEdit.h"
+#include "platform/controls/InputField.h"
+#include "platform/scene/Node.h"
+#include "platform/window/Window.h"
+#include "shell/Const.h"
+#include "tests/platform/window/XServer.h"
+
+namespace letrova {
+namespace {
+
+namespace fs = std::filesystem;
+
+void push(SDL_Event e) { SDL_PushEvent(&e); }
+
+void mouse(Uint32 type, Vec2 at) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = static_cast<Sint32>(at.x);
+    e.motion.y = static_cast<Sint32>(at.y);
+    e.motion.state = SDL_BUTTON_LMASK;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<Sint32>(at.x);
+    e.button.y = static_cast<Sint32>(at.y);
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  }
+  push(e);
+}
+
+void key(SDL_Keycode code) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = code;
+  push(e);
+}
+
+void text(const char* typed) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, typed, sizeof(e.text.text) - 1);
+  push(e);
+}
+
+// Where a node's centre is in the window, in points (top-left origin): through the screen image's rect.
+Vec2 windowPointOf(const Window& window, const Node& node) {
+  const Vec2 image = node.worldTransform().apply(node.rect().center());
+  const Rect shown = window.screenRect();
+  const Vec2 drawable = window.drawablePixels();
+  const Vec2 points = window.windowPoints();
+  return {(shown.x + image.x) * points.x / drawable.x, (shown.y + shown.height - image.y) * points.y / drawable.y};
+}
+
+class WindowEditingTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_server = test::XServer::start(s_whyNot).release();
+    if (!s_server) return;
+    setenv("DISPLAY", s_server->display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+  }
+  static void TearDownTestSuite() {
+    delete s_server;
+    s_server = nullptr;
+  }
+  void SetUp() override {
+    if (!s_server) GTEST_SKIP() << "no X server for the window: " << s_whyNot;
+    std::string pattern = (fs::temp_directory_path() / "letrova-window-editing-XXXXXX").string();
+    m_home = ::mkdtemp(pattern.data());
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+      const char* value = std::getenv(name);
+      m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("HOME", m_home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (m_home / ".local/share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (m_home / ".config").c_str(), 1);
+    Const::appDataStorePath.clear();
+  }
+  void TearDown() override {
+    InputField::clearFocus();
+    Const::appDataStorePath.clear();
+    for (const auto& [name, value] : m_saved) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    if (!m_home.empty()) fs::remove_all(m_home);
+  }
+
+  static test::XServer* s_server;
+  static std::string s_whyNot;
+  fs::path m_home;
+  std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+test::XServer* WindowEditingTest::s_server = nullptr;
+std::string WindowEditingTest::s_whyNot;
+
+TEST_F(WindowEditingTest, TypeATextDragItWithTheMouseAndDeleteItWithTheKeyboard) {
+  WindowOptions options;
+  options.width = 900;  // wider than the canvas's shape: the image is 540 x 960, with bars left and right
+  options.height = 960;
+  options.frameLimit = 24;
+  // What the hand does after each frame shown, by frame number.
+  std::map<long, std::function<void(Window&)>> hand;
+  options.afterFrame = [&hand](Window& w) {
+    if (auto it = hand.find(w.framesShown()); it != hand.end()) it->second(w);
+  };
+  std::unique_ptr<Window> window = Window::open(options);
+  ASSERT_EQ(window->screenRect(), (Rect{180, 0, 540, 960}));
+  AppAssembly assembly(window->screenPixels(), AppAssembly::Devices::Scripted);
+  assembly.app().log().setSink([](LogLevel, std::string_view) {});
+  assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
+  layerCreator& editor = *layerCreator::_instance;
+  // The editing screen open, as a blank creation opens it.
+  assembly.app().scene().find("mainScreenCanvas")->setActive(false);
+  editor.EditingScreen->setActive(true);
+  editor.CaptureObject->setActive(true);
+
+  Node* layer = nullptr;
+  Vec2 before;
+  std::vector<std::string> failures;
+  const Vec2 addText = windowPointOf(*window, *editor.EditingScreen->find("MainTools/AddText"));
+  hand[3] = [&](Window&) { mouse(SDL_MOUSEBUTTONDOWN, addText); };
+  hand[4] = [&](Window&) { mouse(SDL_MOUSEBUTTONUP, addText); };
+  // The popup has the focus: typing needs no click; Enter confirms.
+  hand[6] = [&](Window&) {
+    text("Sophia");
+    key(SDLK_RETURN);
+  };
+  Vec2 from;
+  hand[8] = [&](Window& w) {
+    const std::vector<Node*> layers = editor.videoArea->children();
+    if (layers.size() != 2) {
+      failures.push_back("no layer after typing and Enter");
+      w.requestClose();
+      return;
+    }
+    layer = layers[1];
+    before = layer->anchoredPosition();
+    from = windowPointOf(w, *layer);
+    mouse(SDL_MOUSEBUTTONDOWN, from);
+  };
+  for (int step = 1; step <= 10; ++step) {
+    hand[8 + step] = [&, step](Window&) { mouse(SDL_MOUSEMOTION, from + Vec2{10.0f * step, -4.0f * step}); };
+  }
+  hand[19] = [&](Window&) { mouse(SDL_MOUSEBUTTONUP, from + Vec2{100.0f, -40.0f}); };
+  Vec2 after;
+  hand[21] = [&](Window&) {
+    after = layer->anchoredPosition();
+    key(SDLK_DELETE);
+  };
+  window->run(assembly.app(), assembly.renderer());
+
+  ASSERT_TRUE(failures.empty()) << failures.front();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->name(), "Sophia");
+  // 100 points right and 40 up in a window of one pixel a point, on a canvas scaled by 960 / 1920.
+  EXPECT_NEAR(after.x - before.x, 200.0f, 1e-3f);
+  EXPECT_NEAR(after.y - before.y, 80.0f, 1e-3f);
+  EXPECT_EQ(editor.videoArea->childCount(), 1) << "Delete removed the selected layer";
+}
+
+}  // namespace
+}  // namespace letrova
