@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/gfx/Texture.h"
@@ -12,6 +13,8 @@ class ScreenImageSource {
   virtual ~ScreenImageSource() = default;
   // The screen as drawn by the last frame, at the screen size in pixels.
   virtual std::shared_ptr<gfx::Texture> screenImage() = 0;
+  // How many frames have drawn the screen image so far (frames in which nothing changed draw nothing).
+  virtual std::uint64_t framesDrawn() const = 0;
 };
 
 // The screen image while nothing draws: opaque black at the screen size.
@@ -19,6 +22,7 @@ class BlankScreenImage final : public ScreenImageSource {
  public:
   BlankScreenImage(int width, int height) : m_width(width), m_height(height) {}
   std::shared_ptr<gfx::Texture> screenImage() override;
+  std::uint64_t framesDrawn() const override { return 0; }
 
  private:
   int m_width;

@@ -62,6 +62,7 @@ const std::map<std::string, ScriptRunner::CommandEntry, std::less<>>& ScriptRunn
       {"pick", {&ScriptRunner::pick, 1, 1, "pick FILE|none"}},
       {"shot", {&ScriptRunner::shot, 1, 1, "shot FILE"}},
       {"dump", {&ScriptRunner::dump, 0, 2, "dump [PATH] [FILE]"}},
+      {"frames-drawn", {&ScriptRunner::framesDrawn, 0, 1, "frames-drawn [FILE]"}},
   };
   return table;
 }
@@ -277,15 +278,23 @@ void ScriptRunner::shot(const std::vector<std::string>& args) {
   if (!out) failCommand("cannot write '" + path + "'");
 }
 
+void ScriptRunner::framesDrawn(const std::vector<std::string>& args) {
+  const std::uint64_t drawn = m_hooks.screenImage ? m_hooks.screenImage->framesDrawn() : 0;
+  writeText(std::to_string(drawn) + "\n", args.empty() ? nullptr : &args[0]);
+}
+
 void ScriptRunner::dump(const std::vector<std::string>& args) {
   const Node& target = args.empty() ? m_app.root() : node(args[0]);
-  const std::string text = jsonText(dumpSubtree(target), 2) + "\n";
-  if (args.size() < 2) {
+  writeText(jsonText(dumpSubtree(target), 2) + "\n", args.size() < 2 ? nullptr : &args[1]);
+}
+
+void ScriptRunner::writeText(const std::string& text, const std::string* fileArgument) {
+  if (!fileArgument) {
     std::ostream& out = m_hooks.out ? *m_hooks.out : std::cout;
     out << text << std::flush;
     return;
   }
-  const std::string path = file(args[1]);
+  const std::string path = file(*fileArgument);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   if (!out) failCommand("cannot write '" + path + "'");

@@ -5,7 +5,8 @@
 // called through the registry, and the hooks below reach what other parts of the platform own.
 //
 // Commands: frames N | seconds S | tap PATH | drag PATH DX DY [STEPS] | pinch PATH FACTOR | type TEXT | key NAME |
-// invoke PATH COMPONENT.OPERATION [ARGS...] | answer yes|no | pick FILE|none | shot FILE | dump [PATH] [FILE]
+// invoke PATH COMPONENT.OPERATION [ARGS...] | answer yes|no | pick FILE|none | shot FILE | dump [PATH] [FILE] |
+// frames-drawn [FILE]
 
 #include <functional>
 #include <map>
@@ -85,6 +86,9 @@ class ScriptRunner {
   void pick(const std::vector<std::string>& args);
   void shot(const std::vector<std::string>& args);
   void dump(const std::vector<std::string>& args);
+  void framesDrawn(const std::vector<std::string>& args);
+  // Writes text to the file an argument names (relative to the script), or to the output hook without one.
+  void writeText(const std::string& text, const std::string* fileArgument);
 
   void step(long count);
   // One touch through the app's input, in screen pixels; each takes effect in the next frame's input step.

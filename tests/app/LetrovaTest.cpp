@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "LetrovaProcess.h"
 #include "platform/gfx/Texture.h"
@@ -97,6 +99,39 @@ TEST_F(LetrovaTest, ScriptOnTheRealScreensTapsSwitchesScreensDumpsAndShoots) {
   EXPECT_EQ(editingShot->getPixel(270, 480), (gfx::Rgba8{0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(editingShot->getPixel(270, 50), (gfx::Rgba8{0x23, 0x24, 0x2D, 0xFF}));  // the top bar
   EXPECT_EQ(picture("scripts/out/back.png")->getPixel(40, 480), (gfx::Rgba8{0xFB, 0xF7, 0xF5, 0xFF}));
+}
+
+TEST_F(LetrovaTest, TheIdleEditorDrawsNoFramesAndATapDrawsAFew) {
+  // Counts of frames drawn, written to standard output: after start-up, after five idle seconds on the home screen,
+  // in the editor, after five idle seconds there, after a text was typed in.
+  writeFile("idle.txt",
+            "seconds 6\n"
+            "frames-drawn\n"
+            "seconds 5\n"
+            "frames-drawn\n"
+            "tap /mainScreenCanvas/BlankCreation\n"
+            "seconds 1\n"
+            "frames-drawn\n"
+            "seconds 5\n"
+            "frames-drawn\n"
+            "tap /EditingScreen/MainTools/AddText\n"
+            "tap /EditingScreen/Overlays/editPopup/Card/Input\n"
+            "type Sophia\n"
+            "tap /EditingScreen/Overlays/editPopup/Card/OK\n"
+            "seconds 1\n"
+            "frames-drawn\n");
+  const ProcessResult r = runLetrova({"--headless", "--script", "idle.txt", "--screen", "540x960"}, folder);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::istringstream counts(r.out);
+  std::vector<long> drawn;
+  for (long n = 0; counts >> n;) drawn.push_back(n);
+  ASSERT_EQ(drawn.size(), 5u) << r.out;
+  EXPECT_EQ(drawn[1], drawn[0]) << "five idle seconds on the home screen draw no frame";
+  EXPECT_GT(drawn[2], drawn[1]) << "the editor opening is drawn";
+  EXPECT_EQ(drawn[3], drawn[2]) << "five idle seconds in the editor draw no frame";
+  // The popup, the typing and the new layer draw some frames: far fewer than the 80-odd frames that passed.
+  EXPECT_GT(drawn[4], drawn[3]);
+  EXPECT_LT(drawn[4] - drawn[3], 40);
 }
 
 TEST_F(LetrovaTest, ScreensNamePicturesOfTheirAssetsFolder) {

@@ -125,7 +125,7 @@ TEST_F(WindowEditingTest, TypeATextDragItWithTheMouseAndDeleteItWithTheKeyboard)
   // What the hand does after each frame shown, by frame number.
   std::map<long, std::function<void(Window&)>> hand;
   options.afterFrame = [&hand](Window& w) {
-    if (auto it = hand.find(w.framesShown()); it != hand.end()) it->second(w);
+    if (auto it = hand.find(w.framesPassed()); it != hand.end()) it->second(w);
   };
   std::unique_ptr<Window> window = Window::open(options);
   ASSERT_EQ(window->screenRect(), (Rect{180, 0, 540, 960}));

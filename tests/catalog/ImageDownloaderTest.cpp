@@ -15,6 +15,7 @@ namespace letrova::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // A PNG of width x 1 pixels: its width tells the pictures apart, and its length differs with it.
 std::string png(int width) {
@@ -156,13 +157,13 @@ TEST_F(ImageDownloaderTest, FontsComeFromTheirFolderOrFromTheFontServerByName) {
   hub().selectedText = {Ref<TextView>(&text)};
   hub().maskSelectedText = {Ref<TextView>(&mask)};
 
-  const std::string before = readLog();
   cache().dowloadAndSetFont("Present");
   runFrames(2);
   ASSERT_NE(text.font(), nullptr);
   EXPECT_EQ(text.font()->name(), "Present");
   EXPECT_EQ(mask.font()->name(), "Present") << "the mask copy follows, so a pattern fills the letters shown";
-  EXPECT_EQ(readLog(), before) << "no request for a font on the device";
+  // The start-up's catalog chain runs beside this test, so the log is searched for the font alone.
+  EXPECT_THAT(readLog(), Not(HasSubstr("Present"))) << "no request for a font on the device";
 
   cache().dowloadAndSetFont("Remote");  // a bare name, as documents store it
   ASSERT_TRUE(runUntil([&] { return text.font()->name() == "Remote"; })) << logged;

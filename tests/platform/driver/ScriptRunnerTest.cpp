@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/driver/ScreenImageSource.h"
 #include "platform/driver/ScriptedAnswers.h"
 #include "platform/driver/DriverError.h"
 #include "platform/driver/TextInputSink.h"
@@ -304,6 +305,29 @@ TEST_F(ScriptRunnerTest, ShotWritesAPngOfTheScreenSize) {
   const auto image = gfx::Texture::decode(bytes, "screen.png");
   EXPECT_EQ(image->width(), 540);
   EXPECT_EQ(image->height(), 960);
+}
+
+// A screen image source whose frames are counted by a draw pass of the app.
+class CountingScreen final : public ScreenImageSource {
+ public:
+  std::shared_ptr<gfx::Texture> screenImage() override { return gfx::Texture::create(1, 1); }
+  std::uint64_t framesDrawn() const override { return drawn; }
+  std::uint64_t drawn = 0;
+};
+
+TEST_F(ScriptRunnerTest, FramesDrawnWritesTheScreenSourcesCountToOutputOrToAFile) {
+  CountingScreen screen;
+  app.addDrawPass([&screen] { screen.drawn += 2; });
+  hooks.screenImage = &screen;
+  run("frames 3\nframes-drawn\nseconds 0.5\nframes-drawn drawn.txt");
+  EXPECT_EQ(out.str(), "6\n");
+  std::ifstream file(folder / "drawn.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "66\n");
+  // Nothing draws without a screen source.
+  hooks.screenImage = nullptr;
+  out.str("");
+  run("frames 1\nframes-drawn");
+  EXPECT_EQ(out.str(), "0\n");
 }
 
 TEST_F(ScriptRunnerTest, TypeAnswerAndPickReachTheirHooks) {

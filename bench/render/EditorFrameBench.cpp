@@ -1,0 +1,314 @@
+// Frames of the real editor on a 1080 x 1920 screen, each reported as "copies": the time of one app frame (input,
+// tasks, layout, drawing) divided by the time of one full-frame memory copy measured in the same run.
+//
+// The editor is the app itself on screens/: a blank creation with a background picture and a frame picture on the
+// canvas and ten text layers typed in through the text popup (each one the screen description's textPrototype: a
+// text stack of face, glow, mask and two 3D-shadow copies under soft masks). The styled editor gives every layer what
+// the style panels give it: a drop shadow, a neon glow (a drop shadow without offset under a glowing copy), the two
+// 3D shadow copies shown, a pattern through the mask copy, a tilt, and an arc (a mesh effect bending the letters
+// along a circle).
+//
+// The app's home and data folders go to a fresh temporary folder; the start-up probe finds no content server and the
+// app works offline.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <sstream>
+#include <string>
+
+#include "app/AppAssembly.h"
+#include "app/FocusedInputField.h"
+#include "app/RendererScreenImage.h"
+#include "app/ScriptedDeviceAnswers.h"
+#include "bench/BenchReference.h"
+#include "platform/controls/VerticalLayoutGroup.h"
+#include "platform/driver/Script.h"
+#include "platform/driver/ScriptRunner.h"
+#include "platform/scene/Node.h"
+#include "platform/views/DropShadowEffect.h"
+#include "platform/views/ImageView.h"
+#include "platform/views/MeshEffect.h"
+#include "platform/views/SoftMask.h"
+#include "platform/views/TextView.h"
+
+namespace letrova {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLayers = 10;
+
+gfx::TexturePtr picture(int width, int height, std::uint8_t alpha, int seed) {
+  auto texture = gfx::Texture::create(width, height, "bench" + std::to_string(seed));
+  auto pixels = texture->mutablePixels();
+  for (std::size_t i = 0; i < pixels.size(); i += 4) {
+    pixels[i] = static_cast<std::uint8_t>(i * 7 + seed);
+    pixels[i + 1] = static_cast<std::uint8_t>(i * 3);
+    pixels[i + 2] = 90;
+    pixels[i + 3] = alpha;
+  }
+  return texture;
+}
+
+// Bends the text along a circle of `radius` units below it, each character turned with the circle: the work of an
+// arc effect (every vertex moved, every glyph drawn turned).
+class ArcBench : public MeshEffect {
+ public:
+  float radius = 900.0f;
+  void setRadius(float r) {
+    radius = r;
+    setVerticesDirty();
+  }
+  void modifyMesh(std::vector<Vertex>& verts) override {
+    for (Vertex& v : verts) {
+      const double angle = v.x / radius;
+      const double r = radius + v.y;
+      v.x = static_cast<float>(r * std::sin(angle));
+      v.y = static_cast<float>(r * std::cos(angle) - radius);
+    }
+  }
+};
+
+// The app on the real screens with a blank creation open and ten text layers on it.
+class Editor {
+ public:
+  Editor() : m_assembly({1080.0f, 1920.0f}, AppAssembly::Devices::Scripted) {
+    m_assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
+    std::string script = "seconds 5.5\ntap /mainScreenCanvas/BlankCreation\n";
+    for (int i = 0; i < kLayers; ++i) {
+      script +=
+          "tap /EditingScreen/MainTools/AddText\n"
+          "tap /EditingScreen/Overlays/editPopup/Card/Input\n"
+          "type Layer" +
+          std::to_string(i) +
+          "\n"
+          "tap /EditingScreen/Overlays/editPopup/Card/OK\n"
+          "tap /EditingScreen/bottomButtons/Done\n";
+    }
+    run(script);
+    Node& canvas = node("EditingScreen/CaptureObject");
+    canvas.find("bgParent")->getComponent<ImageView>()->setTexture(picture(1024, 1024, 255, 1));
+    canvas.find("bgParent")->getComponent<ImageView>()->setColor(Color::white());
+    canvas.find("frameImg")->getComponent<ImageView>()->setTexture(picture(800, 800, 120, 2));
+    canvas.find("frameImg")->getComponent<ImageView>()->setColor(Color::white());
+    for (int i = 0; i < kLayers; ++i) layer(i).setAnchoredPosition({(i % 2 ? 120.0f : -120.0f), -420.0f + i * 95.0f});
+    settle();
+  }
+
+  // Gives every layer the looks of the style panels.
+  void style() {
+    for (int i = 0; i < kLayers; ++i) {
+      Node& stack = *layer(i).find("TextStack");
+      stack.getComponent<VerticalLayoutGroup>()->spacing = -250.0f;
+      for (const char* copy : {"Shadow1", "Shadow2"}) stack.find(copy)->getComponent<SoftMask>()->setAlpha(1.0f);
+      TextView& glow = *stack.find("Face/GlowText")->getComponent<TextView>();
+      glow.setColor(Color{1.0f, 0.25f, 0.5f, 1.0f});
+      DropShadowEffect& neon = glow.node().addComponent<DropShadowEffect>();
+      neon.setColor(Color{1.0f, 0.4f, 0.7f, 0.8f});
+      neon.setOffset({0.0f, 0.0f});
+      stack.find("Face/MainText")->getComponent<DropShadowEffect>()->setOffset({6.0f, -6.0f});
+      Node& pattern = *stack.find("Face/MainMask/MainPattern");
+      pattern.getComponent<ImageView>()->setTexture(m_pattern);
+      pattern.setActive(true);
+      for (TextView* text : stack.getComponentsInChildren<TextView>()) text->node().addComponent<ArcBench>();
+      layer(i).setLocalEulerAngles({18.0f, 24.0f, 4.0f});
+    }
+    settle();
+  }
+
+  Node& layer(int i) { return node("EditingScreen/CaptureObject/videoArea/Layer" + std::to_string(i)); }
+  Node& node(const std::string& path) {
+    Node* found = m_assembly.app().scene().find(path);
+    if (!found) throw std::runtime_error("the editor has no node " + path);
+    return *found;
+  }
+  App& app() { return m_assembly.app(); }
+  Renderer& renderer() { return m_assembly.renderer(); }
+  // Frames until nothing changes any more.
+  void settle() {
+    for (int i = 0; i < 10 || app().needsFrame(); ++i) app().step();
+  }
+
+ private:
+  void run(const std::string& text) {
+    RendererScreenImage screen(m_assembly.renderer());
+    FocusedInputField input;
+    const ScriptedDeviceControls& scripted = m_assembly.devices().scripted;
+    ScriptedDeviceAnswers answers(*scripted.dialogs, *scripted.gallery);
+    std::ostringstream out;
+    DriverHooks hooks;
+    hooks.screenImage = &screen;
+    hooks.textInput = &input;
+    hooks.answers = &answers;
+    hooks.out = &out;
+    ScriptRunner(m_assembly.app(), hooks).run(Script::parse(text, "bench", fs::temp_directory_path()));
+  }
+
+  AppAssembly m_assembly;
+  gfx::TexturePtr m_pattern = picture(256, 256, 255, 3);
+};
+
+// One editor for the whole run (the app's hub is one per process): plain first, styled from the first styled
+// benchmark on.
+Editor& plainEditor() {
+  static Editor editor;
+  return editor;
+}
+
+Editor& styledEditor() {
+  static const bool styled = [] {
+    plainEditor().style();
+    return true;
+  }();
+  (void)styled;
+  return plainEditor();
+}
+
+BENCHMARK(BenchReference::runFrameCopy)->Name("BM_FrameCopy")->Unit(benchmark::kMillisecond);
+
+// A frame of the open editor in which nothing changes.
+void BM_EditorIdleFrame(benchmark::State& state) {
+  Editor& editor = plainEditor();
+  editor.settle();
+  const BenchReference ratio;
+  for (auto _ : state) editor.app().step();
+  ratio.report(state);
+}
+BENCHMARK(BM_EditorIdleFrame)->Unit(benchmark::kMillisecond);
+
+// A frame of a drag: one layer moves by a pixel (back and forth, so that it stays where it is).
+void BM_EditorDragFrame(benchmark::State& state) {
+  Editor& editor = plainEditor();
+  Node& dragged = editor.layer(4);
+  float step = 1.0f;
+  const BenchReference ratio;
+  for (auto _ : state) {
+    dragged.setAnchoredPosition(dragged.anchoredPosition() + Vec2{step, -step});
+    step = -step;
+    editor.app().step();
+  }
+  ratio.report(state);
+}
+BENCHMARK(BM_EditorDragFrame)->Unit(benchmark::kMillisecond);
+
+// The same drag in steps of half a pixel: the layer is drawn again each frame.
+void BM_EditorDragFrameBetweenPixels(benchmark::State& state) {
+  Editor& editor = plainEditor();
+  Node& dragged = editor.layer(4);
+  float step = 0.5f;
+  const BenchReference ratio;
+  for (auto _ : state) {
+    dragged.setAnchoredPosition(dragged.anchoredPosition() + Vec2{step, 0.0f});
+    step = -step;
+    editor.app().step();
+  }
+  ratio.report(state);
+}
+BENCHMARK(BM_EditorDragFrameBetweenPixels)->Unit(benchmark::kMillisecond);
+
+// A frame in which one layer's text changes (typing).
+void BM_EditorTypingFrame(benchmark::State& state) {
+  Editor& editor = plainEditor();
+  TextView& text = *editor.layer(4).find("TextStack/Face/MainText")->getComponent<TextView>();
+  int typed = 0;
+  const BenchReference ratio;
+  for (auto _ : state) {
+    text.setText("Layer typed " + std::to_string(++typed % 100));
+    editor.app().step();
+  }
+  ratio.report(state);
+}
+BENCHMARK(BM_EditorTypingFrame)->Unit(benchmark::kMillisecond);
+
+// The styled editor, nothing changing.
+void BM_StyledIdleFrame(benchmark::State& state) {
+  Editor& editor = styledEditor();
+  editor.settle();
+  const BenchReference ratio;
+  for (auto _ : state) editor.app().step();
+  ratio.report(state);
+}
+BENCHMARK(BM_StyledIdleFrame)->Unit(benchmark::kMillisecond);
+
+// The styled editor with one layer's shadow offset changing each frame (its slider dragged).
+void BM_StyledShadowSliderFrame(benchmark::State& state) {
+  Editor& editor = styledEditor();
+  DropShadowEffect& shadow = *editor.layer(4).find("TextStack/Face/MainText")->getComponent<DropShadowEffect>();
+  int moved = 0;
+  const BenchReference ratio;
+  for (auto _ : state) {
+    const float offset = 4.0f + static_cast<float>(++moved % 8);
+    shadow.setOffset({offset, -offset});
+    editor.app().step();
+  }
+  ratio.report(state);
+}
+BENCHMARK(BM_StyledShadowSliderFrame)->Unit(benchmark::kMillisecond);
+
+// The styled editor with one layer's arc changing each frame.
+void BM_StyledArcSliderFrame(benchmark::State& state) {
+  Editor& editor = styledEditor();
+  std::vector<ArcBench*> arcs = editor.layer(4).find("TextStack")->getComponentsInChildren<ArcBench>();
+  int moved = 0;
+  const BenchReference ratio;
+  for (auto _ : state) {
+    const float radius = 700.0f + 10.0f * static_cast<float>(++moved % 20);
+    for (ArcBench* arc : arcs) arc->setRadius(radius);
+    editor.app().step();
+  }
+  ratio.report(state);
+}
+BENCHMARK(BM_StyledArcSliderFrame)->Unit(benchmark::kMillisecond);
+
+// The styled editor with one layer's tilt changing each frame (the 3D panel's slider).
+void BM_StyledTiltSliderFrame(benchmark::State& state) {
+  Editor& editor = styledEditor();
+  Node& tilted = editor.layer(4);
+  int moved = 0;
+  const BenchReference ratio;
+  for (auto _ : state) {
+    tilted.setLocalEulerAngles({18.0f, 14.0f + static_cast<float>(++moved % 20), 4.0f});
+    editor.app().step();
+  }
+  ratio.report(state);
+}
+BENCHMARK(BM_StyledTiltSliderFrame)->Unit(benchmark::kMillisecond);
+
+// A drag of one styled layer by whole pixels.
+void BM_StyledDragFrame(benchmark::State& state) {
+  Editor& editor = styledEditor();
+  Node& dragged = editor.layer(4);
+  float step = 1.0f;
+  const BenchReference ratio;
+  for (auto _ : state) {
+    dragged.setAnchoredPosition(dragged.anchoredPosition() + Vec2{step, -step});
+    step = -step;
+    editor.app().step();
+  }
+  ratio.report(state);
+}
+BENCHMARK(BM_StyledDragFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace letrova
+
+int main(int argc, char** argv) {
+  // The app makes its storage folders below the home and data folders: a fresh temporary folder, not the user's.
+  std::string pattern = (std::filesystem::temp_directory_path() / "letrova-bench-XXXXXX").string();
+  const std::filesystem::path home = ::mkdtemp(pattern.data());
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(home);
+  return 0;
+}

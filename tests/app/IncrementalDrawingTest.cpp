@@ -1,0 +1,82 @@
+// The renderer draws only what changed and keeps rasters between frames; on the real screens, after every command of
+// the editing scenario, the screen it drew piece by piece must be the screen drawn from scratch.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/AppAssembly.h"
+#include "app/FocusedInputField.h"
+#include "app/RendererScreenImage.h"
+#include "app/ScriptedDeviceAnswers.h"
+#include "platform/driver/Script.h"
+#include "platform/driver/ScriptRunner.h"
+#include "tests/platform/device/EnvironmentGuard.h"
+
+namespace letrova {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The scenario of editing.txt, then the editor's other panels opened and closed.
+std::string scenario() {
+  std::ifstream in(fs::path(LETROVA_SOURCE_DIR) / "tests/app/scripts/editing.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  text << "tap /EditingScreen/bottomButtons/Done\n"
+          "tap /EditingScreen/MainTools/Background\n"
+          "frames 2\n"
+          "tap /EditingScreen/MainTools/Frame\n"
+          "frames 2\n";
+  return text.str();
+}
+
+TEST(IncrementalDrawingTest, EveryStepOfTheEditingScenarioDrawsWhatAFrameFromScratchDraws) {
+  std::string pattern = (fs::temp_directory_path() / "letrova-incremental-XXXXXX").string();
+  const fs::path folder = ::mkdtemp(pattern.data());
+  fs::create_directories(folder / "out");
+  testing::EnvironmentGuard environment;
+  environment.set("HOME", (folder / "home").string());
+  environment.set("XDG_DATA_HOME", (folder / "home/.local/share").string());
+  environment.set("XDG_CONFIG_HOME", (folder / "home/.config").string());
+  environment.set("XDG_CACHE_HOME", (folder / "home/.cache").string());
+  {
+    AppAssembly assembly({540.0f, 960.0f}, AppAssembly::Devices::Scripted);
+    assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
+    RendererScreenImage screen(assembly.renderer());
+    FocusedInputField textInput;
+    const ScriptedDeviceControls& scripted = assembly.devices().scripted;
+    ScriptedDeviceAnswers answers(*scripted.dialogs, *scripted.gallery);
+    std::ostringstream out;
+    DriverHooks hooks;
+    hooks.screenImage = &screen;
+    hooks.textInput = &textInput;
+    hooks.answers = &answers;
+    hooks.out = &out;
+    ScriptRunner runner(assembly.app(), hooks);
+    Renderer& renderer = assembly.renderer();
+
+    const Script script = Script::parse(scenario(), "editing.txt", folder);
+    for (const ScriptCommand& command : script.commands) {
+      SCOPED_TRACE("editing.txt:" + std::to_string(command.line) + ": " + command.words.front());
+      Script one = script;
+      one.commands = {command};
+      runner.run(one);
+      // What the end of the frame changed (destroys) is drawn too, piece by piece; then everything from scratch.
+      renderer.layout();
+      renderer.renderFrame();
+      const gfx::TexturePtr pieceByPiece = renderer.screen().toTexture();
+      renderer.dropCaches();
+      renderer.renderFrame();
+      const gfx::TexturePtr fromScratch = renderer.screen().toTexture();
+      ASSERT_TRUE(
+          std::equal(pieceByPiece->pixels().begin(), pieceByPiece->pixels().end(), fromScratch->pixels().begin()));
+    }
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace letrova
