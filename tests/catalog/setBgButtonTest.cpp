@@ -183,8 +183,8 @@ TEST_F(setBgButtonTest, AStickerTabShowsItsNameInUpperCaseAndFollowsItsToggle) {
 
 TEST_F(setBgButtonTest, ALatePictureForAnotherFileIsDropped) {
   setBgButton& b = button("Sticker", R"(isSticker="true")");
-  b.setBGImageData("http://h/images/old.png", "");
-  b.setBGImageData("http://h/images/new.png", "");
+  // As setBGImageData leaves it after a recycled row got its new address (without asking the cache here).
+  b.urlPath = "http://h/images/new.png";
   const auto late = picture("old.png");
   b.setImageTexture(late, "old.png");
   EXPECT_EQ(b.image->texture(), nullptr);
