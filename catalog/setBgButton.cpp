@@ -287,6 +287,16 @@ void setBgButton::leaveDownload(bool cancelWhenLast) {
   if (cancelWhenLast && download->watchers == 0) TemplatePackages::cancel(*download);
 }
 
+void setBgButton::onShown() {
+  if (isTamplateData && !zipData.empty()) showTemplateState();
+}
+
+void setBgButton::onFrame() {
+  // Most frames no package is downloading at all: one size check.
+  if (!isTamplateData || m_download || TemplatePackages::runningCount() == 0) return;
+  if (std::shared_ptr<PackageDownload> running = TemplatePackages::running(zipData)) follow(running);
+}
+
 void setBgButton::onDestroyed() { leaveDownload(true); }
 
 }  // namespace letrova

@@ -152,6 +152,22 @@ TEST_F(TemplatePackageTest, TwoCardsOfOneTemplateShareOneDownload) {
   EXPECT_EQ(TemplatePackages::runningCount(), 0u);
 }
 
+TEST_F(TemplatePackageTest, AShownCardFollowsTheDownloadAnotherCardStarted) {
+  serveTemplates({"anna.zip"});
+  startServer({"--fault", std::string(kPackages) + "anna.zip:bytesPerSecond=20000"});
+  start();
+  setBgButton& inList = listCard(0);
+  setBgButton& inRow = rowCard(0);
+  inList.isTamplateDataClick();
+  runFrames(1);
+  EXPECT_TRUE(downloading(inRow)) << "without a tap of its own";
+  EXPECT_FALSE(locked(inRow));
+  ASSERT_TRUE(runUntil([&] { return !inRow.dh && !inList.dh; }));
+  EXPECT_FALSE(locked(inRow));
+  inRow.isTamplateDataClick();
+  EXPECT_TRUE(editorOpen()) << "its next tap opens the template";
+}
+
 TEST_F(TemplatePackageTest, AFailedDownloadShowsTheIndicatorAgainAndLeavesNothing) {
   serveTemplates({"anna.zip", "ben.zip"});
   startServer({"--fault", std::string(kPackages) + "anna.zip:status=404", "--fault",
