@@ -90,9 +90,7 @@ constexpr const char* kCatalogScene = R"(
   <node name="Controller"><layerCreator/></node>
   <node name="mainScreenCanvas">
     <TamplateData fullScreenObject="FullScreen" catParent="Rows" catScrollPrototype="Prototypes/Row"
-                  catFullScreenParent="FullScreen/Lists" catScrollFullPrototype="Prototypes/Full"
-                  templatesEmpty="Empty"/>
-    <node name="Empty"/>
+                  catFullScreenParent="FullScreen/Lists" catScrollFullPrototype="Prototypes/Full"/>
     <node name="Rows"/>
     <node name="FullScreen" active="false"><node name="Lists"/></node>
     <node name="Prototypes" active="false">
@@ -172,13 +170,11 @@ TEST_F(HomeCatalogTest, MakesARowAndAHiddenListPerCategoryWithTheirTemplates) {
   EXPECT_EQ(data(home->tamplateObject[0]).tamplateZipFile, (std::vector<std::string>{packages + "heart.zip"}));
   EXPECT_EQ(data(home->tamplateFullScreenObject[1]).BG_urlPath, (std::vector<std::string>{thumbs + "leaf.png"}));
   EXPECT_TRUE(data(home->tamplateObject[2]).BG_urlPath.empty());
-  EXPECT_FALSE(at("mainScreenCanvas/Empty").activeSelf());
 }
 
 TEST_F(HomeCatalogTest, MissingAndMalformedFiles) {
   home->setStickerContentData();
   EXPECT_TRUE(home->tamplateObject.empty()) << "no category file: nothing";
-  EXPECT_TRUE(at("mainScreenCanvas/Empty").activeSelf());
 
   writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"})");
   home->setStickerContentData();
