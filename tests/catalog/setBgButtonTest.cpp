@@ -104,6 +104,18 @@ TEST_F(setBgButtonTest, ColourRolesRecolourTheSelectedText) {
   EXPECT_EQ(view(text, 0).text(), "<color=#FF0000FF>A</color><color=#0000FFFF>B</color><color=#FF0000FF>C</color>");
 }
 
+TEST_F(setBgButtonTest, ThePatternRoleFillsTheSelectedTextsLetters) {
+  Node& text = addText("Zoe");
+  setBgButton& pattern = button("Pattern", R"(isPatternButton="true")");
+  const auto dots = picture("dots.png");
+  show(pattern, dots);
+  pattern.isTamplateDataClick();
+  for (const Ref<ImageView>& fill : edit(text).maskingImg) {
+    EXPECT_TRUE(fill->node().activeSelf());
+    EXPECT_EQ(fill->texture(), dots);
+  }
+}
+
 TEST_F(setBgButtonTest, TwoRolesActInTheTableOrder) {
   setBgButton& both = button("Both", R"(isBg="true" isFrame="true")");
   const auto p = picture("both.png");
