@@ -3,6 +3,7 @@
 #include "canvas/CanvasRegistration.h"
 #include "canvas/layerCreator.h"
 #include "catalog/CatalogRegistration.h"
+#include "export/ExportRegistration.h"
 #include "gestures/GesturesRegistration.h"
 #include "platform/controls/ControlRegistration.h"
 #include "platform/render/RenderRegistration.h"
@@ -10,6 +11,7 @@
 #include "platform/screen/ActiveSwitch.h"
 #include "platform/views/ViewRegistration.h"
 #include "shell/ShellRegistration.h"
+#include "shell/ShellScreensRegistration.h"
 #include "text/TextRegistration.h"
 
 namespace letrova {
@@ -29,6 +31,8 @@ void ComponentCatalog::registerAll(ComponentRegistry& registry) {
   registerTextComponents(registry);
   registerGesturesComponents(registry);
   registerCatalogComponents(registry);
+  registerShellScreenComponents(registry);
+  registerExportComponents(registry);
 }
 
 }  // namespace letrova

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace letrova {
@@ -20,11 +21,11 @@ double BenchReference::frameCopySeconds() {
     std::vector<std::uint8_t> to(from.size());
     double best = 1e9;
     for (int round = 0; round < 20; ++round) {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = threadSeconds();
       std::memcpy(to.data(), from.data(), from.size());
       benchmark::DoNotOptimize(to.data());
       benchmark::ClobberMemory();
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      best = std::min(best, threadSeconds() - start);
     }
     return best;
   }();
@@ -32,9 +33,15 @@ double BenchReference::frameCopySeconds() {
 }
 
 void BenchReference::report(benchmark::State& state) const {
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+  const double seconds = threadSeconds() - m_start;
   state.counters["copies"] =
       seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)) / frameCopySeconds();
+}
+
+double BenchReference::threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void BenchReference::runFrameCopy(benchmark::State& state) {

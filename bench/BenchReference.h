@@ -1,22 +1,21 @@
 #pragma once
 
 // The reference every benchmark sets its time against: one memory copy of a full 1080 x 1920 RGBA frame, measured in
-// the same run, since absolute times vary between machines.
+// the same run, since absolute times vary between machines. Both are timed in CPU time of the benchmark's thread, so
+// that other work on a busy machine (waiting for a core) does not count against either.
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 namespace letrova {
 
 // Times a benchmark's loop and reports it as "copies": make one just before the loop, call report() after it.
-// The loop and the copy are timed with the same clock.
+// The loop and the copy are timed with the same clock, the thread's CPU time.
 class BenchReference {
  public:
   static constexpr int kFrameWidth = 1080;
   static constexpr int kFrameHeight = 1920;
 
-  BenchReference() : m_start(std::chrono::steady_clock::now()) {}
+  BenchReference() : m_start(threadSeconds()) {}
 
   // Sets the counter "copies": the loop's time per iteration divided by frameCopySeconds().
   void report(benchmark::State& state) const;
@@ -25,9 +24,11 @@ class BenchReference {
   static double frameCopySeconds();
   // The reference itself as a benchmark body: one full-frame copy per iteration (reports about one copy).
   static void runFrameCopy(benchmark::State& state);
+  // CPU seconds this thread has used.
+  static double threadSeconds();
 
  private:
-  std::chrono::steady_clock::time_point m_start;
+  double m_start;
 };
 
 }  // namespace letrova

@@ -18,7 +18,7 @@ void LayerSelection::onCreated() {
   if (!editor.textElementInScrollerParent) return;
   // The layer list's own reorderable list, or the one on a node above it whose content it is.
   if (auto* list = editor.textElementInScrollerParent->getComponentInParent<ReorderableList>()) {
-    list->elementDropped.subscribe(editor, [this](const ListDrop& drop) { ElementDropped(drop); });
+    list->onElementDropped.subscribe(editor, [this](const ListDrop& drop) { ElementDropped(drop); });
   }
 }
 

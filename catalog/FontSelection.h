@@ -8,12 +8,11 @@
 //   downloaded          the package is in "/FONTS/"; it is loaded the next time the item is shown, and right after
 //                       its download, when the sample text switches to the font
 //   loaded              myFont set: a press sets it on the selected layer's text views and on their mask
-//                       copies (the plain design leaves the copies, and a pattern then fills other letters than
-//                       the ones shown)
+//                       copies (left alone, a pattern would fill other letters than the ones shown)
 //
 // The download is staged: a failed one leaves nothing in "/FONTS/", and a destroyed item cancels its download.
-// Where the plain design would start a second download, this one does not: a press while the item downloads, and
-// a press on a loaded font while no text is selected, do nothing.
+// No second download is started: a press while the item downloads, and a press on a loaded font while no text is
+// selected, do nothing.
 
 #include <memory>
 #include <string>

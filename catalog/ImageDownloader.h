@@ -12,7 +12,7 @@
 // the request's node (which drops it when it stands for another file by then), else to its image view, else
 // nowhere (only cached).
 //
-// Differences from the plain design, each for a fault it would have:
+// Choices made against faults a simpler cache would have:
 // - A HEAD answered with a server error (5xx) or any status but 404 and 410 is undecided, not stale: a bad minute at
 //   the server must not wipe the offline copy. Only 404 and 410 (the picture left the server), or a 2xx with another
 //   length or none, make a cached file stale.

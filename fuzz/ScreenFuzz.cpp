@@ -71,8 +71,8 @@ class Holder : public Component {
   Ref<Label> label;
   std::vector<NodeRef> items;
   std::vector<Ref<Label>> labels;
-  Event clicked;
-  Event changed;
+  Event<> clicked;
+  Event<> changed;
 
   static void bind(ClassBuilder<Holder>& b) {
     b.field("target", &Holder::target)

@@ -13,7 +13,7 @@ namespace letrova {
 class ButtonClick : public Component, public PointerDownHandler {
  public:
   // Created empty; the screen description adds its listeners.
-  Event test_Event;
+  Event<> test_Event;
 
   static void bind(ClassBuilder<ButtonClick>& b);
 

@@ -68,6 +68,17 @@ std::string applyKeyFile(ConstOverrides& o, const std::string& path) {
   return {};
 }
 
+// A whole number from 1 to Const::kMaxExportScale, nothing else (no sign, no fraction, no trailing text).
+std::string applyExportScale(ConstOverrides& o, const std::string& value) {
+  const bool oneDigit = value.size() == 1 && value[0] >= '1' && value[0] - '0' <= Const::kMaxExportScale;
+  if (!oneDigit) {
+    return "--export-scale " + value + ": the scale must be a whole number from 1 to " +
+           std::to_string(Const::kMaxExportScale);
+  }
+  o.exportScale = value[0] - '0';
+  return {};
+}
+
 constexpr ConfigurationFlag kFlags[] = {
     {"--content-url", "URL", "base address of the content server", &applyContent},
     {"--font-url", "URL", "base address of the font server", &applyFont},
@@ -75,6 +86,9 @@ constexpr ConfigurationFlag kFlags[] = {
     {"--probe-url", "URL", "the address the start-up connectivity probe requests", &applyProbe},
     {"--catalog-key-file", "FILE", "read the font catalog pass phrase from FILE (keep the file private)",
      &applyKeyFile},
+    {"--export-scale", "N",
+     "save pictures at N times the 1080 x 1920 canvas, 1 to 4 (default 1); text and shapes stay sharp",
+     &applyExportScale},
 };
 
 }  // namespace

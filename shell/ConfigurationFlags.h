@@ -6,6 +6,7 @@
 //   --ads-url URL             base address of the advertisement server
 //   --probe-url URL           the address the connectivity probe requests
 //   --catalog-key-file FILE   the font catalog pass phrase, read from FILE
+//   --export-scale N          saved pictures at N (1 to 4) times the reference canvas
 //
 // The pass phrase is a key, so it is read from a file and never taken as a value on the command line, where every
 // user of the machine could read it in the process list. No message ever contains it.

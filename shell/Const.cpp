@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace letrova {
 namespace {
@@ -12,6 +13,7 @@ struct Settings {
   std::string adsServerUrl = Const::kDefaultAdsServerUrl;
   std::string probeUrl;  // empty: the template category catalog of the content server
   std::string catalogPassPhrase = Const::kDefaultCatalogPassPhrase;
+  int exportScale = 1;
 };
 
 struct Addresses {
@@ -69,12 +71,17 @@ void replaceIfGiven(std::string& target, const std::string& value) {
 
 void Const::configure(const ConstOverrides& o) {
   if (formed()) throw std::logic_error("Const::configure: the addresses were already formed; configure before use");
+  if (o.exportScale < 0 || o.exportScale > kMaxExportScale) {
+    throw std::invalid_argument("Const::configure: export scale " + std::to_string(o.exportScale) +
+                                " is not between 1 and " + std::to_string(kMaxExportScale));
+  }
   Settings& s = settings();
   replaceIfGiven(s.serverUrl, o.serverUrl);
   replaceIfGiven(s.fontServerUrl, o.fontServerUrl);
   replaceIfGiven(s.adsServerUrl, o.adsServerUrl);
   replaceIfGiven(s.probeUrl, o.probeUrl);
   replaceIfGiven(s.catalogPassPhrase, o.catalogPassPhrase);
+  if (o.exportScale != 0) s.exportScale = o.exportScale;
 }
 
 void Const::resetForTests() {
@@ -88,6 +95,7 @@ const std::string& Const::fontServerUrl() { return settings().fontServerUrl; }
 const std::string& Const::adsServerUrl() { return settings().adsServerUrl; }
 const std::string& Const::probeUrl() { return addresses().probeUrl; }
 const std::string& Const::suhyxo_zqrj_QaiuzkyNueb() { return settings().catalogPassPhrase; }
+int Const::exportScale() { return settings().exportScale; }
 
 const std::string& Const::bg_images_json() { return addresses().bg_images_json; }
 const std::string& Const::bg_images_path() { return addresses().bg_images_path; }

@@ -18,6 +18,7 @@ struct ConstOverrides {
   std::string adsServerUrl;       // advertisement server base address, ending in "/"
   std::string probeUrl;           // the address the connectivity probe requests
   std::string catalogPassPhrase;  // key material of the font catalog; never logged
+  int exportScale = 0;            // 1..4: saved pictures at that many times the reference canvas; 0 keeps 1
 };
 
 class Const {
@@ -56,6 +57,20 @@ class Const {
 
   // The pass phrase from which the font catalog key is derived. A secret: never log or show it.
   static const std::string& suhyxo_zqrj_QaiuzkyNueb();
+
+  // How many times the reference canvas (1080 x 1920) a saved picture is, along each side: 1 (the default) to
+  // kMaxExportScale. Text and shapes are drawn anew at that size, pictures from their own pixels.
+  static int exportScale();
+  static constexpr int kMaxExportScale = 4;
+
+  // ---- Gallery and sharing ----
+
+  // The link to the app's store page that ends the share text.
+  static constexpr const char* storeShareLink = "https://play.google.com/store/apps/details?id=com.letrova.app";
+  // The address of the privacy policy page.
+  static constexpr const char* privacyPolicyUrl = "https://letrova.app/privacy-policy.html";
+  // The account opened in the social app by the menu.
+  static constexpr const char* instagramAccount = "letrova.app";
 
   // The data root: absolute path of the private data directory without a trailing "/"; empty until start-up
   // resolves it, then set once for the life of the process.

@@ -4,6 +4,7 @@
 
 #include "canvas/HubPart.h"
 #include "platform/net/HttpClient.h"
+#include "platform/scene/Awaitables.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "shell/StartUp.h"
@@ -17,9 +18,25 @@ TemplatesEmptyState::State TemplatesEmptyState::current() {
   if (branch.empty()) return State::Checking;
   if (!layerCreator::isInternetAvailable) return State::Offline;
   const HttpClient* http = scene().services().find<HttpClient>();
-  const bool downloading = http && http->inFlightCount() > 0;
-  m_framesSinceDownload = downloading ? 0 : m_framesSinceDownload + 1;
-  return m_framesSinceDownload < kGraceFrames ? State::Loading : State::NoCatalog;
+  if (http && http->inFlightCount() > 0) {
+    ++m_downloadFrames;
+    m_graceOver = false;
+    return State::Loading;
+  }
+  if (m_graceOver) return State::NoCatalog;
+  if (!m_graceRunning) {
+    m_graceRunning = true;
+    startTask(endGrace(m_downloadFrames), "TemplatesEmptyState.endGrace");
+  }
+  return State::Loading;
+}
+
+Task TemplatesEmptyState::endGrace(int generation) {
+  co_await seconds(kGraceSeconds);
+  m_graceRunning = false;
+  // A download seen during the wait starts the grace again when it ends.
+  if (generation == m_downloadFrames) m_graceOver = true;
+  show(current());
 }
 
 void TemplatesEmptyState::show(State state) {

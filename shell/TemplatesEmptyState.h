@@ -11,13 +11,15 @@
 // | rows         | the template rows have children                                   | the empty state is hidden |
 //
 // The grace keeps the loading state between one catalog download and the next, which the chain starts a frame or
-// so later. It sits on the tab's list node, above the empty state it switches (which it may hide).
+// so later; it is a timed wait, so an idle app wakes for its end. It sits on the tab's list node, above the empty
+// state it switches (which it may hide).
 
 #include <string_view>
 
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Task.h"
 #include "platform/views/TextView.h"
 
 namespace letrova {
@@ -26,7 +28,7 @@ class TemplatesEmptyState : public Component {
  public:
   enum class State { Checking, Loading, NoCatalog, Offline, Rows };
 
-  static constexpr int kGraceFrames = 30;
+  static constexpr double kGraceSeconds = 0.5;
   static constexpr std::string_view kCheckingTitle = "Looking for templates";
   static constexpr std::string_view kCheckingText = "Checking the connection\xE2\x80\xA6";
   static constexpr std::string_view kLoadingTitle = "Loading templates";
@@ -54,10 +56,15 @@ class TemplatesEmptyState : public Component {
  private:
   State current();
   void show(State state);
+  // Ends the grace after the last download seen (the one counted by generation), unless another began since.
+  Task endGrace(int generation);
 
   State m_state = State::Checking;
   bool m_shownOnce = false;
-  int m_framesSinceDownload = kGraceFrames;
+  // Frames with a download in flight so far; a grace ends only if no download was seen after it began.
+  int m_downloadFrames = 0;
+  bool m_graceRunning = false;
+  bool m_graceOver = true;
 };
 
 }  // namespace letrova

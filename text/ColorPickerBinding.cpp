@@ -30,11 +30,11 @@ void ColorPickerBinding::onShown() {
 
 void ColorPickerBinding::onDestroyed() {
   for (Subscription<ColorPicker>* s : {&m_text, &m_text1, &m_shadow, &m_shadow1}) unsubscribe(*s);
-  if (Slider* slider = m_opacity.source.get()) slider->valueChanged.unsubscribe(m_opacity.connection);
+  if (Slider* slider = m_opacity.source.get()) slider->onValueChanged.unsubscribe(m_opacity.connection);
 }
 
 void ColorPickerBinding::unsubscribe(Subscription<ColorPicker>& subscription) {
-  if (ColorPicker* old = subscription.source.get()) old->valueChanged.unsubscribe(subscription.connection);
+  if (ColorPicker* old = subscription.source.get()) old->onValueChanged.unsubscribe(subscription.connection);
   subscription = {};
 }
 
@@ -49,7 +49,7 @@ void ColorPickerBinding::subscribe(Slot slot, Ref<ColorPicker> source) {
   const bool second = slot == Slot::Text1 || slot == Slot::Shadow1;
   const bool shadow = slot == Slot::Shadow || slot == Slot::Shadow1;
   s.source = source;
-  s.connection = source->valueChanged.subscribe(*this, [this, second, shadow](const Color& picked) {
+  s.connection = source->onValueChanged.subscribe(*this, [this, second, shadow](const Color& picked) {
     if (shadow) {
       shadowColorPicked(picked, second);
     } else {
@@ -68,9 +68,9 @@ void ColorPickerBinding::SettingPicker() {
     if (isShadow) subscribe(Slot::Shadow1, shadowPicker1);
   }
   if (Slider* slider = opacitySlider.get(); slider && m_opacity.source != opacitySlider) {
-    if (Slider* old = m_opacity.source.get()) old->valueChanged.unsubscribe(m_opacity.connection);
+    if (Slider* old = m_opacity.source.get()) old->onValueChanged.unsubscribe(m_opacity.connection);
     m_opacity.source = opacitySlider;
-    m_opacity.connection = slider->valueChanged.subscribe(*this, [this](float) {
+    m_opacity.connection = slider->onValueChanged.subscribe(*this, [this](float) {
       if (isImage) {
         ValueChangeCheck();
       } else {

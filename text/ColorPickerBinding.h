@@ -14,7 +14,7 @@
 
 #include "canvas/PickerBinding.h"
 #include "platform/controls/ColorPicker.h"
-#include "platform/controls/Signal.h"
+#include "platform/scene/Event.h"
 #include "platform/controls/Slider.h"
 #include "platform/geometry/Color.h"
 #include "platform/scene/ClassBuilder.h"
@@ -78,7 +78,7 @@ class ColorPickerBinding : public PickerBinding {
   template <class Control>
   struct Subscription {
     Ref<Control> source;
-    SignalConnection connection = 0;
+    EventConnection connection = 0;
   };
 
   enum class Slot { Text, Text1, Shadow, Shadow1 };

@@ -235,6 +235,9 @@ void BM_StyledIdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StyledIdleFrame)->Unit(benchmark::kMillisecond);
 
+// The sliders below move by small steps that never repeat, as a dragged slider does: nothing drawn for an earlier
+// value can be reused.
+
 // The styled editor with one layer's shadow offset changing each frame (its slider dragged).
 void BM_StyledShadowSliderFrame(benchmark::State& state) {
   Editor& editor = styledEditor();
@@ -242,7 +245,7 @@ void BM_StyledShadowSliderFrame(benchmark::State& state) {
   int moved = 0;
   const BenchReference ratio;
   for (auto _ : state) {
-    const float offset = 4.0f + static_cast<float>(++moved % 8);
+    const float offset = 4.0f + 0.01f * static_cast<float>(++moved % 1000);
     shadow.setOffset({offset, -offset});
     editor.app().step();
   }
@@ -257,7 +260,7 @@ void BM_StyledArcSliderFrame(benchmark::State& state) {
   int moved = 0;
   const BenchReference ratio;
   for (auto _ : state) {
-    const float radius = 700.0f + 10.0f * static_cast<float>(++moved % 20);
+    const float radius = 700.0f + 0.1f * static_cast<float>(++moved % 2000);
     for (ArcBench* arc : arcs) arc->setRadius(radius);
     editor.app().step();
   }
@@ -272,7 +275,7 @@ void BM_StyledTiltSliderFrame(benchmark::State& state) {
   int moved = 0;
   const BenchReference ratio;
   for (auto _ : state) {
-    tilted.setLocalEulerAngles({18.0f, 14.0f + static_cast<float>(++moved % 20), 4.0f});
+    tilted.setLocalEulerAngles({18.0f, 14.0f + 0.01f * static_cast<float>(++moved % 2000), 4.0f});
     editor.app().step();
   }
   ratio.report(state);

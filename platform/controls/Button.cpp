@@ -5,7 +5,6 @@ namespace letrova {
 void Button::click() {
   if (!interactable || !isShown()) return;
   onClick.fire();
-  clicked.emit();
 }
 
 void Button::onPointerClick(const PointerEvent&) { click(); }

@@ -4,7 +4,6 @@
 // button does not draw; the views on its node show it.
 
 #include "platform/scene/PointerHandlers.h"
-#include "platform/controls/Signal.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
@@ -15,10 +14,8 @@ class Button : public Component, public ClickHandler {
  public:
   // Clicks are ignored while this is false.
   bool interactable = true;
-  // Bound calls, fired on every click.
-  Event onClick;
-  // Code handlers, called after the bound calls.
-  Signal<> clicked;
+  // Fired on every click: the bound calls, then the code handlers.
+  Event<> onClick;
 
   // Raises the click as a tap would; nothing happens while the button is not interactable or not shown.
   void click();

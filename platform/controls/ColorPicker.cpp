@@ -148,8 +148,7 @@ void ColorPicker::apply(Hsv hsv, Color color, bool notify) {
   m_color = color;
   updateVisuals();
   if (!changed || !notify) return;
-  onValueChanged.fire({Argument(m_color)});
-  valueChanged.emit(m_color);
+  onValueChanged.fire(m_color);
 }
 
 void ColorPicker::updateVisuals() {

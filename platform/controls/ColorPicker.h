@@ -10,7 +10,6 @@
 // colours (hue across, saturation up) shows the colours at that value; the strip's image is tinted by the
 // full-value colour of the chosen hue and saturation, so a picture running from black to white shows the values.
 
-#include "platform/controls/Signal.h"
 #include "platform/geometry/Color.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
@@ -45,10 +44,8 @@ class ColorPicker : public Component, public PointerDownHandler, public BeginDra
   NodeRef hueSaturationHandle;
   // Placed (by its anchors, inside the strip) at the chosen value.
   NodeRef valueHandle;
-  // Bound calls, fired with the new colour after every change.
-  Event onValueChanged;
-  // Code handlers, called with the new colour after the bound calls.
-  Signal<const Color&> valueChanged;
+  // Fired with the new colour after every change: the bound calls, then the code handlers.
+  Event<Color> onValueChanged;
 
   const Color& color() const { return m_color; }
   // Sets the colour; raises the change event when it changes. A grey keeps the hue chosen before, so the area's

@@ -83,8 +83,7 @@ void InputField::deactivateInputField() {
   if (!isFocused()) return;
   focusSlot().reset();
   updateCaret();
-  onEndEdit.fire({Argument(m_text)});
-  editEnded.emit(m_text);
+  onEndEdit.fire(m_text);
 }
 
 void InputField::insertText(const std::string& typed) {
@@ -120,7 +119,7 @@ void InputField::submit() {
     return;
   }
   // Fired while the field still has the focus: a handler that closes the field's popup ends the edit itself.
-  onSubmit.fire({Argument(m_text)});
+  onSubmit.fire(m_text);
   deactivateInputField();
 }
 
@@ -205,8 +204,7 @@ std::string InputField::filterTyped(std::string_view typed, std::size_t presentC
 void InputField::changed(bool notify) {
   updateDisplay();
   if (!notify) return;
-  onValueChanged.fire({Argument(m_text)});
-  valueChanged.emit(m_text);
+  onValueChanged.fire(m_text);
 }
 
 void InputField::updateCaret() {

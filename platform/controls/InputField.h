@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "platform/scene/PointerHandlers.h"
-#include "platform/controls/Signal.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
@@ -42,15 +41,12 @@ class InputField : public Component, public ClickHandler {
   // Shown while the field has the focus, at the caret: its anchored x is set to the caret's distance from the
   // text view's left edge, so it belongs under the text view's node, anchored at its left (anchorMin.x = 0).
   NodeRef caret;
-  // Bound calls, fired with the new text after every change.
-  Event onValueChanged;
-  // Bound calls, fired with the text when the field loses focus.
-  Event onEndEdit;
-  // Bound calls, fired with the text when Enter ends a single-line edit (before onEndEdit).
-  Event onSubmit;
-  // Code handlers of the same two events, called after the bound calls.
-  Signal<const std::string&> valueChanged;
-  Signal<const std::string&> editEnded;
+  // Fired with the new text after every change (the bound calls, then the code handlers, as for the others).
+  Event<const std::string&> onValueChanged;
+  // Fired with the text when the field loses focus.
+  Event<const std::string&> onEndEdit;
+  // Fired with the text when Enter ends a single-line edit (before onEndEdit).
+  Event<const std::string&> onSubmit;
 
   // ---- Text ----
 

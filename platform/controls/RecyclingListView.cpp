@@ -173,7 +173,7 @@ void RecyclingListView::onCreated() {
   if (ScrollView* sv = scrollView.get()) {
     sv->vertical = vertical;
     sv->horizontal = !vertical;
-    m_scrollConnection = sv->valueChanged.subscribe(*this, [this](Vec2) { refresh(); });
+    m_scrollConnection = sv->onValueChanged.subscribe(*this, [this](Vec2) { refresh(); });
   }
 }
 

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/controls/Signal.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
 
 namespace letrova {
@@ -123,7 +123,7 @@ class RecyclingListView : public Component {
   std::vector<Cell> m_made;
   NodeRef m_container;
   bool m_refreshing = false;
-  SignalConnection m_scrollConnection = 0;
+  EventConnection m_scrollConnection = 0;
 };
 
 }  // namespace letrova

@@ -76,8 +76,7 @@ void ReorderableList::onEndDrag(const PointerEvent&) {
   const int to = putBack();
   if (!row) return;  // the row was destroyed while it was dragged
   const ListDrop drop{row, from, to};
-  onElementDropped.fire({Argument(to)});
-  elementDropped.emit(drop);
+  onElementDropped.fireWith({Argument(to)}, drop);
 }
 
 void ReorderableList::onHidden() {

@@ -5,7 +5,6 @@
 // land, so a layout group on the content opens a gap there. On release the row is put back into the content at
 // that place and the drop is reported: the row node and its new zero-based position among the rows.
 
-#include "platform/controls/Signal.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
@@ -35,10 +34,8 @@ class ReorderableList : public Component, public BeginDragHandler, public DragHa
   bool horizontal = false;
   // Drags are ignored while this is false.
   bool isDraggable = true;
-  // Bound calls, fired with the new position (an int) after every drop.
-  Event onElementDropped;
-  // Code handlers, called with the drop after the bound calls.
-  Signal<const ListDrop&> elementDropped;
+  // Fired after every drop: the bound calls with the new position (an int), then the code handlers with the drop.
+  Event<const ListDrop&> onElementDropped;
 
   // The row being dragged, or none.
   NodeRef draggedRow() const { return m_row; }

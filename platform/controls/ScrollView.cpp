@@ -119,8 +119,7 @@ void ScrollView::setContentPosition(Vec2 anchoredPosition) {
   if (target == c->anchoredPosition()) return;
   c->setAnchoredPosition(target);
   const Vec2 n = normalizedPosition();
-  onValueChanged.fire({Argument(n.x), Argument(n.y)});
-  valueChanged.emit(n);
+  onValueChanged.fireWith({Argument(n.x), Argument(n.y)}, n);
 }
 
 // ---- The frame ----

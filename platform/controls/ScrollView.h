@@ -14,7 +14,6 @@
 
 #include <string>
 
-#include "platform/controls/Signal.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
@@ -47,10 +46,9 @@ class ScrollView : public Component,
   float decelerationRate = 0.135f;
   // Canvas units moved per unit of wheel movement.
   float scrollSensitivity = 30.0f;
-  // Bound calls, fired with the normalised x and y (two floats) after every movement.
-  Event onValueChanged;
-  // Code handlers, called with the normalised position after the bound calls.
-  Signal<Vec2> valueChanged;
+  // Fired after every movement: the bound calls with the normalised x and y (two floats), then the code handlers
+  // with the normalised position.
+  Event<Vec2> onValueChanged;
 
   // The movement type by name ("Unrestricted", "Elastic", "Clamped"); the setter throws SceneError for others.
   std::string movementTypeName() const;

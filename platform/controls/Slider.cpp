@@ -107,8 +107,7 @@ void Slider::set(float v, bool notify) {
   m_value = clamped;
   updateVisuals();
   if (!notify) return;
-  onValueChanged.fire({Argument(m_value)});
-  valueChanged.emit(m_value);
+  onValueChanged.fire(m_value);
 }
 
 void Slider::updateVisuals() {

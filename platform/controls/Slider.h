@@ -9,7 +9,6 @@
 // the normalised value and the handle rect's anchors sit at the normalised value, so the views on those nodes
 // follow. Pointer positions are measured in the handle's parent rect (else the fill's parent, else this node).
 
-#include "platform/controls/Signal.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
@@ -29,10 +28,8 @@ class Slider : public Component, public PointerDownHandler, public BeginDragHand
   NodeRef fillRect;
   // Placed at the value.
   NodeRef handleRect;
-  // Bound calls, fired with the new value (a float) after every change.
-  Event onValueChanged;
-  // Code handlers, called with the new value after the bound calls.
-  Signal<float> valueChanged;
+  // Fired with the new value (a float) after every change: the bound calls, then the code handlers.
+  Event<float> onValueChanged;
 
   float value() const { return m_value; }
   // Clamps (and rounds with wholeNumbers) the value, stores it and raises the change event when it changed.

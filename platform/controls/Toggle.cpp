@@ -56,8 +56,7 @@ void Toggle::apply(bool on, bool notify) {
   m_isOn = on;
   updateGraphic();
   if (!notify) return;
-  onValueChanged.fire({Argument(on)});
-  valueChanged.emit(on);
+  onValueChanged.fire(on);
 }
 
 void Toggle::updateGraphic() {

@@ -5,7 +5,6 @@
 // when the value changes, as a tap does; several panels rely on that.
 
 #include "platform/scene/PointerHandlers.h"
-#include "platform/controls/Signal.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
@@ -21,10 +20,8 @@ class Toggle : public Component, public ClickHandler {
   bool interactable = true;
   // Activated while the toggle is on, deactivated while it is off.
   NodeRef graphic;
-  // Bound calls, fired with the new state (a bool) after every change.
-  Event onValueChanged;
-  // Code handlers, called with the new state after the bound calls.
-  Signal<bool> valueChanged;
+  // Fired with the new state (a bool) after every change: the bound calls, then the code handlers.
+  Event<bool> onValueChanged;
 
   bool isOn() const { return m_isOn; }
   // Sets the state; raises the change event when it changes. While the toggle is shown, turning it on turns the

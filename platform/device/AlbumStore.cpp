@@ -6,6 +6,7 @@
 #include "platform/device/DeviceError.h"
 #include "platform/formats/FileIo.h"
 #include "platform/formats/FormatError.h"
+#include "platform/formats/IoError.h"
 #include "platform/formats/SafePath.h"
 
 namespace letrova {
@@ -18,6 +19,23 @@ void requirePlainName(const std::string& name, const char* what) {
   if (reason.empty() && name.find('/') != std::string::npos) reason = "it contains \"/\"";
   if (!reason.empty())
     throw FormatError(std::string(what) + " " + quotedName(name) + " is not a plain name: " + reason);
+}
+
+// The name itself when it is free, else "stem_2.ext", "stem_3.ext", ...: two saves in the same millisecond get the
+// same time-stamped name, and the second must not replace the first. atomicCreate decides who gets a name, so even
+// two stores racing for one cannot both have it.
+std::string storeUnderFreeName(const std::string& folder, const std::string& fileName, ByteView png) {
+  const std::filesystem::path name(fileName);
+  const std::string stem = name.stem().string();
+  const std::string extension = name.extension().string();
+  constexpr int kMostTries = 10000;
+  for (int n = 1; n <= kMostTries; ++n) {
+    const std::string candidate = n == 1 ? fileName : stem + "_" + std::to_string(n) + extension;
+    const std::string path = safeJoin(folder, candidate).string();
+    if (atomicCreate(path, png)) return path;
+  }
+  throw IoError("no free name for " + quotedName(fileName) + " in " + folder + " after " + std::to_string(kMostTries) +
+                " tries");
 }
 
 }  // namespace
@@ -48,9 +66,7 @@ void AlbumStore::save(ByteView png, const std::string& album, const std::string&
     requirePlainName(fileName, "file name");
     const std::string folder = albumFolder(album);  // checks the album name before anything is created
     std::filesystem::create_directories(folder);
-    const std::string path = safeJoin(folder, fileName).string();
-    atomicReplace(path, png);
-    stored = path;
+    stored = storeUnderFreeName(folder, fileName, png);
   } catch (const std::exception& error) {
     m_log(std::string("gallery: ") + quotedName(fileName) + " not stored in album " + quotedName(album) + ": " +
           error.what());

@@ -22,7 +22,9 @@ class AlbumStore {
   std::string albumFolder(const std::string& album) const;
 
   // GalleryService::saveImageToGallery. File and album names must be plain names (no "/", nothing that leaves the
-  // folder); a bad name or a failed write is logged and reported as (false, "").
+  // folder); a bad name or a failed write is logged and reported as (false, ""). A name already taken in the album
+  // is not replaced: the picture is stored as "stem_2.ext" (or _3, ...), the first free one, and that path is
+  // reported.
   void save(ByteView png, const std::string& album, const std::string& fileName,
             const GalleryService::SaveCallback& done) const;
 

@@ -45,11 +45,11 @@ DeviceServices makeDesktopServices(DesktopDeviceOptions options) {
   services.permissions = std::make_unique<DesktopPermissionService>();
   services.gallery =
       std::make_unique<DesktopGalleryService>(*services.storage, *services.permissions, log, options.pickerProgram);
-  services.share = std::make_unique<DesktopShareService>(log);
+  services.urls = std::make_unique<DesktopUrlOpener>(log, options.urlOpenerProgram);
+  services.share = std::make_unique<DesktopShareService>(*services.urls, log);
   services.review = std::make_unique<DesktopReviewService>(log);
   services.dialogs = std::make_unique<DesktopDialogService>(log);
   services.toast = std::make_unique<ToastService>(orSteadyClock(options.clock), log);
-  services.urls = std::make_unique<DesktopUrlOpener>(log, options.urlOpenerProgram);
   services.lowMemory = std::make_unique<LowMemoryNotifier>();
   services.screenSleep = std::make_unique<DesktopScreenSleepService>();
   services.packageIdentifier = options.packageIdentifier;

@@ -29,7 +29,8 @@ class GalleryService {
   // Stores the encoded PNG as fileName in the public album named album (a sub-folder of the public pictures folder;
   // the persistent data path when the pictures query fails) and calls done before returning: (true, stored path),
   // or (false, "") when it could not be stored. Without the write permission nothing is stored and done is not
-  // called, as on a phone. An existing picture of the same name is replaced.
+  // called, as on a phone. An existing picture of the same name is kept: the new one gets the first free name
+  // "stem_2.ext", "stem_3.ext", ... and done reports that path.
   virtual void saveImageToGallery(ByteView png, const std::string& album, const std::string& fileName,
                                   const SaveCallback& done) = 0;
 

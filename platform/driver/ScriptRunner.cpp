@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <thread>
 
 #include "platform/driver/DriverError.h"
@@ -99,11 +100,47 @@ void ScriptRunner::step(long count) {
   for (long i = 0; i < count; ++i) m_app.step(kFrameSeconds);
 }
 
+namespace {
+
+// The child at a position written "[N]" (0 the first, -1 the last), for nodes whose names a script cannot know in
+// advance (a list item named after a time-stamped file); nullptr when step is no such position or there is none.
+Node* childAtPosition(const Node& parent, std::string_view step) {
+  if (step.size() < 3 || step.front() != '[' || step.back() != ']') return nullptr;
+  std::string_view digits = step.substr(1, step.size() - 2);
+  const bool fromEnd = digits.front() == '-';
+  if (fromEnd) digits.remove_prefix(1);
+  if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return nullptr;
+  }
+  const int n = std::stoi(std::string(digits));
+  const int count = parent.childCount();
+  const int index = fromEnd ? count - n : n;
+  if (index < 0 || index >= count || (fromEnd && n == 0)) return nullptr;
+  return parent.children()[static_cast<std::size_t>(index)];
+}
+
+// resolveScreenPath, with "[N]" steps for a child by position where no child has that name.
+Node* resolveDriverPath(Node& root, std::string_view path) {
+  if (Node* exact = resolveScreenPath(root, path)) return exact;
+  Node* at = &root;
+  path.remove_prefix(1);  // always absolute here
+  while (at && !path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view step = path.substr(0, slash);
+    Node* next = resolveScreenPath(*at, step);
+    at = next ? next : childAtPosition(*at, step);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return at;
+}
+
+}  // namespace
+
 Node& ScriptRunner::node(const std::string& path) const {
   const std::string_view trimmed = trimSpaces(path);
   const std::string absolute =
       !trimmed.empty() && trimmed.front() == '/' ? std::string(trimmed) : "/" + std::string(trimmed);
-  if (Node* n = resolveScreenPath(m_app.root(), absolute)) return *n;
+  if (Node* n = resolveDriverPath(m_app.root(), absolute)) return *n;
   failCommand("no node at '" + path + "'");
 }
 

@@ -1,6 +1,7 @@
 #include "platform/formats/FileIo.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,11 +108,12 @@ void writeWholeFile(const std::filesystem::path& path, ByteView bytes) {
   if (fd.close() != 0) fail("write", path, errno);
 }
 
-void atomicReplace(const std::filesystem::path& path, ByteView bytes) {
-  if (!path.has_filename()) throw IoError("cannot replace " + path.string() + ": the path names no file");
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+namespace {
 
-  // A hidden name in the same folder: rename is atomic only within one file system.
+// A hidden temporary file in path's folder holding bytes, flushed to the disk, with the given mode: renaming it
+// into place is atomic, since it lies in the same file system. Throws IoError naming path.
+std::filesystem::path writeTemporaryBeside(const std::filesystem::path& path, ByteView bytes, mode_t mode) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
   FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
   if (fd.get() < 0) fail("create a temporary file in", folder, errno);
@@ -121,20 +123,53 @@ void atomicReplace(const std::filesystem::path& path, ByteView bytes) {
     ::unlink(temporary.c_str());
     fail(what, path, error);
   };
-
-  struct stat existing {};
-  const mode_t mode =
-      ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) ? (existing.st_mode & 07777) : 0644;
   if (::fchmod(fd.get(), mode) != 0) abandon("set the mode of the new content of", errno);
   if (const int error = writeAll(fd.get(), bytes)) abandon("write the new content of", error);
   if (const int error = flushDescriptor(fd.get(), temporary)) abandon("flush the new content of", error);
   if (fd.close() != 0) abandon("write the new content of", errno);
-  if (::rename(temporary.c_str(), path.c_str()) != 0) abandon("replace", errno);
+  return temporary;
+}
 
-  // Make the rename itself durable; a failure here leaves the new content in place, so it is not reported.
+// Makes a rename into path's folder durable; a failure here leaves the new content in place, so it is not reported.
+void flushFolderOf(const std::filesystem::path& path) {
   try {
-    flushFolder(folder);
+    flushFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
   } catch (const IoError&) {}
+}
+
+}  // namespace
+
+void atomicReplace(const std::filesystem::path& path, ByteView bytes) {
+  if (!path.has_filename()) throw IoError("cannot replace " + path.string() + ": the path names no file");
+  struct stat existing {};
+  const mode_t mode =
+      ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) ? (existing.st_mode & 07777) : 0644;
+  const std::filesystem::path temporary = writeTemporaryBeside(path, bytes, mode);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    fail("replace", path, error);
+  }
+  flushFolderOf(path);
+}
+
+bool atomicCreate(const std::filesystem::path& path, ByteView bytes) {
+  if (!path.has_filename()) throw IoError("cannot create " + path.string() + ": the path names no file");
+  const std::filesystem::path temporary = writeTemporaryBeside(path, bytes, 0644);
+  // renameat2 refuses to replace in one step; file systems without it (EINVAL) get a hard link, which refuses the
+  // same way, and the temporary name is dropped afterwards.
+  int result = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+  bool linked = false;
+  if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+    result = ::link(temporary.c_str(), path.c_str());
+    linked = true;
+  }
+  const int error = result == 0 ? 0 : errno;
+  if (result != 0 || linked) ::unlink(temporary.c_str());
+  if (error == EEXIST) return false;
+  if (error != 0) fail("create", path, error);
+  flushFolderOf(path);
+  return true;
 }
 
 void flushFile(const std::filesystem::path& path) { flushOpened(path, 0); }

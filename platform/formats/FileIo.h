@@ -25,6 +25,11 @@ void writeWholeFile(const std::filesystem::path& path, ByteView bytes);
 // file is untouched and the temporary file is removed. A new file gets mode 0644; a replaced one keeps its mode.
 void atomicReplace(const std::filesystem::path& path, ByteView bytes);
 
+// Writes bytes as a new file at path, atomically as atomicReplace does, but never over an existing file: returns
+// false, and leaves both the existing file and the folder as they were, when the name is taken (also when two
+// writers race for it). Mode 0644.
+[[nodiscard]] bool atomicCreate(const std::filesystem::path& path, ByteView bytes);
+
 // Flushes the content of the file at path to the disk (fsync), so that it survives a power cut once this returns.
 void flushFile(const std::filesystem::path& path);
 

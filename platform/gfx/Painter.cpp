@@ -1,7 +1,9 @@
 #include "platform/gfx/Painter.h"
 
 #include "platform/gfx/CairoStateGuard.h"
+#include "platform/gfx/DrawnPictureCache.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/TextCoverage.h"
 #include "platform/gfx/TextureSurfaceCache.h"
 
 #include <cairo.h>
@@ -37,6 +39,112 @@ Rect unite(const Rect& a, const Rect& b) {
 }
 
 Rect grow(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2.0f * by, r.height + 2.0f * by}; }
+
+// The colour a text vertex is drawn in: its own, or for a shadow the shadow's colour with the vertex's alpha.
+Color drawnColor(const TextVertex& v, const DropShadow* shadow) {
+  if (!shadow) return v.color;
+  return {shadow->color.r, shadow->color.g, shadow->color.b, shadow->color.a * v.color.a};
+}
+
+// How one pass over text is coloured. Most text has one colour, and a gradient effect without mesh effects gives
+// colours that change linearly along one direction; either is drawn as one mask (the text's coverage) of one colour
+// or one linear gradient. Anything else (colour tags, per-letter colours, four-corner gradients, gradients that
+// mesh effects moved) is drawn glyph by glyph with each quad's corner colours.
+struct TextPaint {
+  enum class Kind { Nothing, Solid, Gradient, PerGlyph };
+  Kind kind = Kind::PerGlyph;
+  Color color;  // Solid; Gradient: at start
+  Color endColor;
+  Vec2 start;  // Gradient: local points where the colour is color and endColor
+  Vec2 end;
+};
+
+// Colours within this of the fitted ones (in 0..1) count as fitting: well below one step of a byte.
+constexpr float kColorTolerance = 0.4f / 255.0f;
+
+TextPaint paintOf(const TextGeometry& geometry, const DropShadow* shadow) {
+  constexpr std::array<std::size_t, 4> kCorners{0, 1, 2, 4};
+  const std::size_t quads = geometry.quadCount();
+  auto corner = [&](std::size_t q, std::size_t c) -> const TextVertex& {
+    return geometry.vertices[q * TextGeometry::kVerticesPerQuad + kCorners[c]];
+  };
+  const Color first = drawnColor(corner(0, 0), shadow);
+  bool uniform = true;
+  for (std::size_t q = 0; q < quads && uniform; ++q) {
+    for (std::size_t c = 0; c < 4 && uniform; ++c) uniform = drawnColor(corner(q, c), shadow) == first;
+  }
+  if (uniform) return {first.a > 0.0f ? TextPaint::Kind::Solid : TextPaint::Kind::Nothing, first, {}, {}, {}};
+
+  // Fit colour = c0 + g . (p - p0) per channel through three corners far apart, then check every corner.
+  const Vec2 p0{corner(0, 0).x, corner(0, 0).y};
+  Vec2 p1 = p0;
+  Color c1 = first;
+  for (std::size_t q = 0; q < quads; ++q) {
+    for (std::size_t c = 0; c < 4; ++c) {
+      const Vec2 p{corner(q, c).x, corner(q, c).y};
+      if (Vec2::distance(p, p0) > Vec2::distance(p1, p0)) {
+        p1 = p;
+        c1 = drawnColor(corner(q, c), shadow);
+      }
+    }
+  }
+  Vec2 p2 = p0;
+  Color c2 = first;
+  float area = 0.0f;
+  const Vec2 d1 = p1 - p0;
+  for (std::size_t q = 0; q < quads; ++q) {
+    for (std::size_t c = 0; c < 4; ++c) {
+      const Vec2 p{corner(q, c).x, corner(q, c).y};
+      const float cross = std::abs(d1.x * (p.y - p0.y) - d1.y * (p.x - p0.x));
+      if (cross > area) {
+        area = cross;
+        p2 = p;
+        c2 = drawnColor(corner(q, c), shadow);
+      }
+    }
+  }
+  const Vec2 d2 = p2 - p0;
+  const float det = d1.x * d2.y - d1.y * d2.x;
+  if (!(std::abs(det) > 1e-3f)) return {};
+  const std::array<float, 4> v0{first.r, first.g, first.b, first.a};
+  const std::array<float, 4> v1{c1.r, c1.g, c1.b, c1.a};
+  const std::array<float, 4> v2{c2.r, c2.g, c2.b, c2.a};
+  std::array<Vec2, 4> slope;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const float e1 = v1[k] - v0[k];
+    const float e2 = v2[k] - v0[k];
+    slope[k] = {(e1 * d2.y - e2 * d1.y) / det, (d1.x * e2 - d2.x * e1) / det};
+  }
+  // One direction for all channels: the steepest channel's.
+  std::size_t steepest = 0;
+  for (std::size_t k = 1; k < 4; ++k) {
+    if (slope[k].length() > slope[steepest].length()) steepest = k;
+  }
+  const float length = slope[steepest].length();
+  if (!(length > 0.0f)) return {};
+  const Vec2 n = slope[steepest] / length;
+  std::array<float, 4> along;
+  for (std::size_t k = 0; k < 4; ++k) along[k] = slope[k].x * n.x + slope[k].y * n.y;
+  float low = 0.0f;
+  float high = 0.0f;
+  for (std::size_t q = 0; q < quads; ++q) {
+    for (std::size_t c = 0; c < 4; ++c) {
+      const TextVertex& v = corner(q, c);
+      const float u = (v.x - p0.x) * n.x + (v.y - p0.y) * n.y;
+      const Color actual = drawnColor(v, shadow);
+      const std::array<float, 4> a{actual.r, actual.g, actual.b, actual.a};
+      for (std::size_t k = 0; k < 4; ++k) {
+        if (std::abs(v0[k] + along[k] * u - a[k]) > kColorTolerance) return {};
+      }
+      low = std::min(low, u);
+      high = std::max(high, u);
+    }
+  }
+  auto at = [&](float u) {
+    return Color{v0[0] + along[0] * u, v0[1] + along[1] * u, v0[2] + along[2] * u, v0[3] + along[3] * u};
+  };
+  return {TextPaint::Kind::Gradient, at(low), at(high), p0 + n * low, p0 + n * high};
+}
 
 }  // namespace
 
@@ -125,6 +233,37 @@ void Painter::drawTexture(const Texture& texture, const Rect& rect, const Affine
   const int levelWidth = cairo_image_surface_get_width(surface);
   const int levelHeight = cairo_image_surface_get_height(surface);
 
+  // A picture that lands texel for pixel on whole pixels is copied as it is; anything filtered is drawn once at the
+  // size and place it is drawn at and composited from there (DrawnPictureCache.h).
+  const bool upright = device.b == 0.0f && device.c == 0.0f;
+  const bool oneToOne = level == 0 && std::abs(device.a) * rect.width == static_cast<float>(texture.width()) &&
+                        std::abs(device.d) * rect.height == static_cast<float>(texture.height());
+  const bool onPixels = device.tx == std::round(device.tx) && device.ty == std::round(device.ty) &&
+                        rect.x == std::round(rect.x) && rect.y == std::round(rect.y);
+  if (!(upright && oneToOne && onPixels)) {
+    DrawnPictureCache::Way way;
+    way.tint = toRgba8(options.tint);
+    way.tint.a = 255;
+    way.level = level;
+    way.rect = rect;
+    way.fill = fill;
+    way.device = device;
+    way.pad = scale > 1.25;
+    const DrawnPictureCache::Placed drawn = DrawnPictureCache::drawn(texture, surface, way, keptPart());
+    if (!drawn.surface) return;
+    CairoStateGuard guard(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_set_source_surface(m_cr, drawn.surface, drawn.x, drawn.y);
+    cairo_rectangle(m_cr, drawn.x, drawn.y, drawn.width, drawn.height);
+    if (options.tint.a >= 1.0f) {
+      cairo_fill(m_cr);
+    } else {
+      cairo_clip(m_cr);
+      cairo_paint_with_alpha(m_cr, clamp01(options.tint.a));
+    }
+    return;
+  }
+
   CairoStateGuard guard(m_cr);
   setScreenMatrix(toScreen);
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
@@ -154,9 +293,38 @@ void Painter::drawText(const TextGeometry& geometry, const Affine2D& toScreen, c
     return;
   }
   if (shadow != nullptr && shadow->enabled && shadow->color.a > 0.0f) {
-    drawQuads(geometry, toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY}), shadow);
+    drawTextPass(geometry, toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY}), shadow);
   }
-  drawQuads(geometry, toScreen, nullptr);
+  drawTextPass(geometry, toScreen, nullptr);
+}
+
+void Painter::drawTextPass(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow) {
+  const TextPaint paint = paintOf(geometry, shadow);
+  if (paint.kind == TextPaint::Kind::Nothing) return;
+  if (paint.kind == TextPaint::Kind::PerGlyph) {
+    drawQuads(geometry, toScreen, shadow);
+    return;
+  }
+  const Affine2D device = deviceFrom(toScreen);
+  if (!device.isInvertible()) return;
+  const TextCoverage::Placed coverage = TextCoverage::of(geometry, device, keptPart());
+  if (!coverage) return;
+  CairoStateGuard guard(m_cr);
+  if (paint.kind == TextPaint::Kind::Solid) {
+    setSource(m_cr, paint.color);
+  } else {
+    // The gradient is given in the text's local space; the source keeps the map it was set under.
+    setScreenMatrix(toScreen);
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(paint.start.x, paint.start.y, paint.end.x, paint.end.y);
+    for (const auto& [offset, c] : {std::pair{0.0, paint.color}, std::pair{1.0, paint.endColor}}) {
+      cairo_pattern_add_color_stop_rgba(gradient, offset, clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a));
+    }
+    cairo_pattern_set_extend(gradient, CAIRO_EXTEND_PAD);
+    cairo_set_source(m_cr, gradient);
+    cairo_pattern_destroy(gradient);
+  }
+  cairo_identity_matrix(m_cr);
+  cairo_mask_surface(m_cr, coverage.mask->surface(), coverage.x, coverage.y);
 }
 
 void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow) {
@@ -287,6 +455,20 @@ void Painter::popClip() {
   cairo_restore(m_cr);
 }
 
+PixelRect Painter::keptPart() const {
+  const bool inGroup = std::any_of(m_stack.begin(), m_stack.end(), [](Entry e) { return e != Entry::Clip; });
+  if (!inGroup) return {0, 0, m_width, m_height};
+  CairoStateGuard guard(m_cr);
+  cairo_identity_matrix(m_cr);
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
+  const int left = std::max(0, static_cast<int>(std::floor(x1)));
+  const int top = std::max(0, static_cast<int>(std::floor(y1)));
+  const int right = std::min(m_width, static_cast<int>(std::ceil(x2)));
+  const int bottom = std::min(m_height, static_cast<int>(std::ceil(y2)));
+  return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
 void Painter::clipToScreenBounds(const Rect& screenBounds) {
   cairo_identity_matrix(m_cr);
   // Whole device pixels around the bounds; Cairo sizes a group by the clip's extents.
@@ -385,27 +567,34 @@ std::shared_ptr<Texture> Painter::readRect(const PixelRect& rect, std::string na
   const unsigned char* data = cairo_image_surface_get_data(m_surface);
   const int stride = cairo_image_surface_get_stride(m_surface);
   std::span<std::uint8_t> out = texture->mutablePixels();
+  // The columns of the rect that lie on the image; the others stay transparent black.
+  const int firstColumn = std::max(rect.x, 0);
+  const int endColumn = std::min(rect.x + texture->width(), m_width);
   for (int ty = 0; ty < texture->height(); ++ty) {
     const int deviceRow = m_height - rect.y - rect.height + ty;
     if (deviceRow < 0 || deviceRow >= m_height) {
       continue;
     }
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(deviceRow) * stride);
-    for (int tx = 0; tx < texture->width(); ++tx) {
-      const int deviceColumn = rect.x + tx;
-      if (deviceColumn < 0 || deviceColumn >= m_width) {
-        continue;
-      }
+    std::uint8_t* dst = &out[(static_cast<std::size_t>(ty) * texture->width() + (firstColumn - rect.x)) * 4u];
+    for (int deviceColumn = firstColumn; deviceColumn < endColumn; ++deviceColumn, dst += 4) {
       const std::uint32_t p = row[deviceColumn];
       const std::uint32_t a = p >> 24;
       if (a == 0) {
+        continue;
+      }
+      if (a == 255) {
+        // Opaque: premultiplied and straight are the same (most of a screen, and all of a capture's renders).
+        dst[0] = static_cast<std::uint8_t>(p >> 16);
+        dst[1] = static_cast<std::uint8_t>(p >> 8);
+        dst[2] = static_cast<std::uint8_t>(p);
+        dst[3] = 255;
         continue;
       }
       // Back to straight alpha, rounding to the nearest byte.
       auto unpremultiply = [a](std::uint32_t c) {
         return static_cast<std::uint8_t>(std::min<std::uint32_t>(255u, (c * 255u + a / 2u) / a));
       };
-      std::uint8_t* dst = &out[(static_cast<std::size_t>(ty) * texture->width() + tx) * 4u];
       dst[0] = unpremultiply((p >> 16) & 0xFFu);
       dst[1] = unpremultiply((p >> 8) & 0xFFu);
       dst[2] = unpremultiply(p & 0xFFu);

@@ -104,6 +104,11 @@ class Painter {
   void setScreenMatrix(const Affine2D& toScreen);
   Affine2D deviceFrom(const Affine2D& toScreen) const;
   void clipToScreenBounds(const Rect& screenBounds);
+  // The device rect (rows downwards) that drawn pictures and text coverages are kept for: inside a group or mask its
+  // box (nothing outside it shows), else the whole image (so that what is kept does not follow each frame's clip).
+  PixelRect keptPart() const;
+  // One pass over text (the shadow or the text): as one mask when its colours allow, else glyph by glyph.
+  void drawTextPass(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow);
   void drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow);
   void expect(Entry entry, const char* operation);
 

@@ -1,5 +1,6 @@
 #include "platform/gfx/Texture.h"
 
+#include "platform/gfx/DrawnPictureCache.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureCodec.h"
 #include "platform/gfx/TextureSurfaceCache.h"

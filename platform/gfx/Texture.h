@@ -13,6 +13,7 @@
 
 namespace letrova::gfx {
 
+class DrawnPictureCache;
 class TextureSurfaceCache;
 
 // An RGBA picture in memory, 8 bits a channel, STRAIGHT (not premultiplied) alpha, rows top to bottom:
@@ -83,6 +84,7 @@ class Texture {
   Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name);
   std::size_t offsetOf(int x, int y) const;
 
+  friend class DrawnPictureCache;
   friend class TextureSurfaceCache;
 
   int m_width = 0;
@@ -92,6 +94,8 @@ class Texture {
   std::uint64_t m_generation = 0;
   // Premultiplied copies the painter draws from; rebuilt when the generation moves on.
   mutable std::unique_ptr<TextureSurfaceCache> m_surfaceCache;
+  // The picture kept at the sizes it is drawn at.
+  mutable std::unique_ptr<DrawnPictureCache> m_drawnCache;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -34,7 +34,6 @@ HttpClient::HttpClient() : m_alive(std::make_shared<int>(0)) {
   if (m_multi == nullptr) {
     throw std::runtime_error("HttpClient: libcurl could not make a multi handle");
   }
-  curl_multi_setopt(multiOf(m_multi), CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
   curl_multi_setopt(multiOf(m_multi), CURLMOPT_MAXCONNECTS, kMaxIdleConnections);
 }
 
@@ -51,6 +50,12 @@ HttpClient::~HttpClient() {
       request->failWithoutTransfer("the HTTP client was closed", true);
     }
   }
+  for (const auto& request : m_queued) {
+    if (!request->isDone()) {
+      request->failWithoutTransfer("the HTTP client was closed", true);
+    }
+  }
+  m_queued.clear();
   m_inFlight.clear();
   m_startAfterPerform.clear();
   m_stopAfterPerform.clear();
@@ -83,13 +88,49 @@ void HttpClient::start(const std::shared_ptr<HttpRequest>& request) {
   if (request->isDone()) {
     return;  // aborted before it got in
   }
+  const std::string host = hostOf(*request);
+  if (!host.empty() && (m_running[host] >= kMaxHostConnections || !m_queued.empty())) {
+    m_queued.push_back(request);
+    startQueued();
+    return;
+  }
+  addToMulti(request);
+}
+
+void HttpClient::addToMulti(const std::shared_ptr<HttpRequest>& request) {
   const CURLMcode code = curl_multi_add_handle(multiOf(m_multi), easyOf(request->m_easy));
   if (code != CURLM_OK) {
     request->failWithoutTransfer(std::string("the transfer could not start: ") + curl_multi_strerror(code), false);
     notifyLater(request);
     return;
   }
+  if (const std::string host = hostOf(*request); !host.empty()) ++m_running[host];
   m_inFlight.push_back(request);
+}
+
+void HttpClient::startQueued() {
+  for (auto it = m_queued.begin(); it != m_queued.end();) {
+    const std::shared_ptr<HttpRequest> request = *it;
+    if (request->isDone()) {
+      it = m_queued.erase(it);  // aborted while it waited
+      continue;
+    }
+    if (m_running[hostOf(*request)] >= kMaxHostConnections) {
+      ++it;
+      continue;
+    }
+    it = m_queued.erase(it);
+    addToMulti(request);
+  }
+}
+
+std::string HttpClient::hostOf(const HttpRequest& request) {
+  if (request.m_source == HttpRequest::Source::Local) return {};
+  const std::string& url = request.url();
+  const std::size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  const std::size_t end = url.find_first_of("/?#", scheme + 3);
+  return url.substr(0, end);
 }
 
 void HttpClient::stop(HttpRequest& request) {
@@ -103,6 +144,13 @@ void HttpClient::stop(HttpRequest& request) {
 void HttpClient::notifyLater(std::shared_ptr<HttpRequest> request) { m_toNotify.push_back(std::move(request)); }
 
 void HttpClient::takeOutOfMulti(HttpRequest& request) {
+  const auto queued =
+      std::find_if(m_queued.begin(), m_queued.end(),
+                   [&](const std::shared_ptr<HttpRequest>& candidate) { return candidate.get() == &request; });
+  if (queued != m_queued.end()) {
+    m_queued.erase(queued);
+    return;
+  }
   const auto found =
       std::find_if(m_inFlight.begin(), m_inFlight.end(),
                    [&](const std::shared_ptr<HttpRequest>& candidate) { return candidate.get() == &request; });
@@ -113,6 +161,8 @@ void HttpClient::takeOutOfMulti(HttpRequest& request) {
   const std::shared_ptr<HttpRequest> keep = *found;
   m_inFlight.erase(found);
   curl_multi_remove_handle(multiOf(m_multi), easyOf(request.m_easy));
+  if (const std::string host = hostOf(request); !host.empty() && --m_running[host] <= 0) m_running.erase(host);
+  startQueued();
 }
 
 void HttpClient::collectFinished() {

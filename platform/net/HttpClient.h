@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <deque>
+#include <map>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,8 +19,9 @@ namespace letrova {
 // slow name server does not hold up a frame; a local read is done from the disk inside one pump.)
 //
 // Connections are kept alive and reused: the multi handle keeps the idle ones of finished transfers, and at most
-// kMaxHostConnections are open to one host at a time, so a picker that starts a request per visible item queues the
-// extra ones instead of opening a connection for each.
+// kMaxHostConnections transfers run to one host at a time, so a picker that starts a request per visible item
+// queues the extra ones (here, in send order, rather than inside libcurl, whose own queue costs every pump a walk
+// over every waiting transfer) instead of opening a connection for each.
 //
 // Remote addresses (from catalogs, documents, feeds) are http or https only; the app's own files are read through
 // readLocal, never through an address that outside input could have named.
@@ -65,10 +68,10 @@ class HttpClient {
   // first exception is rethrown at the end.
   void pump();
 
-  // Requests sent and not yet done.
-  std::size_t inFlightCount() const { return m_inFlight.size(); }
+  // Requests sent and not yet done (running, or queued for a connection to their host).
+  std::size_t inFlightCount() const { return m_inFlight.size() + m_queued.size(); }
   // True while a request is in flight or a completion waits for the next pump: the pump must keep running.
-  bool busy() const { return !m_inFlight.empty() || !m_toNotify.empty(); }
+  bool busy() const { return inFlightCount() > 0 || !m_toNotify.empty(); }
 
  private:
   friend class HttpRequest;
@@ -82,10 +85,18 @@ class HttpClient {
 
   void takeOutOfMulti(HttpRequest& request);
   void collectFinished();
+  // Adds the transfer to the multi handle now.
+  void addToMulti(const std::shared_ptr<HttpRequest>& request);
+  // Starts the queued requests whose host has room again, in the order they were sent.
+  void startQueued();
+  // "scheme://host:port" of a remote request; empty for a local read (which takes no connection).
+  static std::string hostOf(const HttpRequest& request);
 
   void* m_multi = nullptr;  // CURLM*
   StallLimit m_stallLimit;
   std::vector<std::shared_ptr<HttpRequest>> m_inFlight;
+  std::deque<std::shared_ptr<HttpRequest>> m_queued;  // sent, waiting for room at their host
+  std::map<std::string, int> m_running;               // transfers in the multi handle, by host
   std::vector<std::shared_ptr<HttpRequest>> m_toNotify;
   std::vector<std::shared_ptr<HttpRequest>> m_stopAfterPerform;
   std::vector<std::shared_ptr<HttpRequest>> m_startAfterPerform;

@@ -192,15 +192,19 @@ DisplayList DisplayList::forFrame(Scene& scene, int width, int height, const Dis
     builder.clear(0, Color{0.0f, 0.0f, 0.0f, 1.0f});
   }
   const std::vector<UiRoot*> roots = UiRoot::shownRoots(scene);
+  Camera* mainCamera = Camera::main(scene);
+  std::vector<const Camera*> drawnBy;
+  for (const UiRoot* root : roots) drawnBy.push_back(root->drawingCamera(mainCamera));
   for (const Camera* camera : cameras) {
-    if (camera->clearMode() == CameraClearMode::SolidColor)
+    if (camera->clearMode() == CameraClearMode::SolidColor) {
       builder.clear(camera->node().id(), camera->backgroundColor());
-    for (const UiRoot* root : roots) {
-      if (root->drawingCamera() == camera) builder.root(*root);
+    }
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      if (drawnBy[i] == camera) builder.root(*roots[i]);
     }
   }
-  for (const UiRoot* root : roots) {
-    if (!root->drawingCamera()) builder.root(*root);
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    if (!drawnBy[i]) builder.root(*roots[i]);
   }
   return list;
 }

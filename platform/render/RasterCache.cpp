@@ -1,10 +1,8 @@
 #include "platform/render/RasterCache.h"
 
 #include "platform/gfx/Painter.h"
-#include "platform/render/NodeLook.h"
 #include "platform/render/SubtreePainter.h"
 #include "platform/scene/Node.h"
-#include "platform/views/Graphic.h"
 
 namespace letrova {
 
@@ -58,12 +56,7 @@ void RasterCache::render(const Piece& piece, Entry& entry) {
   entry.area = area;
   entry.complete = false;
   const Vec2 offset{-static_cast<float>(area.x), -static_cast<float>(area.y)};
-  SubtreePainter painter(*entry.raster, *piece.drawing, offset);
-  if (piece.kind == Piece::Kind::Masked) {
-    painter.drawMasked(*piece.node, piece.stamp.alpha);
-  } else if (Graphic* graphic = graphicOf(*piece.node)) {
-    graphic->draw(*entry.raster, Affine2D::translation(offset) * piece.stamp.world, piece.stamp.alpha);
-  }
+  SubtreePainter(*entry.raster, *piece.drawing, offset).drawMasked(*piece.node, piece.stamp.alpha);
   entry.stamp = piece.stamp;
   entry.complete = true;
 }

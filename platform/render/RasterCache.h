@@ -1,9 +1,9 @@
 #pragma once
 
-// The rasters the renderer keeps between frames: a masked subtree or a graphic drawn once into a transparent picture
-// of its screen box, then composited while its stamp stays the same. A piece moved by whole pixels (a dragged layer)
-// is composited at its new place without being drawn again; any other change draws it anew. Rasters of pieces that
-// a frame no longer draws are dropped after it.
+// The rasters the renderer keeps between frames: a masked subtree (an editor layer's text stack with its masks and
+// copies) drawn once into a transparent picture of its screen box, then composited while its stamp stays the same. A
+// piece moved by whole pixels (a dragged layer) is composited at its new place without being drawn again; any other
+// change draws it anew. Rasters of pieces that a frame no longer draws are dropped after it.
 
 #include <cstddef>
 #include <cstdint>

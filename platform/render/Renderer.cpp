@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "platform/geometry/Color.h"
+#include "platform/gfx/DrawnPictureCache.h"
+#include "platform/gfx/SharedTextLayouts.h"
+#include "platform/gfx/TextCoverage.h"
 #include "platform/render/Camera.h"
 #include "platform/render/NodeLook.h"
 #include "platform/render/UiRoot.h"
@@ -105,8 +108,16 @@ void Renderer::setOverlay(Overlay overlay, OverlayState state) {
 
 void Renderer::dropCaches() {
   m_rasters.clear();
+  gfx::TextCoverage::clearCache();
+  gfx::SharedTextLayouts::clear();
+  gfx::DrawnPictureCache::clearAll();
   m_last = DisplayList();
   m_screenValid = false;
+}
+
+std::unique_ptr<gfx::Painter> Renderer::exchangeScreen(std::unique_ptr<gfx::Painter> image) {
+  std::swap(m_screen, image);
+  return image;
 }
 
 void Renderer::layout() { updateViewGeometry(m_scene.root()); }
@@ -117,7 +128,8 @@ Renderer::Signature Renderer::signature() const {
   s.textures = gfx::Texture::changeEpoch();
   if (m_overlayState) s.overlay = m_overlayState();
   // A UI root's camera is a plain field that code may set without a setter; which camera draws which root is read.
-  for (const UiRoot* root : UiRoot::shownRoots(m_scene)) s.roots.emplace_back(root, root->drawingCamera());
+  Camera* mainCamera = Camera::main(m_scene);
+  for (const UiRoot* root : UiRoot::shownRoots(m_scene)) s.roots.emplace_back(root, root->drawingCamera(mainCamera));
   return s;
 }
 
@@ -165,15 +177,10 @@ void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& 
       case Piece::Kind::Clear:
         m_screen->clear(piece.stamp.color);
         break;
-      case Piece::Kind::Graphic: {
-        Graphic* graphic = graphicOf(*piece.node);
-        if (graphic && graphic->worthARaster(piece.stamp.world)) {
-          m_rasters.draw(piece, *m_screen, m_stats);
-        } else if (graphic) {
-          graphic->draw(*m_screen, piece.stamp.world, piece.stamp.alpha);
-        }
+      case Piece::Kind::Graphic:
+        // A graphic keeps what is costly to draw itself: a text view its coverage, a picture its drawn size.
+        if (Graphic* graphic = graphicOf(*piece.node)) graphic->draw(*m_screen, piece.stamp.world, piece.stamp.alpha);
         break;
-      }
       case Piece::Kind::Masked:
         m_rasters.draw(piece, *m_screen, m_stats);
         break;

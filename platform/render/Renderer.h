@@ -10,10 +10,10 @@
 // A frame draws only what changed. When nothing the scene shows has changed since the last frame (the scene's change
 // counter, the textures' pixels, the overlay, the screen size and which camera draws which root are the same), the
 // frame is skipped and the screen image stays as it is. Otherwise the frame's display list (DisplayList.h) is
-// compared with the last one and only the damaged rects are drawn again, from rasters of the pieces kept between
-// frames (RasterCache.h): a masked subtree (an editor layer's text stack) or a text view is drawn once and then
-// composited; a picture is kept at the size it is drawn at. Drawn from scratch or piece by piece, a frame has the
-// same pixels.
+// compared with the last one and only the damaged rects are drawn again: a masked subtree (an editor layer's text
+// stack) from the raster kept of it (RasterCache.h), a text view through its coverage kept by the drawing layer
+// (gfx/TextCoverage.h), a filtered picture from its copy at the size it is drawn at (gfx/DrawnPictureCache.h). Drawn
+// from scratch or piece by piece, a frame has the same pixels.
 //
 // One renderer serves one scene (it is the scene's Renderer service); cameras find it through forScene(). attach()
 // puts layout() into the app's layout step and renderFrame() into its drawing step.
@@ -87,7 +87,8 @@ class Renderer {
   gfx::PixelRect lastRedrawn() const { return m_lastRedrawn; }
   // What the last frame drawn, or renderCamera(), cost.
   const RenderStats& lastStats() const { return m_stats; }
-  // Forgets the rasters and the last frame: the next frame draws everything from scratch (tests compare the two).
+  // Forgets the rasters, the last frame and what the drawing layer keeps (text coverages and layouts, pictures at
+  // their drawn sizes): the next frame draws everything from scratch (tests compare the two).
   void dropCaches();
   // How many rasters are kept between frames, and their pixels.
   std::size_t rasterCount() const { return m_rasters.size(); }
@@ -103,7 +104,14 @@ class Renderer {
   // Sets the overlay drawn at the end of every frame (an empty function removes it) and what tells its changes.
   void setOverlay(Overlay overlay, OverlayState state = {});
 
+  // Whether a CaptureScreen is open (the screen image is then the capture's).
+  bool capturing() const { return m_capturing; }
+
  private:
+  friend class CaptureScreen;
+  // Puts image in place of the screen image and returns the one it replaces.
+  std::unique_ptr<gfx::Painter> exchangeScreen(std::unique_ptr<gfx::Painter> image);
+
   // What a frame with nothing to draw has in common with the last one drawn.
   struct Signature {
     std::uint64_t changes = 0;
@@ -125,6 +133,7 @@ class Renderer {
   Overlay m_overlay;
   OverlayState m_overlayState;
   std::uint64_t m_frameCount = 0;
+  bool m_capturing = false;
 
   RasterCache m_rasters;
   DisplayList m_last;

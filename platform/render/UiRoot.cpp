@@ -8,12 +8,16 @@
 
 namespace letrova {
 
-Camera* UiRoot::drawingCamera() const {
+Camera* UiRoot::drawingCamera() const { return drawingCamera(Camera::main(scene())); }
+
+Camera* UiRoot::drawingCamera(Camera* mainCamera) const {
   if (Camera* own = camera.get()) return own;
   for (const Node* above = node().parent(); above; above = above->parent()) {
-    if (const UiRoot* outer = above->getComponent<UiRoot>(); outer && outer->isShown()) return outer->drawingCamera();
+    if (const UiRoot* outer = above->getComponent<UiRoot>(); outer && outer->isShown()) {
+      return outer->drawingCamera(mainCamera);
+    }
   }
-  return Camera::main(scene());
+  return mainCamera;
 }
 
 float UiRoot::scaleFactor() const { return scene().scaleFactor(); }

@@ -27,6 +27,8 @@ class UiRoot : public Component {
   // The camera that draws this root now, or nullptr when neither it nor an enclosing root names one and there is
   // no main camera.
   Camera* drawingCamera() const;
+  // The same, given the scene's main camera (Camera::main), for walks over many roots that look it up once.
+  Camera* drawingCamera(Camera* mainCamera) const;
   // Screen pixels per canvas unit (for gestures that turn pixel deltas into canvas units).
   float scaleFactor() const;
 

@@ -23,6 +23,7 @@ App::App(AppConfig config)
       m_scene(m_registry, m_log, config.screenSize / fitScale(config.referenceSize, config.screenSize),
               fitScale(config.referenceSize, config.screenSize)) {
   m_scene.setTasks(&m_tasks);
+  m_scene.setReferenceSize(config.referenceSize);
   // Components that follow the current touches (a pinch) read them from here.
   m_scene.services().set<Input>(&m_input);
 }

@@ -10,20 +10,9 @@
 
 namespace letrova {
 
-int Event::addCallback(std::function<void()> callback) {
-  const int id = m_nextCallbackId++;
-  m_callbacks.emplace_back(id, std::move(callback));
-  return id;
-}
-
-void Event::removeCallback(int id) {
-  std::erase_if(m_callbacks, [id](const auto& entry) { return entry.first == id; });
-}
-
-void Event::fire(const std::vector<Argument>& eventArguments) const {
-  // Copies, so that a listener may change this event while it fires.
+void EventListeners::callListeners(const std::vector<Argument>& eventArguments) const {
+  // A copy, so that a listener may change this event while it fires.
   const std::vector<Listener> listeners = m_listeners;
-  const auto callbacks = m_callbacks;
   for (const Listener& l : listeners) {
     Component* target = l.target.get();
     if (!target) continue;
@@ -34,16 +23,15 @@ void Event::fire(const std::vector<Argument>& eventArguments) const {
       registry.invokeText(*target, l.operation, l.arguments);
     }
   }
-  for (const auto& [id, callback] : callbacks) callback();
 }
 
-std::string FieldTraits<Event>::toText(const Event& v) {
+std::string EventTraits::toText(const EventListeners& v) {
   Json json;
   toJson(v, json);
   return jsonText(json);
 }
 
-void FieldTraits<Event>::toJson(const Event& v, Json& out) {
+void EventTraits::toJson(const EventListeners& v, Json& out) {
   out = Json::array();
   for (const Listener& l : v.listeners()) {
     Json item = Json::object();
@@ -57,14 +45,14 @@ void FieldTraits<Event>::toJson(const Event& v, Json& out) {
   }
 }
 
-Event FieldTraits<Event>::fromText(std::string_view text, const TextContext& context) {
+void EventTraits::fromText(std::string_view text, const TextContext& context, EventListeners& out) {
   static constexpr std::string_view kExpected =
       "a JSON array of {\"target\", \"component\", \"operation\", \"arguments\"} listeners";
   const Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
   if (parsed.is_discarded() || !parsed.is_array()) {
     throw SceneError("expected " + std::string(kExpected) + ", got '" + std::string(text) + "'");
   }
-  Event out;
+  out.listeners().clear();
   for (const Json& item : parsed) {
     if (!item.is_object() || !item.contains("target") || !item["target"].is_string() || !item.contains("component") ||
         !item["component"].is_string() || !item.contains("operation") || !item["operation"].is_string()) {
@@ -94,10 +82,9 @@ Event FieldTraits<Event>::fromText(std::string_view text, const TextContext& con
     }
     out.addListener(std::move(l));
   }
-  return out;
 }
 
-void FieldTraits<Event>::remap(Event& v, const ReferenceMap& map) {
+void EventTraits::remap(EventListeners& v, const ReferenceMap& map) {
   for (Listener& l : v.listeners()) ReferenceTraits<Component>::remap(l.target, map);
 }
 

@@ -18,6 +18,13 @@ void FieldInfo::setText(Component& c, std::string_view text, const TextContext& 
   }
 }
 
+void FieldInfo::setListeners(Component& c, const EventListeners& listeners) const {
+  if (!m_setListeners) {
+    throw SceneError("field '" + m_name + "' holds " + std::string(m_typeName) + ", not an event");
+  }
+  m_setListeners(c, listeners);
+}
+
 void FieldInfo::checkType(const std::type_info& requested, std::string_view requestedName) const {
   if (std::type_index(requested) != m_valueType) {
     throw SceneError("field '" + m_name + "' holds " + std::string(m_typeName) + ", not " + std::string(requestedName));

@@ -11,6 +11,7 @@
 namespace letrova {
 
 class Component;
+class EventListeners;
 
 // One registered field of a component type: its name, its value type, and access to its value as text, JSON and
 // typed value. Made by ClassBuilder; the component passed in must be of the type the field was registered for
@@ -35,6 +36,13 @@ class FieldInfo {
       Traits::remap(value, map);
       set(to, std::move(value));
     };
+    if constexpr (requires { typename Traits::Listeners; }) {
+      f.m_setListeners = [get, set](Component& c, const EventListeners& listeners) {
+        V value = get(c);
+        static_cast<EventListeners&>(value) = listeners;
+        set(c, std::move(value));
+      };
+    }
     f.m_getRaw = [get](const Component& c, void* out) { *static_cast<V*>(out) = get(c); };
     f.m_setRaw = [set](Component& c, const void* in) { set(c, *static_cast<const V*>(in)); };
     return f;
@@ -46,6 +54,8 @@ class FieldInfo {
   // For node and component references (single or lists): the referenced C++ type (Node or the component type).
   std::optional<std::type_index> referencedType() const { return m_referenced; }
   bool isReference() const { return m_referenced.has_value(); }
+  // True for an event field (Event.h), whatever values its handlers receive.
+  bool isEvent() const { return static_cast<bool>(m_setListeners); }
 
   // The value as text.
   std::string text(const Component& c) const { return m_text(c); }
@@ -53,6 +63,8 @@ class FieldInfo {
   Json json(const Component& c) const;
   // Sets the value from text; references are resolved through context. Throws SceneError naming the field.
   void setText(Component& c, std::string_view text, const TextContext& context = {}) const;
+  // Replaces the listeners of an event field (the screen loader binds them itself); the handlers stay.
+  void setListeners(Component& c, const EventListeners& listeners) const;
   // Copies the value from one component to another of the same type, redirecting references found in map.
   void copy(const Component& from, Component& to, const ReferenceMap& map) const { m_copy(from, to, map); }
 
@@ -84,6 +96,7 @@ class FieldInfo {
   std::function<void(const Component&, Json&)> m_json;
   std::function<void(Component&, std::string_view, const TextContext&)> m_setText;
   std::function<void(const Component&, Component&, const ReferenceMap&)> m_copy;
+  std::function<void(Component&, const EventListeners&)> m_setListeners;
   std::function<void(const Component&, void*)> m_getRaw;
   std::function<void(Component&, const void*)> m_setRaw;
 };

@@ -18,7 +18,7 @@
 // | Ref<T> (T a component)     | ref       | path of its node ("" for none)        | path or null          |
 // | std::vector<NodeRef>       | node[]    | paths separated by ","                | array of paths/null   |
 // | std::vector<Ref<T>>        | ref[]     | paths separated by ","                | array of paths/null   |
-// | Event                      | event     | JSON array of listeners (Event.h)     | array of listeners    |
+// | Event<Args...>             | event     | JSON array of listeners (Event.h)     | array of listeners    |
 //
 // Reading a reference from text needs a resolver from path to node (TextContext); a component reference takes
 // the first component of type T on that node. Written paths are full paths from the scene root.

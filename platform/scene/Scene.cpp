@@ -50,7 +50,11 @@ Scene::LifecycleHold::~LifecycleHold() {
 }
 
 Scene::Scene(ComponentRegistry& registry, Log& log, Vec2 canvasSize, float scaleFactor)
-    : m_registry(registry), m_log(log), m_canvasSize(canvasSize), m_scaleFactor(scaleFactor) {
+    : m_registry(registry),
+      m_log(log),
+      m_canvasSize(canvasSize),
+      m_scaleFactor(scaleFactor),
+      m_referenceSize(canvasSize) {
   m_root = std::unique_ptr<Node>(new Node(*this, nullptr, ""));
   // The root spans the canvas exactly.
   m_root->setAnchorMin({0.0f, 0.0f});

@@ -66,6 +66,10 @@ class Scene {
   float scaleFactor() const { return m_scaleFactor; }
   // Sets both (the App does this when the screen size changes).
   void setCanvas(Vec2 canvasSize, float scaleFactor);
+  // The canvas the screens are designed for (1080 x 1920 units in the app): the canvas at a screen of exactly its
+  // proportions. The canvas size given at construction until the App sets it.
+  Vec2 referenceSize() const { return m_referenceSize; }
+  void setReferenceSize(Vec2 size) { m_referenceSize = size; }
 
   // ---- Change tracking ----
 
@@ -134,6 +138,7 @@ class Scene {
   Services m_services;
   Vec2 m_canvasSize;
   float m_scaleFactor;
+  Vec2 m_referenceSize;
   std::uint64_t m_changeCounter = 0;
   std::uint64_t m_lastNodeId = 0;
   std::unique_ptr<Node> m_root;

@@ -333,7 +333,7 @@ class Build {
       if (!f) {
         fail(s, element, path, typeName + " has no field '" + a.name() + "' (its fields: " + fieldNames(*type) + ")");
       }
-      if (f->isReference() || f->typeName() == FieldTraits<Event>::kTypeName) {
+      if (f->isReference() || f->isEvent()) {
         m_pending.push_back({&c, type, f, a.value(), &s, s.lineOf(element)});
         continue;
       }
@@ -350,8 +350,8 @@ class Build {
       Node& from = p.component->node();
       const std::string path = displayPath(from);
       try {
-        if (p.field->typeName() == FieldTraits<Event>::kTypeName) {
-          p.field->set<Event>(*p.component, binding(from, p));
+        if (p.field->isEvent()) {
+          p.field->setListeners(*p.component, binding(from, p));
         } else {
           TextContext context;
           context.registry = &m_registry;
@@ -365,9 +365,9 @@ class Build {
   }
 
   // Reads a binding text into an event, checking each call against the registry.
-  Event binding(Node& from, const PendingField& p) const {
+  EventListeners binding(Node& from, const PendingField& p) const {
     const std::string prefix = "field '" + p.field->name() + "' (event): ";
-    Event event;
+    EventListeners event;
     for (const BindingCall& call : parseBindingTextOrThrow(prefix, p.text)) {
       Node& target = requireNode(from, call.targetPath);
       const ComponentType* type = m_registry.find(call.component);

@@ -50,12 +50,6 @@ class Graphic : public Component {
   virtual std::uint64_t contentStamp() const { return 0; }
   // True when draw() with this alpha would leave every pixel as it was (a fully transparent colour).
   virtual bool drawsNothing(float alpha) const { return !(alpha > 0.0f); }
-  // Whether drawing costs more than compositing a raster of the result (true by default); a flat colour or a picture
-  // placed pixel for pixel is drawn directly each time.
-  virtual bool worthARaster(const Affine2D& toScreen) const {
-    (void)toScreen;
-    return true;
-  }
 
   static void bind(ClassBuilder<Graphic>& b);
 

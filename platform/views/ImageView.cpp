@@ -1,7 +1,6 @@
 #include "platform/views/ImageView.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/geometry/Color.h"
 #include "platform/geometry/Geometry.h"
@@ -74,19 +73,6 @@ std::uint64_t ImageView::contentStamp() const { return m_texture ? m_texture->ge
 
 bool ImageView::drawsNothing(float alpha) const {
   return !(color().a * alpha > 0.0f) || !(std::clamp(m_fillAmount, 0.0f, 1.0f) > 0.0f);
-}
-
-bool ImageView::worthARaster(const Affine2D& toScreen) const {
-  if (!m_texture || m_texture->width() <= 0 || m_texture->height() <= 0) return false;
-  // A picture that lands texel for pixel on whole pixels is a plain copy already; anything scaled, turned or
-  // placed between pixels is filtered, which costs more than compositing the result.
-  const Rect rect = pictureRect();
-  const bool upright = toScreen.b == 0.0f && toScreen.c == 0.0f;
-  const bool oneToOne = toScreen.a * rect.width == static_cast<float>(m_texture->width()) &&
-                        toScreen.d * rect.height == static_cast<float>(m_texture->height());
-  const Vec2 corner = toScreen.apply({rect.x, rect.y});
-  const bool onPixels = corner.x == std::round(corner.x) && corner.y == std::round(corner.y);
-  return !(upright && oneToOne && onPixels);
 }
 
 void ImageView::bind(ClassBuilder<ImageView>& b) {

@@ -33,7 +33,6 @@ class ImageView : public Graphic {
   std::optional<Rect> screenBounds(const Affine2D& toScreen) override;
   std::uint64_t contentStamp() const override;
   bool drawsNothing(float alpha) const override;
-  bool worthARaster(const Affine2D& toScreen) const override;
 
   static void bind(ClassBuilder<ImageView>& b);
 

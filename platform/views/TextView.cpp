@@ -5,6 +5,7 @@
 
 #include "platform/geometry/Color.h"
 #include "platform/geometry/Geometry.h"
+#include "platform/gfx/SharedTextLayouts.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneError.h"
 #include "platform/views/DropShadowEffect.h"
@@ -170,7 +171,7 @@ void TextView::updateGeometry() {
     gfx::TextSettings settings = layoutSettings();
     // A node collapsed to nothing keeps its last scale; its text is not visible anyway.
     settings.rasterScale = scale > 0.0f ? scale : (m_rasterScale > 0.0f ? m_rasterScale : 1.0f);
-    m_layout = gfx::TextLayout::build(m_text, settings, rect);
+    m_layout = gfx::SharedTextLayouts::build(m_text, settings, rect);
     m_layoutRect = rect;
     m_rasterScale = settings.rasterScale;
     m_layoutDirty = false;

@@ -122,7 +122,7 @@ TEST_F(WindowEditingTest, TypeATextDragItWithTheMouseAndDeleteItWithTheKeyboard)
   options.width = 900;  // wider than the canvas's shape: the image is 540 x 960, with bars left and right
   options.height = 960;
   options.frameLimit = 24;
-  // What the hand does after each frame shown, by frame number.
+  // What the hand does after each frame period, by its number.
   std::map<long, std::function<void(Window&)>> hand;
   options.afterFrame = [&hand](Window& w) {
     if (auto it = hand.find(w.framesPassed()); it != hand.end()) it->second(w);

@@ -153,7 +153,7 @@ TEST_F(SelectionTest, DroppingTheFirstRowAtPositionTwoPutsTheBottomLayerOnTop) {
   // Through the layer list's own drop event, as the panel reports it.
   auto* list = layerList().getComponentInParent<ReorderableList>();
   ASSERT_NE(list, nullptr);
-  list->elementDropped.emit(drop);
+  list->onElementDropped.fireWith({Argument(drop.ToIndex)}, drop);
   EXPECT_EQ(layers(), (std::vector<Node*>{&b, &c, &a}));
   EXPECT_EQ(a.siblingIndex(), 3);
   EXPECT_EQ(layerArea().child(0).name(), "base");

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 
 #include "shell/StartUp.h"
@@ -147,6 +148,21 @@ TEST_F(CatalogDownloadChainTest, AFailedStepKeepsTheEarlierCopyAndTheChainGoesOn
   }
   EXPECT_THAT(calls, ElementsAre("setStickerContentData", "ReadingJSON"));
   EXPECT_THAT(logged, HasSubstr("HTTP status 404"));
+}
+
+// A server that sends the first byte of a catalog and then nothing would hold the chain, one step at a time, for
+// ever; the stall limit ends that step as a failure and the chain goes on.
+TEST_F(CatalogDownloadChainTest, AStalledCatalogEndsAsAFailureAndTheChainGoesOn) {
+  serveCatalogs("v1");
+  startServer({"--fault", "/uploads/json/bgimages.json:chunkSize=1", "--fault",
+               "/uploads/json/bgimages.json:chunkDelayMs=60000"});
+  m_client->setStallLimit({1, std::chrono::seconds(1)});
+  launch(true);
+  ASSERT_TRUE(runUntil([&] { return chainDone(); })) << logged;
+  EXPECT_THAT(logged, HasSubstr("stalled"));
+  EXPECT_TRUE(std::filesystem::is_empty(dataRoot() + "/BG_IMAGES_JSON"));
+  EXPECT_EQ(catalogRequestLines().size(), 8u);
+  EXPECT_THAT(calls, ElementsAre("setStickerContentData", "ReadingJSON"));
 }
 
 TEST_F(CatalogDownloadChainTest, OfflineNothingIsRequestedAndTheCachedCatalogsAreReadAtOnce) {

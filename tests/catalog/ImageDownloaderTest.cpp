@@ -47,7 +47,8 @@ class ImageDownloaderTest : public ContentScene {
     writeFile("index.html", "<html></html>");
     startServer(faults);
     launch(true);
-    ASSERT_TRUE(runUntil([&] { return layerCreator::isInternetAvailable; })) << logged;
+    // Online, and the catalog chain through, so that the log holds only the requests of the test from here on.
+    ASSERT_TRUE(runUntil([&] { return layerCreator::isInternetAvailable && calls.size() == 2; })) << logged;
   }
   void cacheCopy(const std::string& name, const std::string& bytes) {
     std::filesystem::create_directories(dataRoot() + "/BG_IMAGES");

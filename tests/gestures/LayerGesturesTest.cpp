@@ -136,5 +136,17 @@ TEST(LayerGesturesTest, APinchStartsFromTheScaleTheLayerHasAndNeedsASelectedLaye
   EXPECT_EQ(sticker.localScale(), (Vec3{1, 1, 1}));
 }
 
+TEST(LayerGesturesTest, TheEditorGoesIdleWhenTheHandLetsGo) {
+  EditorApp editor;
+  Node& layer = editor.typeLayer("Sophia");
+  editor.drag(layer, {50.0f, 0.0f});
+  editor.pinch({540.0f, 650.0f}, 1.5f);
+  editor.frames(3);
+  EXPECT_FALSE(editor.app.needsFrame()) << "no handler, fit or caret keeps frames coming";
+  editor.layerOps().setPopup();
+  editor.frames(3);
+  EXPECT_FALSE(editor.app.needsFrame()) << "not with the popup's caret shown either";
+}
+
 }  // namespace
 }  // namespace letrova::test

@@ -30,7 +30,7 @@ TEST(SmallBehavioursTest, APressFiresTheEventAndCodeMayFireItToo) {
   node.setRaycastTarget(true);
   auto& press = node.addComponent<ButtonClick>();
   int fired = 0;
-  press.test_Event.addCallback([&fired] { ++fired; });
+  press.test_Event.subscribe([&fired] { ++fired; });
   app.input().pointerDown(0, {540.0f, 960.0f});
   app.step();
   EXPECT_EQ(fired, 1) << "on the press, before any release";

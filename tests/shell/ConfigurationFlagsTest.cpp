@@ -46,11 +46,13 @@ TEST_F(ConfigurationFlagsTest, EachFlagSetsItsOverride) {
   EXPECT_EQ(apply(o, "--ads-url", "https://ads.example/srv/ads"), "");
   EXPECT_EQ(apply(o, "--probe-url", "http://127.0.0.1:5000/ping"), "");
   EXPECT_EQ(apply(o, "--catalog-key-file", key), "");
+  EXPECT_EQ(apply(o, "--export-scale", "3"), "");
   EXPECT_EQ(o.serverUrl, "http://127.0.0.1:5000/");  // the final "/" is added
   EXPECT_EQ(o.fontServerUrl, "http://127.0.0.1:5001/f/");
   EXPECT_EQ(o.adsServerUrl, "https://ads.example/srv/ads/");
   EXPECT_EQ(o.probeUrl, "http://127.0.0.1:5000/ping");  // a probe address is used as given
   EXPECT_EQ(o.catalogPassPhrase, "4444555566667777");   // without its line end
+  EXPECT_EQ(o.exportScale, 3);
   EXPECT_EQ(ConfigurationFlags::find("--screen"), nullptr);
 }
 
@@ -76,6 +78,11 @@ TEST_F(ConfigurationFlagsTest, MistakesAreNamedAndNeverShowTheKey) {
        "--catalog-key-file " + m_dir.string() + ": cannot read the file (it is a folder)"},
       {"--catalog-key-file", blank, "--catalog-key-file " + blank + ": the file holds no key"},
       {"--catalog-key-file", twoLines, "--catalog-key-file " + twoLines + ": the key must be one line"},
+      {"--export-scale", "0", "--export-scale 0: the scale must be a whole number from 1 to 4"},
+      {"--export-scale", "5", "--export-scale 5: the scale must be"},
+      {"--export-scale", "2.5", "--export-scale 2.5: the scale must be"},
+      {"--export-scale", "-1", "--export-scale -1: the scale must be"},
+      {"--export-scale", "", "--export-scale : the scale must be"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -84,6 +91,7 @@ TEST_F(ConfigurationFlagsTest, MistakesAreNamedAndNeverShowTheKey) {
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
     EXPECT_EQ(message.find(secret), std::string::npos) << message;
     EXPECT_TRUE(o.fontServerUrl.empty() && o.adsServerUrl.empty() && o.probeUrl.empty() && o.catalogPassPhrase.empty());
+    EXPECT_EQ(o.exportScale, 0);
   }
 }
 

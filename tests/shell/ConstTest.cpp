@@ -96,6 +96,22 @@ TEST_F(ConstTest, PassPhraseCanBeReplaced) {
   EXPECT_EQ(Const::suhyxo_zqrj_QaiuzkyNueb(), "0000111122223333");
 }
 
+TEST_F(ConstTest, ExportScaleIsOneUnlessGivenFromOneToFour) {
+  const auto withScale = [](int scale) {
+    ConstOverrides o;
+    o.exportScale = scale;
+    return o;
+  };
+  EXPECT_EQ(Const::exportScale(), 1);
+  EXPECT_THROW(Const::configure(withScale(5)), std::invalid_argument);
+  EXPECT_THROW(Const::configure(withScale(-1)), std::invalid_argument);
+  EXPECT_EQ(Const::exportScale(), 1);
+  Const::configure(withScale(4));
+  EXPECT_EQ(Const::exportScale(), 4);
+  Const::configure(withScale(0));  // 0 keeps the scale given before
+  EXPECT_EQ(Const::exportScale(), 4);
+}
+
 // Once an address was read the addresses are fixed: a late configure fails and changes nothing.
 TEST_F(ConstTest, AddressesNeverChangeOnceFormed) {
   const std::string before = Const::bg_images_json();

@@ -119,9 +119,11 @@ TEST_F(TemplatesEmptyStateTest, TheMessageFollowsTheStartUpAndTheDownloads) {
   // Online with nothing downloading: after the grace between downloads, there is no catalog to show.
   startUp().startUpBranch = "online";
   layerCreator::isInternetAvailable = true;
-  for (int i = 0; i < TemplatesEmptyState::kGraceFrames - 5; ++i) app.step();
+  app.step();
+  app.step(TemplatesEmptyState::kGraceSeconds * 0.8);
   EXPECT_EQ(state->state(), TemplatesEmptyState::State::Loading);
-  for (int i = 0; i < 10; ++i) app.step();
+  EXPECT_TRUE(app.nextWakeTime().has_value()) << "an idle app wakes for the grace's end";
+  app.step(TemplatesEmptyState::kGraceSeconds * 0.4);
   EXPECT_EQ(state->state(), TemplatesEmptyState::State::NoCatalog);
   EXPECT_EQ(text("List/Empty/Title"), TemplatesEmptyState::kNoCatalogTitle);
   EXPECT_EQ(text("List/Empty/Message"), TemplatesEmptyState::kNoCatalogText);

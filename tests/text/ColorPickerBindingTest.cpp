@@ -74,14 +74,14 @@ TEST_F(ColorPickerBindingTest, TheShadowPickerRecoloursOnlyTheSelectedLayersShad
 }
 
 TEST_F(ColorPickerBindingTest, SelectingALayerAgainDoesNotSubscribeItAgain) {
-  const int subscribed = editor->textColorPicker->valueChanged.size();
+  const int subscribed = editor->textColorPicker->onValueChanged.handlerCount();
   for (int i = 0; i < 5; ++i) {
     selection().resetBoxLayer(first.siblingIndex(), false, false, false);
     selection().resetBoxLayer(second.siblingIndex(), false, false, false);
   }
   // Each text view of the two layers listens once, however often it was selected.
   const int views = static_cast<int>(edit(first).editText.size() + edit(second).editText.size());
-  EXPECT_EQ(editor->textColorPicker->valueChanged.size(), views);
+  EXPECT_EQ(editor->textColorPicker->onValueChanged.handlerCount(), views);
   EXPECT_LE(subscribed, views);
 }
 

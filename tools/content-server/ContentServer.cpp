@@ -2,6 +2,8 @@
 
 #include "tools/content-server/RecordingSocketStream.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -167,6 +169,10 @@ bool ContentServer::pause(std::chrono::microseconds duration) const {
 }
 
 bool ContentServer::process_and_close_socket(int sock) {
+  // Headers and body go out in separate writes; without this the second waits for the client's delayed ACK
+  // (some 40 ms on loopback) on every answer of a kept-alive connection.
+  const int noDelay = 1;
+  ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
   // httplib's own loop, over a stream that keeps the request heads as they came.
   RecordingSocketStream stream(sock, std::chrono::seconds(read_timeout_sec_), std::chrono::seconds(write_timeout_sec_),
                                m_stopping);

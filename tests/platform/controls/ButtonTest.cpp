@@ -22,7 +22,7 @@ class ButtonTest : public ControlFixture {
     l.passEventArguments = false;
     l.arguments = {"bound"};
     b.onClick.addListener(l);
-    b.clicked.subscribe([this] { calls->note("code"); });
+    b.onClick.subscribe([this] { calls->note("code"); });
     return b;
   }
 };

@@ -110,7 +110,7 @@ TEST_F(ColorPickerTest, SettingFromCodeRaisesOnChangeAndKeepsTheHueOfGreys) {
   EXPECT_FLOAT_EQ(p.hsv().h, 2.0f / 3) << "a grey keeps the hue chosen before";
   EXPECT_FLOAT_EQ(p.hsv().s, 0.0f);
   int seen = 0;
-  p.valueChanged.subscribe([&](const Color& c) {
+  p.onValueChanged.subscribe([&](const Color& c) {
     ++seen;
     EXPECT_EQ(hex(c), "#000000FF");
   });

@@ -20,8 +20,8 @@ class InputFieldTest : public ControlFixture {
     InputField& f = n.addComponent<InputField>();
     f.placeholder = &n.createChild("placeholder");
     f.setTextWithoutNotify("");
-    f.valueChanged.subscribe([this](const std::string& t) { calls->note("changed:" + t); });
-    f.editEnded.subscribe([this](const std::string& t) { calls->note("end:" + t); });
+    f.onValueChanged.subscribe([this](const std::string& t) { calls->note("changed:" + t); });
+    f.onEndEdit.subscribe([this](const std::string& t) { calls->note("end:" + t); });
     return f;
   }
 };

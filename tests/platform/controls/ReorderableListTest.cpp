@@ -21,7 +21,7 @@ class ReorderableListTest : public ControlFixture {
     for (const char* name : {"A", "B", "C"}) box(content, name, {0, 0}, {300, 100});
     list = &content.addComponent<ReorderableList>();
     list->onElementDropped.addListener(passTo("noteInt"));
-    list->elementDropped.subscribe([this](const ListDrop& d) {
+    list->onElementDropped.subscribe([this](const ListDrop& d) {
       calls->note(d.DroppedObject->name() + " " + std::to_string(d.FromIndex) + "->" + std::to_string(d.ToIndex));
     });
     app.step();  // the layout pass places the rows

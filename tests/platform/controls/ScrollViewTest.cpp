@@ -126,7 +126,7 @@ TEST_F(ScrollViewTest, RowsScrolledOutOfTheViewCannotBeTapped) {
   b.setAnchorMax({0.5f, 1.0f});
   b.setAnchoredPosition({0, -600});
   int clicks = 0;
-  b.addComponent<Button>().clicked.subscribe([&] { ++clicks; });
+  b.addComponent<Button>().onClick.subscribe([&] { ++clicks; });
   tap({500, 150});
   EXPECT_EQ(clicks, 0);
   sv.setContentPosition({0, 300});  // the button comes up to world y 450

@@ -79,11 +79,11 @@ TEST_F(SliderTest, HandlersThatSetEachOtherStopWhenValuesSettle) {
   calls->take();
   int offsetCalls = 0;
   int neonCalls = 0;
-  offset.valueChanged.subscribe([&](float) {
+  offset.onValueChanged.subscribe([&](float) {
     ++offsetCalls;
     neon.setValue(0);
   });
-  neon.valueChanged.subscribe([&](float) {
+  neon.onValueChanged.subscribe([&](float) {
     ++neonCalls;
     offset.setValue(0);
   });

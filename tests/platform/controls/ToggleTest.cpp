@@ -19,7 +19,7 @@ class ToggleTest : public ControlFixture {
     Toggle& t = n.addComponent<Toggle>();
     t.graphic = &n.createChild("checkmark");
     t.setIsOnWithoutNotify(false);
-    t.valueChanged.subscribe([this, name](bool on) { calls->note(name + ":" + (on ? "true" : "false")); });
+    t.onValueChanged.subscribe([this, name](bool on) { calls->note(name + ":" + (on ? "true" : "false")); });
     return t;
   }
 };

@@ -92,6 +92,7 @@ TEST(DeviceServicesTest, DesktopSetUsesTheXdgFoldersAndFailsSoftWithoutVideo) {
   std::string logged;
   DesktopDeviceOptions options;
   options.packagedAssetsFolder = "/usr/share/letrova";
+  options.urlOpenerProgram = "true";  // the share opens a mail through it; nothing real is opened in a test
   options.log = [&](std::string_view line) { logged += std::string(line) + "\n"; };
   DeviceServices device = makeDesktopServices(options);
 
@@ -106,12 +107,32 @@ TEST(DeviceServicesTest, DesktopSetUsesTheXdgFoldersAndFailsSoftWithoutVideo) {
   EXPECT_NE(logged.find("share: subject \"Share\", text \"Get free Glyphwise App: https://example.org/app\""),
             std::string::npos)
       << logged;
+  EXPECT_NE(logged.find("(a new mail opened)"), std::string::npos) << logged;
   EXPECT_TRUE(device.review->mayShowPrompt());
 
   device.screenSleep->setScreenSleep(ScreenSleep::NeverSleep);
   EXPECT_EQ(device.screenSleep->screenSleep(), ScreenSleep::NeverSleep);
   EXPECT_FALSE(static_cast<DesktopScreenSleepService&>(*device.screenSleep).reapply());  // no video in tests
   device.pump();
+}
+
+// The desktop share sheet is a new mail: subject and text in the address, an attached picture named by its file://
+// address, since a mail address cannot attach it.
+TEST(DeviceServicesTest, DesktopShareOpensANewMailWithTheTextAndThePicturesAddress) {
+  ScriptedUrlOpener urls;
+  std::string logged;
+  DesktopShareService share(urls, [&](std::string_view line) { logged += std::string(line) + "\n"; });
+  share.share({"Share", "Get free Glyphwise App: https://example.org/app?id=1&x=2", std::nullopt});
+  share.share({"Share", "Get free Glyphwise App: x", "/home/me/Pictures/Letrova/My picture #1.png"});
+  ASSERT_EQ(urls.opened().size(), 2u);
+  EXPECT_EQ(
+      urls.opened()[0],
+      "mailto:?subject=Share&body=Get%20free%20Glyphwise%20App%3A%20https%3A%2F%2Fexample.org%2Fapp%3Fid%3D1%26x%3D2");
+  EXPECT_EQ(urls.opened()[1],
+            "mailto:?subject=Share&body=Get%20free%20Glyphwise%20App%3A%20x%0D%0A%0D%0A"
+            "file%3A%2F%2F%2Fhome%2Fme%2FPictures%2FLetrova%2FMy%2520picture%2520%25231.png");
+  EXPECT_NE(logged.find("file \"/home/me/Pictures/Letrova/My picture #1.png\" (a new mail opened)"), std::string::npos)
+      << logged;
 }
 
 }  // namespace

@@ -60,11 +60,21 @@ TEST_F(ScriptedGalleryTest, SavesIntoTheAlbumFolderAndReportsTheStoredPath) {
   EXPECT_EQ(result.path, root() + "/Pictures/Letrova/Letrova_2024_03_05_14_07_09_123.png");
   EXPECT_EQ(readWholeFile(result.path), kPng);
 
-  // The same name again replaces the picture.
-  const Bytes other = {9, 9};
-  m_gallery.saveImageToGallery(other, "Letrova", "Letrova_2024_03_05_14_07_09_123.png", result.callback());
-  EXPECT_EQ(readWholeFile(result.path), other);
-  EXPECT_EQ(m_gallery.saves().size(), 2u);
+  // Two saves in the same millisecond bring the same time-stamped name: the first picture stays, the later ones
+  // get the next free names, and each callback reports where its picture went.
+  const std::string first = result.path;
+  const Bytes second = {9, 9};
+  const Bytes third = {7};
+  m_gallery.saveImageToGallery(second, "Letrova", "Letrova_2024_03_05_14_07_09_123.png", result.callback());
+  EXPECT_EQ(result.path, root() + "/Pictures/Letrova/Letrova_2024_03_05_14_07_09_123_2.png");
+  EXPECT_EQ(readWholeFile(result.path), second);
+  m_gallery.saveImageToGallery(third, "Letrova", "Letrova_2024_03_05_14_07_09_123.png", result.callback());
+  EXPECT_EQ(result.path, root() + "/Pictures/Letrova/Letrova_2024_03_05_14_07_09_123_3.png");
+  EXPECT_EQ(readWholeFile(result.path), third);
+  EXPECT_EQ(readWholeFile(first), kPng);
+  EXPECT_EQ(m_gallery.saves().size(), 3u);
+  // No temporary file is left behind.
+  EXPECT_EQ(m_root.listing().size(), 3u + 2u) << ::testing::PrintToString(m_root.listing());
 }
 
 TEST_F(ScriptedGalleryTest, StoresNothingAndCallsNothingWithoutTheWritePermission) {

@@ -207,6 +207,20 @@ TEST_F(ScriptRunnerTest, TapGoesThroughTouchRoutingToTheClickHandlerOnTop) {
   EXPECT_EQ(app.frameCount(), 4);
 }
 
+// "[N]" names a child by its position (from the end when negative) where no child is named so: a list item named
+// after a file the script cannot know.
+TEST_F(ScriptRunnerTest, PathStepsInBracketsNameAChildByPosition) {
+  run("invoke /Panel/[0] Probe.count 1\ninvoke /Panel/[-4] Probe.count 2\ntap /[0]/[-1]");
+  EXPECT_EQ(probe("Panel/Box").calls, (std::vector<std::string>{"count 1"}));
+  EXPECT_EQ(probe("Panel/Closed").calls, (std::vector<std::string>{"count 2"}));
+  EXPECT_EQ(touches("Panel/Over").events, (std::vector<std::string>{"click"}));
+  for (const char* missing : {"/Panel/[5]", "/Panel/[-6]", "/Panel/[-0]", "/Panel/[x]", "/Panel/[]"}) {
+    EXPECT_NE(failure(std::string("invoke ") + missing + " Probe.count 1").problem().find("no node at"),
+              std::string::npos)
+        << missing;
+  }
+}
+
 TEST_F(ScriptRunnerTest, DragMovesByTheDeltaOverItsSteps) {
   run("drag /Panel/Pad 120 -40 4\ndrag /Panel/Pad -30 50");
   const TouchProbe& pad = touches("Panel/Pad");

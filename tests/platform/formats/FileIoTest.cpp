@@ -75,6 +75,20 @@ TEST(FileIoTest, AtomicReplaceKeepsTheOldContentWhenTheRenameFails) {
   EXPECT_EQ(folder.listing(), (std::vector<std::string>{"target/", "target/inside"}));
 }
 
+TEST(FileIoTest, AtomicCreateNeverReplacesAnExistingFile) {
+  TempFolder folder;
+  const auto path = folder / "Letrova_2024_03_05_14_07_09_123.png";
+  EXPECT_TRUE(atomicCreate(path, asBytes("first")));
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0644));
+  EXPECT_FALSE(atomicCreate(path, asBytes("second")));
+  EXPECT_EQ(readWholeText(path), "first");
+  // A folder of that name is taken too; neither leaves a temporary file.
+  std::filesystem::create_directory(folder / "taken");
+  EXPECT_FALSE(atomicCreate(folder / "taken", asBytes("x")));
+  EXPECT_EQ(folder.listing(), (std::vector<std::string>{"Letrova_2024_03_05_14_07_09_123.png", "taken/"}));
+  expectIoErrorNaming([&] { (void)atomicCreate(folder / "no" / "a.png", asBytes("x")); }, (folder / "no").string());
+}
+
 // Tests run as root, so a read-only folder does not stop a write; a file size limit does.
 TEST(FileIoTest, AtomicReplaceKeepsTheOldFileWhenWritingFails) {
   TempFolder folder;

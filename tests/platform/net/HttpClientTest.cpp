@@ -465,14 +465,22 @@ TEST_F(HttpClientTest, ConnectionsAreKeptAliveAndReused) {
     requests.push_back(m_client->get(url("/thumb" + std::to_string(i) + ".png")));
     requests.back()->send();
   }
+  EXPECT_EQ(m_client->inFlightCount(), 40u) << "the ones past the limit wait, and count as in flight";
+  int abortedCallbacks = 0;
+  requests[30]->onComplete([&] { ++abortedCallbacks; });
+  requests[30]->abort();  // one that waits for a connection
   ASSERT_TRUE(pumpUntil([&] { return m_client->inFlightCount() == 0; }));
   long opened = 0;
-  for (const auto& request : requests) {
-    EXPECT_FALSE(request->isNetworkError()) << request->error();
-    EXPECT_EQ(request->downloadedBytes(), 20000u);
-    opened += request->newConnections();
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    if (i == 30) continue;
+    EXPECT_FALSE(requests[i]->isNetworkError()) << requests[i]->error();
+    EXPECT_EQ(requests[i]->downloadedBytes(), 20000u);
+    opened += requests[i]->newConnections();
   }
   EXPECT_LE(opened, HttpClient::kMaxHostConnections);
+  EXPECT_TRUE(requests[30]->isAborted());
+  EXPECT_EQ(requests[30]->downloadedBytes(), 0u);
+  EXPECT_EQ(abortedCallbacks, 1);
 }
 
 TEST_F(HttpClientTest, AbortEndsTheRequestAtOnceAndItsCallbackRunsOnceAtTheNextPump) {

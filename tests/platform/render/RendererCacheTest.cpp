@@ -207,8 +207,8 @@ TEST_F(RendererCacheTest, ALayerDraggedByWholePixelsIsCompositedFromItsRasters) 
     layer.setAnchoredPosition(layer.anchoredPosition() + Vec2{4, 2});
     s.frame();
     const RenderStats& stats = s.renderer.lastStats();
-    EXPECT_EQ(stats.rastersDrawn, 0) << "the layer, the background and the frame are kept";
-    EXPECT_GT(stats.rastersReused, 2);
+    EXPECT_EQ(stats.rastersDrawn, 0) << "the layer's text stack is kept";
+    EXPECT_EQ(stats.rastersReused, 1);
     // Only around the layer, where it was and where it is.
     EXPECT_LT(stats.damagedPixels, 300 * 400 / 3);
   }

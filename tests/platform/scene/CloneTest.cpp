@@ -30,7 +30,7 @@ class Holder : public Component {
   Ref<Tag> outsideTag;
   std::vector<NodeRef> items;
   std::vector<Ref<Tag>> tags;
-  Event clicked;
+  Event<> clicked;
   Color tint;
   int notRegistered = 0;
   // What onCreated saw: the copied fields must already be there.
@@ -89,7 +89,7 @@ class CloneTest : public ::testing::Test {
     holder->items = {NodeRef(icon), NodeRef(*elsewhere), NodeRef()};
     holder->tags = {Ref<Tag>(icon.getComponent<Tag>()), Ref<Tag>(elsewhere->getComponent<Tag>())};
     holder->clicked.addListener({Ref<Component>(icon.getComponent<Tag>()), "noop", {"1"}});
-    holder->clicked.addCallback([] {});
+    holder->clicked.subscribe([] {});
     holder->tint = Color{0.25f, 0.5f, 0.75f, 1};
     holder->notRegistered = 7;
   }

@@ -32,7 +32,7 @@ class Widget : public Component {
   Ref<Label> label;
   std::vector<NodeRef> items;
   std::vector<Ref<Label>> labels;
-  Event clicked;
+  Event<> clicked;
 
   std::vector<std::string> calls;
   void reset() { calls.push_back("reset"); }
@@ -249,7 +249,7 @@ TEST_F(ComponentRegistryTest, EventListenersCallOperationsByName) {
                               {"target": "screen", "component": "Widget", "operation": "reset"}])";
   registry.setField(*widget, "clicked", text, context);
   int callbacks = 0;
-  widget->clicked.addCallback([&] { ++callbacks; });
+  widget->clicked.subscribe([&] { ++callbacks; });
   widget->clicked.fire();
   EXPECT_EQ(widget->calls, (std::vector<std::string>{"addText clicked x1", "reset"}));
   EXPECT_EQ(callbacks, 1);

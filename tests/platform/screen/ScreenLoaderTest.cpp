@@ -62,7 +62,7 @@ class Holder : public Component {
   Ref<Label> label;
   std::vector<NodeRef> items;
   std::vector<Ref<Label>> labels;
-  Event clicked;
+  Event<> clicked;
 
   std::string seenWhenCreated;
   std::string seenWhenShown;
@@ -235,7 +235,7 @@ TEST_F(ScreenLoaderTest, EventBindingsInvokeOperationsWithTheirArguments) {
   EXPECT_EQ(at("Button/Self").getComponent<Counter>()->calls, (std::vector<std::string>{"add -1 spaced text"}));
 
   // Without parentheses the call receives the arguments the event fires with.
-  at("Slider").getComponent<Holder>()->clicked.fire({0.25f});
+  at("Slider").getComponent<Holder>()->clicked.fireWith({0.25f});
   EXPECT_EQ(at("Target").getComponent<Counter>()->calls.back(), "level 0.25");
 }
 

@@ -1,0 +1,85 @@
+#pragma once
+// Saving the canvas as a picture, and leaving the editor. The save control deselects every layer and, unless the
+// canvas is empty, asks "Confirm Save?"; "Yes" starts capture():
+//
+//   capture()  (a frame task; it suspends once, to the end of the frame it started in, and does the rest at once)
+//     1. wait for the end of the frame (the tree is laid out and drawn);
+//     2. the capture camera's node on, and it draws the canvas's UI root;
+//     3. the private folder persistent data path + "/Letrova1" made when missing;
+//     4. the file name "Letrova_yyyy_MM_dd_HH_mm_ss_fff.png" from the local time;
+//     5. on a capture screen of the reference canvas (1080 x 1920) times Const::exportScale(), whatever the
+//        window's size: the rectangle from the three markers (getRect), and the transparency capture of it
+//        (zzTransparencyCapture: render on black and white, combine, write, gallery; the gallery's callback adds
+//        the picture to the creations list and deletes the private copy);
+//     6. the capture camera off and the main camera drawing the canvas again;
+//     7. the editor reset with isMainScreen false: home, on the creations tab, the new picture last.
+//   When a step fails, the camera is put back as in step 6, the error is logged, a toast says the picture could not
+//   be saved, and the editor stays open with the creation as it was.
+//
+// thumbnailSave() is the same into "/Letrova" without step 7: the editor stays open. captureScreen() is the back
+// control's leave confirmation: "Yes" deselects and resets with isMainScreen true.
+
+#include <chrono>
+#include <string>
+
+#include "canvas/HubPart.h"
+#include "platform/gfx/PixelRect.h"
+#include "platform/scene/Task.h"
+
+namespace letrova {
+
+class MyCreation;
+
+class CaptureControl : public HubPart {
+ public:
+  // ---- Set by the screen description ----
+
+  NodeRef leftDownMarker;      // on the lower-left corner of the area to capture
+  NodeRef rightUpMarker;       // on the right edge of the area (only its x is used)
+  NodeRef areaMarker;          // on the top edge of the area (only its y is used)
+  Ref<MyCreation> myCreation;  // the creations list the saved pictures are appended to
+
+  // ---- The last capture rectangle (whole pixels of the capture screen; width and height are the crop screen's
+  // scratch fields width and height of LayerOperations) ----
+
+  float x = 0.0f;
+  float y = 0.0f;
+
+  static constexpr const char* kSaveTitle = "Confirm Save?";
+  static constexpr const char* kSaveMessage = "Are you sure want to save your creation.";
+  static constexpr const char* kBackTitle = "Confirm Back?";
+  static constexpr const char* kBackMessage = "All your unsaved creation will be lost.";
+  static constexpr const char* kEmptyCanvas = "Please Create your Creation First.";
+  static constexpr const char* kSaveFailed = "Your creation could not be saved.";
+
+  // The save control: deselects every layer; with isCapture true nothing else. Otherwise an empty canvas (only the
+  // base node, background and frame alpha exactly 0) gets the toast kEmptyCanvas, and anything else the save
+  // confirmation, whose "Yes" starts capture().
+  void saveWatermark(bool isCapture);
+  // Frame task: the save (see the top of this file).
+  Task capture();
+  // Starts thumbnailSave().
+  void saveThumbnail();
+  // Frame task: the save without leaving the editor.
+  Task thumbnailSave();
+  // The back control: the leave confirmation, whose "Yes" deselects and resets to the home screen's last tab.
+  void captureScreen();
+  // The capture rectangle in screen pixels (origin bottom-left) through the capture camera: x, y from
+  // leftDownMarker, the width to rightUpMarker's x, the height to areaMarker's y, each truncated toward zero.
+  // Stores it in x, y and the crop screen's width, height.
+  gfx::PixelRect getRect();
+
+  // "Letrova_yyyy_MM_dd_HH_mm_ss_fff.png" for a moment, in local time.
+  static std::string fileNameAt(std::chrono::system_clock::time_point when);
+
+  static void bind(PartBuilder<layerCreator, CaptureControl>& b);
+
+ private:
+  enum class AfterSave { CloseEditor, StayInEditor };
+  // capture() and thumbnailSave(): the copy goes to persistent data path + folder.
+  Task save(std::string folder, AfterSave after);
+  // Steps 2 to 6 of a save; throws what a step throws, the camera put back.
+  void captureInto(const std::string& folder);
+};
+
+}  // namespace letrova

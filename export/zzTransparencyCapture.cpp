@@ -1,0 +1,83 @@
+#include "export/zzTransparencyCapture.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "canvas/HubPart.h"
+#include "export/CaptureControl.h"
+#include "export/MyCreation.h"
+#include "platform/device/DeviceServices.h"
+#include "platform/formats/FileIo.h"
+#include "platform/gfx/AlphaFromBackdrops.h"
+#include "platform/render/Camera.h"
+#include "platform/render/TransparentCapture.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneError.h"
+#include "platform/scene/Services.h"
+
+namespace letrova {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Scene& controllerScene() {
+  layerCreator* hub = layerCreator::_instance.get();
+  if (!hub) throw SceneError("transparency capture: there is no editor controller");
+  return hub->scene();
+}
+
+}  // namespace
+
+void zzTransparencyCapture::capture(const gfx::PixelRect& pRect, const std::string& pFileName, Camera* lCamera) {
+  if (!lCamera) lCamera = Camera::main(controllerScene());
+  if (!lCamera) throw SceneError("transparency capture of " + pFileName + ": no camera and no main camera");
+  // The user waits for a save: the combine and the encoder may use every core.
+  captureScreenshot(pFileName, captureTransparent(*lCamera, pRect, 0));
+}
+
+gfx::TexturePtr zzTransparencyCapture::captureView(const gfx::PixelRect& pRect, const Camera& lCamera) {
+  return lCamera.readPixels(pRect);
+}
+
+float zzTransparencyCapture::getAlpha(float pColorWhenZero, float pColorWhenOne) {
+  return 1.0f + pColorWhenZero - pColorWhenOne;
+}
+
+Color zzTransparencyCapture::getColor(Color pColorWhenBlack, Color pColorWhenWhite) {
+  const gfx::Rgba8 b = gfx::toRgba8(pColorWhenBlack);
+  const gfx::Rgba8 w = gfx::toRgba8(pColorWhenWhite);
+  const std::uint8_t black[4] = {b.r, b.g, b.b, 255};
+  const std::uint8_t white[4] = {w.r, w.g, w.b, 255};
+  std::uint8_t out[4] = {};
+  gfx::alphaFromBackdrops(black, white, out);
+  return Color::fromBytes(out[0], out[1], out[2], out[3]);
+}
+
+void zzTransparencyCapture::captureScreenshot(const std::string& pFileName, const gfx::TexturePtr& lScreenshot) {
+  // Encoded once: the same bytes are the private copy and what the gallery stores.
+  const std::vector<std::uint8_t> png = lScreenshot->encodePng(0);
+  writeWholeFile(pFileName, png);
+
+  Scene& scene = controllerScene();
+  DeviceServices& device = scene.services().require<DeviceServices>();
+  device.gallery->saveImageToGallery(
+      png, kAlbum, fs::path(pFileName).filename().string(),
+      [&scene, pFileName](bool success, const std::string& storedPath) {
+        if (!storedPath.empty()) {
+          CaptureControl* control = hubPart<CaptureControl>();
+          if (control && control->myCreation) {
+            control->myCreation->AddFile(storedPath);
+          } else {
+            scene.log().info("capture: " + storedPath + " stored, but there is no creations list to show it");
+          }
+        } else if (!success) {
+          scene.log().info("capture: the gallery did not store " + pFileName);
+        }
+        std::error_code error;
+        fs::remove(pFileName, error);
+      });
+}
+
+}  // namespace letrova

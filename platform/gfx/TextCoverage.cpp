@@ -1,0 +1,215 @@
+#include "platform/gfx/TextCoverage.h"
+
+#include "platform/gfx/GlyphAtlas.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <optional>
+
+namespace letrova::gfx {
+
+namespace {
+
+// A few dozen texts are on screen at once; their masks are small next to the screen image.
+constexpr std::size_t kMostEntries = 96;
+constexpr std::size_t kMostBytes = 48u * 1024u * 1024u;
+
+// What decides a coverage's pixels.
+struct Key {
+  const GlyphAtlas* atlas = nullptr;
+  // Per quad: the positions of its top-left, top-right and bottom-left corners and the texture coordinates of its
+  // top-left and bottom-right corners, the values the glyph is drawn from.
+  std::vector<float> quads;
+  // The map to device pixels without its whole-pixel part.
+  float a = 0, b = 0, c = 0, d = 0, tx = 0, ty = 0;
+  // The kept part, relative to the whole-pixel part of the map.
+  PixelRect box;
+
+  bool operator==(const Key& o) const {
+    return atlas == o.atlas && a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty &&
+           box == o.box && quads == o.quads;
+  }
+};
+
+struct Entry {
+  Key key;
+  std::shared_ptr<const GlyphAtlas> atlas;  // keeps the atlas (and so the key's pointer) alive
+  std::shared_ptr<const TextCoverage> coverage;
+  std::size_t bytes = 0;
+};
+
+cairo_matrix_t toCairo(const Affine2D& m) {
+  cairo_matrix_t matrix;
+  cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  return matrix;
+}
+
+// The glyph's pixels in the atlas and the map from them to local space, as the painter draws a quad.
+struct GlyphPlacement {
+  int sx, sy, width, height;
+  Affine2D toLocal;
+};
+
+std::optional<GlyphPlacement> placementOf(const TextVertex* v, int atlasWidth, int atlasHeight) {
+  const TextVertex& topLeft = v[0];
+  const TextVertex& topRight = v[1];
+  const TextVertex& bottomRight = v[2];
+  const TextVertex& bottomLeft = v[4];
+  const int sx = std::clamp(static_cast<int>(std::lround(topLeft.u * atlasWidth)), 0, atlasWidth);
+  const int sy = std::clamp(static_cast<int>(std::lround(topLeft.v * atlasHeight)), 0, atlasHeight);
+  const int ex = std::clamp(static_cast<int>(std::lround(bottomRight.u * atlasWidth)), 0, atlasWidth);
+  const int ey = std::clamp(static_cast<int>(std::lround(bottomRight.v * atlasHeight)), 0, atlasHeight);
+  const int width = ex - sx;
+  const int height = ey - sy;
+  if (width <= 0 || height <= 0) return std::nullopt;
+  const Vec2 origin{topLeft.x, topLeft.y};
+  const Vec2 ex1{(topRight.x - topLeft.x) / static_cast<float>(width),
+                 (topRight.y - topLeft.y) / static_cast<float>(width)};
+  const Vec2 ey1{(bottomLeft.x - topLeft.x) / static_cast<float>(height),
+                 (bottomLeft.y - topLeft.y) / static_cast<float>(height)};
+  return GlyphPlacement{sx, sy, width, height, Affine2D::fromBasis(origin, ex1, ey1)};
+}
+
+}  // namespace
+
+// The shared cache, most recently used first.
+class TextCoverageCache {
+ public:
+  static TextCoverageCache& shared() {
+    static TextCoverageCache cache;
+    return cache;
+  }
+
+  std::shared_ptr<const TextCoverage> find(const Key& key) {
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+      if (it->key == key) {
+        m_entries.splice(m_entries.begin(), m_entries, it);
+        return it->coverage;
+      }
+    }
+    return nullptr;
+  }
+
+  void add(Entry entry) {
+    m_bytes += entry.bytes;
+    m_entries.push_front(std::move(entry));
+    while (m_entries.size() > 1 && (m_entries.size() > kMostEntries || m_bytes > kMostBytes)) {
+      m_bytes -= m_entries.back().bytes;
+      m_entries.pop_back();
+    }
+  }
+
+  void clear() {
+    m_entries.clear();
+    m_bytes = 0;
+  }
+
+ private:
+  std::list<Entry> m_entries;
+  std::size_t m_bytes = 0;
+};
+
+TextCoverage::~TextCoverage() {
+  if (m_surface) cairo_surface_destroy(m_surface);
+}
+
+void TextCoverage::clearCache() { TextCoverageCache::shared().clear(); }
+
+TextCoverage::Placed TextCoverage::of(const TextGeometry& geometry, const Affine2D& device, const PixelRect& limit) {
+  if (geometry.empty() || !geometry.atlas) return {};
+  const GlyphAtlas& atlas = *geometry.atlas;
+  // The whole-pixel part of the map moves the mask; only the rest decides its pixels.
+  const float wholeX = std::floor(device.tx);
+  const float wholeY = std::floor(device.ty);
+  if (!std::isfinite(wholeX) || !std::isfinite(wholeY)) return {};
+  Affine2D fraction = device;
+  fraction.tx = device.tx - wholeX;
+  fraction.ty = device.ty - wholeY;
+
+  Key key;
+  key.atlas = &atlas;
+  key.a = fraction.a;
+  key.b = fraction.b;
+  key.c = fraction.c;
+  key.d = fraction.d;
+  key.tx = fraction.tx;
+  key.ty = fraction.ty;
+  const std::size_t quads = geometry.quadCount();
+  key.quads.reserve(quads * 10);
+  double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+  for (std::size_t q = 0; q < quads; ++q) {
+    const TextVertex* v = &geometry.vertices[q * TextGeometry::kVerticesPerQuad];
+    for (const float f : {v[0].x, v[0].y, v[1].x, v[1].y, v[4].x, v[4].y, v[0].u, v[0].v, v[2].u, v[2].v}) {
+      key.quads.push_back(f);
+    }
+    // The drawn parallelogram: three corners given, the fourth where they put it.
+    const Vec2 tl = fraction.apply({v[0].x, v[0].y});
+    const Vec2 tr = fraction.apply({v[1].x, v[1].y});
+    const Vec2 bl = fraction.apply({v[4].x, v[4].y});
+    const Vec2 br = tr + (bl - tl);
+    for (const Vec2& p : {tl, tr, bl, br}) {
+      left = std::min(left, static_cast<double>(p.x));
+      right = std::max(right, static_cast<double>(p.x));
+      top = std::min(top, static_cast<double>(p.y));
+      bottom = std::max(bottom, static_cast<double>(p.y));
+    }
+  }
+  if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)) return {};
+  // A pixel more around: bilinear filtering lets ink reach past the quads.
+  const double limitLeft = static_cast<double>(limit.x) - wholeX;
+  const double limitTop = static_cast<double>(limit.y) - wholeY;
+  const double boxLeft = std::max(std::floor(left) - 1.0, limitLeft);
+  const double boxTop = std::max(std::floor(top) - 1.0, limitTop);
+  const double boxRight = std::min(std::ceil(right) + 1.0, limitLeft + limit.width);
+  const double boxBottom = std::min(std::ceil(bottom) + 1.0, limitTop + limit.height);
+  if (!(boxRight > boxLeft) || !(boxBottom > boxTop)) return {};
+  key.box = {static_cast<int>(boxLeft), static_cast<int>(boxTop), static_cast<int>(boxRight - boxLeft),
+             static_cast<int>(boxBottom - boxTop)};
+
+  const int placedX = static_cast<int>(wholeX) + key.box.x;
+  const int placedY = static_cast<int>(wholeY) + key.box.y;
+  TextCoverageCache& cache = TextCoverageCache::shared();
+  if (std::shared_ptr<const TextCoverage> found = cache.find(key)) return {std::move(found), placedX, placedY};
+
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, key.box.width, key.box.height);
+  cairo_t* cr = cairo_create(surface);
+  const Affine2D toMask = Affine2D::translation({-static_cast<float>(key.box.x), -static_cast<float>(key.box.y)});
+  for (std::size_t q = 0; q < quads; ++q) {
+    const std::optional<GlyphPlacement> glyph =
+        placementOf(&geometry.vertices[q * TextGeometry::kVerticesPerQuad], atlas.width(), atlas.height());
+    if (!glyph) continue;
+    const Affine2D glyphToMask = toMask * fraction * glyph->toLocal;
+    if (!glyphToMask.isInvertible()) continue;
+    const cairo_matrix_t matrix = toCairo(glyphToMask);
+    cairo_set_matrix(cr, &matrix);
+    cairo_surface_t* image =
+        cairo_surface_create_for_rectangle(atlas.surface(), glyph->sx, glyph->sy, glyph->width, glyph->height);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
+    // Glyph images are made at about the drawing scale; bilinear suffices and stays on pixman's fast paths.
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+    // The glyph's coverage painted over the mask: OVER of an alpha-only source is the coverage the painter gets
+    // from masking opaque white with it.
+    cairo_set_source(cr, pattern);
+    cairo_paint(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(image);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+
+  std::shared_ptr<const TextCoverage> coverage(new TextCoverage(surface));
+  Entry entry;
+  entry.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * key.box.height +
+                key.quads.size() * sizeof(float);
+  entry.atlas = geometry.atlas;
+  entry.key = std::move(key);
+  entry.coverage = coverage;
+  cache.add(std::move(entry));
+  return {std::move(coverage), placedX, placedY};
+}
+
+}  // namespace letrova::gfx

@@ -1,0 +1,42 @@
+#include "platform/render/TransparentCapture.h"
+
+#include "platform/gfx/AlphaFromBackdrops.h"
+#include "platform/render/Camera.h"
+
+namespace letrova {
+
+namespace {
+
+// Puts the camera's clear mode and background colour back when the capture ends, however it ends.
+class CameraSettingsGuard {
+ public:
+  explicit CameraSettingsGuard(Camera& camera)
+      : m_camera(camera), m_mode(camera.clearMode()), m_background(camera.backgroundColor()) {}
+  CameraSettingsGuard(const CameraSettingsGuard&) = delete;
+  CameraSettingsGuard& operator=(const CameraSettingsGuard&) = delete;
+  ~CameraSettingsGuard() {
+    m_camera.setBackgroundColor(m_background);
+    m_camera.setClearMode(m_mode);
+  }
+
+ private:
+  Camera& m_camera;
+  CameraClearMode m_mode;
+  Color m_background;
+};
+
+}  // namespace
+
+gfx::TexturePtr captureTransparent(Camera& camera, const gfx::PixelRect& rect, int threads) {
+  CameraSettingsGuard guard(camera);
+  camera.setClearMode(CameraClearMode::SolidColor);
+  camera.setBackgroundColor(Color{0.0f, 0.0f, 0.0f, 1.0f});
+  camera.renderNow();
+  const gfx::TexturePtr black = camera.readPixels(rect);
+  camera.setBackgroundColor(Color{1.0f, 1.0f, 1.0f, 1.0f});
+  camera.renderNow();
+  const gfx::TexturePtr white = camera.readPixels(rect);
+  return gfx::alphaFromBackdrops(*black, *white, {}, threads);
+}
+
+}  // namespace letrova

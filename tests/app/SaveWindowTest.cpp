@@ -1,0 +1,205 @@
+// The same road as the save scenario, by hand in the real window on a virtual X server: the mouse (SDL mouse
+// events at the points where the window shows the controls) starts a creation and opens the text popup, the
+// keyboard types a name and confirms it, the mouse saves; the picture is then found in My Creations, and a click
+// on it opens the preview. The save's confirmation is answered by the scripted dialogs (the desktop's message box
+// would wait for a person).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "app/AppAssembly.h"
+#include "catalog/TamplateData.h"
+#include "export/CaptureControl.h"
+#include "export/MyCreation.h"
+#include "platform/device/ScriptedDialogService.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "platform/window/Window.h"
+#include "shell/Const.h"
+#include "tests/platform/device/EnvironmentGuard.h"
+#include "tests/platform/formats/TempFolder.h"
+#include "tests/platform/window/XServer.h"
+
+namespace letrova {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The steps of the road, one a frame period; a step that returns false is tried again the next period.
+class HandRoad {
+ public:
+  using Step = std::function<bool(Window&)>;
+  void then(std::string what, Step step) { m_steps.push_back({std::move(what), std::move(step)}); }
+  // Waits `periods` frame periods (for the app to react before the next step).
+  void wait(int periods) {
+    for (int i = 0; i < periods; ++i) then("wait", [](Window&) { return true; });
+  }
+  void advance(Window& window) {
+    if (m_steps.empty()) {
+      window.requestClose();
+      return;
+    }
+    if (m_steps.front().run(window)) m_steps.pop_front();
+  }
+  // The step the road waits at, or "" at its end.
+  std::string waitingAt() const { return m_steps.empty() ? std::string() : m_steps.front().what; }
+
+ private:
+  struct Named {
+    std::string what;
+    Step run;
+  };
+  std::deque<Named> m_steps;
+};
+
+// Where the window shows a node's centre, in window points (origin top-left).
+SDL_Point pointOf(const Window& window, const Node& node) {
+  const Vec2 screen = node.worldTransform().apply(node.rect().center());  // screen pixels, origin bottom-left
+  const Rect shown = window.screenRect();
+  const Vec2 image = window.screenPixels();
+  const Vec2 drawable = window.drawablePixels();
+  const Vec2 points = window.windowPoints();
+  const float x = shown.x + screen.x * shown.width / image.x;
+  const float y = shown.y + (image.y - screen.y) * shown.height / image.y;
+  return {static_cast<int>(x * points.x / drawable.x), static_cast<int>(y * points.y / drawable.y)};
+}
+
+void pushMouseButton(Uint32 type, SDL_Point at) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.which = 0;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.button.clicks = 1;
+  event.button.x = at.x;
+  event.button.y = at.y;
+  SDL_PushEvent(&event);
+}
+
+class SaveWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_server = test::XServer::start(m_whyNot);
+    if (!m_server) GTEST_SKIP() << "no virtual X server: " << m_whyNot;
+    m_environment.set("DISPLAY", m_server->display());
+    m_environment.set("SDL_VIDEODRIVER", "x11");
+    m_environment.set("SDL_RENDER_DRIVER", "software");
+    m_environment.set("HOME", (m_root.path() / "home").string());
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) m_environment.unset(name);
+    fs::create_directories(m_root.path() / "home");
+    Const::resetForTests();
+    ConstOverrides offline;
+    offline.serverUrl = offline.fontServerUrl = offline.adsServerUrl = "http://127.0.0.1:1/";
+    Const::configure(offline);
+  }
+  void TearDown() override { Const::resetForTests(); }
+
+  // A click at the node found at path when the step runs: press in one period, release in the next.
+  void click(HandRoad& road, std::string path) {
+    auto at = std::make_shared<SDL_Point>();
+    road.then("press " + path, [this, path, at](Window& window) {
+      Node* node = m_app->app().scene().find(path);
+      if (!node || !node->activeInHierarchy()) return false;  // not shown yet: try again next period
+      *at = pointOf(window, *node);
+      pushMouseButton(SDL_MOUSEBUTTONDOWN, *at);
+      return true;
+    });
+    road.then("release", [at](Window&) {
+      pushMouseButton(SDL_MOUSEBUTTONUP, *at);
+      return true;
+    });
+    road.wait(2);
+  }
+
+  testing::TempFolder m_root;
+  testing::EnvironmentGuard m_environment;
+  std::string m_whyNot;
+  std::unique_ptr<test::XServer> m_server;
+  std::unique_ptr<AppAssembly> m_app;
+};
+
+TEST_F(SaveWindowTest, TypeSaveAndFindItInTheGalleryWithMouseAndKeyboard) {
+  WindowOptions options;
+  options.width = 540;
+  options.height = 960;
+  options.frameLimit = 1200;  // a bound, should something never show
+  HandRoad road;
+  options.afterFrame = [&road](Window& window) { road.advance(window); };
+  const std::unique_ptr<Window> window = Window::open(options);
+  m_app = std::make_unique<AppAssembly>(window->screenPixels(), AppAssembly::Devices::Scripted);
+  m_app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
+  // The splash's five seconds are not part of the road.
+  TamplateData::_instance->splaceScreenControl();
+  m_app->devices().scripted.dialogs->queueAnswer(true);
+
+  click(road, "/mainScreenCanvas/BlankCreation");
+  click(road, "/EditingScreen/MainTools/AddText");
+  road.then("type", [](Window&) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "Sophia", sizeof text.text.text);
+    SDL_PushEvent(&text);
+    return true;
+  });
+  road.then("Enter", [](Window&) {
+    SDL_Event enter{};
+    enter.type = SDL_KEYDOWN;
+    enter.key.state = SDL_PRESSED;
+    enter.key.keysym.sym = SDLK_RETURN;
+    enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    SDL_PushEvent(&enter);
+    return true;
+  });
+  road.wait(2);
+  click(road, "/EditingScreen/TopBar/Save");
+  // The save runs at the end of a frame; then the creations tab shows the picture as its last item.
+  std::string itemPath;
+  road.then("the new item", [this, &itemPath](Window&) {
+    Node& items = *m_app->app().scene().find("/mainScreenCanvas/MyCreations/CreationsList/CreationItems");
+    if (items.childCount() == 0 || !items.activeInHierarchy()) return false;
+    itemPath = items.children().back()->path();
+    return true;
+  });
+  road.then("click the new item", [this, &road, &itemPath](Window&) {
+    click(road, "/" + itemPath);
+    road.then("the preview",
+              [this](Window&) { return m_app->app().scene().find("/mainScreenCanvas/CreationPreview")->activeSelf(); });
+    road.wait(2);
+    return true;
+  });
+
+  window->run(m_app->app(), m_app->renderer());
+  ASSERT_EQ(road.waitingAt(), "") << "the road stopped there after " << window->framesPassed() << " frame periods";
+
+  const fs::path album = m_root.path() / "home/Pictures/Letrova";
+  std::vector<std::string> saved;
+  for (const auto& entry : fs::directory_iterator(album)) saved.push_back(entry.path().filename().string());
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(itemPath.substr(itemPath.rfind('/') + 1), saved[0]);
+  // The typed name is in the picture, at the canvas's reference size whatever the window's.
+  const gfx::TexturePtr picture = gfx::Texture::loadFile(album / saved[0]);
+  EXPECT_EQ(picture->width(), 1080);
+  long pink = 0;
+  for (std::size_t i = 0; i < picture->pixels().size(); i += 4) {
+    if (picture->pixels()[i + 3] == 255 && picture->pixels()[i] > 180 && picture->pixels()[i + 1] < 80) ++pink;
+  }
+  EXPECT_GT(pink, 3000);
+  // The window shows the preview of it: the name's colour in the middle of the card.
+  const gfx::TexturePtr shown = window->readPresented();
+  long pinkShown = 0;
+  for (int y = 0; y < shown->height(); ++y) {
+    for (int x = 0; x < shown->width(); ++x) {
+      const gfx::Rgba8 p = shown->getPixel(x, y);
+      if (p.r > 180 && p.g < 80 && p.b > 60 && p.b < 140) ++pinkShown;
+    }
+  }
+  EXPECT_GT(pinkShown, 500);
+}
+
+}  // namespace
+}  // namespace letrova
