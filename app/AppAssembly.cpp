@@ -12,14 +12,17 @@ namespace letrova {
 
 namespace {
 
-DeviceServices makeDevices(AppAssembly::Devices kind, ToastService::Clock clock, DeviceLog log) {
+DeviceServices makeDevices(AppAssembly::Devices kind, ToastService::Clock clock, DeviceLog log,
+                           const std::string& assets) {
   if (kind == AppAssembly::Devices::Scripted) {
     ScriptedDeviceOptions options;
+    options.packagedAssetsFolder = assets;
     options.clock = std::move(clock);
     options.log = std::move(log);
     return makeScriptedServices(std::move(options));
   }
   DesktopDeviceOptions options;
+  options.packagedAssetsFolder = assets;
   options.clock = std::move(clock);
   options.log = std::move(log);
   return makeDesktopServices(std::move(options));
@@ -33,10 +36,11 @@ AppConfig configFor(Vec2 screenSize) {
 
 }  // namespace
 
-AppAssembly::AppAssembly(Vec2 screenSize, Devices devices)
+AppAssembly::AppAssembly(Vec2 screenSize, Devices devices, const std::filesystem::path& packagedAssetsFolder)
     // The clock and the log are only read once frames run, when the App exists.
     : m_devices(makeDevices(
-          devices, [this] { return m_app.time(); }, [this](std::string_view message) { m_app.log().info(message); })),
+          devices, [this] { return m_app.time(); }, [this](std::string_view message) { m_app.log().info(message); },
+          packagedAssetsFolder.string())),
       m_app(configFor(screenSize)),
       m_renderer(m_app.scene(), static_cast<int>(screenSize.x), static_cast<int>(screenSize.y)),
       m_toast([this] { return m_devices.toast->current().value_or(""); }) {

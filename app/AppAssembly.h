@@ -25,8 +25,9 @@ class AppAssembly {
   // Which device services the app gets: scripted ones for the headless driver, the desktop's for the window.
   enum class Devices { Scripted, Desktop };
 
-  // An app with every component type registered, for a screen of screenSize pixels.
-  AppAssembly(Vec2 screenSize, Devices devices);
+  // An app with every component type registered, for a screen of screenSize pixels. packagedAssetsFolder holds
+  // the read-only files shipped with the app (the screen description's assets folder).
+  AppAssembly(Vec2 screenSize, Devices devices, const std::filesystem::path& packagedAssetsFolder = {});
   ~AppAssembly();
   AppAssembly(const AppAssembly&) = delete;
   AppAssembly& operator=(const AppAssembly&) = delete;

@@ -42,7 +42,7 @@ const std::map<std::string, Subcommand, std::less<>>& subcommands() {
 
 int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
   try {
-    AppAssembly assembly(options.screenSize, AppAssembly::Devices::Scripted);
+    AppAssembly assembly(options.screenSize, AppAssembly::Devices::Scripted, options.screensFolder / "assets");
     assembly.loadScreens(options.screensFolder);
     if (!options.script) return 0;
     const Script script = Script::load(*options.script);
@@ -82,7 +82,7 @@ int runWindow(const AppOptions& options, std::ostream& err) {
     windowOptions.frameLimit = options.frames;
     if (options.windowShot) windowOptions.presentedShot = *options.windowShot;
     const std::unique_ptr<Window> window = Window::open(windowOptions);
-    AppAssembly assembly(window->screenPixels(), AppAssembly::Devices::Desktop);
+    AppAssembly assembly(window->screenPixels(), AppAssembly::Devices::Desktop, options.screensFolder / "assets");
     assembly.loadScreens(options.screensFolder);
     WindowServices services;
     services.lowMemory = assembly.devices().lowMemory.get();

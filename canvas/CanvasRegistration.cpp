@@ -1,5 +1,6 @@
 #include "canvas/CanvasRegistration.h"
 
+#include "canvas/CanvasBuilder.h"
 #include "canvas/FitToText.h"
 #include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
@@ -13,6 +14,7 @@ namespace letrova {
 void registerCanvasComponents(ComponentRegistry& registry) {
   registry.addPart<layerCreator, LayerOperations>();
   registry.addPart<layerCreator, LayerSelection>();
+  registry.addPart<layerCreator, CanvasBuilder>();
   registry.registerComponent<objectEdit>("objectEdit");
   registry.registerComponent<TextElementLayer>("TextElementLayer");
   registry.registerComponent<MainAreaDetector>("MainAreaDetector");

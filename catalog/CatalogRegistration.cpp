@@ -1,24 +1,69 @@
 #include "catalog/CatalogRegistration.h"
 
+#include <string>
+#include <vector>
+
+#include "canvas/CanvasBuilder.h"
+#include "canvas/HubPart.h"
 #include "canvas/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
+#include "catalog/CatalogReading.h"
+#include "catalog/CellViewRow.h"
 #include "catalog/FontCatalogReader.h"
 #include "catalog/FontSelection.h"
 #include "catalog/ImageDownloader.h"
+#include "catalog/InfiniteScroll.h"
+#include "catalog/MultipleCellTypesDemo.h"
 #include "catalog/PatternCatalogReader.h"
 #include "catalog/PatternItem.h"
+#include "catalog/ScrollContent.h"
+#include "catalog/ScrollingData.h"
 #include "catalog/TamplateData.h"
+#include "catalog/setBgButton.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/TaskScheduler.h"
+#include "platform/views/ImageView.h"
 #include "shell/StartUp.h"
+#include "text/ColorStyles.h"
+#include "text/PatternFill.h"
+#include "text/TemplateFonts.h"
 
 namespace letrova {
 
 namespace {
 
-// The cached picker catalogs this folder reads so far: the pattern list, then the font list last.
-void readPickerCatalogs(layerCreator& hub) {
-  hub.part<PatternCatalogReader>().readPatternCatalog();
-  hub.part<FontCatalogReader>().setDetailsButtons();
+// The canvas builder reaches the styling, the fonts, the patterns, the image cache and the home catalog, which sit
+// above it, through its hooks.
+void connectCanvasBuilder() {
+  CanvasBuilder::Hooks& hooks = CanvasBuilder::hooks;
+  hooks.downloadImage = [](const std::string& url, ImageView* target, const std::string& folder) {
+    if (ImageDownloader* cache = ImageDownloader::Instance.get()) cache->downloadImage(url, NodeRef(), target, folder);
+  };
+  hooks.dowloadAndSetFont = [](const std::string& fontName) {
+    if (ImageDownloader* cache = ImageDownloader::Instance.get()) cache->dowloadAndSetFont(fontName);
+  };
+  hooks.loadLocalFontFile = [](const std::string& path) {
+    layerCreator* hub = layerCreator::_instance.get();
+    if (auto* fonts = hubPart<TemplateFonts>()) startTask(*hub, fonts->loadLocalFontFile(path), "loadLocalFontFile");
+  };
+  hooks.setMaskingImage = [](gfx::TexturePtr texture) {
+    if (auto* patterns = hubPart<PatternFill>()) patterns->setMaskingImage(std::move(texture));
+  };
+  hooks.changeFontColor = [](Color c) {
+    if (auto* styles = hubPart<ColorStyles>()) styles->changeFontColor(c);
+  };
+  hooks.changeFontColorGradient = [](const std::string& direction, const std::string& c1, const std::string& c2,
+                                     const std::string& c3, const std::string& c4) {
+    if (auto* styles = hubPart<ColorStyles>()) styles->changeFontColorGradient(nullptr, direction, c1, c2, c3, c4);
+  };
+  hooks.resetSeperateTextColor = [](const std::vector<Color>& colors) {
+    if (auto* styles = hubPart<ColorStyles>()) styles->resetSeperateTextColor(colors);
+  };
+  hooks.homeCatalogNode = []() -> Node* {
+    TamplateData* home = TamplateData::_instance.get();
+    return home ? &home->node() : nullptr;
+  };
 }
 
 }  // namespace
@@ -28,18 +73,26 @@ void registerCatalogComponents(ComponentRegistry& registry) {
   registry.registerComponent<ImageDownloader>("ImageDownloader");
   registry.registerComponent<FontSelection>("FontSelection");
   registry.registerComponent<PatternItem>("PatternItem");
+  registry.registerComponent<setBgButton>("setBgButton");
+  registry.registerComponent<ScrollingData>("ScrollingData");
+  registry.registerComponent<MultipleCellTypesDemo>("MultipleCellTypesDemo");
+  registry.registerComponent<CellViewRow>("CellViewRow");
+  registry.registerComponent<ScrollContent>("ScrollContent");
+  registry.registerComponent<InfiniteScroll>("InfiniteScroll");
   registry.addPart<layerCreator, CatalogDownloadChain>();
   registry.addPart<layerCreator, FontCatalogReader>();
   registry.addPart<layerCreator, PatternCatalogReader>();
+  registry.addPart<layerCreator, CatalogReading>();
 
   // The start-up branches: online the chain, offline the cached catalogs at once.
   StartUp::startUpActions.onlineStart = [](layerCreator& hub) { hub.part<CatalogDownloadChain>().startOnline(); };
   StartUp::startUpActions.offlineStart = [](layerCreator& hub) {
     hub.part<CatalogDownloadChain>().readCachedCatalogs();
   };
-  // The readers the chain calls: the home template catalog (not read yet) and the picker catalogs.
-  CatalogDownloadChain::readers.setStickerContentData = nullptr;
-  CatalogDownloadChain::readers.ReadingJSON = readPickerCatalogs;
+  // The readers the chain calls: the home template catalog after its two catalogs, the pickers after the last.
+  CatalogDownloadChain::readers.setStickerContentData = [](TamplateData& home) { home.setStickerContentData(); };
+  CatalogDownloadChain::readers.ReadingJSON = [](layerCreator& hub) { hub.part<CatalogReading>().ReadingJSON(); };
+  connectCanvasBuilder();
 }
 
 }  // namespace letrova

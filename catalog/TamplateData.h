@@ -1,7 +1,10 @@
 #pragma once
-// The home template catalog controller. This file holds its start-up: the shared instance, the home list variant
-// shown, and the splash screen hidden five seconds after creation whatever the probe and the downloads are doing.
-// The catalog itself (its rows, the template packages) adds to this class later.
+// The home template catalog controller: the shared instance, the home list variant shown, the splash screen hidden
+// five seconds after creation (whatever the probe and the downloads are doing), and the home catalog itself, built
+// once per start from the two cached home catalogs: one row per category holding its first templates, and for
+// every category a full-screen list of all of them behind the row's see-more control.
+
+#include <vector>
 
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
@@ -19,14 +22,30 @@ class TamplateData : public Component {
 
   // ---- Set by the screen description ----
 
-  NodeRef splashScreen;      // the splash node
-  NodeRef androidScroll;     // the home template list this system shows
-  NodeRef iosScroll;         // the other variant, kept hidden
-  NodeRef myCreationScreen;  // the creations tab control (a toggle with the press event test_Event)
-  NodeRef fullScreenObject;  // the container of the full-screen category lists
+  NodeRef splashScreen;            // the splash node
+  NodeRef androidScroll;           // the home template list this system shows
+  NodeRef iosScroll;               // the other variant, kept hidden
+  NodeRef myCreationScreen;        // the creations tab control (a toggle with the press event test_Event)
+  NodeRef fullScreenObject;        // the full-screen panel that holds the full-screen lists
+  NodeRef catParent;               // parent of the home rows
+  NodeRef catScrollPrototype;      // one home row: a ScrollingData and a row list
+  NodeRef catFullScreenParent;     // parent of the full-screen lists
+  NodeRef catScrollFullPrototype;  // one full-screen list: a ScrollingData and a row list
+
+  // ---- Made by setStickerContentData, in catalog order ----
+
+  std::vector<NodeRef> tamplateObject;            // the home rows
+  std::vector<NodeRef> tamplateFullScreenObject;  // the full-screen lists
 
   // Hides the splash node. Invoked by name kSplashSeconds after creation.
   void splaceScreenControl();
+  // Flips the full-screen panel fullScreenObject between shown and hidden.
+  void toSeeMore();
+  // Builds the home rows and full-screen lists from the cached home catalogs: a row (shown) and a list (hidden
+  // until its see-more) per category of the category file, named and titled by it; then the templates of the
+  // contents file placed as CatalogFiles::placeTemplates says. Without the category file nothing is made; without
+  // the contents file the rows and lists stay empty; a file that is not JSON counts as missing (and is logged).
+  void setStickerContentData();
 
   static void bind(ClassBuilder<TamplateData>& b);
 

@@ -2,6 +2,7 @@
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ColorPicker.h"
+#include "platform/controls/HorizontalLayoutGroup.h"
 #include "platform/controls/InputField.h"
 #include "platform/controls/RecyclingListView.h"
 #include "platform/controls/ReorderableList.h"
@@ -24,6 +25,7 @@ void registerControlComponents(ComponentRegistry& registry) {
   registry.registerComponent<InputField>("InputField");
   registry.registerComponent<ScrollView>("ScrollView");
   registry.registerComponent<VerticalLayoutGroup>("VerticalLayoutGroup");
+  registry.registerComponent<HorizontalLayoutGroup>("HorizontalLayoutGroup");
   registry.registerComponent<ReorderableList>("ReorderableList");
   registry.registerComponent<RecyclingListView>("RecyclingListView");
   registry.registerComponent<ColorPicker>("ColorPicker");
@@ -33,10 +35,13 @@ void updateControlLayout(Node& root, float dt) {
   for (ScrollView* s : root.getComponentsInChildren<ScrollView>()) {
     if (s->isShown()) s->advance(dt);
   }
-  // Depth-first order lists a group before the groups inside it; the inner ones go first.
-  const auto groups = root.getComponentsInChildren<VerticalLayoutGroup>();
+  // Depth-first order lists a group before the groups inside it; the inner ones go first, whichever way each
+  // one runs, so that a group that fits its content has its size before the group around it places it.
+  const auto groups = root.getComponentsInChildren<Component>();
   for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-    if ((*it)->isShown()) (*it)->applyLayout();
+    if (!(*it)->isShown()) continue;
+    if (auto* vertical = dynamic_cast<VerticalLayoutGroup*>(*it)) vertical->applyLayout();
+    if (auto* horizontal = dynamic_cast<HorizontalLayoutGroup*>(*it)) horizontal->applyLayout();
   }
   for (RecyclingListView* list : root.getComponentsInChildren<RecyclingListView>()) {
     if (list->isShown()) list->refresh();

@@ -180,7 +180,26 @@ void ScrollView::onHidden() {
   m_velocity = {};
 }
 
+ScrollView* ScrollView::outerFor(Vec2 movement) const {
+  // Only a view that scrolls one way hands over, and only a movement mostly along the other way.
+  if (horizontal == vertical) return nullptr;
+  const bool across =
+      horizontal ? std::fabs(movement.y) > std::fabs(movement.x) : std::fabs(movement.x) > std::fabs(movement.y);
+  if (!across) return nullptr;
+  for (Node* n = node().parent(); n; n = n->parent()) {
+    for (ScrollView* outer : n->getComponents<ScrollView>()) {
+      if (outer->isShown() && (horizontal ? outer->vertical : outer->horizontal)) return outer;
+    }
+  }
+  return nullptr;
+}
+
 void ScrollView::onBeginDrag(const PointerEvent& event) {
+  m_handedTo = outerFor(event.position - event.pressPosition);
+  if (ScrollView* outer = m_handedTo.get()) {
+    outer->onBeginDrag(event);
+    return;
+  }
   if (!isShown() || !content) return;
   // From the press, not from where the drag threshold was passed, so the content stays under the finger.
   const auto start = toScrollSpace(event.pressPosition);
@@ -192,6 +211,10 @@ void ScrollView::onBeginDrag(const PointerEvent& event) {
 }
 
 void ScrollView::onDrag(const PointerEvent& event) {
+  if (ScrollView* outer = m_handedTo.get()) {
+    outer->onDrag(event);
+    return;
+  }
   if (!m_dragging || !isShown() || !content) return;
   const auto local = toScrollSpace(event.position);
   if (!local) return;
@@ -208,12 +231,21 @@ void ScrollView::onDrag(const PointerEvent& event) {
   setContentPosition(position);
 }
 
-void ScrollView::onEndDrag(const PointerEvent&) {
+void ScrollView::onEndDrag(const PointerEvent& event) {
+  if (ScrollView* outer = m_handedTo.get()) {
+    m_handedTo.reset();
+    outer->onEndDrag(event);
+    return;
+  }
   m_dragging = false;
   if (!inertia) m_velocity = {};
 }
 
 void ScrollView::onScroll(const PointerEvent& event) {
+  if (ScrollView* outer = outerFor(event.scrollDelta)) {
+    outer->onScroll(event);
+    return;
+  }
   Node* c = content.get();
   if (!isShown() || !c) return;
   // A wheel turned away from the user shows what lies above (or to the left): the content moves down (right).

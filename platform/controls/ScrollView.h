@@ -6,6 +6,9 @@
 // scroll view raises onValueChanged with the normalised position: 0 when the content's left (bottom) edge is at
 // the viewport's left (bottom) edge, 1 when its right (top) edge is at the viewport's right (top) edge.
 //
+// Nested views: a view that scrolls one way only hands a drag or a wheel turn that runs mostly the other way to the
+// nearest scroll view around it that scrolls that way (a row of pictures inside a page that scrolls up and down).
+//
 // Hit testing inside the view is limited to the viewport's rect, so rows scrolled out of it cannot be tapped.
 // Handlers below that take no drag (buttons) pass their drags to the scroll view by bubbling.
 
@@ -101,8 +104,12 @@ class ScrollView : public Component,
   // The point in the content parent's space under a screen point, or nothing.
   std::optional<Vec2> toScrollSpace(Vec2 screen) const;
   Vec2 masked(Vec2 v) const;
+  // The scroll view around this one that takes a movement across this one's only axis, or nullptr.
+  ScrollView* outerFor(Vec2 movement) const;
 
   bool m_dragging = false;
+  // The outer view the current drag was handed to.
+  Ref<ScrollView> m_handedTo;
   Vec2 m_pointerStart;
   Vec2 m_contentStart;
   Vec2 m_velocity;

@@ -15,25 +15,25 @@ constexpr std::array<std::string_view, 9> kAlignmentNames = {"UpperLeft",  "Uppe
                                                              "MiddleLeft", "MiddleCenter", "MiddleRight",
                                                              "LowerLeft",  "LowerCenter",  "LowerRight"};
 
-// The share of the free room left above (vertical) or to the left (horizontal) of the children.
-float verticalShare(VerticalLayoutGroup::Alignment a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
-float horizontalShare(VerticalLayoutGroup::Alignment a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
-
 }  // namespace
 
-std::string VerticalLayoutGroup::childAlignmentName() const {
-  return std::string(kAlignmentNames[static_cast<std::size_t>(childAlignment)]);
+float VerticalLayoutGroup::verticalShare(Alignment a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+float VerticalLayoutGroup::horizontalShare(Alignment a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
+
+std::string VerticalLayoutGroup::alignmentName(Alignment alignment) {
+  return std::string(kAlignmentNames[static_cast<std::size_t>(alignment)]);
 }
 
-void VerticalLayoutGroup::setChildAlignmentName(std::string name) {
+VerticalLayoutGroup::Alignment VerticalLayoutGroup::alignmentFromName(const std::string& name) {
   for (std::size_t i = 0; i < kAlignmentNames.size(); ++i) {
-    if (kAlignmentNames[i] == name) {
-      childAlignment = static_cast<Alignment>(i);
-      return;
-    }
+    if (kAlignmentNames[i] == name) return static_cast<Alignment>(i);
   }
   throw SceneError("unknown child alignment '" + name + "' (expected UpperLeft ... LowerRight)");
 }
+
+std::string VerticalLayoutGroup::childAlignmentName() const { return alignmentName(childAlignment); }
+
+void VerticalLayoutGroup::setChildAlignmentName(std::string name) { childAlignment = alignmentFromName(name); }
 
 void VerticalLayoutGroup::applyLayout() {
   Node& self = node();

@@ -43,7 +43,15 @@ class VerticalLayoutGroup : public Component {
   // Sets this node's height to the padding plus the stacked children.
   bool fitContentHeight = false;
 
-  // The alignment by name ("UpperLeft" ... "LowerRight"), as the screen description writes it.
+  // An alignment's name ("UpperLeft" ... "LowerRight"), as the screen description writes it.
+  static std::string alignmentName(Alignment alignment);
+  // The alignment of a name; throws SceneError naming the value for an unknown name.
+  static Alignment alignmentFromName(const std::string& name);
+  // The share of the free room left above (vertical) or to the left (horizontal) of the children.
+  static float verticalShare(Alignment alignment);
+  static float horizontalShare(Alignment alignment);
+
+  // The alignment by name.
   std::string childAlignmentName() const;
   // Throws SceneError naming the value for an unknown name.
   void setChildAlignmentName(std::string name);

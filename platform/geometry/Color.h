@@ -30,6 +30,10 @@ struct Color {
   // Parses "#RRGGBB" (opaque), "#RRGGBBAA", and the short forms "#RGB" and "#RGBA"; hex digits in either case.
   // Nothing when the text is not one of these.
   static std::optional<Color> parse(std::string_view text);
+  // HTML colour notation: what parse() reads, or one of the colour names red, cyan, blue, darkblue, lightblue,
+  // purple, yellow, lime, fuchsia, white, silver, grey, gray, black, orange, brown, maroon, green, olive, navy,
+  // teal, aqua, magenta (any case). Nothing for anything else.
+  static std::optional<Color> parseHtml(std::string_view text);
   // "#RRGGBBAA" in upper-case hex, each channel rounded to the nearest byte.
   std::string toHex() const;
   // A channel as a byte: clamped to 0..1 and rounded; NaN gives 0.

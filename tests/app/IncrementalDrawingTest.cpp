@@ -40,7 +40,8 @@ void expectEveryStepDrawnAsFromScratch(const std::string& scenario, const std::s
   environment.set("XDG_CONFIG_HOME", (folder / "home/.config").string());
   environment.set("XDG_CACHE_HOME", (folder / "home/.cache").string());
   {
-    AppAssembly assembly({540.0f, 960.0f}, AppAssembly::Devices::Scripted);
+    AppAssembly assembly({540.0f, 960.0f}, AppAssembly::Devices::Scripted,
+                         fs::path(LETROVA_SOURCE_DIR) / "screens" / "assets");
     assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
     RendererScreenImage screen(assembly.renderer());
     FocusedInputField textInput;

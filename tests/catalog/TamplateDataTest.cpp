@@ -1,10 +1,22 @@
-// The home catalog controller's start-up: the list variant shown and the splash hidden after five seconds.
+// The home catalog controller: its start-up (the list variant shown, the splash hidden after five seconds), the
+// home rows and full-screen lists built from the cached home catalogs, and see-more.
 
 #include "catalog/TamplateData.h"
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include "canvas/layerCreator.h"
+#include "catalog/ScrollingData.h"
+#include "platform/formats/FileIo.h"
+#include "platform/scene/Log.h"
+#include "platform/views/TextView.h"
+#include "shell/Const.h"
 
 #include "platform/scene/App.h"
 #include "platform/scene/Node.h"
@@ -64,6 +76,130 @@ TEST_F(TamplateDataTest, TheFirstControllerStaysTheSharedOne) {
   destroy(*first);
   app.step();
   EXPECT_FALSE(TamplateData::_instance);
+}
+
+}  // namespace
+}  // namespace letrova
+
+namespace letrova {
+namespace {
+
+// The home catalog built from cached catalog files in a temporary data root.
+constexpr const char* kCatalogScene = R"(
+<screen>
+  <node name="Controller"><layerCreator/></node>
+  <node name="mainScreenCanvas">
+    <TamplateData fullScreenObject="FullScreen" catParent="Rows" catScrollPrototype="Prototypes/Row"
+                  catFullScreenParent="FullScreen/Lists" catScrollFullPrototype="Prototypes/Full"/>
+    <node name="Rows"/>
+    <node name="FullScreen" active="false"><node name="Lists"/></node>
+    <node name="Prototypes" active="false">
+      <node name="Row">
+        <ScrollingData scrollingName="Title"/>
+        <node name="Title"><TextView/></node>
+      </node>
+      <node name="Full">
+        <ScrollingData scrollingName="Title"/>
+        <node name="Title"><TextView/></node>
+      </node>
+    </node>
+  </node>
+</screen>)";
+
+class HomeCatalogTest : public ::testing::Test {
+ protected:
+  HomeCatalogTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "letrova-home-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+    root = pattern;
+    Const::appDataStorePath = root;
+    app.registry().registerComponent<TamplateData>("TamplateData");
+    app.registry().registerComponent<ScrollingData>("ScrollingData");
+    app.registry().registerComponent<layerCreator>("layerCreator");
+    app.registry().registerComponent<TextView>("TextView");
+    app.log().setSink([this](LogLevel, std::string_view line) { logLines.emplace_back(line); });
+    ScreenLoader(app.scene(), std::filesystem::temp_directory_path()).loadText(kCatalogScene, app.root(), "h.xml");
+    home = TamplateData::_instance.get();
+  }
+  ~HomeCatalogTest() override {
+    Const::appDataStorePath.clear();
+    std::filesystem::remove_all(root);
+  }
+
+  void write(const char* folder, const char* name, const std::string& text) {
+    std::filesystem::create_directories(root + folder);
+    writeWholeFile(root + folder + "/" + name, asBytes(text));
+  }
+  void writeCategories(const std::string& json) { write("/TAMPLATE_JSON", "homecategory.json", json); }
+  void writeContents(const std::string& json) { write("/TAMPLATE_DATA_JSON", "homecontents.json", json); }
+  ScrollingData& data(const NodeRef& n) { return *n->getComponent<ScrollingData>(); }
+  Node& at(const char* path) { return *app.scene().find(path); }
+
+  std::string root;
+  std::vector<std::string> logLines;
+  App app;
+  TamplateData* home = nullptr;
+};
+
+TEST_F(HomeCatalogTest, MakesARowAndAHiddenListPerCategoryWithTheirTemplates) {
+  writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"}, {"name": "Nature"}, {"name": "Love"}]})");
+  writeContents(R"({"HOME_CONTENT": [
+    {"category": "Nature", "image": "leaf.png", "android_asset": "leaf.zip"},
+    {"category": "Love", "image": "heart.png", "android_asset": "heart.zip"},
+    {"category": "love", "image": "lower.png", "android_asset": "lower.zip"}]})");
+  home->setStickerContentData();
+
+  ASSERT_EQ(home->tamplateObject.size(), 3u);
+  ASSERT_EQ(home->tamplateFullScreenObject.size(), 3u);
+  const char* names[] = {"Love", "Nature", "Love"};
+  for (std::size_t c = 0; c < 3; ++c) {
+    const NodeRef& row = home->tamplateObject[c];
+    const NodeRef& list = home->tamplateFullScreenObject[c];
+    EXPECT_EQ(row->name(), names[c]);
+    EXPECT_EQ(row->parent(), &at("mainScreenCanvas/Rows"));
+    EXPECT_TRUE(row->activeSelf());
+    EXPECT_EQ(data(row).scrollingName->text(), names[c]);
+    EXPECT_EQ(list->parent(), &at("mainScreenCanvas/FullScreen/Lists"));
+    EXPECT_FALSE(list->activeSelf());
+    EXPECT_EQ(data(list).scrollingName->text(), names[c]);
+    EXPECT_EQ(data(row).fullScreenObject.get(), list.get());
+  }
+  const std::string thumbs = Const::tamplate_catImg_path();
+  const std::string packages = Const::tamplate_content_path();
+  EXPECT_EQ(data(home->tamplateObject[0]).BG_urlPath, (std::vector<std::string>{thumbs + "heart.png"}));
+  EXPECT_EQ(data(home->tamplateObject[0]).tamplateZipFile, (std::vector<std::string>{packages + "heart.zip"}));
+  EXPECT_EQ(data(home->tamplateFullScreenObject[1]).BG_urlPath, (std::vector<std::string>{thumbs + "leaf.png"}));
+  EXPECT_TRUE(data(home->tamplateObject[2]).BG_urlPath.empty());
+}
+
+TEST_F(HomeCatalogTest, MissingAndMalformedFiles) {
+  home->setStickerContentData();
+  EXPECT_TRUE(home->tamplateObject.empty()) << "no category file: nothing";
+
+  writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"})");
+  home->setStickerContentData();
+  EXPECT_TRUE(home->tamplateObject.empty()) << "malformed category file: nothing";
+  ASSERT_EQ(logLines.size(), 1u);
+  EXPECT_NE(logLines[0].find("homecategory.json"), std::string::npos) << logLines[0];
+
+  writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"}]})");
+  home->setStickerContentData();
+  ASSERT_EQ(home->tamplateObject.size(), 1u) << "no contents file: empty rows";
+  EXPECT_TRUE(data(home->tamplateObject[0]).BG_urlPath.empty());
+}
+
+TEST_F(HomeCatalogTest, SeeMoreTwiceOnTwoRowsFlipsThePanelTwice) {
+  writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"}, {"name": "Nature"}]})");
+  home->setStickerContentData();
+  ScrollingData& love = data(home->tamplateObject[0]);
+  ScrollingData& nature = data(home->tamplateObject[1]);
+  love.toSeeMore();
+  EXPECT_TRUE(at("mainScreenCanvas/FullScreen").activeSelf());
+  nature.toSeeMore();
+  EXPECT_FALSE(at("mainScreenCanvas/FullScreen").activeSelf());
+  EXPECT_TRUE(home->tamplateFullScreenObject[0]->activeSelf());
+  EXPECT_TRUE(home->tamplateFullScreenObject[1]->activeSelf());
+  EXPECT_EQ(layerCreator::_instance->currentFullScreenObject.get(), &nature.node());
 }
 
 }  // namespace

@@ -136,3 +136,51 @@ TEST_F(ScrollViewTest, RowsScrolledOutOfTheViewCannotBeTapped) {
 
 }  // namespace
 }  // namespace letrova
+
+namespace letrova {
+namespace {
+
+// A row that scrolls sideways (300 x 100, content 900 wide) inside the vertical view of ScrollViewTest: a drag or
+// a wheel turn that runs up or down over the row moves the page; one that runs sideways moves the row.
+class NestedScrollViewTest : public ScrollViewTest {
+ protected:
+  NestedScrollViewTest() : page(makeView(ScrollView::MovementType::Clamped)) {
+    Node& rowView = box(*page.content, "row", {0, -150}, {300, 100});
+    rowView.setAnchorMin({0.5f, 1.0f});
+    rowView.setAnchorMax({0.5f, 1.0f});
+    Node& rowContent = box(rowView, "rowContent", {0, 0}, {900, 100});
+    rowContent.setAnchorMin({0.0f, 0.5f});
+    rowContent.setAnchorMax({0.0f, 0.5f});
+    rowContent.setPivot({0.0f, 0.5f});
+    row = &rowView.addComponent<ScrollView>();
+    row->content = rowContent;
+    row->vertical = false;
+    row->inertia = false;
+  }
+  // The row's centre sits 150 units below the content's top, which starts at the view's top edge (750): y 600.
+  ScrollView& page;
+  ScrollView* row = nullptr;
+};
+
+TEST_F(NestedScrollViewTest, DragsAcrossTheRowMoveThePage) {
+  drag({500, 600}, {510, 700});
+  EXPECT_FLOAT_EQ(top(page), 100.0f);
+  EXPECT_FLOAT_EQ(row->content->anchoredPosition().x, 0.0f);
+
+  drag({500, 700}, {400, 710});  // the row came up with the page
+  EXPECT_FLOAT_EQ(row->content->anchoredPosition().x, -100.0f);
+  EXPECT_FLOAT_EQ(top(page), 100.0f);
+}
+
+TEST_F(NestedScrollViewTest, AWheelTurnOverTheRowScrollsThePage) {
+  app.input().scroll(500, 600, -1.0f);  // towards the user: what lies below
+  app.step();
+  EXPECT_FLOAT_EQ(top(page), page.scrollSensitivity);
+  EXPECT_FLOAT_EQ(row->content->anchoredPosition().x, 0.0f);
+  app.input().scroll(Vec2{500, 630}, Vec2{-1.0f, 0.0f});
+  app.step();
+  EXPECT_FLOAT_EQ(row->content->anchoredPosition().x, -row->scrollSensitivity);
+}
+
+}  // namespace
+}  // namespace letrova

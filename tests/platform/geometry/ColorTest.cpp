@@ -31,6 +31,28 @@ TEST(ColorTest, ParsesHexForms) {
   }
 }
 
+TEST(ColorTest, HtmlNotationTakesHexAndNamesInAnyCase) {
+  struct Case {
+    const char* text;
+    std::optional<Color> expected;
+  };
+  const Case cases[] = {
+      {"#E53935", Color::fromBytes(0xE5, 0x39, 0x35)},
+      {"red", Color{1, 0, 0, 1}},
+      {"DarkBlue", Color::fromBytes(0, 0, 0xA0)},
+      {"grey", Color::fromBytes(0x80, 0x80, 0x80)},
+      {"gray", Color::fromBytes(0x80, 0x80, 0x80)},
+      {"redd", std::nullopt},
+      {"E53935", std::nullopt},  // hex digits without the hash are no name either
+      {" red", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Color::parseHtml(c.text), c.expected);
+  }
+}
+
 TEST(ColorTest, HexRoundsAndClampsChannels) {
   EXPECT_EQ(Color(1, 0.5f, 0, 1).toHex(), "#FF8000FF");
   EXPECT_EQ(Color(2, -1, 0.25f, 0).toHex(), "#FF004000");

@@ -1,0 +1,99 @@
+#include "catalog/CatalogFiles.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/net/RelativeAddress.h"
+#include "platform/scene/Log.h"
+#include "shell/Const.h"
+
+namespace letrova {
+
+namespace {
+
+// The position of the first name equal to name, or names.size().
+std::size_t firstNamed(const std::vector<std::string>& names, const std::string& name) {
+  return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+}  // namespace
+
+std::filesystem::path CatalogFiles::cachedPath(std::string_view folder, std::string_view address) {
+  return Const::appDataStorePath + std::string(folder) + "/" + std::string(lastPathSegment(address));
+}
+
+std::optional<std::string> CatalogFiles::join(std::string_view prefix, const std::string& name, Log& log) {
+  if (name.empty()) return std::string(prefix);
+  try {
+    return joinRelativeAddress(prefix, name);
+  } catch (const std::invalid_argument& refused) {
+    log.warn(std::string("catalog entry left out: ") + refused.what());
+    return std::nullopt;
+  }
+}
+
+std::optional<Json> CatalogFiles::read(const std::filesystem::path& file, Log& log) {
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return std::nullopt;
+  try {
+    return JsonReader::parseFile(file);
+  } catch (const std::exception& error) {
+    // FormatError and IoError name the file, and FormatError the line and column.
+    log.warn(std::string("catalog skipped: ") + error.what());
+    return std::nullopt;
+  }
+}
+
+std::vector<std::string> CatalogFiles::texts(const Json& catalog, std::string_view key, std::string_view field) {
+  std::vector<std::string> out;
+  for (const Json& element : JsonReader::arrayOf(catalog, key)) out.push_back(JsonReader::textOf(element, field));
+  return out;
+}
+
+std::vector<std::string> CatalogFiles::addresses(const Json& catalog, std::string_view key, std::string_view field,
+                                                 std::string_view prefix, Log& log) {
+  std::vector<std::string> out;
+  for (const std::string& name : texts(catalog, key, field)) {
+    if (auto address = join(prefix, name, log)) out.push_back(std::move(*address));
+  }
+  return out;
+}
+
+HomeTemplatePlaces CatalogFiles::placeTemplates(const std::vector<std::string>& categories, const Json& contents,
+                                                std::string_view thumbnailPrefix, std::string_view packagePrefix,
+                                                Log& log) {
+  HomeTemplatePlaces places;
+  places.rows.resize(categories.size());
+  places.lists.resize(categories.size());
+  for (const Json& element : JsonReader::arrayOf(contents, "HOME_CONTENT")) {
+    const std::size_t c = firstNamed(categories, JsonReader::textOf(element, "category"));
+    if (c == categories.size()) continue;
+    // A template is its thumbnail and its package together: without either it is left out.
+    const auto thumbnail = join(thumbnailPrefix, JsonReader::textOf(element, "image"), log);
+    const auto package = join(packagePrefix, JsonReader::textOf(element, "android_asset"), log);
+    if (!thumbnail || !package) continue;
+    places.lists[c].thumbnails.push_back(*thumbnail);
+    places.lists[c].packages.push_back(*package);
+    if (places.rows[c].thumbnails.size() < kHomeRowTemplates) {
+      places.rows[c].thumbnails.push_back(*thumbnail);
+      places.rows[c].packages.push_back(*package);
+    }
+  }
+  return places;
+}
+
+std::vector<std::vector<std::string>> CatalogFiles::placeStickers(const std::vector<std::string>& tabs,
+                                                                  const Json& contents, std::string_view prefix,
+                                                                  Log& log) {
+  std::vector<std::vector<std::string>> places(tabs.size());
+  for (const Json& element : JsonReader::arrayOf(contents, "STICKERS_CAT_IMAGE")) {
+    const std::size_t t = firstNamed(tabs, JsonReader::textOf(element, "category"));
+    if (t == tabs.size()) continue;
+    if (auto address = join(prefix, JsonReader::textOf(element, "image"), log)) places[t].push_back(*address);
+  }
+  return places;
+}
+
+}  // namespace letrova

@@ -1,0 +1,110 @@
+#include "catalog/TemplatePackages.h"
+
+#include <map>
+#include <system_error>
+#include <vector>
+
+#include "catalog/ToFileDownloadHandler.h"
+#include "platform/formats/SafePath.h"
+#include "platform/formats/ZipExtractor.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/RelativeAddress.h"
+#include "platform/net/RequestWait.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/TaskScheduler.h"
+#include "shell/Const.h"
+#include "shell/StorageFolders.h"
+
+namespace letrova {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kReceiveBufferSize = 65536;
+
+// The downloads under way, by template name.
+std::map<std::string, std::shared_ptr<PackageDownload>, std::less<>>& downloads() {
+  static std::map<std::string, std::shared_ptr<PackageDownload>, std::less<>> running;
+  return running;
+}
+
+// Waits for the package request, then unpacks the zip into folder (or cleans up), deletes it and ends the download.
+Task finish(std::shared_ptr<PackageDownload> download, std::string zip, std::string folder, Log& log) {
+  co_await RequestWait(download->request);
+  HttpRequest& request = *download->request;
+  if (request.isNetworkError() || request.isHttpError()) {
+    download->sink->Cancel();
+    request.abort();
+    log.info("template download: " + request.error());
+  } else if (!download->sink->isComplete()) {
+    log.info("template download: GET " + request.url() + " ended without the whole package");
+  } else {
+    try {
+      ZipExtractor::extract(zip, folder);
+      download->succeeded = true;
+    } catch (const std::exception& error) {
+      // A damaged or hostile package: nothing is unpacked, the template stays not downloaded.
+      log.warn(std::string("template package refused: ") + error.what());
+    }
+  }
+  std::error_code ignored;
+  fs::remove(zip, ignored);
+  request.dispose();
+  download->sink.reset();
+  download->finished = true;
+  downloads().erase(download->name);
+}
+
+}  // namespace
+
+std::string TemplatePackages::templateName(std::string_view packageUrl) {
+  std::string name(lastPathSegment(packageUrl));
+  for (std::size_t at = name.find(".zip"); at != std::string::npos; at = name.find(".zip", at)) name.erase(at, 4);
+  return name;
+}
+
+std::string TemplatePackages::templatesFolder() {
+  return Const::appDataStorePath + std::string(StorageFolders::kTamplates) + "/";
+}
+
+fs::path TemplatePackages::templateFolder(std::string_view packageUrl) {
+  return safeJoin(templatesFolder(), templateName(packageUrl));
+}
+
+bool TemplatePackages::isPresent(std::string_view packageUrl) {
+  if (!isSafeRelativeName(templateName(packageUrl))) return false;
+  std::error_code error;
+  return fs::is_directory(templateFolder(packageUrl), error);
+}
+
+std::shared_ptr<PackageDownload> TemplatePackages::running(std::string_view packageUrl) {
+  const auto it = downloads().find(templateName(packageUrl));
+  return it == downloads().end() ? nullptr : it->second;
+}
+
+std::shared_ptr<PackageDownload> TemplatePackages::start(TaskScheduler& tasks, Log& log, const std::string& path,
+                                                         const std::string& url, std::shared_ptr<HttpRequest> request) {
+  auto download = std::make_shared<PackageDownload>();
+  download->name = templateName(url);
+  const std::string folder = safeJoin(path, download->name).string();
+  const std::string zip = safeJoin(path, lastPathSegment(url)).string();
+  download->request = std::move(request);
+  download->sink = std::make_shared<ToFileDownloadHandler>(std::vector<uint8_t>(kReceiveBufferSize), zip);
+  download->request->setDownloadHandler(download->sink);
+  download->request->send();
+  downloads()[download->name] = download;
+  // The download belongs to no button: it goes on while buttons come and go (see the top of the header).
+  tasks.start(finish(download, zip, folder, log), "template package " + download->name);
+  return download;
+}
+
+void TemplatePackages::cancel(PackageDownload& download) {
+  if (download.finished) return;
+  if (download.sink) download.sink->Cancel();
+  if (download.request) download.request->abort();
+}
+
+std::size_t TemplatePackages::runningCount() { return downloads().size(); }
+
+}  // namespace letrova
