@@ -20,12 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The scenario of editing.txt, then the editor's other panels opened and closed.
+// The scenario of editing.txt, then a layer dragged and pinched and the editor's other panels opened.
 std::string scenario() {
   std::ifstream in(fs::path(LETROVA_SOURCE_DIR) / "tests/app/scripts/editing.txt");
   std::stringstream text;
   text << in.rdbuf();
-  text << "tap /EditingScreen/bottomButtons/Done\n"
+  text << "drag /EditingScreen/CaptureObject/videoArea/Liam 37 -21 7\n"
+          "pinch /EditingScreen/CaptureObject/videoArea/Liam 1.3\n"
+          "tap /EditingScreen/bottomButtons/Done\n"
           "tap /EditingScreen/MainTools/Background\n"
           "frames 2\n"
           "tap /EditingScreen/MainTools/Frame\n"
