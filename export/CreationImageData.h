@@ -30,8 +30,8 @@ class CreationImageData : public Component {
   std::string newFilePath;  // the path of the item's picture file
 
   // Remembers the list and the path and shows the picture of the file at filePath (made absolute), decoded scaled
-  // down so that neither side is larger than the image view's larger side on the screen. An unreadable or undecodable file shows brokenMark; it is logged, not
-  // thrown.
+  // down so that neither side is larger than the image view's larger side on the screen. An unreadable or undecodable
+  // file shows brokenMark; it is logged, not thrown.
   void setData(const std::string& filePath, MyCreation& scrript);
   // A tap on the item: decodes the whole picture and opens it in the owning list's preview. A picture that cannot
   // be decoded (any more) opens nothing; a toast says so.

@@ -1,5 +1,7 @@
 #include "platform/gfx/Font.h"
 
+#include "platform/formats/FileIo.h"
+#include "platform/formats/IoError.h"
 #include "platform/gfx/GfxError.h"
 
 #include <ft2build.h>
@@ -12,8 +14,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace letrova::gfx {
 
@@ -54,14 +54,11 @@ struct Font::Library {
 };
 
 std::shared_ptr<Font> Font::loadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw GfxError("font '" + path.string() + "': cannot open the file");
-  }
-  auto bytes = std::make_shared<std::vector<std::uint8_t>>((std::istreambuf_iterator<char>(in)),
-                                                           std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    throw GfxError("font '" + path.string() + "': cannot read the file");
+  std::shared_ptr<std::vector<std::uint8_t>> bytes;
+  try {
+    bytes = std::make_shared<std::vector<std::uint8_t>>(readWholeFile(path));
+  } catch (const IoError& error) {
+    throw GfxError("font '" + path.string() + "': " + error.what());
   }
   return create(std::move(bytes), path.filename().string(), path, path.string());
 }

@@ -40,6 +40,20 @@ Rect unite(const Rect& a, const Rect& b) {
 
 Rect grow(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2.0f * by, r.height + 2.0f * by}; }
 
+// For alpha a (1..254), the straight value of each premultiplied byte c: min(255, (c * 255 + a / 2) / a).
+const std::uint8_t* unpremultiplyTable(std::uint32_t a) {
+  static const std::vector<std::uint8_t> table = [] {
+    std::vector<std::uint8_t> t(256u * 256u, 0);
+    for (std::uint32_t alpha = 1; alpha < 256; ++alpha) {
+      for (std::uint32_t c = 0; c < 256; ++c) {
+        t[alpha * 256u + c] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255u, (c * 255u + alpha / 2u) / alpha));
+      }
+    }
+    return t;
+  }();
+  return table.data() + a * 256u;
+}
+
 // The colour a text vertex is drawn in: its own, or for a shadow the shadow's colour with the vertex's alpha.
 Color drawnColor(const TextVertex& v, const DropShadow* shadow) {
   if (!shadow) return v.color;
@@ -572,7 +586,7 @@ std::shared_ptr<Texture> Painter::readRect(const PixelRect& rect, std::string na
   const int endColumn = std::min(rect.x + texture->width(), m_width);
   for (int ty = 0; ty < texture->height(); ++ty) {
     const int deviceRow = m_height - rect.y - rect.height + ty;
-    if (deviceRow < 0 || deviceRow >= m_height) {
+    if (deviceRow < 0 || deviceRow >= m_height || firstColumn >= endColumn) {
       continue;
     }
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(deviceRow) * stride);
@@ -580,25 +594,20 @@ std::shared_ptr<Texture> Painter::readRect(const PixelRect& rect, std::string na
     for (int deviceColumn = firstColumn; deviceColumn < endColumn; ++deviceColumn, dst += 4) {
       const std::uint32_t p = row[deviceColumn];
       const std::uint32_t a = p >> 24;
-      if (a == 0) {
-        continue;
-      }
-      if (a == 255) {
+      if (a == 255u) {
         // Opaque: premultiplied and straight are the same (most of a screen, and all of a capture's renders).
         dst[0] = static_cast<std::uint8_t>(p >> 16);
         dst[1] = static_cast<std::uint8_t>(p >> 8);
         dst[2] = static_cast<std::uint8_t>(p);
         dst[3] = 255;
-        continue;
+      } else if (a != 0u) {
+        // Back to straight alpha, rounding to the nearest byte.
+        const std::uint8_t* back = unpremultiplyTable(a);
+        dst[0] = back[(p >> 16) & 0xFFu];
+        dst[1] = back[(p >> 8) & 0xFFu];
+        dst[2] = back[p & 0xFFu];
+        dst[3] = static_cast<std::uint8_t>(a);
       }
-      // Back to straight alpha, rounding to the nearest byte.
-      auto unpremultiply = [a](std::uint32_t c) {
-        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255u, (c * 255u + a / 2u) / a));
-      };
-      dst[0] = unpremultiply((p >> 16) & 0xFFu);
-      dst[1] = unpremultiply((p >> 8) & 0xFFu);
-      dst[2] = unpremultiply(p & 0xFFu);
-      dst[3] = static_cast<std::uint8_t>(a);
     }
   }
   return texture;

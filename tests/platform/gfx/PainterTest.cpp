@@ -225,6 +225,40 @@ TEST(PainterTest, TextIsDrawnWhereItsVerticesAreWithTheirColours) {
   EXPECT_GT(inked, 100);
 }
 
+// Text is drawn through a coverage kept between draws; only what decides its pixels may share one.
+TEST(PainterTest, KeptTextCoveragesFollowTheSubPixelPlaceButNotTheColour) {
+  const TextGeometry text = sampleText("Hex");
+  auto drawn = [&](Vec2 at, Color color) {
+    TextGeometry coloured = text;
+    for (TextVertex& v : coloured.vertices) v.color = color;
+    Painter painter(100, 50);
+    painter.drawText(coloured, Affine2D::translation(at));
+    return painter.toTexture();
+  };
+  const auto whole = drawn({40.0f, 20.0f}, kRed);
+  const auto between = drawn({40.25f, 20.0f}, kRed);
+  const auto movedOn = drawn({52.0f, 23.0f}, kRed);
+  // Moved between pixels, the glyphs are sampled anew; moved by whole pixels, the same pixels land further on.
+  EXPECT_GT(test::maxChannelDifference(*whole, *between), 20);
+  EXPECT_EQ(test::maxChannelDifference(*between, *drawn({40.25f, 20.0f}, kRed)), 0);
+  // Another colour in the same place covers exactly the same pixels as much.
+  const auto blue = drawn({40.0f, 20.0f}, kBlue);
+  int inked = 0;
+  for (int y = 0; y < 50; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      EXPECT_EQ(blue->getPixel(x, y).a, whole->getPixel(x, y).a) << x << "," << y;
+      if (whole->getPixel(x, y).a > 0) {
+        ++inked;
+      }
+      // Rows of the picture run downwards: 3 pixels up on the screen is 3 rows up in the picture.
+      if (x + 12 < 100 && y >= 3) {
+        EXPECT_EQ(movedOn->getPixel(x + 12, y - 3), whole->getPixel(x, y)) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(inked, 100);
+}
+
 TEST(PainterTest, DropShadowLiesUnderTheTextAtItsOffset) {
   const TextGeometry text = sampleText("I", 40.0f);
   const Rect box = text.bounds();
