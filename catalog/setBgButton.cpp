@@ -123,7 +123,7 @@ void setBgButton::isTamplateDataClick() {
 void setBgButton::beforeFirstFrame() {
   if (!isFontGradientColor) return;
   if (!button) button = node().getComponent<Button>();
-  if (Button* control = button.get()) control->clicked.subscribe(*this, [this] { isTamplateDataClick(); });
+  if (Button* control = button.get()) control->onClick.subscribe(*this, [this] { isTamplateDataClick(); });
 }
 
 void setBgButton::bind(ClassBuilder<setBgButton>& b) {
