@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/LayerOperations.h"
+#include "catalog/ScrollingData.h"
 #include "canvas/objectEdit.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Toggle.h"
@@ -83,6 +84,31 @@ TEST_F(ScreenSwitchingTest, AfterASaveTheCreationsTabShowsWhicheverTabWasOn) {
   openBlankCreation();
   switching().resetAndFreeSpace(true);
   EXPECT_FALSE(creationsTabShown());
+}
+
+// A category's full-screen list, opened by its row's see-more, closes again by its back control; the home
+// catalog's full-screen panel returns to how it was. Without an open list the back control does nothing.
+TEST_F(ScreenSwitchingTest, BackFromACategoryListClosesItAndRestoresTheHomeCatalog) {
+  Node& panel = at("/mainScreenCanvas/FullScreenLists");
+  ASSERT_FALSE(panel.activeSelf());
+  switching().gotoMainScreen();
+  EXPECT_FALSE(panel.activeSelf());
+
+  Node& list = at("/mainScreenCanvas/FullScreenLists/Lists").createChild("NatureList");
+  list.setActive(false);
+  ScrollingData& row = at("/mainScreenCanvas").createChild("NatureRow").addComponent<ScrollingData>();
+  row.fullScreenObject = &list;
+  row.toSeeMore();
+  ASSERT_TRUE(list.activeSelf());
+  ASSERT_TRUE(panel.activeSelf());
+  ASSERT_EQ(editor().currentFullScreenObject.get(), &row.node());
+
+  at("/mainScreenCanvas/FullScreenLists/Header/Back").getComponent<Button>()->click();
+  EXPECT_FALSE(list.activeSelf());
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_FALSE(editor().currentFullScreenObject);
+  switching().gotoMainScreen();  // nothing open any more: nothing flips
+  EXPECT_FALSE(panel.activeSelf());
 }
 
 }  // namespace
