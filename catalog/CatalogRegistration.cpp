@@ -8,6 +8,7 @@
 #include "canvas/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/CatalogReading.h"
+#include "catalog/CategoryListReturn.h"
 #include "catalog/CellViewRow.h"
 #include "catalog/FontCatalogReader.h"
 #include "catalog/FontSelection.h"
@@ -83,6 +84,7 @@ void registerCatalogComponents(ComponentRegistry& registry) {
   registry.addPart<layerCreator, FontCatalogReader>();
   registry.addPart<layerCreator, PatternCatalogReader>();
   registry.addPart<layerCreator, CatalogReading>();
+  registry.addPart<layerCreator, CategoryListReturn>();
 
   // The start-up branches: online the chain, offline the cached catalogs at once.
   StartUp::startUpActions.onlineStart = [](layerCreator& hub) { hub.part<CatalogDownloadChain>().startOnline(); };

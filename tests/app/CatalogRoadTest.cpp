@@ -1,7 +1,8 @@
 // The road of a template on the demo content, in the real executable, through taps only: catalog-online.txt with
-// the content server running (the home catalog and its thumbnails, see-more, a template downloaded with visible
-// progress and opened, a background, a frame and a sticker from their pickers), then catalog-offline.txt in the same
-// home folder with no server (thumbnails from the cache, the downloaded template opens). Checked in the dumps.
+// the content server running (the home catalog and its thumbnails, see-more and back, a template downloaded with
+// visible progress and opened, a background, a frame and a sticker from their pickers, leaving without saving), then
+// catalog-offline.txt in the same home folder with no server (thumbnails from the cache, the downloaded template
+// opens). Checked in the dumps.
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,7 @@ TEST_F(CatalogRoadTest, OnlineThenOfflineThroughTaps) {
   EXPECT_TRUE(activeAt(seeAll, "mainScreenCanvas/FullScreenLists/Lists/Love"));
   EXPECT_EQ(texture(seeAll, "mainScreenCanvas/FullScreenLists/Lists/Love/Templates/Content/[Row] Data_0/Right/Picture"),
             "love_forever.png");
+  EXPECT_FALSE(activeAt(dump("back.json"), "mainScreenCanvas/FullScreenLists")) << "back closes the list";
 
   // The first tap: the progress on the card; then the template on the device.
   const Json progress = dump("progress.json");
@@ -143,6 +145,15 @@ TEST_F(CatalogRoadTest, OnlineThenOfflineThroughTaps) {
   int stickers = 0;
   walk(picked, [&](const Json& n) { stickers += n["name"] == "Frame"; });
   EXPECT_EQ(stickers, 2) << "the template's sticker and the picked one";
+
+  // Left without saving: the editor closed on an empty canvas.
+  const Json left = dump("left.json");
+  EXPECT_FALSE(left["activeSelf"].get<bool>());
+  int layers = -1;
+  walk(left, [&](const Json& n) {
+    if (n["path"] == "EditingScreen/CaptureObject/videoArea") layers = static_cast<int>(n["children"].size()) - 1;
+  });
+  EXPECT_EQ(layers, 0) << "the base node alone";
 
   // Offline, in the same home: the thumbnails from the cache and the downloaded template opens.
   const test::ProcessResult offline =

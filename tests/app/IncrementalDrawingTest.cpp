@@ -1,5 +1,6 @@
 // The renderer draws only what changed and keeps rasters between frames; on the real screens, after every command of
-// the editing scenario, the screen it drew piece by piece must be the screen drawn from scratch.
+// the editing scenario, the screen it drew piece by piece must be the screen drawn from scratch; a low-memory notice
+// takes back what it keeps.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "app/RendererScreenImage.h"
 #include "app/ScriptedDeviceAnswers.h"
 #include "platform/driver/Script.h"
+#include "platform/device/LowMemoryNotifier.h"
 #include "platform/driver/ScriptRunner.h"
 #include "tests/platform/device/EnvironmentGuard.h"
 
@@ -20,12 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The scenario of editing.txt, then the editor's other panels opened and closed.
+// The scenario of editing.txt, then a layer dragged and pinched and the editor's other panels opened.
 std::string scenario() {
   std::ifstream in(fs::path(LETROVA_SOURCE_DIR) / "tests/app/scripts/editing.txt");
   std::stringstream text;
   text << in.rdbuf();
-  text << "tap /EditingScreen/bottomButtons/Done\n"
+  text << "drag /EditingScreen/CaptureObject/videoArea/Liam 37 -21 7\n"
+          "pinch /EditingScreen/CaptureObject/videoArea/Liam 1.3\n"
+          "tap /EditingScreen/bottomButtons/Done\n"
           "tap /EditingScreen/MainTools/Background\n"
           "frames 2\n"
           "tap /EditingScreen/MainTools/Frame\n"
@@ -75,6 +79,13 @@ TEST(IncrementalDrawingTest, EveryStepOfTheEditingScenarioDrawsWhatAFrameFromScr
       ASSERT_TRUE(
           std::equal(pieceByPiece->pixels().begin(), pieceByPiece->pixels().end(), fromScratch->pixels().begin()));
     }
+    // The system asking for memory gets what the renderer keeps back; the screen stays as it is.
+    EXPECT_GT(renderer.rasterCount(), 0u) << "the text layer's stack is kept";
+    const gfx::TexturePtr before = renderer.screen().toTexture();
+    assembly.devices().lowMemory->trigger();
+    EXPECT_EQ(renderer.rasterCount(), 0u);
+    const gfx::TexturePtr after = renderer.screen().toTexture();
+    EXPECT_TRUE(std::equal(before->pixels().begin(), before->pixels().end(), after->pixels().begin()));
   }
   fs::remove_all(folder);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "canvas/layerCreator.h"
+#include "catalog/CategoryListReturn.h"
 #include "catalog/ScrollingData.h"
 #include "platform/formats/FileIo.h"
 #include "platform/scene/Log.h"
@@ -116,6 +117,7 @@ class HomeCatalogTest : public ::testing::Test {
     app.registry().registerComponent<TamplateData>("TamplateData");
     app.registry().registerComponent<ScrollingData>("ScrollingData");
     app.registry().registerComponent<layerCreator>("layerCreator");
+    app.registry().addPart<layerCreator, CategoryListReturn>();
     app.registry().registerComponent<TextView>("TextView");
     app.log().setSink([this](LogLevel, std::string_view line) { logLines.emplace_back(line); });
     ScreenLoader(app.scene(), std::filesystem::temp_directory_path()).loadText(kCatalogScene, app.root(), "h.xml");
@@ -200,6 +202,22 @@ TEST_F(HomeCatalogTest, SeeMoreTwiceOnTwoRowsFlipsThePanelTwice) {
   EXPECT_TRUE(home->tamplateFullScreenObject[0]->activeSelf());
   EXPECT_TRUE(home->tamplateFullScreenObject[1]->activeSelf());
   EXPECT_EQ(layerCreator::_instance->currentFullScreenObject.get(), &nature.node());
+}
+
+TEST_F(HomeCatalogTest, BackFromAListClosesItAndTheHomeCatalogReturnsToItsState) {
+  writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"}, {"name": "Nature"}]})");
+  home->setStickerContentData();
+  CategoryListReturn& back = layerCreator::_instance->part<CategoryListReturn>();
+  back.gotoMainScreen();  // no list open: nothing happens
+  EXPECT_FALSE(at("mainScreenCanvas/FullScreen").activeSelf());
+
+  data(home->tamplateObject[1]).toSeeMore();
+  back.gotoMainScreen();
+  EXPECT_FALSE(home->tamplateFullScreenObject[1]->activeSelf());
+  EXPECT_FALSE(at("mainScreenCanvas/FullScreen").activeSelf());
+  EXPECT_FALSE(layerCreator::_instance->currentFullScreenObject);
+  back.gotoMainScreen();
+  EXPECT_FALSE(at("mainScreenCanvas/FullScreen").activeSelf()) << "a second back changes nothing";
 }
 
 }  // namespace
