@@ -1,6 +1,5 @@
 #include "shell/ScreenSwitching.h"
 
-#include "catalog/ScrollingData.h"
 #include "catalog/TamplateData.h"
 #include "gestures/ButtonClick.h"
 #include "platform/controls/Toggle.h"
@@ -50,17 +49,6 @@ void ScreenSwitching::resetAndFreeSpace(bool isMainScreen) {
   for (const NodeRef& panel : editor.editingPanels()) setActive(panel, false);
 }
 
-void ScreenSwitching::gotoMainScreen() {
-  layerCreator& editor = hub();
-  Node* row = editor.currentFullScreenObject.get();
-  if (!row) return;
-  if (ScrollingData* data = row->getComponent<ScrollingData>(); data && data->fullScreenObject) {
-    data->fullScreenObject->setActive(false);
-  }
-  if (TamplateData* home = TamplateData::_instance.get()) home->toSeeMore();
-  editor.currentFullScreenObject = nullptr;
-}
-
 void ScreenSwitching::openCreationsTab() {
   TamplateData* home = TamplateData::_instance.get();
   if (!home || !home->myCreationScreen) return;
@@ -71,7 +59,6 @@ void ScreenSwitching::openCreationsTab() {
 
 void ScreenSwitching::bind(PartBuilder<layerCreator, ScreenSwitching>& b) {
   b.operation("resetAndFreeSpace", &ScreenSwitching::resetAndFreeSpace, {"isMainScreen"});
-  b.operation("gotoMainScreen", &ScreenSwitching::gotoMainScreen);
 }
 
 }  // namespace letrova

@@ -14,11 +14,6 @@
 //   The removals take effect together at the end of the frame; each layer and row is removed exactly once, and the
 //   selection fields then read as none.
 //
-//   gotoMainScreen()  the back control of a category's full-screen list: with a list open (the controller's
-//     currentFullScreenObject, the row whose see-more opened it), that row's list is hidden, the home catalog's
-//     full-screen panel is flipped back (TamplateData::toSeeMore) and currentFullScreenObject cleared; with none
-//     open, nothing happens.
-//
 // Services it uses: the home catalog controller's shared instance (TamplateData) for the creations tab.
 
 #include "canvas/HubPart.h"
@@ -29,8 +24,6 @@ class ScreenSwitching : public HubPart {
  public:
   // The editor reset (see the top of this file). A reset with no layers only hides the screens and panels.
   void resetAndFreeSpace(bool isMainScreen);
-  // Back from a category's full-screen list to the home catalog (see the top of this file).
-  void gotoMainScreen();
 
   static void bind(PartBuilder<layerCreator, ScreenSwitching>& b);
 

@@ -86,14 +86,10 @@ TEST_F(ScreenSwitchingTest, AfterASaveTheCreationsTabShowsWhicheverTabWasOn) {
   EXPECT_FALSE(creationsTabShown());
 }
 
-// A category's full-screen list, opened by its row's see-more, closes again by its back control; the home
-// catalog's full-screen panel returns to how it was. Without an open list the back control does nothing.
-TEST_F(ScreenSwitchingTest, BackFromACategoryListClosesItAndRestoresTheHomeCatalog) {
+// The Back control of the full-screen lists leads home: the list its row opened closes and the home catalog's
+// full-screen panel returns to how it was.
+TEST_F(ScreenSwitchingTest, TheFullScreenListsBackControlLeadsHome) {
   Node& panel = at("/mainScreenCanvas/FullScreenLists");
-  ASSERT_FALSE(panel.activeSelf());
-  switching().gotoMainScreen();
-  EXPECT_FALSE(panel.activeSelf());
-
   Node& list = at("/mainScreenCanvas/FullScreenLists/Lists").createChild("NatureList");
   list.setActive(false);
   ScrollingData& row = at("/mainScreenCanvas").createChild("NatureRow").addComponent<ScrollingData>();
@@ -101,14 +97,11 @@ TEST_F(ScreenSwitchingTest, BackFromACategoryListClosesItAndRestoresTheHomeCatal
   row.toSeeMore();
   ASSERT_TRUE(list.activeSelf());
   ASSERT_TRUE(panel.activeSelf());
-  ASSERT_EQ(editor().currentFullScreenObject.get(), &row.node());
 
   at("/mainScreenCanvas/FullScreenLists/Header/Back").getComponent<Button>()->click();
   EXPECT_FALSE(list.activeSelf());
   EXPECT_FALSE(panel.activeSelf());
   EXPECT_FALSE(editor().currentFullScreenObject);
-  switching().gotoMainScreen();  // nothing open any more: nothing flips
-  EXPECT_FALSE(panel.activeSelf());
 }
 
 }  // namespace
