@@ -27,6 +27,7 @@
 #include "platform/views/ImageView.h"
 #include "shell/StartUp.h"
 #include "text/ColorStyles.h"
+#include "text/OutlineRecord.h"
 #include "text/PatternFill.h"
 #include "text/TemplateFonts.h"
 
@@ -61,6 +62,7 @@ void connectCanvasBuilder() {
   hooks.resetSeperateTextColor = [](const std::vector<Color>& colors) {
     if (auto* styles = hubPart<ColorStyles>()) styles->resetSeperateTextColor(colors);
   };
+  hooks.restoreOutline = [](const TextDetails& record, objectEdit& layer) { applyOutline(record, layer); };
   hooks.homeCatalogNode = []() -> Node* {
     TamplateData* home = TamplateData::_instance.get();
     return home ? &home->node() : nullptr;
