@@ -36,7 +36,7 @@ inline constexpr std::array<Field<StickersDetails>, 8> kStickersDetailsFields{{
     {"stickerRotateZ", &StickersDetails::stickerRotateZ},
 }};
 
-inline constexpr std::array<Field<TextDetails>, 23> kTextDetailsFields{{
+inline constexpr std::array<Field<TextDetails>, 25> kTextDetailsFields{{
     {"maskImg", &TextDetails::maskImg, nullptr, true},
     {"fontName", &TextDetails::fontName, nullptr, true},
     {"isEnableShadow", &TextDetails::isEnableShadow},
@@ -60,6 +60,8 @@ inline constexpr std::array<Field<TextDetails>, 23> kTextDetailsFields{{
     {"textWidth", &TextDetails::textWidth},
     {"indexNo", nullptr, &TextDetails::indexNo},
     {"textRotateZ", &TextDetails::textRotateZ},
+    {"outlineWidth", &TextDetails::outlineWidth},
+    {"outlineColor", &TextDetails::outlineColor},
 }};
 
 }  // namespace letrova::recordfields

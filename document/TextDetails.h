@@ -34,6 +34,9 @@ struct TextDetails {
   std::int32_t indexNo = 0;                   // the writer stores 1; nothing reads it
   // Beyond the original record, absent unless set, so that documents without them keep their exact form:
   std::optional<std::string> textRotateZ;  // number text: the layer's turn about z, degrees (drafts restore it)
+  // The outline, absent unless the layer has one:
+  std::optional<std::string> outlineWidth;  // number text: outline width of the reference text view, canvas units
+  std::optional<std::string> outlineColor;  // colour text: its colour
 
   bool operator==(const TextDetails&) const = default;
 };
