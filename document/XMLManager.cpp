@@ -1,5 +1,6 @@
 #include "document/XMLManager.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "canvas/CanvasBuilder.h"
@@ -19,6 +20,7 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/SoftMask.h"
 #include "platform/views/TextView.h"
+#include "text/OutlineRecord.h"
 
 namespace letrova {
 
@@ -85,7 +87,10 @@ TextDetails XMLManager::textRecord(const Node& node) {
   d.maskImg = pattern ? pattern->name() : std::string();
   d.fontName = first->font() ? first->font()->name() : std::string();
   d.isEnableShadow = numberText(mask->alpha());
-  if (first->text().find("</color>") != std::string::npos) {
+  // Caps turns the colour tags upper case too; they still colour the letters, so they still mean style 3.
+  std::string lowered = first->text();
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lowered.find("</color>") != std::string::npos) {
     d.colorStyle = 3;
     d.shaderColor1 = "138808";
     d.shaderColor2 = "FFFFFF";
@@ -120,6 +125,7 @@ TextDetails XMLManager::textRecord(const Node& node) {
   d.textHeight = numberText(node.size().y);
   d.indexNo = 1;
   if (const float z = node.localEulerAngles().z; z != 0.0f) d.textRotateZ = numberText(z);
+  writeOutline(*o, d);
   return d;
 }
 

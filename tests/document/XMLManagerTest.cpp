@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
+#include <string>
+
 #include "canvas/CanvasBuilder.h"
 #include "document/DocumentError.h"
 #include "document/DocumentReader.h"
@@ -124,6 +128,28 @@ TEST_F(XMLManagerTest, WritesEveryValueOfThePageTable) {
   const ItemEntry withPicture = written();
   EXPECT_EQ(withPicture.bgImage, "bg_dots.png") << "a name that ends in .png gets no second one";
   EXPECT_EQ(withPicture.bgColor, "");
+}
+
+TEST_F(XMLManagerTest, AnOutlineAndUpperCaseColourTagsAreWrittenAsTheyShow) {
+  Node& outlined = addText("Ivy");
+  for (const Ref<TextView>& v : edit(outlined).editText) {
+    v->setOutlineWidth(2.5f);
+    v->setOutlineColor(Color::fromBytes(0, 0, 255));
+  }
+  Node& shouted = addText("Max");
+  colors().resetSeperateTextColor({Color::fromBytes(19, 136, 8), Color::white()});
+  for (const Ref<TextView>& v : edit(shouted).editText) {
+    std::string upper = v->text();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    v->setText(upper);  // what the Caps button does to a per-letter text, tags and all
+  }
+  page->textArea = {&outlined, &shouted};
+  const ItemEntry e = written();
+  ASSERT_EQ(e.textNameDetails.size(), 2u);
+  EXPECT_EQ(e.textNameDetails[0].outlineWidth, std::optional<std::string>("2.5"));
+  EXPECT_EQ(e.textNameDetails[0].outlineColor, std::optional<std::string>("0000FFFF"));
+  EXPECT_EQ(e.textNameDetails[1].outlineWidth, std::nullopt) << "no outline, no element";
+  EXPECT_EQ(e.textNameDetails[1].colorStyle, 3);
 }
 
 TEST_F(XMLManagerTest, ASecondWriteAppendsThePagesAgainAndAFailedOneLeavesTheFile) {
