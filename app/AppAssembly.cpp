@@ -69,9 +69,14 @@ AppAssembly::AppAssembly(Vec2 screenSize, Devices devices, const std::filesystem
   addControlLayoutPass(m_app);
   m_renderer.attach(m_app);
   m_renderer.setOverlay([this](gfx::Painter& screen) { m_toast.draw(screen); }, [this] { return m_toast.state(); });
+  // What the renderer keeps between frames (rasters, text coverages, pictures at their drawn sizes) is rebuilt on
+  // demand; the system asking for memory gets it back.
+  if (m_devices.lowMemory) m_lowMemory = m_devices.lowMemory->subscribe([this] { m_renderer.dropCaches(); });
 }
 
-AppAssembly::~AppAssembly() = default;
+AppAssembly::~AppAssembly() {
+  if (m_devices.lowMemory) m_devices.lowMemory->unsubscribe(m_lowMemory);
+}
 
 void AppAssembly::loadScreens(const std::filesystem::path& screensFolder) {
   // Pictures the screen description names by file name ship in its assets folder.

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/device/DeviceServices.h"
+#include "platform/device/LowMemoryNotifier.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ToastOverlay.h"
@@ -46,6 +47,7 @@ class AppAssembly {
   App m_app;
   Renderer m_renderer;
   ToastOverlay m_toast;
+  LowMemoryNotifier::Subscription m_lowMemory = 0;
 };
 
 }  // namespace letrova

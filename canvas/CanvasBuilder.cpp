@@ -252,6 +252,7 @@ void CanvasBuilder::buildText(const TextDetails& record, const std::string& fold
       break;
   }
   if (!edit) return;
+  if (hooks.restoreOutline) hooks.restoreOutline(record, *edit);
 
   // 7. Font size, on the text views and then on their mask copies.
   const int size = *parseIntegerText(*record.textSize);

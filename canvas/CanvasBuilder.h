@@ -34,6 +34,7 @@ namespace letrova {
 class GradientEffect;
 class ImageView;
 class Node;
+class objectEdit;
 
 class CanvasBuilder : public HubPart {
  public:
@@ -53,6 +54,8 @@ class CanvasBuilder : public HubPart {
                        const std::string& c3, const std::string& c4)>
         changeFontColorGradient;
     std::function<void(const std::vector<Color>& colors)> resetSeperateTextColor;
+    // The record's glyph outline onto the layer's text views (the document's optional outline elements).
+    std::function<void(const TextDetails& record, objectEdit& layer)> restoreOutline;
     // The node of the home catalog controller, hidden when the build ends (none when there is no controller).
     std::function<Node*()> homeCatalogNode;
   };

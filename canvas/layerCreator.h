@@ -9,6 +9,9 @@
 //   canvas/LayerOperations    text and image layers, the text popup, background and frame
 //   canvas/LayerSelection     resetBoxLayer (the only writer of the selection fields) and the layer panel
 //   text/ColorStyles          solid, gradient and per-letter text colours
+//   shell/ScreenSwitching     the editor reset: leaving the editor for the home screen
+//   export/CaptureControl     the save and back controls, the capture task and its rectangle
+//   export/AccountLink        the menu's link to the maker's account
 //   (and the parts of the other folders, registered in the app's component catalog)
 //
 // Layers: a text layer is a clone of textPrototype under videoArea (children 1 and up, in drawing order) with a

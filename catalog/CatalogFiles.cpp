@@ -18,6 +18,19 @@ std::size_t firstNamed(const std::vector<std::string>& names, const std::string&
   return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
 }
 
+// A plain file name ("t12.png"): one segment of letters, digits, ".", "-" and "_", not "." or "..". It can never
+// leave its folder, so the full check (schemes, escapes, segments) is not needed for it; catalogs of thousands of
+// entries are made of such names.
+bool isPlainFileName(const std::string& name) {
+  if (name == "." || name == "..") return false;
+  for (const char ch : name) {
+    const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '.' ||
+                       ch == '-' || ch == '_';
+    if (!plain) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::filesystem::path CatalogFiles::cachedPath(std::string_view folder, std::string_view address) {
@@ -26,6 +39,11 @@ std::filesystem::path CatalogFiles::cachedPath(std::string_view folder, std::str
 
 std::optional<std::string> CatalogFiles::join(std::string_view prefix, const std::string& name, Log& log) {
   if (name.empty()) return std::string(prefix);
+  if (!prefix.empty() && prefix.back() == '/' && isPlainFileName(name)) {
+    std::string joined;
+    joined.reserve(prefix.size() + name.size());
+    return joined.append(prefix).append(name);
+  }
   try {
     return joinRelativeAddress(prefix, name);
   } catch (const std::invalid_argument& refused) {

@@ -10,6 +10,7 @@
 #include "catalog/setBgButton.h"
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/device/StoragePaths.h"
 #include "platform/formats/FormatError.h"
 #include "platform/scene/Log.h"
@@ -116,7 +117,8 @@ void CatalogReading::readFonts() {
 }
 
 void CatalogReading::ReadingColors() {
-  StoragePaths* storage = hub().scene().services().find<StoragePaths>();
+  DeviceServices* device = hub().scene().services().find<DeviceServices>();
+  StoragePaths* storage = device ? device->storage.get() : nullptr;
   if (!storage || !colorButton || !colorButtonParent) return;
   std::string assets;
   try {

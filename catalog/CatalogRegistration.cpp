@@ -8,6 +8,7 @@
 #include "canvas/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/CatalogReading.h"
+#include "catalog/CategoryListReturn.h"
 #include "catalog/CellViewRow.h"
 #include "catalog/FontCatalogReader.h"
 #include "catalog/FontSelection.h"
@@ -26,6 +27,7 @@
 #include "platform/views/ImageView.h"
 #include "shell/StartUp.h"
 #include "text/ColorStyles.h"
+#include "text/OutlineRecord.h"
 #include "text/PatternFill.h"
 #include "text/TemplateFonts.h"
 
@@ -60,6 +62,7 @@ void connectCanvasBuilder() {
   hooks.resetSeperateTextColor = [](const std::vector<Color>& colors) {
     if (auto* styles = hubPart<ColorStyles>()) styles->resetSeperateTextColor(colors);
   };
+  hooks.restoreOutline = [](const TextDetails& record, objectEdit& layer) { applyOutline(record, layer); };
   hooks.homeCatalogNode = []() -> Node* {
     TamplateData* home = TamplateData::_instance.get();
     return home ? &home->node() : nullptr;
@@ -83,6 +86,7 @@ void registerCatalogComponents(ComponentRegistry& registry) {
   registry.addPart<layerCreator, FontCatalogReader>();
   registry.addPart<layerCreator, PatternCatalogReader>();
   registry.addPart<layerCreator, CatalogReading>();
+  registry.addPart<layerCreator, CategoryListReturn>();
 
   // The start-up branches: online the chain, offline the cached catalogs at once.
   StartUp::startUpActions.onlineStart = [](layerCreator& hub) { hub.part<CatalogDownloadChain>().startOnline(); };

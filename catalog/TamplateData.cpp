@@ -64,21 +64,20 @@ void TamplateData::setStickerContentData() {
     rows.push_back(row);
     lists.push_back(list);
   }
-  if (templatesEmpty && !names.empty()) templatesEmpty->setActive(false);
 
   const auto contents = CatalogFiles::read(
       CatalogFiles::cachedPath(StorageFolders::kTamplateDataJson, Const::tamplate_content_json()), log);
   if (!contents) return;
-  const HomeTemplatePlaces places = CatalogFiles::placeTemplates(names, *contents, Const::tamplate_catImg_path(),
-                                                                 Const::tamplate_content_path(), log);
+  HomeTemplatePlaces places = CatalogFiles::placeTemplates(names, *contents, Const::tamplate_catImg_path(),
+                                                           Const::tamplate_content_path(), log);
   for (std::size_t c = 0; c < names.size(); ++c) {
     if (ScrollingData* row = rows[c]) {
-      row->BG_urlPath = places.rows[c].thumbnails;
-      row->tamplateZipFile = places.rows[c].packages;
+      row->BG_urlPath = std::move(places.rows[c].thumbnails);
+      row->tamplateZipFile = std::move(places.rows[c].packages);
     }
     if (ScrollingData* list = lists[c]) {
-      list->BG_urlPath = places.lists[c].thumbnails;
-      list->tamplateZipFile = places.lists[c].packages;
+      list->BG_urlPath = std::move(places.lists[c].thumbnails);
+      list->tamplateZipFile = std::move(places.lists[c].packages);
     }
   }
 }
@@ -93,7 +92,6 @@ void TamplateData::bind(ClassBuilder<TamplateData>& b) {
       .field("catScrollPrototype", &TamplateData::catScrollPrototype)
       .field("catFullScreenParent", &TamplateData::catFullScreenParent)
       .field("catScrollFullPrototype", &TamplateData::catScrollFullPrototype)
-      .field("templatesEmpty", &TamplateData::templatesEmpty)
       .field("tamplateObject", &TamplateData::tamplateObject)
       .field("tamplateFullScreenObject", &TamplateData::tamplateFullScreenObject);
   b.operation("splaceScreenControl", &TamplateData::splaceScreenControl)

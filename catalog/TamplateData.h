@@ -31,7 +31,6 @@ class TamplateData : public Component {
   NodeRef catScrollPrototype;      // one home row: a ScrollingData and a row list
   NodeRef catFullScreenParent;     // parent of the full-screen lists
   NodeRef catScrollFullPrototype;  // one full-screen list: a ScrollingData and a row list
-  NodeRef templatesEmpty;          // shown while there is no home row
 
   // ---- Made by setStickerContentData, in catalog order ----
 

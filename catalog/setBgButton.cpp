@@ -253,7 +253,9 @@ void setBgButton::follow(std::shared_ptr<PackageDownload> download) {
 }
 
 Task setBgButton::awaitDownload(std::shared_ptr<PackageDownload> download) {
-  co_await waitUntil([download] { return download->finished; });
+  // Polled rather than waited for with a predicate: a lambda that captures a coroutine parameter is not safe with
+  // this compiler (the capture may refer to the caller's copy, gone by then).
+  while (!download->finished) co_await nextFrame();
   // Unpacked or cleaned up: the button shows what is on the device now.
   m_download.reset();
   dh.reset();
@@ -283,6 +285,16 @@ void setBgButton::leaveDownload(bool cancelWhenLast) {
   if (!download) return;
   --download->watchers;
   if (cancelWhenLast && download->watchers == 0) TemplatePackages::cancel(*download);
+}
+
+void setBgButton::onShown() {
+  if (isTamplateData && !zipData.empty()) showTemplateState();
+}
+
+void setBgButton::onFrame() {
+  // Most frames no package is downloading at all: one size check.
+  if (!isTamplateData || m_download || TemplatePackages::runningCount() == 0) return;
+  if (std::shared_ptr<PackageDownload> running = TemplatePackages::running(zipData)) follow(running);
 }
 
 void setBgButton::onDestroyed() { leaveDownload(true); }

@@ -19,7 +19,8 @@
 //
 // Template buttons are in one of three states: not downloaded (locakedObject shown), downloading (the progress
 // panel downloadInfoObject shown) and present (both hidden; the template folder exists). See TemplatePackages.h for
-// the package download, which the buttons of one template share.
+// the package download, which the buttons of one template share: a shown button of a template whose package
+// another button is downloading follows that download, and a button shown again shows its template's state anew.
 
 #include <memory>
 #include <string>
@@ -121,7 +122,9 @@ class setBgButton : public Component, public PictureReceiver {
   static void bind(ClassBuilder<setBgButton>& b);
 
  protected:
+  void onShown() override;
   void beforeFirstFrame() override;
+  void onFrame() override;
   void onDestroyed() override;
 
  private:

@@ -7,6 +7,9 @@
 
 #include <pugixml.hpp>
 
+#include "platform/formats/TextPosition.h"
+#include "platform/formats/XmlReader.h"
+
 #include <algorithm>
 #include <system_error>
 #include <vector>
@@ -31,12 +34,12 @@ class Reader {
 
   ItemDatabase read() {
     pugi::xml_document xml;
-    // Whitespace-only content is kept so that a text of spaces reads back as it was written.
-    auto parsed = xml.load_buffer(m_bytes.data(), m_bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata,
-                                  pugi::encoding_utf8);
-    if (!parsed)
-      failAt(static_cast<std::size_t>(parsed.offset), "",
-             "malformed XML: " + describe(parsed) + nearText(parsed.offset));
+    try {
+      // Whitespace-only content is kept so that a text of spaces reads back as it was written.
+      xml = XmlReader::parse(m_bytes, m_fileName, XmlOptions{.keepWhitespaceText = true});
+    } catch (const XmlError& error) {
+      failAt(error.offset(), "", "malformed XML: " + describe(error.description()) + nearText(error.offset()));
+    }
     // pugixml keeps unknown entities as text, skips a DOCTYPE and stores &#0; as the end of the text; all three are
     // refused here instead, at their line.
     if (auto problem = xmlchars::markupProblem(m_bytes)) failAt(problem->offset, "", problem->problem);
@@ -134,11 +137,7 @@ class Reader {
   }
 
   // Lines are counted in the original bytes: pugixml parses its copy in place and overwrites some line feeds.
-  int lineAt(std::size_t offset) const {
-    offset = std::min(offset, m_bytes.size());
-    return 1 +
-           static_cast<int>(std::count(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-  }
+  int lineAt(std::size_t offset) const { return static_cast<int>(TextPosition::at(m_bytes, offset).line); }
 
   // A short quote of the input where parsing stopped, up to the end of that line.
   std::string nearText(std::ptrdiff_t offset) const {
@@ -150,8 +149,7 @@ class Reader {
   }
 
   // pugixml's description with a lower-case start, to read as part of a sentence.
-  static std::string describe(const pugi::xml_parse_result& parsed) {
-    std::string text = parsed.description();
+  static std::string describe(std::string text) {
     if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z')
       text.front() = static_cast<char>(text.front() - 'A' + 'a');
     return text;

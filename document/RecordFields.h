@@ -36,7 +36,7 @@ inline constexpr std::array<Field<StickersDetails>, 8> kStickersDetailsFields{{
     {"stickerRotateZ", &StickersDetails::stickerRotateZ},
 }};
 
-inline constexpr std::array<Field<TextDetails>, 23> kTextDetailsFields{{
+inline constexpr std::array<Field<TextDetails>, 25> kTextDetailsFields{{
     {"maskImg", &TextDetails::maskImg, nullptr, true},
     {"fontName", &TextDetails::fontName, nullptr, true},
     {"isEnableShadow", &TextDetails::isEnableShadow},
@@ -59,6 +59,8 @@ inline constexpr std::array<Field<TextDetails>, 23> kTextDetailsFields{{
     {"scale", &TextDetails::scale},
     {"textWidth", &TextDetails::textWidth},
     {"indexNo", nullptr, &TextDetails::indexNo},
+    {"outlineWidth", &TextDetails::outlineWidth},
+    {"outlineColor", &TextDetails::outlineColor},
     {"textRotateZ", &TextDetails::textRotateZ},
 }};
 

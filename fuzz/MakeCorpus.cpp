@@ -22,6 +22,7 @@
 #include "document/DocumentWriter.h"
 #include "platform/formats/Aes256Cbc.h"
 #include "platform/formats/Base64.h"
+#include "platform/formats/FileIo.h"
 #include "platform/formats/Sha256.h"
 #include "shell/Const.h"
 
@@ -302,8 +303,7 @@ void zipFile(const fs::path& path, const std::vector<ZipEntry>& entries) {
 
 // Sets the "encrypted" flag of every local and central header in the archive file.
 void markEncrypted(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes = readWholeText(path);
   for (std::size_t at = 0; at + 10 <= bytes.size(); ++at) {
     if (bytes.compare(at, 4, "PK\x03\x04") == 0) bytes[at + 6] = static_cast<char>(bytes[at + 6] | 1);
     if (bytes.compare(at, 4, "PK\x01\x02") == 0) bytes[at + 8] = static_cast<char>(bytes[at + 8] | 1);

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
+#include "platform/formats/FileIo.h"
+#include "platform/formats/IoError.h"
 
 namespace fs = std::filesystem;
 
@@ -35,15 +35,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-      std::fprintf(stderr, "%s: cannot read the file\n", file.c_str());
+    letrova::Bytes bytes;
+    try {
+      bytes = letrova::readWholeFile(file);
+    } catch (const letrova::IoError& error) {
+      std::fprintf(stderr, "%s\n", error.what());
       return 2;
     }
     // A crash or a failed check aborts here, after the file is named.
     std::fprintf(stderr, "%s\n", file.c_str());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
   }
   std::printf("%zu inputs passed\n", files.size());
   return 0;

@@ -1,8 +1,9 @@
 #include "shell/ConfigurationFlags.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "platform/formats/FileIo.h"
+#include "platform/formats/IoError.h"
 
 namespace letrova {
 namespace {
@@ -52,12 +53,9 @@ std::string applyKeyFile(ConstOverrides& o, const std::string& path) {
   if (std::filesystem::is_directory(path, error)) return where + "cannot read the file (it is a folder)";
   std::string key;
   try {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return where + "cannot read the file";
-    key.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return where + "cannot read the file";
-  } catch (const std::exception&) {
-    return where + "cannot read the file";
+    key = readWholeText(path);
+  } catch (const IoError&) {
+    return where + "cannot read the file";  // its message would name the file's path, and the path may be the key
   }
   while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' ' || key.back() == '\t')) {
     key.pop_back();

@@ -1,7 +1,7 @@
 #include "shell/ScreenSwitching.h"
 
 #include "catalog/TamplateData.h"
-#include "platform/controls/Button.h"
+#include "gestures/ButtonClick.h"
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"  // Toggle.h uses it inline
 #include "platform/scene/Node.h"
@@ -54,7 +54,7 @@ void ScreenSwitching::openCreationsTab() {
   if (!home || !home->myCreationScreen) return;
   Node& tab = *home->myCreationScreen;
   if (Toggle* toggle = tab.getComponent<Toggle>()) toggle->setIsOn(true);
-  if (Button* press = tab.getComponent<Button>()) press->click();
+  if (ButtonClick* press = tab.getComponent<ButtonClick>()) press->test_Event.fire();
 }
 
 void ScreenSwitching::bind(PartBuilder<layerCreator, ScreenSwitching>& b) {

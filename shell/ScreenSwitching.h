@@ -28,7 +28,7 @@ class ScreenSwitching : public HubPart {
   static void bind(PartBuilder<layerCreator, ScreenSwitching>& b);
 
  private:
-  // Step 5: the creations tab's toggle on and its press event (the button on the tab's node) raised.
+  // Step 5: the creations tab's toggle on and its press event (ButtonClick::test_Event on the tab's node) raised.
   static void openCreationsTab();
 };
 

@@ -14,6 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/screen/ScreenLoader.h"
 #include "platform/views/TextView.h"
@@ -91,7 +92,7 @@ struct EditorScene {
 
 BENCHMARK(BenchReference::runFrameCopy)->Name("BM_FrameCopy")->Unit(benchmark::kMillisecond);
 
-// A frame of the unchanged canvas: layout finds nothing to do, drawing draws everything.
+// A frame of the unchanged canvas: layout finds nothing to do and nothing is drawn (the frame is skipped).
 void BM_EditorFrame(benchmark::State& state) {
   EditorScene editor;
   const BenchReference ratio;
@@ -102,6 +103,58 @@ void BM_EditorFrame(benchmark::State& state) {
   ratio.report(state);
 }
 BENCHMARK(BM_EditorFrame)->Unit(benchmark::kMillisecond);
+
+// A frame whose camera background changes: the whole screen is drawn again, from what was kept (the layers'
+// rasters, the text coverages, the pictures at their drawn sizes).
+void BM_EditorFrameAllRedrawnFromKept(benchmark::State& state) {
+  EditorScene editor;
+  Camera& camera = *editor.scene.find("Main Camera")->getComponent<Camera>();
+  int frame = 0;
+  const BenchReference ratio;
+  for (auto _ : state) {
+    camera.setBackgroundColor(++frame % 2 ? Color::white() : Color::black());
+    editor.renderer.layout();
+    editor.renderer.renderFrame();
+  }
+  ratio.report(state);
+}
+BENCHMARK(BM_EditorFrameAllRedrawnFromKept)->Unit(benchmark::kMillisecond);
+
+// A frame drawn from scratch, nothing kept from the one before.
+void BM_EditorFrameFromScratch(benchmark::State& state) {
+  EditorScene editor;
+  const BenchReference ratio;
+  for (auto _ : state) {
+    editor.renderer.dropCaches();
+    editor.renderer.layout();
+    editor.renderer.renderFrame();
+  }
+  ratio.report(state);
+}
+BENCHMARK(BM_EditorFrameFromScratch)->Unit(benchmark::kMillisecond);
+
+// The world transform of a node 24 levels deep, read eight times a frame (a frame walks the tree about that often)
+// after a node near the top moved.
+void BM_WorldTransformOfADeepNode(benchmark::State& state) {
+  ComponentRegistry registry;
+  Log log;
+  Scene scene(registry, log, {float(kWidth), float(kHeight)}, 1.0f);
+  Node* leaf = &scene.root().createChild("top");
+  Node& top = *leaf;
+  for (int depth = 1; depth < 24; ++depth) {
+    leaf = &leaf->createChild("level" + std::to_string(depth));
+    leaf->setAnchoredPosition({1.0f, 2.0f});
+    leaf->setLocalEulerAngles({0.0f, 0.0f, 1.0f});
+  }
+  float x = 0.0f;
+  const BenchReference ratio;
+  for (auto _ : state) {
+    top.setAnchoredPosition({x += 1.0f, 0.0f});
+    for (int read = 0; read < 8; ++read) benchmark::DoNotOptimize(leaf->worldTransform());
+  }
+  ratio.report(state);
+}
+BENCHMARK(BM_WorldTransformOfADeepNode)->Unit(benchmark::kMicrosecond);
 
 // A frame in which the user types into one layer: that text is laid out again.
 void BM_EditorFrameWhileTyping(benchmark::State& state) {

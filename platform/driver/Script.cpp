@@ -1,11 +1,11 @@
 #include "platform/driver/Script.h"
 
-#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 
 #include "platform/driver/DriverError.h"
+#include "platform/formats/FileIo.h"
+#include "platform/formats/IoError.h"
 
 namespace letrova {
 
@@ -90,12 +90,14 @@ Script Script::load(const std::string& pathOrDash) {
     const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     return parse(text, "-", std::filesystem::current_path());
   }
-  std::ifstream in(pathOrDash, std::ios::binary);
-  if (!in) throw DriverError(pathOrDash, 0, "cannot read the script");
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
+  std::string text;
+  try {
+    text = readWholeText(pathOrDash);
+  } catch (const IoError& error) {
+    throw DriverError(pathOrDash, 0, std::string("cannot read the script (") + error.what() + ")");
+  }
   const std::filesystem::path path(pathOrDash);
-  return parse(buffer.str(), pathOrDash, std::filesystem::absolute(path).parent_path());
+  return parse(text, pathOrDash, std::filesystem::absolute(path).parent_path());
 }
 
 }  // namespace letrova

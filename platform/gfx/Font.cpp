@@ -1,10 +1,14 @@
 #include "platform/gfx/Font.h"
 
+#include "platform/formats/FileIo.h"
+#include "platform/formats/IoError.h"
 #include "platform/gfx/GfxError.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
 #include FT_OUTLINE_H
+#include FT_STROKER_H
 #include <hb-ot.h>
 #include <hb.h>
 
@@ -12,8 +16,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace letrova::gfx {
 
@@ -54,14 +56,11 @@ struct Font::Library {
 };
 
 std::shared_ptr<Font> Font::loadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw GfxError("font '" + path.string() + "': cannot open the file");
-  }
-  auto bytes = std::make_shared<std::vector<std::uint8_t>>((std::istreambuf_iterator<char>(in)),
-                                                           std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    throw GfxError("font '" + path.string() + "': cannot read the file");
+  std::shared_ptr<std::vector<std::uint8_t>> bytes;
+  try {
+    bytes = std::make_shared<std::vector<std::uint8_t>>(readWholeFile(path));
+  } catch (const IoError& error) {
+    throw GfxError("font '" + path.string() + "': " + error.what());
   }
   return create(std::move(bytes), path.filename().string(), path, path.string());
 }
@@ -169,9 +168,87 @@ std::vector<ShapedGlyph> Font::shape(std::string_view utf8, std::size_t begin, s
   return glyphs;
 }
 
+namespace {
+
+std::uint64_t glyphKey(std::uint32_t glyphId, std::uint64_t size26, FontStyle style) {
+  return (size26 << 34) | (static_cast<std::uint64_t>(style) << 32) | glyphId;
+}
+
+std::uint64_t size26Of(float pixelSize) {
+  return static_cast<std::uint64_t>(std::clamp(std::lround(pixelSize * 64.0f), 1l, 1l << 24));
+}
+
+// Copies FreeType's coverage rows into a bitmap placed at (left, top).
+void copyCoverage(const FT_Bitmap& ft, int left, int top, GlyphBitmap& bitmap) {
+  bitmap.width = static_cast<int>(ft.width);
+  bitmap.height = static_cast<int>(ft.rows);
+  bitmap.left = left;
+  bitmap.top = top;
+  bitmap.alpha.resize(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height));
+  for (int row = 0; row < bitmap.height; ++row) {
+    const unsigned char* src = ft.buffer + static_cast<std::ptrdiff_t>(row) * ft.pitch;
+    std::memcpy(bitmap.alpha.data() + static_cast<std::size_t>(row) * bitmap.width, src,
+                static_cast<std::size_t>(bitmap.width));
+  }
+}
+
+// Renders an outline glyph (consumed) into coverage; an empty bitmap when FreeType refuses.
+GlyphBitmap renderGlyph(FT_Glyph glyph) {
+  GlyphBitmap bitmap;
+  if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+    const auto* rendered = reinterpret_cast<FT_BitmapGlyph>(glyph);
+    copyCoverage(rendered->bitmap, rendered->left, rendered->top, bitmap);
+  }
+  FT_Done_Glyph(glyph);
+  return bitmap;
+}
+
+// The larger coverage of two bitmaps at every pixel, over the box that holds both.
+GlyphBitmap unionOf(const GlyphBitmap& a, const GlyphBitmap& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  GlyphBitmap out;
+  out.left = std::min(a.left, b.left);
+  out.top = std::max(a.top, b.top);
+  out.width = std::max(a.left + a.width, b.left + b.width) - out.left;
+  out.height = out.top - std::min(a.top - a.height, b.top - b.height);
+  out.alpha.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+  for (const GlyphBitmap* part : {&a, &b}) {
+    const int dx = part->left - out.left;
+    const int dy = out.top - part->top;
+    for (int row = 0; row < part->height; ++row) {
+      const std::uint8_t* src = part->alpha.data() + static_cast<std::size_t>(row) * part->width;
+      std::uint8_t* dst = out.alpha.data() + static_cast<std::size_t>(row + dy) * out.width + dx;
+      for (int col = 0; col < part->width; ++col) dst[col] = std::max(dst[col], src[col]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool Font::loadStyledOutline(std::uint32_t glyphId, std::uint64_t size26, FontStyle style) const {
+  FT_Face face = m_face;
+  // Unhinted outlines scale linearly, so that the bitmap matches the shaping in font units at any size.
+  if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size26), 72, 72) != 0 ||
+      FT_Load_Glyph(face, glyphId, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+    return false;
+  }
+  FT_Outline* outline = &face->glyph->outline;
+  if (isBold(style) && !faceIsBold()) {
+    FT_Outline_Embolden(outline, static_cast<FT_Pos>(static_cast<float>(size26) * kBoldEmFraction));
+  }
+  if (isItalic(style) && !faceIsItalic()) {
+    FT_Matrix shear{0x10000, kItalicShear, 0, 0x10000};
+    FT_Outline_Transform(outline, &shear);
+  }
+  return true;
+}
+
 std::shared_ptr<const GlyphBitmap> Font::glyphBitmap(std::uint32_t glyphId, float pixelSize, FontStyle style) const {
-  const auto size26 = static_cast<std::uint64_t>(std::clamp(std::lround(pixelSize * 64.0f), 1l, 1l << 24));
-  const std::uint64_t key = (size26 << 34) | (static_cast<std::uint64_t>(style) << 32) | glyphId;
+  const std::uint64_t size26 = size26Of(pixelSize);
+  const std::uint64_t key = glyphKey(glyphId, size26, style);
   if (auto it = m_glyphs.find(key); it != m_glyphs.end()) {
     return it->second;
   }
@@ -180,35 +257,50 @@ std::shared_ptr<const GlyphBitmap> Font::glyphBitmap(std::uint32_t glyphId, floa
   }
 
   auto bitmap = std::make_shared<GlyphBitmap>();
-  FT_Face face = m_face;
-  // Unhinted outlines scale linearly, so that the bitmap matches the shaping in font units at any size.
-  if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size26), 72, 72) == 0 &&
-      FT_Load_Glyph(face, glyphId, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
-      face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-    FT_Outline* outline = &face->glyph->outline;
-    if (isBold(style) && !faceIsBold()) {
-      FT_Outline_Embolden(outline, static_cast<FT_Pos>(static_cast<float>(size26) * kBoldEmFraction));
-    }
-    if (isItalic(style) && !faceIsItalic()) {
-      FT_Matrix shear{0x10000, kItalicShear, 0, 0x10000};
-      FT_Outline_Transform(outline, &shear);
-    }
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
-      const FT_Bitmap& ft = face->glyph->bitmap;
-      bitmap->width = static_cast<int>(ft.width);
-      bitmap->height = static_cast<int>(ft.rows);
-      bitmap->left = face->glyph->bitmap_left;
-      bitmap->top = face->glyph->bitmap_top;
-      bitmap->alpha.resize(static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height));
-      for (int row = 0; row < bitmap->height; ++row) {
-        const unsigned char* src = ft.buffer + static_cast<std::ptrdiff_t>(row) * ft.pitch;
-        std::memcpy(bitmap->alpha.data() + static_cast<std::size_t>(row) * bitmap->width, src,
-                    static_cast<std::size_t>(bitmap->width));
-      }
-    }
+  if (loadStyledOutline(glyphId, size26, style) && FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+    copyCoverage(m_face->glyph->bitmap, m_face->glyph->bitmap_left, m_face->glyph->bitmap_top, *bitmap);
   }
   // A glyph that fails to load is kept as an empty bitmap: it shows nothing, like a space.
   m_glyphs.emplace(key, bitmap);
+  return bitmap;
+}
+
+std::shared_ptr<const GlyphBitmap> Font::outlineBitmap(std::uint32_t glyphId, float pixelSize, FontStyle style,
+                                                       float radiusPixels) const {
+  const std::uint64_t size26 = size26Of(pixelSize);
+  const auto radius26 = static_cast<std::uint32_t>(std::clamp(std::lround(radiusPixels * 64.0f), 0l, 1l << 20));
+  const std::uint64_t key = glyphKey(glyphId, size26, style);
+  if (auto found = m_outlines.find(key); found != m_outlines.end()) {
+    if (auto it = found->second.find(radius26); it != found->second.end()) {
+      return it->second;
+    }
+  }
+  if (m_outlineCount >= kMaxCachedGlyphs) {
+    m_outlines.clear();
+    m_outlineCount = 0;
+  }
+  auto& bySize = m_outlines[key];
+
+  auto bitmap = std::make_shared<GlyphBitmap>();
+  FT_Glyph fill = nullptr;
+  if (loadStyledOutline(glyphId, size26, style) && FT_Get_Glyph(m_face->glyph, &fill) == 0) {
+    FT_Glyph stroke = nullptr;
+    FT_Stroker stroker = nullptr;
+    // The stroke runs along both sides of every contour; with the filled glyph under it, the union is the glyph
+    // grown by the radius, whatever the contours' direction or overlaps.
+    if (radius26 > 0 && FT_Glyph_Copy(fill, &stroke) == 0 && FT_Stroker_New(m_library->handle, &stroker) == 0) {
+      FT_Stroker_Set(stroker, static_cast<FT_Fixed>(radius26), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+      if (FT_Glyph_Stroke(&stroke, stroker, 1) != 0) {
+        FT_Done_Glyph(stroke);  // a failed stroke leaves its source as it was
+        stroke = nullptr;
+      }
+      FT_Stroker_Done(stroker);
+    }
+    const GlyphBitmap filled = renderGlyph(fill);
+    *bitmap = stroke != nullptr ? unionOf(filled, renderGlyph(stroke)) : filled;
+  }
+  bySize.emplace(radius26, bitmap);
+  ++m_outlineCount;
   return bitmap;
 }
 

@@ -81,10 +81,17 @@ class Font {
 
   // The glyph rasterised at pixelSize pixels per em in the given style; cached per glyph, size and style.
   std::shared_ptr<const GlyphBitmap> glyphBitmap(std::uint32_t glyphId, float pixelSize, FontStyle style) const;
+  // The glyph grown by an outline of radiusPixels on every side (the filled glyph and a stroke of that radius along
+  // every contour, with round joins), as coverage placed like glyphBitmap's; cached like it, per radius as well.
+  std::shared_ptr<const GlyphBitmap> outlineBitmap(std::uint32_t glyphId, float pixelSize, FontStyle style,
+                                                   float radiusPixels) const;
 
  private:
   struct Library;
   Font() = default;
+  // Loads the glyph's outline into the face's slot at size26 (26.6 pixels per em) with the style synthesised;
+  // false when it has no outline.
+  bool loadStyledOutline(std::uint32_t glyphId, std::uint64_t size26, FontStyle style) const;
   static std::shared_ptr<Font> create(std::shared_ptr<std::vector<std::uint8_t>> bytes, std::string name,
                                       std::filesystem::path path, const std::string& label);
 
@@ -97,6 +104,10 @@ class Font {
   int m_unitsPerEm = 1000;
   FontMetrics m_metrics;
   mutable std::unordered_map<std::uint64_t, std::shared_ptr<const GlyphBitmap>> m_glyphs;
+  // Outlines by (glyph, size and style key, radius in 1/64 pixel).
+  mutable std::unordered_map<std::uint64_t, std::unordered_map<std::uint32_t, std::shared_ptr<const GlyphBitmap>>>
+      m_outlines;
+  mutable std::size_t m_outlineCount = 0;
 };
 
 using FontPtr = std::shared_ptr<Font>;

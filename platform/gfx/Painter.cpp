@@ -1,9 +1,11 @@
 #include "platform/gfx/Painter.h"
 
+#include "platform/gfx/BoxBlur.h"
 #include "platform/gfx/CairoStateGuard.h"
 #include "platform/gfx/DrawnPictureCache.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/TextCoverage.h"
+#include "platform/gfx/TextPaint.h"
 #include "platform/gfx/TextureSurfaceCache.h"
 
 #include <cairo.h>
@@ -40,110 +42,18 @@ Rect unite(const Rect& a, const Rect& b) {
 
 Rect grow(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2.0f * by, r.height + 2.0f * by}; }
 
-// The colour a text vertex is drawn in: its own, or for a shadow the shadow's colour with the vertex's alpha.
-Color drawnColor(const TextVertex& v, const DropShadow* shadow) {
-  if (!shadow) return v.color;
-  return {shadow->color.r, shadow->color.g, shadow->color.b, shadow->color.a * v.color.a};
-}
-
-// How one pass over text is coloured. Most text has one colour, and a gradient effect without mesh effects gives
-// colours that change linearly along one direction; either is drawn as one mask (the text's coverage) of one colour
-// or one linear gradient. Anything else (colour tags, per-letter colours, four-corner gradients, gradients that
-// mesh effects moved) is drawn glyph by glyph with each quad's corner colours.
-struct TextPaint {
-  enum class Kind { Nothing, Solid, Gradient, PerGlyph };
-  Kind kind = Kind::PerGlyph;
-  Color color;  // Solid; Gradient: at start
-  Color endColor;
-  Vec2 start;  // Gradient: local points where the colour is color and endColor
-  Vec2 end;
-};
-
-// Colours within this of the fitted ones (in 0..1) count as fitting: well below one step of a byte.
-constexpr float kColorTolerance = 0.4f / 255.0f;
-
-TextPaint paintOf(const TextGeometry& geometry, const DropShadow* shadow) {
-  constexpr std::array<std::size_t, 4> kCorners{0, 1, 2, 4};
-  const std::size_t quads = geometry.quadCount();
-  auto corner = [&](std::size_t q, std::size_t c) -> const TextVertex& {
-    return geometry.vertices[q * TextGeometry::kVerticesPerQuad + kCorners[c]];
-  };
-  const Color first = drawnColor(corner(0, 0), shadow);
-  bool uniform = true;
-  for (std::size_t q = 0; q < quads && uniform; ++q) {
-    for (std::size_t c = 0; c < 4 && uniform; ++c) uniform = drawnColor(corner(q, c), shadow) == first;
-  }
-  if (uniform) return {first.a > 0.0f ? TextPaint::Kind::Solid : TextPaint::Kind::Nothing, first, {}, {}, {}};
-
-  // Fit colour = c0 + g . (p - p0) per channel through three corners far apart, then check every corner.
-  const Vec2 p0{corner(0, 0).x, corner(0, 0).y};
-  Vec2 p1 = p0;
-  Color c1 = first;
-  for (std::size_t q = 0; q < quads; ++q) {
-    for (std::size_t c = 0; c < 4; ++c) {
-      const Vec2 p{corner(q, c).x, corner(q, c).y};
-      if (Vec2::distance(p, p0) > Vec2::distance(p1, p0)) {
-        p1 = p;
-        c1 = drawnColor(corner(q, c), shadow);
+// For alpha a (1..254), the straight value of each premultiplied byte c: min(255, (c * 255 + a / 2) / a).
+const std::uint8_t* unpremultiplyTable(std::uint32_t a) {
+  static const std::vector<std::uint8_t> table = [] {
+    std::vector<std::uint8_t> t(256u * 256u, 0);
+    for (std::uint32_t alpha = 1; alpha < 256; ++alpha) {
+      for (std::uint32_t c = 0; c < 256; ++c) {
+        t[alpha * 256u + c] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255u, (c * 255u + alpha / 2u) / alpha));
       }
     }
-  }
-  Vec2 p2 = p0;
-  Color c2 = first;
-  float area = 0.0f;
-  const Vec2 d1 = p1 - p0;
-  for (std::size_t q = 0; q < quads; ++q) {
-    for (std::size_t c = 0; c < 4; ++c) {
-      const Vec2 p{corner(q, c).x, corner(q, c).y};
-      const float cross = std::abs(d1.x * (p.y - p0.y) - d1.y * (p.x - p0.x));
-      if (cross > area) {
-        area = cross;
-        p2 = p;
-        c2 = drawnColor(corner(q, c), shadow);
-      }
-    }
-  }
-  const Vec2 d2 = p2 - p0;
-  const float det = d1.x * d2.y - d1.y * d2.x;
-  if (!(std::abs(det) > 1e-3f)) return {};
-  const std::array<float, 4> v0{first.r, first.g, first.b, first.a};
-  const std::array<float, 4> v1{c1.r, c1.g, c1.b, c1.a};
-  const std::array<float, 4> v2{c2.r, c2.g, c2.b, c2.a};
-  std::array<Vec2, 4> slope;
-  for (std::size_t k = 0; k < 4; ++k) {
-    const float e1 = v1[k] - v0[k];
-    const float e2 = v2[k] - v0[k];
-    slope[k] = {(e1 * d2.y - e2 * d1.y) / det, (d1.x * e2 - d2.x * e1) / det};
-  }
-  // One direction for all channels: the steepest channel's.
-  std::size_t steepest = 0;
-  for (std::size_t k = 1; k < 4; ++k) {
-    if (slope[k].length() > slope[steepest].length()) steepest = k;
-  }
-  const float length = slope[steepest].length();
-  if (!(length > 0.0f)) return {};
-  const Vec2 n = slope[steepest] / length;
-  std::array<float, 4> along;
-  for (std::size_t k = 0; k < 4; ++k) along[k] = slope[k].x * n.x + slope[k].y * n.y;
-  float low = 0.0f;
-  float high = 0.0f;
-  for (std::size_t q = 0; q < quads; ++q) {
-    for (std::size_t c = 0; c < 4; ++c) {
-      const TextVertex& v = corner(q, c);
-      const float u = (v.x - p0.x) * n.x + (v.y - p0.y) * n.y;
-      const Color actual = drawnColor(v, shadow);
-      const std::array<float, 4> a{actual.r, actual.g, actual.b, actual.a};
-      for (std::size_t k = 0; k < 4; ++k) {
-        if (std::abs(v0[k] + along[k] * u - a[k]) > kColorTolerance) return {};
-      }
-      low = std::min(low, u);
-      high = std::max(high, u);
-    }
-  }
-  auto at = [&](float u) {
-    return Color{v0[0] + along[0] * u, v0[1] + along[1] * u, v0[2] + along[2] * u, v0[3] + along[3] * u};
-  };
-  return {TextPaint::Kind::Gradient, at(low), at(high), p0 + n * low, p0 + n * high};
+    return t;
+  }();
+  return table.data() + a * 256u;
 }
 
 }  // namespace
@@ -288,26 +198,40 @@ void Painter::drawTexture(const Texture& texture, const Rect& rect, const Affine
   }
 }
 
-void Painter::drawText(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow) {
+void Painter::drawText(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow,
+                       const Color* outline) {
   if (geometry.empty() || !geometry.atlas) {
     return;
   }
+  const bool outlined = outline != nullptr && !geometry.outlines.empty();
+  // The shadow of outlined text is the shadow of the letters with their outline.
+  const GlyphImage shape = outlined ? GlyphImage::Outline : GlyphImage::Fill;
   if (shadow != nullptr && shadow->enabled && shadow->color.a > 0.0f) {
-    drawTextPass(geometry, toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY}), shadow);
+    const Affine2D shadowToScreen = toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY});
+    const float blurPixels = shadow->blur * std::hypot(toScreen.a, toScreen.b);
+    if (blurPixels >= 0.5f && std::isfinite(blurPixels)) {
+      drawBlurredQuads(geometry, shadowToScreen, shadow->color, shape, blurPixels);
+    } else {
+      drawTextPass(geometry, shadowToScreen, &shadow->color, shape);
+    }
   }
-  drawTextPass(geometry, toScreen, nullptr);
+  if (outlined && outline->a > 0.0f) {
+    drawTextPass(geometry, toScreen, outline, GlyphImage::Outline);
+  }
+  drawTextPass(geometry, toScreen, nullptr, GlyphImage::Fill);
 }
 
-void Painter::drawTextPass(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow) {
-  const TextPaint paint = paintOf(geometry, shadow);
+void Painter::drawTextPass(const TextGeometry& geometry, const Affine2D& toScreen, const Color* color,
+                           GlyphImage image) {
+  const TextPaint paint = TextPaint::of(geometry, color);
   if (paint.kind == TextPaint::Kind::Nothing) return;
   if (paint.kind == TextPaint::Kind::PerGlyph) {
-    drawQuads(geometry, toScreen, shadow);
+    drawQuads(geometry, toScreen, color, image);
     return;
   }
   const Affine2D device = deviceFrom(toScreen);
   if (!device.isInvertible()) return;
-  const TextCoverage::Placed coverage = TextCoverage::of(geometry, device, keptPart());
+  const TextCoverage::Placed coverage = TextCoverage::of(geometry, image, device, keptPart());
   if (!coverage) return;
   CairoStateGuard guard(m_cr);
   if (paint.kind == TextPaint::Kind::Solid) {
@@ -327,7 +251,23 @@ void Painter::drawTextPass(const TextGeometry& geometry, const Affine2D& toScree
   cairo_mask_surface(m_cr, coverage.mask->surface(), coverage.x, coverage.y);
 }
 
-void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow) {
+void Painter::drawBlurredQuads(const TextGeometry& geometry, const Affine2D& toScreen, const Color& paint,
+                               GlyphImage image, float blurPixels) {
+  // The blur spreads ink about three radii (three box passes); the group covers that much around the text.
+  const Rect area = grow(bounds(geometry, toScreen), blurPixels * 3.0f);
+  pushGroup(area);
+  drawTextPass(geometry, toScreen, &paint, image);
+  cairo_surface_t* target = cairo_get_group_target(m_cr);
+  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
+    cairo_surface_flush(target);
+    boxBlurPremultiplied(cairo_image_surface_get_data(target), cairo_image_surface_get_width(target),
+                         cairo_image_surface_get_height(target), cairo_image_surface_get_stride(target), blurPixels);
+    cairo_surface_mark_dirty(target);
+  }
+  popGroup(1.0f);
+}
+
+void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const Color* paint, GlyphImage image) {
   cairo_surface_t* atlasSurface = geometry.atlas->surface();
   const int atlasWidth = geometry.atlas->width();
   const int atlasHeight = geometry.atlas->height();
@@ -342,9 +282,10 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, 
     const TextVertex& bottomRight = v[2];
     const TextVertex& bottomLeft = v[4];
     std::array<Color, 4> corners{topLeft.color, topRight.color, bottomRight.color, bottomLeft.color};
-    if (shadow != nullptr) {
+    if (paint != nullptr) {
+      // A shadow or an outline: one colour, its alpha following each vertex's.
       for (Color& c : corners) {
-        c = {shadow->color.r, shadow->color.g, shadow->color.b, shadow->color.a * c.a};
+        c = {paint->r, paint->g, paint->b, paint->a * c.a};
       }
     }
     if (std::all_of(corners.begin(), corners.end(), [](const Color& c) { return !(c.a > 0.0f); })) {
@@ -368,7 +309,21 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, 
                    (topRight.y - topLeft.y) / static_cast<float>(glyphWidth)};
     const Vec2 ey1{(bottomLeft.x - topLeft.x) / static_cast<float>(glyphHeight),
                    (bottomLeft.y - topLeft.y) / static_cast<float>(glyphHeight)};
-    const Affine2D glyphToDevice = device * Affine2D::fromBasis(origin, ex1, ey1);
+    Affine2D glyphToDevice = device * Affine2D::fromBasis(origin, ex1, ey1);
+    PixelRect source{sx, sy, glyphWidth, glyphHeight};
+    if (image == GlyphImage::Outline) {
+      if (q >= geometry.outlines.size()) {
+        continue;
+      }
+      // The outline image lies in the same glyph pixel grid, moved by its offset.
+      const GlyphOutline& ring = geometry.outlines[q];
+      source = ring.atlasRect;
+      glyphToDevice =
+          glyphToDevice * Affine2D::translation({static_cast<float>(ring.offsetX), static_cast<float>(ring.offsetY)});
+      if (source.width <= 0 || source.height <= 0) {
+        continue;
+      }
+    }
     if (!glyphToDevice.isInvertible()) {
       continue;
     }
@@ -394,7 +349,8 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, 
       cairo_mesh_pattern_end_patch(mesh);
       cairo_set_source(m_cr, mesh);
     }
-    cairo_surface_t* glyph = cairo_surface_create_for_rectangle(atlasSurface, sx, sy, glyphWidth, glyphHeight);
+    cairo_surface_t* glyph =
+        cairo_surface_create_for_rectangle(atlasSurface, source.x, source.y, source.width, source.height);
     cairo_pattern_t* coverage = cairo_pattern_create_for_surface(glyph);
     // Glyph images are made at about the drawing scale (TextSettings::rasterScale); bilinear suffices and
     // stays on pixman's fast paths.
@@ -552,10 +508,13 @@ Rect Painter::bounds(const Rect& rect, const Affine2D& toScreen) {
 }
 
 Rect Painter::bounds(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow) {
-  const Rect local = geometry.bounds();
+  const Rect local = geometry.inkBounds();
   Rect box = bounds(local, toScreen);
   if (shadow != nullptr && shadow->enabled) {
-    box = unite(box, bounds(local, toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY})));
+    const Rect shadowBox = bounds(local, toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY}));
+    // A blurred shadow spreads about three radii past its glyphs.
+    const float spread = std::max(shadow->blur, 0.0f) * 3.0f * std::hypot(toScreen.a, toScreen.b);
+    box = unite(box, std::isfinite(spread) ? grow(shadowBox, spread) : shadowBox);
   }
   // Filtering lets ink reach about a pixel past the quads.
   return grow(box, 1.0f);
@@ -572,7 +531,7 @@ std::shared_ptr<Texture> Painter::readRect(const PixelRect& rect, std::string na
   const int endColumn = std::min(rect.x + texture->width(), m_width);
   for (int ty = 0; ty < texture->height(); ++ty) {
     const int deviceRow = m_height - rect.y - rect.height + ty;
-    if (deviceRow < 0 || deviceRow >= m_height) {
+    if (deviceRow < 0 || deviceRow >= m_height || firstColumn >= endColumn) {
       continue;
     }
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(deviceRow) * stride);
@@ -580,25 +539,20 @@ std::shared_ptr<Texture> Painter::readRect(const PixelRect& rect, std::string na
     for (int deviceColumn = firstColumn; deviceColumn < endColumn; ++deviceColumn, dst += 4) {
       const std::uint32_t p = row[deviceColumn];
       const std::uint32_t a = p >> 24;
-      if (a == 0) {
-        continue;
-      }
-      if (a == 255) {
+      if (a == 255u) {
         // Opaque: premultiplied and straight are the same (most of a screen, and all of a capture's renders).
         dst[0] = static_cast<std::uint8_t>(p >> 16);
         dst[1] = static_cast<std::uint8_t>(p >> 8);
         dst[2] = static_cast<std::uint8_t>(p);
         dst[3] = 255;
-        continue;
+      } else if (a != 0u) {
+        // Back to straight alpha, rounding to the nearest byte.
+        const std::uint8_t* back = unpremultiplyTable(a);
+        dst[0] = back[(p >> 16) & 0xFFu];
+        dst[1] = back[(p >> 8) & 0xFFu];
+        dst[2] = back[p & 0xFFu];
+        dst[3] = static_cast<std::uint8_t>(a);
       }
-      // Back to straight alpha, rounding to the nearest byte.
-      auto unpremultiply = [a](std::uint32_t c) {
-        return static_cast<std::uint8_t>(std::min<std::uint32_t>(255u, (c * 255u + a / 2u) / a));
-      };
-      dst[0] = unpremultiply((p >> 16) & 0xFFu);
-      dst[1] = unpremultiply((p >> 8) & 0xFFu);
-      dst[2] = unpremultiply(p & 0xFFu);
-      dst[3] = static_cast<std::uint8_t>(a);
     }
   }
   return texture;

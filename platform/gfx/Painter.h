@@ -56,8 +56,11 @@ class Painter {
   void drawTexture(const Texture& texture, const Rect& rect, const Affine2D& toScreen,
                    const ImageDrawOptions& options = {});
   // Draws text geometry (possibly changed by mesh effects) with its vertex colours; an enabled shadow is drawn
-  // first, under the text. Quads whose four corners are fully transparent are skipped.
-  void drawText(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow = nullptr);
+  // first, under the text, blurred when it asks for it. With an outline colour and geometry laid out with an
+  // outline, the outline images are drawn in that colour (alpha times each vertex's) between shadow and text, and
+  // the shadow takes their shape. Quads whose four corners are fully transparent are skipped.
+  void drawText(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow = nullptr,
+                const Color* outline = nullptr);
 
   // Limits drawing to a rect of local space until the matching popClip().
   void pushClip(const Rect& rect, const Affine2D& toScreen);
@@ -83,7 +86,8 @@ class Painter {
 
   // The screen-space bounding box of a local rect under a map (for group and mask bounds).
   static Rect bounds(const Rect& rect, const Affine2D& toScreen);
-  // The screen-space bounds of text geometry, grown to include its shadow when one is given and enabled.
+  // The screen-space bounds of text geometry with its outline, grown to include its shadow (and the shadow's blur)
+  // when one is given and enabled.
   static Rect bounds(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow = nullptr);
 
   // A new straight-alpha texture holding a rect of the screen image; rect.x, rect.y is its lower-left corner
@@ -107,9 +111,14 @@ class Painter {
   // The device rect (rows downwards) that drawn pictures and text coverages are kept for: inside a group or mask its
   // box (nothing outside it shows), else the whole image (so that what is kept does not follow each frame's clip).
   PixelRect keptPart() const;
-  // One pass over text (the shadow or the text): as one mask when its colours allow, else glyph by glyph.
-  void drawTextPass(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow);
-  void drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow);
+  // One pass over text (shadow, outline or text) of one glyph image; with paint, in that colour (alpha times the
+  // vertex alpha) instead of the vertex colours: as one mask when its colours allow, else glyph by glyph.
+  void drawTextPass(const TextGeometry& geometry, const Affine2D& toScreen, const Color* paint, GlyphImage image);
+  // Draws every quad's glyph image one by one, coloured as drawTextPass.
+  void drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const Color* paint, GlyphImage image);
+  // A pass in one colour into a group that is blurred before it is composited.
+  void drawBlurredQuads(const TextGeometry& geometry, const Affine2D& toScreen, const Color& paint, GlyphImage image,
+                        float blurPixels);
   void expect(Entry entry, const char* operation);
 
   int m_width = 0;

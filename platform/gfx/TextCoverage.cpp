@@ -21,8 +21,10 @@ constexpr std::size_t kMostBytes = 48u * 1024u * 1024u;
 // What decides a coverage's pixels.
 struct Key {
   const GlyphAtlas* atlas = nullptr;
+  GlyphImage image = GlyphImage::Fill;
   // Per quad: the positions of its top-left, top-right and bottom-left corners and the texture coordinates of its
-  // top-left and bottom-right corners, the values the glyph is drawn from.
+  // top-left and bottom-right corners, the values the glyph is drawn from; for outlines also the outline's atlas
+  // rect and offset.
   std::vector<float> quads;
   // The map to device pixels without its whole-pixel part.
   float a = 0, b = 0, c = 0, d = 0, tx = 0, ty = 0;
@@ -30,8 +32,8 @@ struct Key {
   PixelRect box;
 
   bool operator==(const Key& o) const {
-    return atlas == o.atlas && a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty &&
-           box == o.box && quads == o.quads;
+    return atlas == o.atlas && image == o.image && a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx &&
+           ty == o.ty && box == o.box && quads == o.quads;
   }
 };
 
@@ -72,6 +74,20 @@ std::optional<GlyphPlacement> placementOf(const TextVertex* v, int atlasWidth, i
   const Vec2 ey1{(bottomLeft.x - topLeft.x) / static_cast<float>(height),
                  (bottomLeft.y - topLeft.y) / static_cast<float>(height)};
   return GlyphPlacement{sx, sy, width, height, Affine2D::fromBasis(origin, ex1, ey1)};
+}
+
+// The same for quad q's outline image: it lies in the glyph's pixel grid, moved by its offset.
+std::optional<GlyphPlacement> placementOf(const TextGeometry& geometry, std::size_t q, GlyphImage image) {
+  const GlyphAtlas& atlas = *geometry.atlas;
+  std::optional<GlyphPlacement> glyph =
+      placementOf(&geometry.vertices[q * TextGeometry::kVerticesPerQuad], atlas.width(), atlas.height());
+  if (!glyph || image == GlyphImage::Fill) return glyph;
+  if (q >= geometry.outlines.size()) return std::nullopt;
+  const GlyphOutline& ring = geometry.outlines[q];
+  if (ring.atlasRect.width <= 0 || ring.atlasRect.height <= 0) return std::nullopt;
+  return GlyphPlacement{
+      ring.atlasRect.x, ring.atlasRect.y, ring.atlasRect.width, ring.atlasRect.height,
+      glyph->toLocal * Affine2D::translation({static_cast<float>(ring.offsetX), static_cast<float>(ring.offsetY)})};
 }
 
 }  // namespace
@@ -119,7 +135,8 @@ TextCoverage::~TextCoverage() {
 
 void TextCoverage::clearCache() { TextCoverageCache::shared().clear(); }
 
-TextCoverage::Placed TextCoverage::of(const TextGeometry& geometry, const Affine2D& device, const PixelRect& limit) {
+TextCoverage::Placed TextCoverage::of(const TextGeometry& geometry, GlyphImage image, const Affine2D& device,
+                                      const PixelRect& limit) {
   if (geometry.empty() || !geometry.atlas) return {};
   const GlyphAtlas& atlas = *geometry.atlas;
   // The whole-pixel part of the map moves the mask; only the rest decides its pixels.
@@ -132,6 +149,7 @@ TextCoverage::Placed TextCoverage::of(const TextGeometry& geometry, const Affine
 
   Key key;
   key.atlas = &atlas;
+  key.image = image;
   key.a = fraction.a;
   key.b = fraction.b;
   key.c = fraction.c;
@@ -139,19 +157,29 @@ TextCoverage::Placed TextCoverage::of(const TextGeometry& geometry, const Affine
   key.tx = fraction.tx;
   key.ty = fraction.ty;
   const std::size_t quads = geometry.quadCount();
-  key.quads.reserve(quads * 10);
+  key.quads.reserve(quads * (image == GlyphImage::Outline ? 16 : 10));
+  std::vector<std::optional<GlyphPlacement>> glyphs(quads);
   double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
   for (std::size_t q = 0; q < quads; ++q) {
     const TextVertex* v = &geometry.vertices[q * TextGeometry::kVerticesPerQuad];
     for (const float f : {v[0].x, v[0].y, v[1].x, v[1].y, v[4].x, v[4].y, v[0].u, v[0].v, v[2].u, v[2].v}) {
       key.quads.push_back(f);
     }
-    // The drawn parallelogram: three corners given, the fourth where they put it.
-    const Vec2 tl = fraction.apply({v[0].x, v[0].y});
-    const Vec2 tr = fraction.apply({v[1].x, v[1].y});
-    const Vec2 bl = fraction.apply({v[4].x, v[4].y});
-    const Vec2 br = tr + (bl - tl);
-    for (const Vec2& p : {tl, tr, bl, br}) {
+    if (image == GlyphImage::Outline && q < geometry.outlines.size()) {
+      const GlyphOutline& ring = geometry.outlines[q];
+      for (const int i : {ring.atlasRect.x, ring.atlasRect.y, ring.atlasRect.width, ring.atlasRect.height, ring.offsetX,
+                          ring.offsetY}) {
+        key.quads.push_back(static_cast<float>(i));
+      }
+    }
+    glyphs[q] = placementOf(geometry, q, image);
+    if (!glyphs[q]) continue;
+    // The drawn parallelogram: the glyph image's corners where the quad puts them.
+    const Affine2D toFraction = fraction * glyphs[q]->toLocal;
+    const auto w = static_cast<float>(glyphs[q]->width);
+    const auto h = static_cast<float>(glyphs[q]->height);
+    for (const Vec2& corner : {Vec2{0.0f, 0.0f}, Vec2{w, 0.0f}, Vec2{0.0f, h}, Vec2{w, h}}) {
+      const Vec2 p = toFraction.apply(corner);
       left = std::min(left, static_cast<double>(p.x));
       right = std::max(right, static_cast<double>(p.x));
       top = std::min(top, static_cast<double>(p.y));
@@ -179,8 +207,7 @@ TextCoverage::Placed TextCoverage::of(const TextGeometry& geometry, const Affine
   cairo_t* cr = cairo_create(surface);
   const Affine2D toMask = Affine2D::translation({-static_cast<float>(key.box.x), -static_cast<float>(key.box.y)});
   for (std::size_t q = 0; q < quads; ++q) {
-    const std::optional<GlyphPlacement> glyph =
-        placementOf(&geometry.vertices[q * TextGeometry::kVerticesPerQuad], atlas.width(), atlas.height());
+    const std::optional<GlyphPlacement>& glyph = glyphs[q];
     if (!glyph) continue;
     const Affine2D glyphToMask = toMask * fraction * glyph->toLocal;
     if (!glyphToMask.isInvertible()) continue;

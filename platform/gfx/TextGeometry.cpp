@@ -21,4 +21,14 @@ Rect TextGeometry::bounds() const {
   return {minX, minY, maxX - minX, maxY - minY};
 }
 
+Rect TextGeometry::inkBounds() const {
+  const Rect box = bounds();
+  if (outlines.empty() || !(outlineReach > 0.0f)) {
+    return box;
+  }
+  // A turned quad's outline corner lies up to reach times the square root of two from the quad's own corner.
+  const float by = outlineReach * 1.4143f;
+  return {box.x - by, box.y - by, box.width + 2.0f * by, box.height + 2.0f * by};
+}
+
 }  // namespace letrova::gfx

@@ -3,6 +3,7 @@
 #include "platform/geometry/Color.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/gfx/GlyphAtlas.h"
+#include "platform/gfx/PixelRect.h"
 
 #include <cstddef>
 #include <memory>
@@ -30,6 +31,18 @@ struct TextVertex {
 // Drawing maps the glyph image through the affine map given by the top-left, top-right and bottom-left
 // positions (vertices 0, 1, 4) and takes the colours of the four corners from vertices 0, 1, 2 and 4, so
 // moving, rotating or recolouring the vertices is what gets drawn.
+// The outline image of one quad's glyph (text laid out with an outline): where it lies in the atlas, and where its
+// top-left corner sits relative to the top-left corner of the quad's own glyph image, in glyph image pixels (x
+// right, y down). Drawing maps it through the same quad, so it follows whatever mesh effects did to the quad.
+struct GlyphOutline {
+  PixelRect atlasRect;
+  int offsetX = 0;
+  int offsetY = 0;
+};
+
+// Which image of each glyph a pass over text draws: the glyph itself or its outline (see GlyphOutline).
+enum class GlyphImage { Fill, Outline };
+
 struct TextGeometry {
   static constexpr std::size_t kVerticesPerQuad = 6;
 
@@ -38,11 +51,17 @@ struct TextGeometry {
   int lineCount = 0;                        // lines after breaking, empty lines included
   float preferredWidth = 0.0f;              // width of the widest line, trailing spaces left out
   float preferredHeight = 0.0f;             // height of the block of lines
+  // With an outline: one entry per quad, in quad order (empty without one), and how far, in local units, the
+  // outline reaches past the glyph images it surrounds.
+  std::vector<GlyphOutline> outlines;
+  float outlineReach = 0.0f;
 
   std::size_t quadCount() const { return vertices.size() / kVerticesPerQuad; }
   bool empty() const { return vertices.empty(); }
   // The bounding box of all vertex positions (a zero rect when there are none).
   Rect bounds() const;
+  // The bounds of what is drawn: bounds() grown to hold the outline images however the quads were turned.
+  Rect inkBounds() const;
 };
 
 }  // namespace letrova::gfx

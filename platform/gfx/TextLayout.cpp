@@ -148,8 +148,18 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
   const float unitsPerPixel = settings.fontSize / pixelSize;
   std::vector<std::shared_ptr<const GlyphBitmap>> bitmaps;
   std::unordered_map<const GlyphBitmap*, std::size_t> bitmapIndex;
+  const bool outlined = settings.outlineWidth > 0.0f && std::isfinite(settings.outlineWidth);
+  const float outlinePixels = outlined ? settings.outlineWidth / unitsPerPixel : 0.0f;
+  auto addBitmap = [&](std::shared_ptr<const GlyphBitmap> bitmap) {
+    auto [it, inserted] = bitmapIndex.emplace(bitmap.get(), bitmaps.size());
+    if (inserted) {
+      bitmaps.push_back(std::move(bitmap));
+    }
+    return it->second;
+  };
   struct Pending {
     std::size_t bitmap;
+    std::size_t outline;
     float penX;
     float baseline;
     Color color;
@@ -176,12 +186,11 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
       if (bitmap->empty()) {
         continue;  // no ink: spaces and the like have no quad
       }
-      auto [it, inserted] = bitmapIndex.emplace(bitmap.get(), bitmaps.size());
-      if (inserted) {
-        bitmaps.push_back(bitmap);
-      }
+      const std::size_t outline =
+          outlined ? addBitmap(font.outlineBitmap(glyph.glyphId, pixelSize, settings.style, outlinePixels)) : 0;
       const Color tint = glyph.cluster < rich.tints.size() ? rich.tints[glyph.cluster] : Color::white();
-      pending.push_back({it->second, lineX + glyph.x + glyph.xOffset, baseline + glyph.yOffset, settings.color * tint});
+      pending.push_back({addBitmap(bitmap), outline, lineX + glyph.x + glyph.xOffset, baseline + glyph.yOffset,
+                         settings.color * tint});
     }
   }
   if (pending.empty()) {
@@ -210,6 +219,14 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
     const TextVertex bottomLeft{left, bottom, 0.0f, quad.color, u0, v1};
     geometry.vertices.insert(geometry.vertices.end(),
                              {topLeft, topRight, bottomRight, bottomRight, bottomLeft, topLeft});
+    if (outlined) {
+      const GlyphBitmap& ring = *bitmaps[quad.outline];
+      geometry.outlines.push_back({placements[quad.outline], ring.left - bitmap.left, bitmap.top - ring.top});
+    }
+  }
+  if (outlined) {
+    // A pixel more than the width: the stroke's anti-aliased edge.
+    geometry.outlineReach = settings.outlineWidth + unitsPerPixel;
   }
   return geometry;
 }

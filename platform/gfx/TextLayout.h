@@ -35,6 +35,8 @@ struct TextSettings {
   bool wrap = false;             // break lines at spaces to fit the rect's width
   float rasterScale = 1.0f;      // glyph image pixels per canvas unit: set it to the scale
                                  // the text is drawn at, so glyphs are drawn near 1:1
+  float outlineWidth = 0.0f;     // canvas units: above 0, every glyph also gets an outline image that
+                                 // reaches this far past its edge (TextGeometry::outlines)
 };
 
 // Lays out text into per-character quads with HarfBuzz shaping and FreeType glyph images.

@@ -1,13 +1,13 @@
 #include "platform/gfx/Texture.h"
 
+#include "platform/formats/FileIo.h"
+#include "platform/formats/IoError.h"
 #include "platform/gfx/DrawnPictureCache.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureCodec.h"
 #include "platform/gfx/TextureSurfaceCache.h"
 
 #include <atomic>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace letrova::gfx {
@@ -77,13 +77,11 @@ std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& path, st
 }
 
 std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& path, const DecodeOptions& options) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw GfxError("picture '" + path.string() + "': cannot open the file");
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    throw GfxError("picture '" + path.string() + "': cannot read the file");
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = readWholeFile(path);
+  } catch (const IoError& error) {
+    throw GfxError("picture '" + path.string() + "': " + error.what());
   }
   // Decoding under the full path makes its errors name the file; the texture keeps the short name.
   auto texture = decode(bytes, path.string(), options);

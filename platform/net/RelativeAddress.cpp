@@ -39,6 +39,8 @@ std::string relativeAddressProblem(std::string_view name) {
   // A ":" before the first "/" is read as a scheme ("file:x", "javascript:x").
   if (path.substr(0, path.find('/')).find(':') != std::string_view::npos) return "it has a scheme";
   if (const std::string reason = unsafeNameReason(path); !reason.empty()) return reason;
+  // Without escapes the decoded name is the name itself (catalogs of thousands of entries come here).
+  if (path.find('%') == std::string_view::npos) return {};
   const std::string decoded = percentDecoded(path);
   if (const std::string reason = unsafeNameReason(decoded); !reason.empty()) {
     return "once its percent escapes are decoded, " + reason;
@@ -58,7 +60,9 @@ std::string joinRelativeAddress(std::string_view base, std::string_view name) {
     throw std::invalid_argument("the name " + quotedName(name) + " cannot be joined onto " + std::string(base) + ": " +
                                 reason);
   }
-  return std::string(base) + std::string(name);
+  std::string joined;
+  joined.reserve(base.size() + name.size());
+  return joined.append(base).append(name);
 }
 
 std::string_view lastPathSegment(std::string_view address) {

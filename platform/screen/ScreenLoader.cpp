@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
-#include <sstream>
 
+#include "platform/formats/FileIo.h"
+#include "platform/formats/IoError.h"
+#include "platform/formats/TextPosition.h"
+#include "platform/formats/XmlReader.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Event.h"
@@ -42,8 +44,7 @@ struct Source {
   pugi::xml_document doc;
 
   int lineAt(std::ptrdiff_t offset) const {
-    const auto end = text.begin() + std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size()));
-    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+    return static_cast<int>(TextPosition::at(text, static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0))).line);
   }
   int lineOf(const pugi::xml_node& element) const { return lineAt(element.offset_debug()); }
 };
@@ -95,15 +96,6 @@ void checkArgument(std::string_view parameterType, const std::string& text) {
   }
 }
 
-std::string readWholeFile(const fs::path& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  if (!ok) return {};
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
 std::string normaliseLineEnds(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -152,9 +144,12 @@ class Build {
   }
 
   const Source& fromFile(const fs::path& path) {
-    bool ok = false;
-    std::string text = readWholeFile(path, ok);
-    if (!ok) throw ScreenError(path.string(), 0, "", "cannot read the file");
+    std::string text;
+    try {
+      text = readWholeText(path);
+    } catch (const IoError& error) {
+      throw ScreenError(path.string(), 0, "", std::string("cannot read the file (") + error.what() + ")");
+    }
     return parse(std::move(text), path.string(), path.parent_path());
   }
 
@@ -168,9 +163,11 @@ class Build {
     s.name = name;
     s.folder = folder;
     s.text = normaliseLineEnds(text);
-    const pugi::xml_parse_result result =
-        s.doc.load_buffer(s.text.data(), s.text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!result) throw ScreenError(s.name, s.lineAt(result.offset), "", std::string("XML: ") + result.description());
+    try {
+      s.doc = XmlReader::parse(s.text, s.name);
+    } catch (const XmlError& error) {
+      throw ScreenError(s.name, static_cast<int>(error.position().line), "", "XML: " + error.description());
+    }
     return s;
   }
 

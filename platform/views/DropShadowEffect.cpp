@@ -5,7 +5,9 @@
 
 namespace letrova {
 
-gfx::DropShadow DropShadowEffect::shadow() const { return gfx::DropShadow{m_color, m_offset.x, m_offset.y, enabled()}; }
+gfx::DropShadow DropShadowEffect::shadow() const {
+  return gfx::DropShadow{m_color, m_offset.x, m_offset.y, enabled(), m_blur};
+}
 
 void DropShadowEffect::setColor(Color c) {
   if (c == m_color) return;
@@ -19,10 +21,18 @@ void DropShadowEffect::setOffset(Vec2 offset) {
   markDrawingChanged();
 }
 
+void DropShadowEffect::setBlur(float blur) {
+  blur = blur > 0.0f ? blur : 0.0f;
+  if (blur == m_blur) return;
+  m_blur = blur;
+  markDrawingChanged();
+}
+
 void DropShadowEffect::bind(ClassBuilder<DropShadowEffect>& b) {
   b.property("enabled", &Component::enabled, &Component::setEnabled);
   b.property("color", &DropShadowEffect::color, &DropShadowEffect::setColor);
   b.property("offset", &DropShadowEffect::offset, &DropShadowEffect::setOffset);
+  b.property("blur", &DropShadowEffect::blur, &DropShadowEffect::setBlur);
 }
 
 }  // namespace letrova

@@ -123,6 +123,20 @@ void TextView::setWrap(bool on) {
   relayout();
 }
 
+void TextView::setOutlineWidth(float width) {
+  width = width > 0.0f && std::isfinite(width) ? width : 0.0f;
+  if (width == m_outlineWidth) return;
+  m_outlineWidth = width;
+  relayout();
+}
+
+void TextView::setOutlineColor(Color color) {
+  if (color == m_outlineColor) return;
+  m_outlineColor = color;
+  // Only drawing reads it; marking the vertices tells whoever keeps the drawn text that it changed.
+  setVerticesDirty();
+}
+
 std::string_view TextView::alignmentNameOf(gfx::TextAlignment alignment) {
   for (const auto& [value, name] : kAlignmentNames) {
     if (value == alignment) return name;
@@ -149,6 +163,7 @@ gfx::TextSettings TextView::layoutSettings() const {
   settings.color = Color::white();
   settings.richText = m_richText;
   settings.wrap = m_wrap;
+  settings.outlineWidth = m_outlineWidth;
   return settings;
 }
 
@@ -218,14 +233,15 @@ void TextView::draw(gfx::Painter& painter, const Affine2D& toScreen, float alpha
   updateGeometry();
   const std::optional<gfx::DropShadow> shadow = dropShadow();
   const gfx::DropShadow* shadowPtr = shadow ? &*shadow : nullptr;
+  const Color* outline = m_outlineWidth > 0.0f ? &m_outlineColor : nullptr;
   if (alpha >= 1.0f) {
-    painter.drawText(m_geometry, toScreen, shadowPtr);
+    painter.drawText(m_geometry, toScreen, shadowPtr, outline);
     return;
   }
-  // A canvas group fades every vertex (and with it the shadow, whose alpha follows the vertices).
+  // A canvas group fades every vertex (and with it the shadow and the outline, whose alpha follows the vertices).
   gfx::TextGeometry faded = m_geometry;
   for (Vertex& v : faded.vertices) v.color.a *= alpha;
-  painter.drawText(faded, toScreen, shadowPtr);
+  painter.drawText(faded, toScreen, shadowPtr, outline);
 }
 
 void TextView::drawMaskShape(gfx::Painter& painter, const Affine2D& toScreen) {
@@ -252,6 +268,8 @@ void TextView::bind(ClassBuilder<TextView>& b) {
   b.property("lineSpacing", &TextView::lineSpacing, &TextView::setLineSpacing);
   b.property("richText", &TextView::richText, &TextView::setRichText);
   b.property("wrap", &TextView::wrap, &TextView::setWrap);
+  b.property("outlineWidth", &TextView::outlineWidth, &TextView::setOutlineWidth);
+  b.property("outlineColor", &TextView::outlineColor, &TextView::setOutlineColor);
 }
 
 }  // namespace letrova

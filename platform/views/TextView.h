@@ -53,6 +53,13 @@ class TextView : public Graphic {
   // Break lines at spaces to fit the rect's width (off by default: lines overflow).
   bool wrap() const { return m_wrap; }
   void setWrap(bool on);
+  // An outline around every glyph, this many canvas units wide (0, the default, draws none); negative widths
+  // count as 0.
+  float outlineWidth() const { return m_outlineWidth; }
+  void setOutlineWidth(float width);
+  // The outline's colour (its alpha times each character's); opaque black by default.
+  Color outlineColor() const { return m_outlineColor; }
+  void setOutlineColor(Color color);
 
   // ---- Geometry ----
 
@@ -101,6 +108,8 @@ class TextView : public Graphic {
   float m_lineSpacing = 1.0f;
   bool m_richText = true;
   bool m_wrap = false;
+  float m_outlineWidth = 0.0f;
+  Color m_outlineColor = Color::black();
 
   bool m_layoutDirty = true;
   bool m_verticesDirty = true;

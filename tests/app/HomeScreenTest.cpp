@@ -119,16 +119,12 @@ TEST_F(HomeScreenTest, TheSplashTakesTheTouchesThenTheTabsSwitchThePanels) {
 }
 
 // The editor reset after a save goes home and then switches the toggle of TamplateData.myCreationScreen on and
-// raises its press event. Both are reached through the registry, as the driver's invoke does.
+// raises its press event (test_Event): the creations tab shows.
 TEST_F(HomeScreenTest, TheResetsWayToTheCreationsTabLandsThere) {
   const ProcessResult r = runScript(
       "seconds 5.2\n"
       "tap /mainScreenCanvas/BlankCreation\n"
-      "invoke /EditingScreen/CaptureObject ActiveSwitch.setActive false\n"
-      "invoke /EditingScreen ActiveSwitch.setActive false\n"
-      "invoke /mainScreenCanvas ActiveSwitch.setActive true\n"
-      "invoke /mainScreenCanvas/Tabs/myCreationScreen Toggle.setIsOn true\n"
-      "invoke /mainScreenCanvas/Tabs/myCreationScreen Button.click\n"
+      "invoke /Controller layerCreator.resetAndFreeSpace false\n"
       "frames 1\n"
       "dump /mainScreenCanvas\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;

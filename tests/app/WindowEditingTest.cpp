@@ -129,7 +129,8 @@ TEST_F(WindowEditingTest, TypeATextDragItWithTheMouseAndDeleteItWithTheKeyboard)
   };
   std::unique_ptr<Window> window = Window::open(options);
   ASSERT_EQ(window->screenRect(), (Rect{180, 0, 540, 960}));
-  AppAssembly assembly(window->screenPixels(), AppAssembly::Devices::Scripted);
+  AppAssembly assembly(window->screenPixels(), AppAssembly::Devices::Scripted,
+                       fs::path(LETROVA_SOURCE_DIR) / "screens" / "assets");
   assembly.app().log().setSink([](LogLevel, std::string_view) {});
   assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
   layerCreator& editor = *layerCreator::_instance;

@@ -228,6 +228,21 @@ TEST_F(CanvasBuilderTest, ColourStylesAndThePatternTheyHide) {
   EXPECT_EQ(patterns, (std::vector<std::string>{"dots.png", "dots.png"}));
 }
 
+TEST_F(CanvasBuilderTest, TheDocumentsOutlineComesBackOnTheVisibleViews) {
+  TextDetails outlined = textRecord("Ivy");
+  outlined.outlineWidth = "3";
+  outlined.outlineColor = "FF0000FF";
+  TextDetails plain = textRecord("Max");
+  ItemEntry page;
+  page.textNameDetails = {outlined, plain};
+  build(onePage(page), folder);
+  ASSERT_EQ(textLayers().size(), 2u);
+  TextView& reference = *edit(*textLayers()[0]).editText.front();
+  EXPECT_FLOAT_EQ(reference.outlineWidth(), 3.0f);
+  EXPECT_EQ(reference.outlineColor().toHex(), Color(1, 0, 0, 1).toHex());
+  EXPECT_EQ(edit(*textLayers()[1]).editText.front()->outlineWidth(), 0.0f) << "no outline elements, no outline";
+}
+
 TEST_F(CanvasBuilderTest, TiltKeepsTheStacksTurnAboutZ) {
   TextDetails text = textRecord("Noa");
   text.textRotateX = "-330";

@@ -97,10 +97,12 @@ TEST_F(CatalogFilesTest, AddressesTakeTheFieldAsTextInCatalogOrder) {
 
 TEST_F(CatalogFilesTest, NamesThatWouldLeaveTheirFolderAreLeftOutAndLogged) {
   const Json catalog = JsonReader::parse(
-      R"({"BG_IMAGES": [{"image": "../secret.png"}, {"image": "a.png"}, {"image": "http://elsewhere/x.png"}]})", "t");
+      R"({"BG_IMAGES": [{"image": "../secret.png"}, {"image": "a.png"}, {"image": "http://elsewhere/x.png"},
+                        {"image": ".."}, {"image": "."}, {"image": "%2e%2e"}, {"image": "sub/b-1_c.png"}]})",
+      "t");
   EXPECT_EQ(CatalogFiles::addresses(catalog, "BG_IMAGES", "image", "http://h/bg/", log),
-            (Strings{"http://h/bg/a.png"}));
-  EXPECT_EQ(lines.size(), 2u);
+            (Strings{"http://h/bg/a.png", "http://h/bg/sub/b-1_c.png"}));
+  EXPECT_EQ(lines.size(), 5u);
   const Json contents = {{"HOME_CONTENT",
                           {{{"category", "Love"}, {"image", "ok.png"}, {"android_asset", "/etc/passwd"}},
                            {{"category", "Love"}, {"image", "t.png"}, {"android_asset", "t.zip"}}}}};

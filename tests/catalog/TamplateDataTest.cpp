@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "canvas/layerCreator.h"
+#include "catalog/CategoryListReturn.h"
 #include "catalog/ScrollingData.h"
 #include "platform/formats/FileIo.h"
 #include "platform/scene/Log.h"
@@ -90,9 +91,7 @@ constexpr const char* kCatalogScene = R"(
   <node name="Controller"><layerCreator/></node>
   <node name="mainScreenCanvas">
     <TamplateData fullScreenObject="FullScreen" catParent="Rows" catScrollPrototype="Prototypes/Row"
-                  catFullScreenParent="FullScreen/Lists" catScrollFullPrototype="Prototypes/Full"
-                  templatesEmpty="Empty"/>
-    <node name="Empty"/>
+                  catFullScreenParent="FullScreen/Lists" catScrollFullPrototype="Prototypes/Full"/>
     <node name="Rows"/>
     <node name="FullScreen" active="false"><node name="Lists"/></node>
     <node name="Prototypes" active="false">
@@ -118,6 +117,7 @@ class HomeCatalogTest : public ::testing::Test {
     app.registry().registerComponent<TamplateData>("TamplateData");
     app.registry().registerComponent<ScrollingData>("ScrollingData");
     app.registry().registerComponent<layerCreator>("layerCreator");
+    app.registry().addPart<layerCreator, CategoryListReturn>();
     app.registry().registerComponent<TextView>("TextView");
     app.log().setSink([this](LogLevel, std::string_view line) { logLines.emplace_back(line); });
     ScreenLoader(app.scene(), std::filesystem::temp_directory_path()).loadText(kCatalogScene, app.root(), "h.xml");
@@ -172,13 +172,11 @@ TEST_F(HomeCatalogTest, MakesARowAndAHiddenListPerCategoryWithTheirTemplates) {
   EXPECT_EQ(data(home->tamplateObject[0]).tamplateZipFile, (std::vector<std::string>{packages + "heart.zip"}));
   EXPECT_EQ(data(home->tamplateFullScreenObject[1]).BG_urlPath, (std::vector<std::string>{thumbs + "leaf.png"}));
   EXPECT_TRUE(data(home->tamplateObject[2]).BG_urlPath.empty());
-  EXPECT_FALSE(at("mainScreenCanvas/Empty").activeSelf());
 }
 
 TEST_F(HomeCatalogTest, MissingAndMalformedFiles) {
   home->setStickerContentData();
   EXPECT_TRUE(home->tamplateObject.empty()) << "no category file: nothing";
-  EXPECT_TRUE(at("mainScreenCanvas/Empty").activeSelf());
 
   writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"})");
   home->setStickerContentData();
@@ -204,6 +202,22 @@ TEST_F(HomeCatalogTest, SeeMoreTwiceOnTwoRowsFlipsThePanelTwice) {
   EXPECT_TRUE(home->tamplateFullScreenObject[0]->activeSelf());
   EXPECT_TRUE(home->tamplateFullScreenObject[1]->activeSelf());
   EXPECT_EQ(layerCreator::_instance->currentFullScreenObject.get(), &nature.node());
+}
+
+TEST_F(HomeCatalogTest, BackFromAListClosesItAndTheHomeCatalogReturnsToItsState) {
+  writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"}, {"name": "Nature"}]})");
+  home->setStickerContentData();
+  CategoryListReturn& back = layerCreator::_instance->part<CategoryListReturn>();
+  back.gotoMainScreen();  // no list open: nothing happens
+  EXPECT_FALSE(at("mainScreenCanvas/FullScreen").activeSelf());
+
+  data(home->tamplateObject[1]).toSeeMore();
+  back.gotoMainScreen();
+  EXPECT_FALSE(home->tamplateFullScreenObject[1]->activeSelf());
+  EXPECT_FALSE(at("mainScreenCanvas/FullScreen").activeSelf());
+  EXPECT_FALSE(layerCreator::_instance->currentFullScreenObject);
+  back.gotoMainScreen();
+  EXPECT_FALSE(at("mainScreenCanvas/FullScreen").activeSelf()) << "a second back changes nothing";
 }
 
 }  // namespace

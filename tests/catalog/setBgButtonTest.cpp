@@ -104,6 +104,18 @@ TEST_F(setBgButtonTest, ColourRolesRecolourTheSelectedText) {
   EXPECT_EQ(view(text, 0).text(), "<color=#FF0000FF>A</color><color=#0000FFFF>B</color><color=#FF0000FF>C</color>");
 }
 
+TEST_F(setBgButtonTest, ThePatternRoleFillsTheSelectedTextsLetters) {
+  Node& text = addText("Zoe");
+  setBgButton& pattern = button("Pattern", R"(isPatternButton="true")");
+  const auto dots = picture("dots.png");
+  show(pattern, dots);
+  pattern.isTamplateDataClick();
+  for (const Ref<ImageView>& fill : edit(text).maskingImg) {
+    EXPECT_TRUE(fill->node().activeSelf());
+    EXPECT_EQ(fill->texture(), dots);
+  }
+}
+
 TEST_F(setBgButtonTest, TwoRolesActInTheTableOrder) {
   setBgButton& both = button("Both", R"(isBg="true" isFrame="true")");
   const auto p = picture("both.png");
@@ -183,8 +195,8 @@ TEST_F(setBgButtonTest, AStickerTabShowsItsNameInUpperCaseAndFollowsItsToggle) {
 
 TEST_F(setBgButtonTest, ALatePictureForAnotherFileIsDropped) {
   setBgButton& b = button("Sticker", R"(isSticker="true")");
-  b.setBGImageData("http://h/images/old.png", "");
-  b.setBGImageData("http://h/images/new.png", "");
+  // As setBGImageData leaves it after a recycled row got its new address (without asking the cache here).
+  b.urlPath = "http://h/images/new.png";
   const auto late = picture("old.png");
   b.setImageTexture(late, "old.png");
   EXPECT_EQ(b.image->texture(), nullptr);

@@ -66,6 +66,23 @@ TEST(DocumentWriter, WritesEmptyListsAndTextsSelfClosingAndLeavesAbsentTextsOut)
   EXPECT_EQ(writeItemDatabaseXml(ItemDatabase{}), std::string(kHead) + "  <Data />\n</ItemDatabase>");
 }
 
+TEST(DocumentWriter, AnOutlineAddsItsTwoElementsLastAndReadsBack) {
+  ItemDatabase document = test::onePageDocument();
+  TextDetails& outlined = document.list[0].textNameDetails[0];
+  outlined.outlineWidth = "4.5";
+  outlined.outlineColor = "000000FF";
+  const std::string bytes = writeItemDatabaseXml(document);
+  EXPECT_THAT(bytes, HasSubstr("          <indexNo>1</indexNo>\n"
+                               "          <outlineWidth>4.5</outlineWidth>\n"
+                               "          <outlineColor>000000FF</outlineColor>\n"
+                               "        </TextDetails>\n"));
+  EXPECT_EQ(readItemDatabaseXml(bytes, "outlined.xml"), document);
+  // Without them the page is the fixture again, byte for byte (the other layers never had them).
+  outlined.outlineWidth.reset();
+  outlined.outlineColor.reset();
+  EXPECT_EQ(writeItemDatabaseXml(document), test::readFixture("one-page.xml"));
+}
+
 TEST(DocumentWriter, EscapesTextAndReadsItBackUnchanged) {
   StickersDetails sticker;
   sticker.stickerPosX = "a&b <c> \"d\" 'e'\tf\r\ng\rh  ";

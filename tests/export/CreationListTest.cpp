@@ -10,6 +10,8 @@
 #include "export/CreationImageData.h"
 #include "export/MenuLinkButton.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/Toggle.h"
+#include "platform/controls/ToggleGroup.h"
 #include "platform/device/ScriptedReviewService.h"
 #include "platform/device/ScriptedShareService.h"
 #include "platform/device/ScriptedUrlOpener.h"
@@ -148,7 +150,7 @@ TEST_F(CreationListTest, ABrokenFileShowsABrokenPictureAndIsNotFatal) {
 TEST_F(CreationListTest, ATapOnAnItemOpensThePreviewAndShareAttachesThePicture) {
   const std::string path = putInAlbum("Letrova_2024_03_05_14_07_09_123.png", picture(16, 16));
   start();
-  at("/mainScreenCanvas/Tabs/myCreationScreen").getComponent<Button>()->click();
+  at("/mainScreenCanvas/Tabs/myCreationScreen").getComponent<Toggle>()->setIsOn(true);
   items()[0]->getComponent<Button>()->click();
   EXPECT_TRUE(creations().previewScreen->activeSelf());
   at("/mainScreenCanvas/CreationPreview/Share").getComponent<Button>()->click();

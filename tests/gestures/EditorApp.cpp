@@ -36,7 +36,8 @@ EditorApp::EditorApp(Vec2 screenPixels) : tempRoot(makeTempRoot()), app(configFo
   app.log().setSink([this](LogLevel, std::string_view message) { log.emplace_back(message); });
   ComponentCatalog::registerAll(app.registry());
   ScriptedDeviceOptions options;
-  options.layout = StorageLayout::under(tempRoot, tempRoot + "/assets");
+  // The assets shipped with the app (the per-letter colour sets among them), read-only.
+  options.layout = StorageLayout::under(tempRoot, LETROVA_SOURCE_DIR "/screens/assets");
   options.clock = [this] { return app.time(); };
   services = makeScriptedServices(std::move(options));
   app.scene().services().set<DeviceServices>(&services);

@@ -169,7 +169,7 @@ TEST(SmallBehavioursTest, TheOpacitySliderFadesPerLetterText) {
   EditorApp editor;
   Node& layer = editor.typeLayer("Sophia");
   editor.tap(editor.at("/EditingScreen/bottomButtons/Color"));
-  editor.tap(editor.at("/EditingScreen/Overlays/Panels/FontColorPopup/Letters0"));
+  editor.tap(editor.at("/EditingScreen/Overlays/Panels/FontColorPopup/ColourSets/Content/colorButton"));
   editor.at("/EditingScreen/Overlays/Panels/FontColorPopup/OpacitySlider").getComponent<Slider>()->setValue(0.3f);
   editor.frames(1);
   // No copy of the text stays more opaque than the slider says: the transparent glow copy stays transparent

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/LayerOperations.h"
+#include "catalog/ScrollingData.h"
 #include "canvas/objectEdit.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Toggle.h"
@@ -83,6 +84,24 @@ TEST_F(ScreenSwitchingTest, AfterASaveTheCreationsTabShowsWhicheverTabWasOn) {
   openBlankCreation();
   switching().resetAndFreeSpace(true);
   EXPECT_FALSE(creationsTabShown());
+}
+
+// The Back control of the full-screen lists leads home: the list its row opened closes and the home catalog's
+// full-screen panel returns to how it was.
+TEST_F(ScreenSwitchingTest, TheFullScreenListsBackControlLeadsHome) {
+  Node& panel = at("/mainScreenCanvas/FullScreenLists");
+  Node& list = at("/mainScreenCanvas/FullScreenLists/Lists").createChild("NatureList");
+  list.setActive(false);
+  ScrollingData& row = at("/mainScreenCanvas").createChild("NatureRow").addComponent<ScrollingData>();
+  row.fullScreenObject = &list;
+  row.toSeeMore();
+  ASSERT_TRUE(list.activeSelf());
+  ASSERT_TRUE(panel.activeSelf());
+
+  at("/mainScreenCanvas/FullScreenLists/Header/Back").getComponent<Button>()->click();
+  EXPECT_FALSE(list.activeSelf());
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_FALSE(editor().currentFullScreenObject);
 }
 
 }  // namespace

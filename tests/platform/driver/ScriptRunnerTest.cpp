@@ -1,6 +1,8 @@
 #include "platform/driver/ScriptRunner.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/formats/FileIo.h"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -314,9 +316,7 @@ TEST_F(ScriptRunnerTest, DumpWritesTheSubtreeToOutputOrToAFile) {
 
 TEST_F(ScriptRunnerTest, ShotWritesAPngOfTheScreenSize) {
   run("shot screen.png");
-  std::ifstream file(folder / "screen.png", std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  const auto image = gfx::Texture::decode(bytes, "screen.png");
+  const auto image = gfx::Texture::decode(readWholeFile(folder / "screen.png"), "screen.png");
   EXPECT_EQ(image->width(), 540);
   EXPECT_EQ(image->height(), 960);
 }

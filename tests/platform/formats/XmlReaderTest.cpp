@@ -41,6 +41,25 @@ TEST(XmlReaderTest, ParseErrorNamesTheSourceAndTheLine) {
   }
 }
 
+TEST(XmlReaderTest, TheErrorCarriesItsPositionForReadersThatReportInTheirOwnWords) {
+  try {
+    XmlReader::parse("<a>\n  <b>\n  </c>\n</a>", "screens/main.xml");
+    FAIL();
+  } catch (const XmlError& error) {
+    EXPECT_EQ(error.position().line, 3u);
+    EXPECT_EQ(error.position().column, 5u);
+    EXPECT_EQ(error.offset(), 14u) << "the byte where parsing stopped";
+    EXPECT_FALSE(error.description().empty());
+    EXPECT_TRUE(std::string(error.what()).ends_with(error.description())) << error.what();
+  }
+}
+
+TEST(XmlReaderTest, WhitespaceOnlyTextIsKeptOnlyWhenAsked) {
+  const char* text = "<a><b>   </b></a>";
+  EXPECT_STREQ(XmlReader::parse(text, "x.xml").child("a").child("b").text().get(), "");
+  EXPECT_STREQ(XmlReader::parse(text, "x.xml", {.keepWhitespaceText = true}).child("a").child("b").text().get(), "   ");
+}
+
 TEST(XmlReaderTest, ParsesFiles) {
   testing::TempFolder folder;
   const auto path = folder / "item_data.xml";

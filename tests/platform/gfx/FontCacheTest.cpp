@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/formats/FileIo.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -79,9 +81,7 @@ TEST_F(FontCacheTest, FilesThatAreNotFontsGiveErrorsNamingThem) {
 
 TEST_F(FontCacheTest, LoadsFontsFromMemoryUnderTheirAssetName) {
   FontCache cache;
-  std::ifstream in(cache.defaultFont()->path(), std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  FontPtr font = Font::loadMemory(std::move(bytes), "Lobster");
+  FontPtr font = Font::loadMemory(readWholeFile(cache.defaultFont()->path()), "Lobster");
   EXPECT_EQ(font->name(), "Lobster");
   EXPECT_TRUE(font->path().empty());
   EXPECT_FALSE(font->shape("Ab", 0, 2).empty());

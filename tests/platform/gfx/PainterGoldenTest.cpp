@@ -225,5 +225,27 @@ TEST(PainterGoldenTest, MeshChangeMovesEveryCharacter) {
   EXPECT_TRUE(test::matchesGolden(*painter.toTexture(), "mesh_wave"));
 }
 
+TEST(PainterGoldenTest, OutlineAndNeonGlow) {
+  Painter painter(300, 200);
+  painter.clear(kBackdrop);
+  TextSettings settings = textSettings(40.0f);
+  settings.color = {0.98f, 0.85f, 0.2f, 1.0f};
+  settings.outlineWidth = 3.0f;
+  const Color black = Color::black();
+  // An outlined word, and the same with a drop shadow that follows the outlined shape.
+  const TextGeometry outlined = TextLayout::build("Outline", settings, viewRect(300.0f, 50.0f));
+  painter.drawText(outlined, Affine2D::translation({150, 165}), nullptr, &black);
+  const DropShadow shadow{{0.9f, 0.2f, 0.5f, 1.0f}, 4.0f, -4.0f, true};
+  const Color white = Color::white();
+  painter.drawText(outlined, Affine2D::translation({150, 110}), &shadow, &white);
+  // Neon: a blurred shadow right behind the letters, in a bright colour.
+  settings.outlineWidth = 0.0f;
+  settings.color = {0.9f, 1.0f, 1.0f, 1.0f};
+  const TextGeometry neon = TextLayout::build("Neon", settings, viewRect(300.0f, 50.0f));
+  const DropShadow glow{{0.1f, 0.9f, 1.0f, 1.0f}, 0.0f, 0.0f, true, 4.0f};
+  painter.drawText(neon, Affine2D::translation({150, 45}), &glow);
+  EXPECT_TRUE(test::matchesGolden(*painter.toTexture(), "outline_neon"));
+}
+
 }  // namespace
 }  // namespace letrova::gfx

@@ -225,6 +225,40 @@ TEST(PainterTest, TextIsDrawnWhereItsVerticesAreWithTheirColours) {
   EXPECT_GT(inked, 100);
 }
 
+// Text is drawn through a coverage kept between draws; only what decides its pixels may share one.
+TEST(PainterTest, KeptTextCoveragesFollowTheSubPixelPlaceButNotTheColour) {
+  const TextGeometry text = sampleText("Hex");
+  auto drawn = [&](Vec2 at, Color color) {
+    TextGeometry coloured = text;
+    for (TextVertex& v : coloured.vertices) v.color = color;
+    Painter painter(100, 50);
+    painter.drawText(coloured, Affine2D::translation(at));
+    return painter.toTexture();
+  };
+  const auto whole = drawn({40.0f, 20.0f}, kRed);
+  const auto between = drawn({40.25f, 20.0f}, kRed);
+  const auto movedOn = drawn({52.0f, 23.0f}, kRed);
+  // Moved between pixels, the glyphs are sampled anew; moved by whole pixels, the same pixels land further on.
+  EXPECT_GT(test::maxChannelDifference(*whole, *between), 20);
+  EXPECT_EQ(test::maxChannelDifference(*between, *drawn({40.25f, 20.0f}, kRed)), 0);
+  // Another colour in the same place covers exactly the same pixels as much.
+  const auto blue = drawn({40.0f, 20.0f}, kBlue);
+  int inked = 0;
+  for (int y = 0; y < 50; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      EXPECT_EQ(blue->getPixel(x, y).a, whole->getPixel(x, y).a) << x << "," << y;
+      if (whole->getPixel(x, y).a > 0) {
+        ++inked;
+      }
+      // Rows of the picture run downwards: 3 pixels up on the screen is 3 rows up in the picture.
+      if (x + 12 < 100 && y >= 3) {
+        EXPECT_EQ(movedOn->getPixel(x + 12, y - 3), whole->getPixel(x, y)) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(inked, 100);
+}
+
 TEST(PainterTest, DropShadowLiesUnderTheTextAtItsOffset) {
   const TextGeometry text = sampleText("I", 40.0f);
   const Rect box = text.bounds();
@@ -241,6 +275,61 @@ TEST(PainterTest, DropShadowLiesUnderTheTextAtItsOffset) {
   Painter plain(60, 60);
   plain.drawText(text, at, &shadow);
   EXPECT_EQ(screenPixel(plain, stemX + 10, stemY - 4).a, 0) << "a disabled shadow is not drawn";
+}
+
+TEST(PainterTest, OutlineRingsTheGlyphsAndTakesTheirAlpha) {
+  // An "I" at 40: a vertical stem; the outline reaches 4 units past its edges, and not beyond.
+  TextSettings settings;
+  settings.font = FontCache::shared().defaultFont();
+  settings.fontSize = 40.0f;
+  settings.outlineWidth = 4.0f;
+  const TextGeometry text = TextLayout::build("I", settings, {-40.0f, -15.0f, 80.0f, 30.0f});
+  ASSERT_EQ(text.outlines.size(), text.quadCount());
+  const Rect box = text.bounds();
+  const Affine2D at = Affine2D::translation({30.0, 30.0});
+  const int midY = static_cast<int>(std::lround(30.0 + box.center().y));
+  const int rightEdge = static_cast<int>(std::floor(30.0 + box.max().x));
+  Painter painter(60, 60);
+  painter.drawText(text, at, nullptr, &kBlue);
+  EXPECT_EQ(screenPixel(painter, static_cast<int>(std::lround(30.0 + box.center().x)), midY),
+            (Rgba8{255, 255, 255, 255}))
+      << "the text covers its outline";
+  EXPECT_EQ(screenPixel(painter, rightEdge + 2, midY), (Rgba8{0, 0, 255, 255})) << "outline just outside the stem";
+  EXPECT_EQ(screenPixel(painter, rightEdge + 7, midY).a, 0) << "nothing past the outline's width";
+
+  // Half-transparent text has a half-transparent outline; without an outline colour none is drawn.
+  TextGeometry faded = text;
+  for (TextVertex& v : faded.vertices) v.color.a = 0.5f;
+  Painter half(60, 60);
+  half.drawText(faded, at, nullptr, &kBlue);
+  EXPECT_NEAR(screenPixel(half, rightEdge + 2, midY).a, 128, 2);
+  Painter none(60, 60);
+  none.drawText(text, at);
+  EXPECT_EQ(screenPixel(none, rightEdge + 2, midY).a, 0);
+  EXPECT_GE(Painter::bounds(text, at).max().x, 30.0f + box.max().x + 4.0f) << "bounds hold the outline";
+}
+
+TEST(PainterTest, ABlurredShadowSpreadsIntoAGlowAroundTheText) {
+  const TextGeometry text = sampleText("I", 40.0f);
+  const Rect box = text.bounds();
+  const Affine2D at = Affine2D::translation({40.0, 40.0});
+  const int midY = static_cast<int>(std::lround(40.0 + box.center().y));
+  const int rightEdge = static_cast<int>(std::floor(40.0 + box.max().x));
+  DropShadow glow{{0.0f, 0.0f, 1.0f, 1.0f}, 0.0f, 0.0f, true, 4.0f};
+  Painter painter(80, 80);
+  painter.drawText(text, at, &glow);
+  const Rgba8 near = screenPixel(painter, rightEdge + 2, midY);
+  const Rgba8 far = screenPixel(painter, rightEdge + 8, midY);
+  EXPECT_EQ(near.b, 255);
+  EXPECT_GT(near.a, far.a) << "the glow fades with distance";
+  EXPECT_GT(far.a, 0) << "and reaches past a sharp shadow";
+  EXPECT_EQ(screenPixel(painter, rightEdge + 20, midY).a, 0);
+  EXPECT_GE(Painter::bounds(text, at, &glow).max().x, 40.0f + box.max().x + 12.0f) << "bounds hold the glow";
+
+  glow.blur = 0.0f;
+  Painter sharp(80, 80);
+  sharp.drawText(text, at, &glow);
+  EXPECT_EQ(screenPixel(sharp, rightEdge + 8, midY).a, 0) << "no blur: the shadow hides behind the text";
 }
 
 TEST(PainterTest, FourWhiteGradientColoursLeaveTextByteForByteUnchanged) {

@@ -171,5 +171,32 @@ TEST_F(TextLayoutTest, RasterScaleSharpensGlyphsWithoutMovingQuads) {
   EXPECT_GT(two.atlas->width() * two.atlas->height(), 3 * one.atlas->width() * one.atlas->height());
 }
 
+TEST_F(TextLayoutTest, AnOutlineGrowsEachGlyphImageWithoutMovingItsQuad) {
+  TextSettings s = settings();
+  const TextGeometry plain = TextLayout::build("Ob", s, kRect);
+  EXPECT_TRUE(plain.outlines.empty());
+  s.outlineWidth = 5.0f;
+  s.rasterScale = 2.0f;  // ten outline pixels
+  const TextGeometry ringed = TextLayout::build("Ob", s, kRect);
+  ASSERT_EQ(ringed.quadCount(), plain.quadCount());
+  ASSERT_EQ(ringed.outlines.size(), ringed.quadCount());
+  for (std::size_t q = 0; q < ringed.quadCount(); ++q) {
+    EXPECT_NEAR(ringed.vertices[q * 6].x, plain.vertices[q * 6].x, 0.5f) << "quad " << q;
+    const TextVertex& topLeft = ringed.vertices[q * 6];
+    const TextVertex& bottomRight = ringed.vertices[q * 6 + 2];
+    const int glyphWidth = static_cast<int>(std::lround((bottomRight.u - topLeft.u) * ringed.atlas->width()));
+    const GlyphOutline& ring = ringed.outlines[q];
+    EXPECT_NEAR(ring.offsetX, -10, 1) << "quad " << q;
+    EXPECT_NEAR(ring.offsetY, -10, 1) << "quad " << q;
+    EXPECT_NEAR(ring.atlasRect.width, glyphWidth + 20, 2) << "quad " << q;
+  }
+  // The hole of the O shrinks but stays open: its centre is clear in the outline image.
+  const GlyphOutline& o = ringed.outlines[0];
+  EXPECT_EQ(ringed.atlas->alphaAt(o.atlasRect.x + o.atlasRect.width / 2, o.atlasRect.y + o.atlasRect.height / 2), 0);
+  EXPECT_EQ(ringed.atlas->alphaAt(o.atlasRect.x + 4, o.atlasRect.y + o.atlasRect.height / 2), 255)
+      << "the ring is solid where the stroke covers it";
+  EXPECT_NEAR(ringed.inkBounds().width - ringed.bounds().width, 2.0f * 1.4143f * ringed.outlineReach, 0.01f);
+}
+
 }  // namespace
 }  // namespace letrova::gfx

@@ -7,10 +7,11 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <thread>
+
+#include "platform/formats/FileIo.h"
 
 namespace letrova {
 
@@ -90,10 +91,7 @@ std::string ServedFolderTest::patternBytes(std::size_t size, unsigned seed) {
   return bytes;
 }
 
-std::string ServedFolderTest::readWhole(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ServedFolderTest::readWhole(const std::filesystem::path& file) { return readWholeText(file); }
 
 int ServedFolderTest::closedPort() {
   const int sock = socket(AF_INET, SOCK_STREAM, 0);

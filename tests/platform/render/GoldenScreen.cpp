@@ -11,9 +11,6 @@ namespace letrova::test {
 
 namespace {
 
-const std::filesystem::path kGoldenFolder = std::filesystem::path(LETROVA_SOURCE_DIR) / "tests/platform/render/golden";
-const std::filesystem::path kActualFolder = std::filesystem::path(LETROVA_BINARY_DIR) / "golden-actual/render";
-
 void writePng(const std::filesystem::path& path, const gfx::Texture& picture) {
   std::filesystem::create_directories(path.parent_path());
   const std::vector<std::uint8_t> bytes = picture.encodePng();
@@ -30,8 +27,14 @@ bool updating() {
 
 ::testing::AssertionResult matchesGoldenScreen(const gfx::Texture& actual, const std::string& name,
                                                int channelTolerance, double maxOffFraction) {
-  const std::filesystem::path goldenPath = kGoldenFolder / (name + ".png");
-  const std::filesystem::path actualPath = kActualFolder / (name + ".png");
+  return matchesGoldenScreenIn("tests/platform/render/golden", actual, name, channelTolerance, maxOffFraction);
+}
+
+::testing::AssertionResult matchesGoldenScreenIn(const std::string& folder, const gfx::Texture& actual,
+                                                 const std::string& name, int channelTolerance, double maxOffFraction) {
+  const std::filesystem::path goldenPath = std::filesystem::path(LETROVA_SOURCE_DIR) / folder / (name + ".png");
+  const std::filesystem::path actualPath = std::filesystem::path(LETROVA_BINARY_DIR) / "golden-actual" /
+                                           std::filesystem::path(folder).parent_path().filename() / (name + ".png");
   if (updating()) {
     writePng(goldenPath, actual);
     return ::testing::AssertionSuccess() << "wrote " << goldenPath;

@@ -14,5 +14,10 @@ namespace letrova::test {
 // goes to <build>/golden-actual/render/<name>.png for a look.
 ::testing::AssertionResult matchesGoldenScreen(const gfx::Texture& actual, const std::string& name,
                                                int channelTolerance = 3, double maxOffFraction = 0.003);
+// The same against <folder>/<name>.png, folder relative to the source tree (tests/text/golden); a mismatch goes to
+// <build>/golden-actual/<the folder's parent's name>/<name>.png.
+::testing::AssertionResult matchesGoldenScreenIn(const std::string& folder, const gfx::Texture& actual,
+                                                 const std::string& name, int channelTolerance = 3,
+                                                 double maxOffFraction = 0.003);
 
 }  // namespace letrova::test

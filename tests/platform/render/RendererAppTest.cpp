@@ -97,5 +97,34 @@ TEST_F(RendererAppTest, ACaptureBetweenFramesReadsTheCameraItDrewNow) {
   EXPECT_EQ(screenPixel(*renderer.screen().toTexture(), 5, 5), (gfx::Rgba8{255, 127, 127, 255}));
 }
 
+TEST_F(RendererAppTest, AnIdleAppDrawsNothingUntilTheSceneOrTheOverlayChanges) {
+  std::string toast;
+  renderer.setOverlay(
+      [&toast](gfx::Painter& screen) {
+        if (!toast.empty()) screen.fillRect({0, 0, 20, 10}, Affine2D::identity(), Color::black());
+      },
+      [&toast] { return toast; });
+  for (int i = 0; i < 5 && app.needsFrame(); ++i) app.step();
+  ASSERT_FALSE(app.needsFrame());
+  const std::uint64_t drawn = renderer.frameCount();
+  for (int i = 0; i < 10; ++i) app.step();
+  EXPECT_EQ(renderer.frameCount(), drawn) << "frames with nothing new draw nothing";
+
+  // A toast shown between frames wakes the app; its frame draws the overlay.
+  toast = "Saved";
+  EXPECT_TRUE(app.needsFrame());
+  app.step();
+  EXPECT_EQ(renderer.frameCount(), drawn + 1);
+  EXPECT_EQ(screenPixel(*renderer.screen().toTexture(), 5, 5), (gfx::Rgba8{0, 0, 0, 255}));
+  EXPECT_FALSE(app.needsFrame());
+
+  // A change of the scene is drawn in the next frame, and only the part around it.
+  app.scene().find("Canvas/layer")->setAnchoredPosition({2.0f, 0.0f});
+  EXPECT_TRUE(app.needsFrame());
+  app.step();
+  EXPECT_EQ(renderer.frameCount(), drawn + 2);
+  EXPECT_LT(renderer.lastRedrawn().width, 60) << "the layer covers the left half; it moved by a pixel";
+}
+
 }  // namespace
 }  // namespace letrova

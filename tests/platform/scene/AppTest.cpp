@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "platform/scene/App.h"
+#include "platform/scene/Awaitables.h"
 #include "platform/scene/Node.h"
 #include "tests/platform/scene/Recorder.h"
 
@@ -105,6 +109,95 @@ TEST_F(AppTest, ClockAndScreenMapping) {
     EXPECT_NEAR(corners[2].x, c.screen.x, 1e-2f) << "the root covers the screen";
     EXPECT_NEAR(corners[2].y, c.screen.y, 1e-2f);
   }
+}
+
+Task waitThenMove(Node& node, double seconds) {
+  co_await letrova::seconds(seconds);
+  node.setAnchoredPosition({5.0f, 0.0f});
+}
+
+Task everyFrame(int* frames) {
+  for (;;) {
+    co_await nextFrame();
+    ++*frames;
+  }
+}
+
+// Runs frames until the app says none is needed (at most limit); returns how many ran.
+int settle(App& app, int limit = 20) {
+  int ran = 0;
+  while (app.needsFrame() && ran < limit) {
+    app.step();
+    ++ran;
+  }
+  return ran;
+}
+
+TEST_F(AppTest, AFrameIsNeededOnlyWhileSomethingHasWorkForIt) {
+  Node& n = app.root().createChild("n");
+  addRecorder(n, "r", journal);
+  EXPECT_TRUE(app.needsFrame()) << "a component waits for its first frame";
+  EXPECT_LE(settle(app), 3);
+  EXPECT_FALSE(app.needsFrame());
+  EXPECT_FALSE(app.nextWakeTime().has_value());
+
+  struct Case {
+    const char* what;
+    std::function<void()> cause;
+  };
+  bool busy = false;
+  app.addNetworkPump([] {}, [&busy] { return busy; });
+  const Case cases[] = {
+      {"a change of the scene",
+       [&] {
+         n.setAnchoredPosition(n.anchoredPosition() + Vec2{1.0f, 0.0f});
+       }},
+      {"a tap",
+       [&] {
+         app.input().pointerDown(0, {10.0f, 10.0f});
+         app.input().pointerUp(0, {10.0f, 10.0f});
+       }},
+      {"a frame asked for", [&] { app.requestFrame(); }},
+      {"a destroy", [&] { destroy(n.createChild("gone")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.cause();
+    EXPECT_TRUE(app.needsFrame());
+    EXPECT_LE(settle(app), 3);
+    EXPECT_FALSE(app.needsFrame()) << "the frames after it find nothing to do";
+  }
+  busy = true;
+  EXPECT_TRUE(app.needsFrame()) << "a request in flight keeps frames coming";
+  busy = false;
+  app.input().pointerDown(0, {10.0f, 10.0f});
+  for (int i = 0; i < 3; ++i) app.step();
+  EXPECT_TRUE(app.needsFrame()) << "a touch held down keeps frames coming";
+  app.input().pointerUp(0, {10.0f, 10.0f});
+  EXPECT_LE(settle(app), 3);
+
+  // A task waiting for time names when it comes due; until then no frame is needed.
+  app.tasks().start(waitThenMove(n, 0.5), "later");
+  ASSERT_TRUE(app.nextWakeTime().has_value());
+  EXPECT_NEAR(*app.nextWakeTime(), app.time() + 0.5, 1e-9);
+  EXPECT_FALSE(app.needsFrame());
+  app.step(0.5);
+  EXPECT_EQ(n.anchoredPosition(), (Vec2{5.0f, 0.0f}));
+  EXPECT_FALSE(app.nextWakeTime().has_value());
+
+  // A task that runs every frame keeps frames coming.
+  int frames = 0;
+  app.tasks().start(everyFrame(&frames), "animation");
+  EXPECT_TRUE(app.needsFrame());
+  EXPECT_EQ(settle(app, 10), 10);
+  EXPECT_EQ(frames, 10);
+
+  // A wake source that is due asks for a frame now.
+  std::optional<double> due;
+  app.addWakeSource([&due] { return due; });
+  EXPECT_EQ(app.nextWakeTime(), std::nullopt);
+  due = app.time() + 2.0;
+  EXPECT_EQ(app.nextWakeTime(), due);
 }
 
 }  // namespace

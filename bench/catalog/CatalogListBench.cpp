@@ -1,0 +1,125 @@
+// A catalog of 5,000 templates to its first drawn screen against the same screen for 20, in the same run: the
+// cached home catalog is read (setStickerContentData), the category's full-screen list is opened (see-more) and
+// one frame draws it. Only the rows in view exist as nodes, so the list costs the same whatever its length; reading
+// the catalog file is the part that grows with it. Counters, each the best of the iterations (the machine's other
+// work only ever adds time):
+//   ratio       the whole way, 5,000 over 20
+//   listRatio   from the read catalog to the drawn screen (see-more and the frame), 5,000 over 20
+//   ms5000, ms20, read5000, read20   the whole way and the read alone, in milliseconds
+//   rows5000, rows20                 the row nodes each list made (in view and recycled)
+//   copies      the 5,000 whole way in full-frame memory copies
+//
+// The app runs offline on the real screens; its thumbnails are not on the device and never arrive, so both lists
+// draw the same empty cards.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/AppAssembly.h"
+#include "bench/BenchReference.h"
+#include "catalog/CellViewRow.h"
+#include "catalog/ScrollingData.h"
+#include "catalog/TamplateData.h"
+#include "platform/formats/FileIo.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
+#include "shell/Const.h"
+
+namespace letrova {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Measured {
+  double seconds = 0.0;      // the whole way
+  double readSeconds = 0.0;  // reading the catalog
+  int rows = 0;
+};
+
+// The app started offline; then the home catalog of n templates is cached and read, the list opened and drawn.
+Measured openList(int n) {
+  AppAssembly assembly({1080.0f, 1920.0f}, AppAssembly::Devices::Scripted,
+                       fs::path(LETROVA_SOURCE_DIR) / "screens" / "assets");
+  assembly.app().log().setSink([](LogLevel, std::string_view) {});
+  assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
+  for (int i = 0; i < 30; ++i) assembly.app().step();  // the start-up, offline with nothing cached
+
+  const std::string root = Const::appDataStorePath;
+  writeWholeFile(root + "/TAMPLATE_JSON/homecategory.json",
+                 asBytes(std::string_view(R"({"HOME_CATEGORY": [{"name": "Love"}]})")));
+  std::string contents = R"({"HOME_CONTENT": [)";
+  for (int i = 0; i < n; ++i) {
+    contents += std::string(i ? "," : "") + R"({"category": "Love", "image": "t)" + std::to_string(i) +
+                R"(.png", "android_asset": "t)" + std::to_string(i) + R"(.zip"})";
+  }
+  writeWholeFile(root + "/TAMPLATE_DATA_JSON/homecontents.json", asBytes(contents + "]}"));
+
+  Scene& scene = assembly.app().scene();
+  const auto start = Clock::now();
+  TamplateData::_instance->setStickerContentData();
+  const auto read = Clock::now();
+  scene.find("mainScreenCanvas/androidScroll/TemplateRows/Love")->getComponent<ScrollingData>()->toSeeMore();
+  assembly.app().step();
+  Measured m;
+  m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  m.readSeconds = std::chrono::duration<double>(read - start).count();
+  Node& list = *scene.find("mainScreenCanvas/FullScreenLists/Lists/Love");
+  // Every CellViewRow below the list but its prototype.
+  m.rows = static_cast<int>(list.getComponentsInChildren<CellViewRow>(true).size()) - 1;
+  return m;
+}
+
+void BM_CatalogOf5000ToFirstScreen(benchmark::State& state) {
+  Const::resetForTests();
+  Const::configure({"", "", "", "http://127.0.0.1:9/", ""});  // the probe finds nobody: offline
+  double small = 1e9, large = 1e9, smallRead = 1e9, largeRead = 1e9, smallList = 1e9, largeList = 1e9;
+  Measured last20, last5000;
+  for (auto _ : state) {
+    last20 = openList(20);
+    last5000 = openList(5000);
+    small = std::min(small, last20.seconds);
+    large = std::min(large, last5000.seconds);
+    smallRead = std::min(smallRead, last20.readSeconds);
+    largeRead = std::min(largeRead, last5000.readSeconds);
+    smallList = std::min(smallList, last20.seconds - last20.readSeconds);
+    largeList = std::min(largeList, last5000.seconds - last5000.readSeconds);
+    state.SetIterationTime(last5000.seconds);
+  }
+  if (state.iterations() > 0) {
+    state.counters["ratio"] = large / small;
+    state.counters["listRatio"] = largeList / smallList;
+    state.counters["ms5000"] = large * 1000.0;
+    state.counters["ms20"] = small * 1000.0;
+    state.counters["read5000"] = largeRead * 1000.0;
+    state.counters["read20"] = smallRead * 1000.0;
+    state.counters["rows5000"] = last5000.rows;
+    state.counters["rows20"] = last20.rows;
+    state.counters["copies"] = large / BenchReference::frameCopySeconds();
+  }
+}
+BENCHMARK(BM_CatalogOf5000ToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
+
+}  // namespace
+}  // namespace letrova
+
+int main(int argc, char** argv) {
+  // The app makes its storage folders below the home and data folders: a fresh temporary folder, not the user's.
+  std::string pattern = (std::filesystem::temp_directory_path() / "letrova-bench-XXXXXX").string();
+  const std::filesystem::path home = ::mkdtemp(pattern.data());
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(home);
+  return 0;
+}

@@ -1,0 +1,13 @@
+#include "text/ShadowToggleClick.h"
+
+#include "canvas/layerCreator.h"
+
+namespace letrova {
+
+void ShadowToggleClick::onPointerDown(const PointerEvent&) { layerCreator::clickedButton = stringName; }
+
+void ShadowToggleClick::bind(ClassBuilder<ShadowToggleClick>& b) {
+  b.field("stringName", &ShadowToggleClick::stringName);
+}
+
+}  // namespace letrova
