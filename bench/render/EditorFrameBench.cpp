@@ -5,8 +5,7 @@
 // canvas and ten text layers typed in through the text popup (each one the screen description's textPrototype: a
 // text stack of face, glow, mask and two 3D-shadow copies under soft masks). The styled editor gives every layer what
 // the style panels give it: a drop shadow, a neon glow (a drop shadow without offset under a glowing copy), the two
-// 3D shadow copies shown, a pattern through the mask copy, a tilt, and an arc (a mesh effect bending the letters
-// along a circle).
+// 3D shadow copies shown, a pattern through the mask copy, a tilt, and an arc (the text views' ArcText at 60 degrees).
 //
 // The app's home and data folders go to a fresh temporary folder; the start-up probe finds no content server and the
 // app works offline.
@@ -14,11 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <numbers>
 #include <sstream>
 #include <string>
 
@@ -35,9 +32,9 @@
 #include "platform/scene/Node.h"
 #include "platform/views/DropShadowEffect.h"
 #include "platform/views/ImageView.h"
-#include "platform/views/MeshEffect.h"
 #include "platform/views/SoftMask.h"
 #include "platform/views/TextView.h"
+#include "text/ArcText.h"
 
 namespace letrova {
 namespace {
@@ -58,32 +55,10 @@ gfx::TexturePtr picture(int width, int height, std::uint8_t alpha, int seed) {
   return texture;
 }
 
-// Bends the text along a circle of `radius` units below it, each character turned with the circle: the work of an
-// arc effect (every vertex moved, every glyph drawn turned).
-class ArcBench : public MeshEffect {
- public:
-  float radius = 900.0f;
-  void setRadius(float r) {
-    radius = r;
-    setVerticesDirty();
-  }
-  // Registered, so that the undo history can copy the layers that carry it.
-  static void bind(ClassBuilder<ArcBench>& b) { b.field("radius", &ArcBench::radius); }
-  void modifyMesh(std::vector<Vertex>& verts) override {
-    for (Vertex& v : verts) {
-      const double angle = v.x / radius;
-      const double r = radius + v.y;
-      v.x = static_cast<float>(r * std::sin(angle));
-      v.y = static_cast<float>(r * std::cos(angle) - radius);
-    }
-  }
-};
-
 // The app on the real screens with a blank creation open and ten text layers on it.
 class Editor {
  public:
   Editor() : m_assembly({1080.0f, 1920.0f}, AppAssembly::Devices::Scripted) {
-    m_assembly.app().registry().registerComponent<ArcBench>("ArcBench");
     m_assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
     std::string script = "seconds 5.5\ntap /mainScreenCanvas/BlankCreation\n";
     for (int i = 0; i < kLayers; ++i) {
@@ -121,7 +96,7 @@ class Editor {
       Node& pattern = *stack.find("Face/MainMask/MainPattern");
       pattern.getComponent<ImageView>()->setTexture(m_pattern);
       pattern.setActive(true);
-      for (TextView* text : stack.getComponentsInChildren<TextView>()) text->node().addComponent<ArcBench>();
+      for (ArcText* arc : stack.getComponentsInChildren<ArcText>(true)) arc->setArcAngle(60.0f);
       layer(i).setLocalEulerAngles({18.0f, 24.0f, 4.0f});
     }
     settle();
@@ -262,12 +237,12 @@ BENCHMARK(BM_StyledShadowSliderFrame)->Unit(benchmark::kMillisecond);
 // The styled editor with one layer's arc changing each frame.
 void BM_StyledArcSliderFrame(benchmark::State& state) {
   Editor& editor = styledEditor();
-  std::vector<ArcBench*> arcs = editor.layer(4).find("TextStack")->getComponentsInChildren<ArcBench>();
+  std::vector<ArcText*> arcs = editor.layer(4).find("TextStack")->getComponentsInChildren<ArcText>(true);
   int moved = 0;
   const BenchReference ratio;
   for (auto _ : state) {
-    const float radius = 700.0f + 0.1f * static_cast<float>(++moved % 2000);
-    for (ArcBench* arc : arcs) arc->setRadius(radius);
+    const float angle = 60.0f + 0.01f * static_cast<float>(++moved % 2000);
+    for (ArcText* arc : arcs) arc->setArcAngle(angle);
     editor.app().step();
   }
   ratio.report(state);
