@@ -59,9 +59,9 @@ inline constexpr std::array<Field<TextDetails>, 25> kTextDetailsFields{{
     {"scale", &TextDetails::scale},
     {"textWidth", &TextDetails::textWidth},
     {"indexNo", nullptr, &TextDetails::indexNo},
-    {"textRotateZ", &TextDetails::textRotateZ},
     {"outlineWidth", &TextDetails::outlineWidth},
     {"outlineColor", &TextDetails::outlineColor},
+    {"textRotateZ", &TextDetails::textRotateZ},
 }};
 
 }  // namespace letrova::recordfields

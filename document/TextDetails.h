@@ -32,11 +32,11 @@ struct TextDetails {
   std::optional<std::string> scale = "1";     // number text: uniform local scale (applied from the cache folders)
   std::optional<std::string> textWidth;       // number text: width of the layer node
   std::int32_t indexNo = 0;                   // the writer stores 1; nothing reads it
-  // Beyond the original record, absent unless set, so that documents without them keep their exact form:
-  std::optional<std::string> textRotateZ;  // number text: the layer's turn about z, degrees (drafts restore it)
-  // The outline, absent unless the layer has one:
+  // Optional elements after every other, absent unless the layer has an outline, so documents without one keep
+  // their exact form and readers that do not know them skip them.
   std::optional<std::string> outlineWidth;  // number text: outline width of the reference text view, canvas units
   std::optional<std::string> outlineColor;  // colour text: its colour
+  std::optional<std::string> textRotateZ;  // number text: the layer's turn about z, degrees (drafts restore it)
 
   bool operator==(const TextDetails&) const = default;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <dlfcn.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/Texture.h"
 #include "platform/render/RenderRegistration.h"
@@ -171,6 +174,31 @@ TEST_F(WindowTest, ShowsTheScreenImageAndFollowsItsSize) {
   window->run(app, renderer);
   EXPECT_EQ(window->framesPassed(), 9);
   EXPECT_EQ(renderer.attachedTo(), &app);
+}
+
+// A file dropped on the window reaches the drop handler with its path, between frames.
+TEST_F(WindowTest, AFileDroppedOnTheWindowReachesTheDropHandler) {
+  App app;
+  registerViewComponents(app.registry());
+  registerRenderComponents(app.registry());
+  ScreenLoader(app.scene(), LETROVA_SOURCE_DIR "/screens").loadText(kScreen, app.root());
+  Renderer renderer(app.scene(), 1, 1);
+  WindowOptions options;
+  options.width = 180;
+  options.height = 320;
+  options.frameLimit = 6;
+  options.afterFrame = [](Window& window) {
+    if (window.framesPassed() != 2) return;
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = SDL_strdup("/home/someone/Pictures/photo one.jpg");
+    SDL_PushEvent(&drop);
+  };
+  std::vector<std::string> dropped;
+  WindowServices services;
+  services.fileDropped = [&](const std::string& path) { dropped.push_back(path); };
+  Window::open(options)->run(app, renderer, services);
+  EXPECT_EQ(dropped, std::vector<std::string>{"/home/someone/Pictures/photo one.jpg"});
 }
 
 Task recolourLater(ImageView& band, double seconds) {
