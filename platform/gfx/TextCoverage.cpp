@@ -1,5 +1,6 @@
 #include "platform/gfx/TextCoverage.h"
 
+#include "platform/gfx/CoverageResampler.h"
 #include "platform/gfx/GlyphAtlas.h"
 
 #include <cairo.h>
@@ -43,12 +44,6 @@ struct Entry {
   std::shared_ptr<const TextCoverage> coverage;
   std::size_t bytes = 0;
 };
-
-cairo_matrix_t toCairo(const Affine2D& m) {
-  cairo_matrix_t matrix;
-  cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.tx, m.ty);
-  return matrix;
-}
 
 // The glyph's pixels in the atlas and the map from them to local space, as the painter draws a quad.
 struct GlyphPlacement {
@@ -204,29 +199,25 @@ TextCoverage::Placed TextCoverage::of(const TextGeometry& geometry, GlyphImage i
   if (std::shared_ptr<const TextCoverage> found = cache.find(key)) return {std::move(found), placedX, placedY};
 
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, key.box.width, key.box.height);
-  cairo_t* cr = cairo_create(surface);
+  cairo_surface_flush(surface);
+  const AlphaImage target{cairo_image_surface_get_data(surface), key.box.width, key.box.height,
+                          cairo_image_surface_get_stride(surface)};
+  cairo_surface_flush(atlas.surface());
+  const std::uint8_t* atlasPixels = cairo_image_surface_get_data(atlas.surface());
+  const int atlasStride = cairo_image_surface_get_stride(atlas.surface());
   const Affine2D toMask = Affine2D::translation({-static_cast<float>(key.box.x), -static_cast<float>(key.box.y)});
   for (std::size_t q = 0; q < quads; ++q) {
     const std::optional<GlyphPlacement>& glyph = glyphs[q];
     if (!glyph) continue;
     const Affine2D glyphToMask = toMask * fraction * glyph->toLocal;
     if (!glyphToMask.isInvertible()) continue;
-    const cairo_matrix_t matrix = toCairo(glyphToMask);
-    cairo_set_matrix(cr, &matrix);
-    cairo_surface_t* image =
-        cairo_surface_create_for_rectangle(atlas.surface(), glyph->sx, glyph->sy, glyph->width, glyph->height);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
-    // Glyph images are made at about the drawing scale; bilinear suffices and stays on pixman's fast paths.
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-    // The glyph's coverage painted over the mask: OVER of an alpha-only source is the coverage the painter gets
-    // from masking opaque white with it.
-    cairo_set_source(cr, pattern);
-    cairo_paint(cr);
-    cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(image);
+    // The glyph's coverage over the mask: OVER of an alpha-only source is the coverage the painter gets from
+    // masking opaque white with it.
+    const ConstAlphaImage image{atlasPixels + static_cast<std::ptrdiff_t>(glyph->sy) * atlasStride + glyph->sx,
+                                glyph->width, glyph->height, atlasStride};
+    compositeResampledAlpha(target, image, glyphToMask);
   }
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
+  cairo_surface_mark_dirty(surface);
 
   std::shared_ptr<const TextCoverage> coverage(new TextCoverage(surface));
   Entry entry;
