@@ -31,6 +31,11 @@ struct ConstAlphaImage {
 // edge pixels may differ by one or two levels. It walks only the rows and columns the image can reach, which makes
 // it several times faster than a transformed Cairo paint into an A8 surface. A map that cannot be inverted draws
 // nothing.
-void compositeResampledAlpha(const AlphaImage& target, const ConstAlphaImage& image, const Affine2D& imageToTarget);
+//
+// Fastest uses the processor's vector instructions when it has them (AVX2); Portable always takes the plain loop.
+// Both give the same pixels.
+enum class ResampleKernel { Fastest, Portable };
+void compositeResampledAlpha(const AlphaImage& target, const ConstAlphaImage& image, const Affine2D& imageToTarget,
+                             ResampleKernel kernel = ResampleKernel::Fastest);
 
 }  // namespace letrova::gfx

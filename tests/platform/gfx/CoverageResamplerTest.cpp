@@ -117,6 +117,28 @@ TEST(CoverageResamplerTest, DrawsWhatCairosBilinearPaintDrawsOverWhatIsThere) {
   }
 }
 
+TEST(CoverageResamplerTest, TheVectorKernelGivesThePixelsOfThePlainLoop) {
+  // A wide glyph, so that rows hold many groups of eight pixels and a tail, over a target with content.
+  A8 glyph(130, 37);
+  drawRing(glyph);
+  for (const MapCase& c : kMaps) {
+    A8 fastest(200, 90);
+    A8 portable(200, 90);
+    for (int y = 0; y < fastest.height(); ++y) {
+      for (int x = 0; x < fastest.width(); ++x) {
+        fastest.at(x, y) = portable.at(x, y) = static_cast<std::uint8_t>((x * 5 + y * 11) % 256);
+      }
+    }
+    compositeResampledAlpha(fastest.image(), glyph.source(), c.map, ResampleKernel::Fastest);
+    compositeResampledAlpha(portable.image(), glyph.source(), c.map, ResampleKernel::Portable);
+    int differing = 0;
+    for (int y = 0; y < fastest.height(); ++y) {
+      for (int x = 0; x < fastest.width(); ++x) differing += fastest.at(x, y) != portable.at(x, y);
+    }
+    EXPECT_EQ(differing, 0) << c.name;
+  }
+}
+
 TEST(CoverageResamplerTest, LeavesTheTargetAloneWhereTheImageCannotReach) {
   A8 glyph(16, 16);
   drawRing(glyph);
