@@ -1,11 +1,13 @@
 #include "platform/gfx/DrawnPictureCache.h"
 
+#include "platform/gfx/PictureResampler.h"
 #include "platform/gfx/Texture.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace letrova::gfx {
 
@@ -13,6 +15,33 @@ namespace {
 
 // Moves on with clearAll(); a cache made in an earlier epoch starts afresh.
 std::uint64_t g_epoch = 0;
+
+// The map from the box's pixels to texels when all of the box lies inside the shown rect (by a margin of a twentieth
+// of a pixel, so that Cairo's path would cover each of its pixels wholly), else nothing.
+std::optional<TexelMap> boxInside(const Affine2D& toBox, const Rect& shown, const Rect& rect, double sx, double sy,
+                                  const PixelRect& box) {
+  const double a = toBox.a, b = toBox.b, c = toBox.c, d = toBox.d;
+  const double det = a * d - b * c;
+  if (!std::isfinite(det) || !(std::abs(det) > 1e-12)) return std::nullopt;
+  // Box pixels to local space.
+  const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+  const double ie = -(ia * toBox.tx + ic * toBox.ty), iff = -(ib * toBox.tx + id * toBox.ty);
+  const double scale = std::max({std::abs(a), std::abs(b), std::abs(c), std::abs(d)});
+  const double margin = 0.05 / scale;
+  for (const double px : {0.0, static_cast<double>(box.width)}) {
+    for (const double py : {0.0, static_cast<double>(box.height)}) {
+      const double lx = ia * px + ic * py + ie;
+      const double ly = ib * px + id * py + iff;
+      if (!(lx > shown.x + margin && lx < shown.x + shown.width - margin && ly > shown.y + margin &&
+            ly < shown.y + shown.height - margin)) {
+        return std::nullopt;
+      }
+    }
+  }
+  // Local space to texels: u = sx * (x - rect.x), v = sy * (rect top - y).
+  const double top = rect.max().y;
+  return TexelMap{sx * ia, -sy * ib, sx * ic, -sy * id, sx * (ie - rect.x), sy * (top - iff)};
+}
 
 }  // namespace
 
@@ -73,30 +102,43 @@ DrawnPictureCache::Placed DrawnPictureCache::drawn(const Texture& texture, cairo
     }
   }
 
-  // Drawn exactly as the painter draws it straight onto the screen, into a transparent picture of the box.
+  // Drawn as the painter draws it straight onto the screen, into a transparent picture of the box.
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width, box.height);
-  cairo_t* cr = cairo_create(surface);
   const Affine2D toBox = Affine2D::translation({-static_cast<float>(box.x), -static_cast<float>(box.y)}) * fraction;
-  cairo_matrix_t matrix;
-  cairo_matrix_init(&matrix, toBox.a, toBox.b, toBox.c, toBox.d, toBox.tx, toBox.ty);
-  cairo_set_matrix(cr, &matrix);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
   const int levelWidth = cairo_image_surface_get_width(source);
   const int levelHeight = cairo_image_surface_get_height(source);
   // Local space to texels of the level: the rect's top-left corner is texel (0, 0).
   const double sx = levelWidth / static_cast<double>(way.rect.width);
   const double sy = levelHeight / static_cast<double>(way.rect.height);
-  cairo_matrix_t toTexels;
-  cairo_matrix_init(&toTexels, sx, 0.0, 0.0, -sy, -way.rect.x * sx, way.rect.max().y * sy);
-  cairo_pattern_set_matrix(pattern, &toTexels);
-  cairo_pattern_set_extend(pattern, way.pad ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-  cairo_set_source(cr, pattern);
-  cairo_pattern_destroy(pattern);
-  cairo_rectangle(cr, shown.x, shown.y, shown.width, shown.height);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
+  if (const std::optional<TexelMap> map = boxInside(toBox, shown, way.rect, sx, sy, box)) {
+    // The box lies wholly inside the rect, so no pixel has an edge of the rect in it: every pixel is the picture's
+    // sample, which our resampler computes as Cairo's filter does, several times faster than pixman's transformed
+    // fetch.
+    cairo_surface_flush(surface);
+    cairo_surface_flush(source);
+    resamplePicture(
+        {cairo_image_surface_get_data(surface), box.width, box.height, cairo_image_surface_get_stride(surface)},
+        {cairo_image_surface_get_data(source), levelWidth, levelHeight, cairo_image_surface_get_stride(source)}, *map,
+        way.pad ? PictureExtend::Pad : PictureExtend::None);
+    cairo_surface_mark_dirty(surface);
+  } else {
+    cairo_t* cr = cairo_create(surface);
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, toBox.a, toBox.b, toBox.c, toBox.d, toBox.tx, toBox.ty);
+    cairo_set_matrix(cr, &matrix);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+    cairo_matrix_t toTexels;
+    cairo_matrix_init(&toTexels, sx, 0.0, 0.0, -sy, -way.rect.x * sx, way.rect.max().y * sy);
+    cairo_pattern_set_matrix(pattern, &toTexels);
+    cairo_pattern_set_extend(pattern, way.pad ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_rectangle(cr, shown.x, shown.y, shown.width, shown.height);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+  }
 
   if (cache.m_entries.size() >= kMaxEntries) {
     auto oldest = std::min_element(cache.m_entries.begin(), cache.m_entries.end(),
