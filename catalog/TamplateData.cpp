@@ -1,5 +1,6 @@
 #include "catalog/TamplateData.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -30,6 +31,11 @@ ScrollingData* makeList(const NodeRef& prototype, const NodeRef& parent, const s
   ScrollingData* data = list.getComponent<ScrollingData>();
   if (data && data->scrollingName) data->scrollingName->setText(name);
   return data;
+}
+
+// True when whole begins with every element of part, in order.
+bool startsWith(const std::vector<std::string>& whole, const std::vector<std::string>& part) {
+  return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
 }
 
 }  // namespace
@@ -111,15 +117,22 @@ Task TamplateData::readRestOfContents(HomeContentsReader reader, std::vector<Ref
 void TamplateData::give(const std::vector<Ref<ScrollingData>>& targets, std::vector<TemplateAddresses>& addresses) {
   for (std::size_t c = 0; c < targets.size() && c < addresses.size(); ++c) {
     ScrollingData* target = targets[c].get();
-    if (!target ||
-        (target->BG_urlPath == addresses[c].thumbnails && target->tamplateZipFile == addresses[c].packages)) {
-      continue;
-    }
-    target->BG_urlPath = std::move(addresses[c].thumbnails);
-    target->tamplateZipFile = std::move(addresses[c].packages);
+    if (!target) continue;
+    std::vector<std::string>& thumbnails = addresses[c].thumbnails;
+    std::vector<std::string>& packages = addresses[c].packages;
+    if (target->BG_urlPath == thumbnails && target->tamplateZipFile == packages) continue;
+    // The rest of a catalog comes after what the list holds; anything else makes it anew.
+    const bool grows = startsWith(thumbnails, target->BG_urlPath) && startsWith(packages, target->tamplateZipFile);
+    target->BG_urlPath = std::move(thumbnails);
+    target->tamplateZipFile = std::move(packages);
     // A list that already shows its rows shows the new ones.
     auto* rows = target->node().getComponent<MultipleCellTypesDemo>();
-    if (rows && rows->loaded()) rows->LoadData();
+    if (!rows || !rows->loaded()) continue;
+    if (grows) {
+      rows->AppendData();
+    } else {
+      rows->LoadData();
+    }
   }
 }
 
