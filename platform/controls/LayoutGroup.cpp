@@ -1,38 +1,34 @@
 #include "platform/controls/LayoutGroup.h"
 
-#include <array>
-#include <string_view>
+#include <optional>
 #include <vector>
 
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneError.h"
+#include "platform/views/TextView.h"
 
 namespace letrova {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kAlignmentNames = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                                                             "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                             "LowerLeft",  "LowerCenter",  "LowerRight"};
+// The alignments run from the upper left to the lower right, three to a row.
+static_assert(static_cast<int>(LayoutGroup::Alignment::UpperLeft) == 0 &&
+              static_cast<int>(LayoutGroup::Alignment::MiddleLeft) == 3 &&
+              static_cast<int>(LayoutGroup::Alignment::LowerRight) == 8);
 
 // The share of the free room left above the children (vertical) or to their left (horizontal).
 float verticalShare(LayoutGroup::Alignment a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
 float horizontalShare(LayoutGroup::Alignment a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
 
-LayoutGroup::Alignment alignmentFromName(const std::string& name) {
-  for (std::size_t i = 0; i < kAlignmentNames.size(); ++i) {
-    if (kAlignmentNames[i] == name) return static_cast<LayoutGroup::Alignment>(i);
-  }
-  throw SceneError("unknown child alignment '" + name + "' (expected UpperLeft ... LowerRight)");
-}
-
 }  // namespace
 
-std::string LayoutGroup::childAlignmentName() const {
-  return std::string(kAlignmentNames[static_cast<std::size_t>(childAlignment)]);
-}
+std::string LayoutGroup::childAlignmentName() const { return std::string(TextView::alignmentNameOf(childAlignment)); }
 
-void LayoutGroup::setChildAlignmentName(std::string name) { childAlignment = alignmentFromName(name); }
+void LayoutGroup::setChildAlignmentName(std::string name) {
+  const std::optional<Alignment> alignment = TextView::alignmentFromName(name);
+  if (!alignment) throw SceneError("unknown child alignment '" + name + "' (expected UpperLeft ... LowerRight)");
+  childAlignment = *alignment;
+}
 
 void LayoutGroup::arrange(Axis axis, bool controlChildAcross, bool fitContent) {
   // Sizes, paddings and shares of the free room along the line and across it; positions are measured from the

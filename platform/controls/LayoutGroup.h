@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/gfx/TextLayout.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 
@@ -14,18 +15,9 @@ namespace letrova {
 
 class LayoutGroup : public Component {
  public:
-  // Where the children sit when they leave room: a vertical and a horizontal part.
-  enum class Alignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-  };
+  // Where the children sit when they leave room: a vertical and a horizontal part. The alignment of a text
+  // view's lines, by the same names.
+  using Alignment = gfx::TextAlignment;
 
   // The gap between one child's end and the next child's start along the line (canvas units; may be negative).
   float spacing = 0.0f;
