@@ -49,10 +49,10 @@ class TamplateData : public Component {
   // until its see-more) per category of the category file, named and titled by it; then the templates of the
   // contents file placed as HomeContentsReader says. Without the category file nothing is made; without the
   // contents file the rows and lists stay empty; a file that is not JSON counts as missing (and is logged).
-  // The contents file is read from disk at once, and so is every template until each row is full; the rest of the
-  // catalog fills the full-screen lists in the frame after the first that shows them (a frame task), so that the
-  // first screen of a catalog of thousands comes as fast as that of a few. A malformed rest empties the rows and
-  // lists again (with the same warning).
+  // The contents file is read from disk at once and its templates are taken in until every row is full; the rest
+  // of the catalog fills the full-screen lists in the frame after the first that shows them (a frame task), so
+  // that the first screen of a catalog of thousands comes as fast as that of a few. A fault in that rest empties
+  // the rows and lists again (with the same warning).
   void setStickerContentData();
 
   static void bind(ClassBuilder<TamplateData>& b);
