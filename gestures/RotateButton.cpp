@@ -5,36 +5,19 @@
 
 namespace letrova {
 
-void RotateButton::onBeginDrag(const PointerEvent& /*event*/) {
-  DragNMove::isRotate = true;
-  m_dragging = true;
-}
+RotateButton::RotateButton() : HandleDrag(DragNMove::isRotate) {}
 
-void RotateButton::onDrag(const PointerEvent& event) {
-  if (!DragNMove::isRotate) return;
-  Node* layer = target.get();
-  if (!layer) return;
+void RotateButton::dragHandle(Node& layer, const PointerEvent& event) {
   step = event.delta.x * rotationSpeed;
   // The canvas is y-up, so a growing angle about z turns counterclockwise on the screen.
-  Vec3 angles = layer->localEulerAngles();
+  Vec3 angles = layer.localEulerAngles();
   angles.z += step;
-  layer->setLocalEulerAngles(angles);
-}
-
-void RotateButton::onEndDrag(const PointerEvent& /*event*/) {
-  DragNMove::isRotate = false;
-  m_dragging = false;
-}
-
-void RotateButton::onHidden() {
-  if (m_dragging) DragNMove::isRotate = false;
-  m_dragging = false;
+  layer.setLocalEulerAngles(angles);
 }
 
 void RotateButton::bind(ClassBuilder<RotateButton>& b) {
-  b.field("target", &RotateButton::target)
-      .field("rotationSpeed", &RotateButton::rotationSpeed)
-      .field("step", &RotateButton::step);
+  b.inherit<HandleDrag>();
+  b.field("rotationSpeed", &RotateButton::rotationSpeed).field("step", &RotateButton::step);
 }
 
 }  // namespace letrova

@@ -8,9 +8,9 @@
 
 namespace letrova {
 
-void ZoomButton::onBeginDrag(const PointerEvent& event) {
-  DragNMove::isScaling = true;
-  m_dragging = true;
+ZoomButton::ZoomButton() : HandleDrag(DragNMove::isScaling) {}
+
+void ZoomButton::beginHandleDrag(const PointerEvent& event) {
   if (Node* layer = target.get()) {
     const Vec2 size = layer->size();
     width = size.x;
@@ -23,28 +23,15 @@ void ZoomButton::onBeginDrag(const PointerEvent& event) {
   startPosition = Vec2{start, start} - event.delta;
 }
 
-void ZoomButton::onDrag(const PointerEvent& event) {
-  if (!DragNMove::isScaling) return;
-  Node* layer = target.get();
-  if (!layer) return;
+void ZoomButton::dragHandle(Node& layer, const PointerEvent& event) {
   startPosition += event.delta;
   const float f = std::max(std::abs(startPosition.x) * std::abs(scalingFactor), kMinFactor);
-  layer->setSize({f * width, f * height});
-}
-
-void ZoomButton::onEndDrag(const PointerEvent& /*event*/) {
-  DragNMove::isScaling = false;
-  m_dragging = false;
-}
-
-void ZoomButton::onHidden() {
-  if (m_dragging) DragNMove::isScaling = false;
-  m_dragging = false;
+  layer.setSize({f * width, f * height});
 }
 
 void ZoomButton::bind(ClassBuilder<ZoomButton>& b) {
-  b.field("target", &ZoomButton::target)
-      .field("scalingFactor", &ZoomButton::scalingFactor)
+  b.inherit<HandleDrag>();
+  b.field("scalingFactor", &ZoomButton::scalingFactor)
       .field("startPosition", &ZoomButton::startPosition)
       .field("width", &ZoomButton::width)
       .field("height", &ZoomButton::height);

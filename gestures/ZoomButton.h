@@ -8,21 +8,19 @@
 // cannot shrink to nothing and be lost. While the handle is dragged, DragNMove::isScaling is set, so no layer moves
 // with the same drag.
 
+#include "gestures/HandleDrag.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/scene/ClassBuilder.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/PointerHandlers.h"
-#include "platform/scene/Ref.h"
 
 namespace letrova {
 
-class ZoomButton : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
+class ZoomButton : public HandleDrag {
  public:
+  ZoomButton();
+
   // The smallest share of the start size a drag leaves.
   static constexpr float kMinFactor = 0.1f;
 
-  // The layer node.
-  NodeRef target;
   // Share of the start size per pixel of horizontal drag.
   float scalingFactor = 0.01f;
   // The drag so far, from 1 / scalingFactor at the first drag event.
@@ -34,13 +32,8 @@ class ZoomButton : public Component, public BeginDragHandler, public DragHandler
   static void bind(ClassBuilder<ZoomButton>& b);
 
  protected:
-  void onBeginDrag(const PointerEvent& event) override;
-  void onDrag(const PointerEvent& event) override;
-  void onEndDrag(const PointerEvent& event) override;
-  void onHidden() override;
-
- private:
-  bool m_dragging = false;
+  void beginHandleDrag(const PointerEvent& event) override;
+  void dragHandle(Node& layer, const PointerEvent& event) override;
 };
 
 }  // namespace letrova

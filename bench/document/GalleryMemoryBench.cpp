@@ -7,12 +7,12 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/AppAssembly.h"
+#include "bench/BenchHome.h"
 #include "export/MyCreation.h"
 #include "platform/device/StoragePaths.h"
 #include "platform/formats/FileIo.h"
@@ -80,16 +80,4 @@ BENCHMARK(BM_GalleryOf200Creations)->Iterations(1)->Unit(benchmark::kMillisecond
 }  // namespace
 }  // namespace letrova
 
-int main(int argc, char** argv) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "letrova-gallery-bench-XXXXXX").string();
-  const std::filesystem::path home = ::mkdtemp(pattern.data());
-  ::setenv("HOME", home.c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::filesystem::remove_all(home);
-  return 0;
-}
+int main(int argc, char** argv) { return letrova::runBenchmarksInTemporaryHome(argc, argv); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/controls/AnchorsAlong.h"
 #include "platform/scene/Node.h"
 #include "platform/views/ImageView.h"
 
@@ -164,16 +165,7 @@ void ColorPicker::updateVisuals() {
   }
   if (Node* handle = valueHandle.get()) {
     Node* strip = valueStrip.get();
-    const bool horizontal = strip && stripIsHorizontal(*strip);
-    Vec2 lo = handle->anchorMin();
-    Vec2 hi = handle->anchorMax();
-    if (horizontal) {
-      lo.x = hi.x = m_hsv.v;
-    } else {
-      lo.y = hi.y = m_hsv.v;
-    }
-    handle->setAnchorMin(lo);
-    handle->setAnchorMax(hi);
+    setAnchorsAlong(*handle, strip && stripIsHorizontal(*strip), m_hsv.v);
   }
 }
 

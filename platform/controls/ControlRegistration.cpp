@@ -37,11 +37,9 @@ void updateControlLayout(Node& root, float dt) {
   }
   // Depth-first order lists a group before the groups inside it; the inner ones go first, whichever way each
   // one runs, so that a group that fits its content has its size before the group around it places it.
-  const auto groups = root.getComponentsInChildren<Component>();
+  const auto groups = root.getComponentsInChildren<LayoutGroup>();
   for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-    if (!(*it)->isShown()) continue;
-    if (auto* vertical = dynamic_cast<VerticalLayoutGroup*>(*it)) vertical->applyLayout();
-    if (auto* horizontal = dynamic_cast<HorizontalLayoutGroup*>(*it)) horizontal->applyLayout();
+    if ((*it)->isShown()) (*it)->applyLayout();
   }
   for (RecyclingListView* list : root.getComponentsInChildren<RecyclingListView>()) {
     if (list->isShown()) list->refresh();

@@ -9,36 +9,19 @@
 // The arrangement runs in the frame's layout pass, so a child added, removed, shown or resized in a frame is in
 // place before that frame draws.
 
-#include <string>
-
-#include "platform/controls/VerticalLayoutGroup.h"
+#include "platform/controls/LayoutGroup.h"
 #include "platform/scene/ClassBuilder.h"
-#include "platform/scene/Component.h"
 
 namespace letrova {
 
-class HorizontalLayoutGroup : public Component {
+class HorizontalLayoutGroup : public LayoutGroup {
  public:
-  using Alignment = VerticalLayoutGroup::Alignment;
-
-  // The gap between one child's right edge and the next child's left edge (canvas units; may be negative).
-  float spacing = 0.0f;
-  float paddingLeft = 0.0f;
-  float paddingRight = 0.0f;
-  float paddingTop = 0.0f;
-  float paddingBottom = 0.0f;
-  Alignment childAlignment = Alignment::UpperLeft;
   // Gives every child the inner height.
   bool controlChildHeight = false;
   // Sets this node's width to the padding plus the children side by side.
   bool fitContentWidth = false;
 
-  std::string childAlignmentName() const { return VerticalLayoutGroup::alignmentName(childAlignment); }
-  // Throws SceneError naming the value for an unknown name.
-  void setChildAlignmentName(std::string name) { childAlignment = VerticalLayoutGroup::alignmentFromName(name); }
-
-  // Places the children now (the layout pass calls this every frame).
-  void applyLayout();
+  void applyLayout() override { arrange(Axis::Horizontal, controlChildHeight, fitContentWidth); }
 
   static void bind(ClassBuilder<HorizontalLayoutGroup>& b);
 };

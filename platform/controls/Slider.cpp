@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/controls/AnchorsAlong.h"
 #include "platform/scene/Node.h"
 
 namespace letrova {
@@ -116,10 +117,7 @@ void Slider::updateVisuals() {
     fill->setAnchorMin(withAxis(fill->anchorMin(), horizontal, 0.0f));
     fill->setAnchorMax(withAxis(fill->anchorMax(), horizontal, n));
   }
-  if (Node* handle = handleRect.get()) {
-    handle->setAnchorMin(withAxis(handle->anchorMin(), horizontal, n));
-    handle->setAnchorMax(withAxis(handle->anchorMax(), horizontal, n));
-  }
+  if (Node* handle = handleRect.get()) setAnchorsAlong(*handle, horizontal, n);
 }
 
 Node& Slider::measureNode() const {

@@ -6,44 +6,27 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "LetrovaProcess.h"
+#include "tests/app/ScenarioRun.h"
 #include "tests/platform/net/ContentServerProcess.h"
 
-namespace letrova {
+namespace letrova::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
 
-class CatalogRoadTest : public ::testing::Test {
+class CatalogRoadTest : public ScenarioRun {
  protected:
-  CatalogRoadTest() {
-    std::string pattern = (fs::temp_directory_path() / "letrova-road-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-    for (const char* script : {"catalog-online.txt", "catalog-offline.txt"}) {
-      fs::copy_file(fs::path(LETROVA_SOURCE_DIR) / "tests/app/scripts" / script, folder / script);
-    }
-    fs::create_directories(folder / "out");
-  }
-  ~CatalogRoadTest() override { fs::remove_all(folder); }
+  CatalogRoadTest() : ScenarioRun({"catalog-online.txt", "catalog-offline.txt"}) {}
 
-  Json dump(const std::string& name) const {
-    std::ifstream in(folder / "out" / name);
-    return Json::parse(in);
-  }
   // Every node of a dump below node, depth first.
   static void walk(const Json& node, const std::function<void(const Json&)>& visit) {
     visit(node);
-    for (const Json& child : node["children"]) walk(child, visit);
+    for (const Json& c : node["children"]) walk(c, visit);
   }
   // The fields of the first component of a type on the node at a path in a dump.
   static Json fieldsAt(const Json& root, const std::string& path, const std::string& type) {
@@ -79,8 +62,6 @@ class CatalogRoadTest : public ::testing::Test {
     const Json t = fieldsAt(root, path, "ImageView")["texture"];
     return t.is_null() ? "" : t.get<std::string>();
   }
-
-  fs::path folder;
 };
 
 const std::string kRow = "mainScreenCanvas/androidScroll/TemplateRows/Love/Templates/Content/";
@@ -88,17 +69,10 @@ const std::string kCard = kRow + "[Row] Data_1/Card";
 
 TEST_F(CatalogRoadTest, OnlineThenOfflineThroughTaps) {
   // The demo content, and the server sending the tapped template's package slowly, so its progress shows.
-  const fs::path content = folder / "content";
-  ASSERT_EQ(
-      std::system((std::string(LETROVA_DEMO_CONTENT_PROGRAM) + " --out " + content.string() + " > /dev/null").c_str()),
-      0);
+  const fs::path content = generateContent();
   ContentServerProcess server({"--root", content.string(), "--port", "0", "--log", (folder / "server.log").string(),
                                "--fault", "/uploads/android/home_contents/love_forever.zip:bytesPerSecond=100000"});
-  const std::string base = server.baseUrl() + "/";
-  const test::ProcessResult online =
-      test::runLetrova({"--headless", "--script", "catalog-online.txt", "--content-url", base, "--font-url",
-                        base + "fontserver/", "--ads-url", base + "adserver/", "--probe-url", base + "index.html"},
-                       folder);
+  const Result online = runScript("catalog-online.txt", contentAddresses(server.baseUrl() + "/"));
   ASSERT_EQ(online.exitCode, 0) << online.err;
 
   // The home rows, with their thumbnails.
@@ -156,10 +130,8 @@ TEST_F(CatalogRoadTest, OnlineThenOfflineThroughTaps) {
   EXPECT_EQ(layers, 0) << "the base node alone";
 
   // Offline, in the same home: the thumbnails from the cache and the downloaded template opens.
-  const test::ProcessResult offline =
-      test::runLetrova({"--headless", "--script", "catalog-offline.txt", "--content-url", "http://127.0.0.1:9/",
-                        "--probe-url", "http://127.0.0.1:9/index.html"},
-                       folder);
+  const Result offline = runScript(
+      "catalog-offline.txt", {"--content-url", "http://127.0.0.1:9/", "--probe-url", "http://127.0.0.1:9/index.html"});
   ASSERT_EQ(offline.exitCode, 0) << offline.err;
   const Json offlineRows = dump("offline-rows.json");
   EXPECT_EQ(texture(offlineRows, kCard + "/Picture"), "love_forever.png");
@@ -168,4 +140,4 @@ TEST_F(CatalogRoadTest, OnlineThenOfflineThroughTaps) {
 }
 
 }  // namespace
-}  // namespace letrova
+}  // namespace letrova::test

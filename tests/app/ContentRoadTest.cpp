@@ -3,92 +3,40 @@
 // on the selected text, and the pattern panel fills the text with a picture (tests/app/scripts/content-road.txt).
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "LetrovaProcess.h"
+#include "tests/app/ScenarioRun.h"
 #include "tests/platform/net/ContentServerProcess.h"
 
-namespace letrova {
+namespace letrova::test {
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
-
-class ContentRoadTest : public ::testing::Test {
+class ContentRoadTest : public ScenarioRun {
  protected:
-  ContentRoadTest() {
-    std::string pattern = (fs::temp_directory_path() / "letrova-road-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-    fs::copy_file(fs::path(LETROVA_SOURCE_DIR) / "tests/app/scripts/content-road.txt", folder / "road.txt");
-    fs::create_directories(folder / "out");
-  }
-  ~ContentRoadTest() override {
-    if (!getenv("KEEP")) fs::remove_all(folder);
-  }
+  ContentRoadTest() : ScenarioRun("content-road.txt") {}
 
-  // Writes the demo content into folder/content with the generator.
-  void generateContent() {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      execl(LETROVA_DEMO_CONTENT_PROGRAM, LETROVA_DEMO_CONTENT_PROGRAM, "--out", (folder / "content").c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  Json dump(const std::string& name) const {
-    std::ifstream in(folder / "out" / name);
-    return Json::parse(in);
-  }
-  static const Json& child(const Json& node, const std::string& name) {
-    for (const Json& c : node["children"]) {
-      if (c["name"] == name) return c;
-    }
-    throw std::runtime_error("no child " + name + " in " + node["path"].get<std::string>());
-  }
-  static const Json& fields(const Json& node, const std::string& type) {
-    for (const Json& c : node["components"]) {
-      if (c["type"] == type) return c["fields"];
-    }
-    throw std::runtime_error("no " + type + " on " + node["path"].get<std::string>());
-  }
   static const Json& mainText(const Json& layers) {
     return child(child(child(child(layers, "Sophia"), "TextStack"), "Face"), "MainText");
   }
-
-  fs::path folder;
 };
 
 TEST_F(ContentRoadTest, FontsDownloadWithProgressAndPatternsFillTheText) {
-  generateContent();
+  const std::filesystem::path content = generateContent();
   // The package of Dancing Script comes slowly, so that its progress can be seen.
-  ContentServerProcess server({"--root", (folder / "content").string(), "--port", "0", "--log",
-                               (folder / "server.log").string(), "--fault",
+  ContentServerProcess server({"--root", content.string(), "--port", "0", "--log", (folder / "server.log").string(),
+                               "--fault",
                                "/fontserver/uploads/android/font_contents/DancingScript-Regular:bytesPerSecond=30000"});
-  const std::string base = server.baseUrl() + "/";
-  const test::ProcessResult r =
-      test::runLetrova({"--headless", "--script", "road.txt", "--content-url", base, "--font-url", base + "fontserver/",
-                        "--ads-url", base + "adserver/", "--probe-url", base + "index.html"},
-                       folder);
+  const Result r = run(contentAddresses(server.baseUrl() + "/"));
   ASSERT_EQ(r.exitCode, 0) << r.err;
 
   // The catalog's five fonts follow the two built-in ones; none is on the device yet.
   const Json list = dump("font-list.json");
-  std::vector<std::string> names;
-  for (const Json& item : list["children"]) names.push_back(item["name"]);
-  EXPECT_EQ(names,
+  EXPECT_EQ(childNames(list),
             (std::vector<std::string>{"BuiltIn_DejaVuSans", "BuiltIn_Lobster", "Lobster", "DancingScript-Regular",
                                       "DancingScript-Bold", "DejaVuSerif-Bold", "DejaVuSansMono-Bold"}));
   EXPECT_TRUE(child(child(list, "DancingScript-Regular"), "Lock")["activeSelf"].get<bool>());
@@ -128,4 +76,4 @@ TEST_F(ContentRoadTest, FontsDownloadWithProgressAndPatternsFillTheText) {
 }
 
 }  // namespace
-}  // namespace letrova
+}  // namespace letrova::test

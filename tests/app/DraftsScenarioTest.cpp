@@ -4,24 +4,19 @@
 // from a feed the content server on loopback serves.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "LetrovaProcess.h"
 #include "platform/formats/FileIo.h"
 #include "platform/gfx/Texture.h"
+#include "tests/app/ScenarioRun.h"
 #include "tests/platform/net/ContentServerProcess.h"
 
-namespace letrova {
+namespace letrova::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
 
 // A landscape photo: sky over grass, 1200 x 800.
 Bytes landscapePhoto() {
@@ -32,13 +27,9 @@ Bytes landscapePhoto() {
   return photo->encodePng();
 }
 
-class DraftsScenarioTest : public ::testing::Test {
+class DraftsScenarioTest : public ScenarioRun {
  protected:
-  DraftsScenarioTest() {
-    std::string pattern = (fs::temp_directory_path() / "letrova-drafts-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-    fs::copy_file(fs::path(LETROVA_SOURCE_DIR) / "tests/app/scripts/drafts.txt", folder / "drafts.txt");
-    fs::create_directories(folder / "out");
+  DraftsScenarioTest() : ScenarioRun("drafts.txt") {
     writeWholeFile(folder / "photo.png", landscapePhoto());
     // The advertisement server: a feed with three cards for this app, one for another platform.
     const fs::path ads = folder / "served/adserver";
@@ -53,47 +44,17 @@ class DraftsScenarioTest : public ::testing::Test {
       writeWholeFile(ads / "upload" / card, gfx::Texture::create(600, 300)->encodePng());
     writeWholeFile(folder / "served/index.html", asBytes("<html></html>"));
   }
-  ~DraftsScenarioTest() override { fs::remove_all(folder); }
-
-  Json dump(const std::string& name) const {
-    std::ifstream in(folder / "out" / name);
-    return Json::parse(in);
-  }
-  static std::vector<std::string> childNames(const Json& node) {
-    std::vector<std::string> names;
-    for (const Json& c : node["children"]) names.push_back(c["name"]);
-    return names;
-  }
-  static const Json& child(const Json& node, const std::string& name) {
-    for (const Json& c : node["children"])
-      if (c["name"] == name) return c;
-    throw std::runtime_error("no child " + name + " in " + node["path"].get<std::string>());
-  }
-  static std::vector<std::string> files(const fs::path& dir) {
-    std::vector<std::string> names;
-    if (fs::is_directory(dir))
-      for (const auto& item : fs::directory_iterator(dir)) names.push_back(item.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path folder;
 };
 
 TEST_F(DraftsScenarioTest, PhotoTextUndoRedoSaveEditAndSaveAgain) {
-  ContentServerProcess server({"--root", (folder / "served").string(), "--port", "0", "--log",
-                               (folder / "server.log").string()});
-  const std::string base = server.baseUrl() + "/";
-  const test::ProcessResult run =
-      test::runLetrova({"--headless", "--script", (folder / "drafts.txt").string(), "--content-url", base,
-                        "--font-url", base + "fontserver/", "--ads-url", base + "adserver/", "--probe-url",
-                        base + "index.html"},
-                       folder);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ContentServerProcess server(
+      {"--root", (folder / "served").string(), "--port", "0", "--log", (folder / "server.log").string()});
+  const Result r = run(contentAddresses(server.baseUrl() + "/"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
 
   // The crop: one square picture in "/.Cropping", and nothing of it in the album.
   const fs::path data = folder / ".home/.local/share/letrova/cacheFile";
-  const std::vector<std::string> crops = files(data / ".Cropping");
+  const std::vector<std::string> crops = testing::entryNames(data / ".Cropping");
   ASSERT_EQ(crops.size(), 1u);
   const auto crop = gfx::Texture::loadFile(data / ".Cropping" / crops[0]);
   EXPECT_EQ(crop->width(), crop->height());
@@ -116,9 +77,9 @@ TEST_F(DraftsScenarioTest, PhotoTextUndoRedoSaveEditAndSaveAgain) {
   EXPECT_EQ(reopened["children"][1]["rect"]["sizeDelta"], child(redone, "img")["rect"]["sizeDelta"]);
 
   // Two saves: two pictures in the album, each with its draft, both in My Creations.
-  const std::vector<std::string> album = files(folder / ".home/Pictures/Letrova");
+  const std::vector<std::string> album = testing::entryNames(folder / ".home/Pictures/Letrova");
   EXPECT_EQ(album.size(), 2u);
-  const std::vector<std::string> drafts = files(data / "DRAFTS");
+  const std::vector<std::string> drafts = testing::entryNames(data / "DRAFTS");
   ASSERT_EQ(drafts.size(), 2u);
   for (const std::string& d : drafts) EXPECT_TRUE(fs::is_regular_file(data / "DRAFTS" / d / "item_data.xml")) << d;
   EXPECT_EQ(dump("creations.json")["children"].size(), 2u);
@@ -129,4 +90,4 @@ TEST_F(DraftsScenarioTest, PhotoTextUndoRedoSaveEditAndSaveAgain) {
 }
 
 }  // namespace
-}  // namespace letrova
+}  // namespace letrova::test

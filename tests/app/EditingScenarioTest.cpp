@@ -3,69 +3,23 @@
 // deletes a layer; layers.txt moves, pinches and turns layers by hand and uses the keyboard.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "LetrovaProcess.h"
-#include "platform/gfx/Texture.h"
+#include "tests/app/ScenarioRun.h"
 
-namespace letrova {
+namespace letrova::test {
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
-
-class EditingScenarioTest : public ::testing::Test {
+class EditingScenarioTest : public ScenarioRun {
  protected:
-  EditingScenarioTest() {
-    std::string pattern = (fs::temp_directory_path() / "letrova-editing-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-    for (const char* script : {"editing.txt", "layers.txt"}) {
-      fs::copy_file(fs::path(LETROVA_SOURCE_DIR) / "tests/app/scripts" / script, folder / script);
-    }
-    fs::create_directories(folder / "out");
-  }
-  ~EditingScenarioTest() override { fs::remove_all(folder); }
+  EditingScenarioTest() : ScenarioRun({"editing.txt", "layers.txt"}) {}
 
-  Json dump(const std::string& name) const {
-    std::ifstream in(folder / "out" / name);
-    return Json::parse(in);
-  }
-  std::shared_ptr<gfx::Texture> shot(const std::string& name) const {
-    std::ifstream png(folder / "out" / name, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>()};
-    return gfx::Texture::decode(bytes, name);
-  }
-  static std::vector<std::string> childNames(const Json& node) {
-    std::vector<std::string> names;
-    for (const Json& c : node["children"]) names.push_back(c["name"]);
-    return names;
-  }
-  static const Json& child(const Json& node, const std::string& name) {
-    for (const Json& c : node["children"]) {
-      if (c["name"] == name) return c;
-    }
-    throw std::runtime_error("no child " + name + " in " + node["path"].get<std::string>());
-  }
-  // The fields of the first component of a type on a node.
-  static const Json& fields(const Json& node, const std::string& type) {
-    for (const Json& c : node["components"]) {
-      if (c["type"] == type) return c["fields"];
-    }
-    throw std::runtime_error("no " + type + " on " + node["path"].get<std::string>());
-  }
   static const Json& mainText(const Json& layer) { return child(child(child(layer, "TextStack"), "Face"), "MainText"); }
-
-  fs::path folder;
 };
 
 TEST_F(EditingScenarioTest, TypeColourReorderAndDeleteOnTheRealScreens) {
-  const test::ProcessResult r = test::runLetrova({"--headless", "--script", "editing.txt"}, folder);
+  const Result r = runScript("editing.txt");
   ASSERT_EQ(r.exitCode, 0) << r.err;
 
   // Both typed texts are layers, with the styles applied to them.
@@ -112,7 +66,7 @@ TEST_F(EditingScenarioTest, TypeColourReorderAndDeleteOnTheRealScreens) {
 }
 
 TEST_F(EditingScenarioTest, TextsDraggedApartPinchedAndTurnedOnTheRealScreens) {
-  const test::ProcessResult r = test::runLetrova({"--headless", "--script", "layers.txt"}, folder);
+  const Result r = runScript("layers.txt");
   ASSERT_EQ(r.exitCode, 0) << r.err;
 
   const Json layers = dump("layers.json");
@@ -144,4 +98,4 @@ TEST_F(EditingScenarioTest, TextsDraggedApartPinchedAndTurnedOnTheRealScreens) {
 }
 
 }  // namespace
-}  // namespace letrova
+}  // namespace letrova::test

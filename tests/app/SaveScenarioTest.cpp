@@ -3,57 +3,23 @@
 // dumps, the shots and the files the save left.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "LetrovaProcess.h"
-#include "platform/gfx/Texture.h"
+#include "tests/app/ScenarioRun.h"
 
-namespace letrova {
+namespace letrova::test {
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
-
-class SaveScenarioTest : public ::testing::Test {
+class SaveScenarioTest : public ScenarioRun {
  protected:
-  SaveScenarioTest() {
-    std::string pattern = (fs::temp_directory_path() / "letrova-save-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-    fs::copy_file(fs::path(LETROVA_SOURCE_DIR) / "tests/app/scripts/save.txt", folder / "save.txt");
-    fs::create_directories(folder / "out");
-  }
-  ~SaveScenarioTest() override { fs::remove_all(folder); }
-
-  Json dump(const std::string& name) const {
-    std::ifstream in(folder / "out" / name);
-    return Json::parse(in);
-  }
-  static const Json& child(const Json& node, const std::string& name) {
-    for (const Json& c : node["children"]) {
-      if (c["name"] == name) return c;
-    }
-    throw std::runtime_error("no child " + name + " in " + node["path"].get<std::string>());
-  }
-  static std::vector<std::string> fileNames(const fs::path& where) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(where, error), end; !error && it != end; it.increment(error)) {
-      names.push_back(it->path().filename().string());
-    }
-    return names;
-  }
-
-  fs::path folder;
+  SaveScenarioTest() : ScenarioRun("save.txt") {}
 };
 
 TEST_F(SaveScenarioTest, ArrangeSaveAndFindItLastInMyCreations) {
-  const test::ProcessResult r = test::runLetrova({"--headless", "--script", "save.txt"}, folder);
+  const Result r = run();
   ASSERT_EQ(r.exitCode, 0) << r.err;
 
   // The hands' work: Sophia dragged up, Liam down and pinched, Sophia turned by its handle.
@@ -66,15 +32,15 @@ TEST_F(SaveScenarioTest, ArrangeSaveAndFindItLastInMyCreations) {
   EXPECT_GT(std::abs(sophia["localEulerAngles"][2].get<double>()), 5.0);
 
   // One picture in the album, the canvas at its reference size with real transparency; no private copy left.
-  const fs::path album = folder / ".home/Pictures/Letrova";
-  const std::vector<std::string> saved = fileNames(album);
+  const std::filesystem::path album = folder / ".home/Pictures/Letrova";
+  const std::vector<std::string> saved = testing::entryNames(album);
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].rfind("Letrova_", 0), 0u);
   const auto picture = gfx::Texture::loadFile(album / saved[0]);
   EXPECT_EQ(picture->width(), 1080);
   EXPECT_EQ(picture->height(), 1080);
   EXPECT_EQ(picture->getPixel(5, 5), (gfx::Rgba8{0, 0, 0, 0}));
-  EXPECT_TRUE(fileNames(folder / ".home/.local/share/letrova/Letrova1").empty());
+  EXPECT_TRUE(testing::entryNames(folder / ".home/.local/share/letrova/Letrova1").empty());
 
   // My Creations shows it as its last item; the preview shows it whole and shares that file.
   const Json creations = dump("creations.json");
@@ -87,9 +53,9 @@ TEST_F(SaveScenarioTest, ArrangeSaveAndFindItLastInMyCreations) {
   EXPECT_TRUE(preview["activeSelf"].get<bool>());
 
   // The shots: the editor with the arranged texts, then the preview of the saved picture.
-  const auto editor = gfx::Texture::loadFile(folder / "out/arranged.png");
+  const auto editor = shot("arranged.png");
   EXPECT_EQ(editor->getPixel(300, 40), (gfx::Rgba8{0x23, 0x24, 0x2D, 0xFF}));  // the top bar
-  const auto shown = gfx::Texture::loadFile(folder / "out/preview.png");
+  const auto shown = shot("preview.png");
   EXPECT_EQ(shown->getPixel(540, 460), (gfx::Rgba8{0xFF, 0xFF, 0xFF, 0xFF}));  // the white card, above the texts
   long pink = 0;
   for (int y = 420; y < 1420; y += 2) {
@@ -102,4 +68,4 @@ TEST_F(SaveScenarioTest, ArrangeSaveAndFindItLastInMyCreations) {
 }
 
 }  // namespace
-}  // namespace letrova
+}  // namespace letrova::test

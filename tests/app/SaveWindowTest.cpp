@@ -22,8 +22,9 @@
 #include "platform/window/Window.h"
 #include "shell/Const.h"
 #include "tests/platform/device/EnvironmentGuard.h"
+#include "tests/platform/formats/FolderEntries.h"
 #include "tests/platform/formats/TempFolder.h"
-#include "tests/platform/window/XServer.h"
+#include "tests/platform/window/XServerTest.h"
 
 namespace letrova {
 namespace {
@@ -81,14 +82,11 @@ void pushMouseButton(Uint32 type, SDL_Point at) {
   SDL_PushEvent(&event);
 }
 
-class SaveWindowTest : public ::testing::Test {
+class SaveWindowTest : public test::XServerTest {
  protected:
   void SetUp() override {
-    m_server = test::XServer::start(m_whyNot);
-    if (!m_server) GTEST_SKIP() << "no virtual X server: " << m_whyNot;
-    m_environment.set("DISPLAY", m_server->display());
-    m_environment.set("SDL_VIDEODRIVER", "x11");
-    m_environment.set("SDL_RENDER_DRIVER", "software");
+    XServerTest::SetUp();
+    if (IsSkipped()) return;
     m_environment.set("HOME", (m_root.path() / "home").string());
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) m_environment.unset(name);
     fs::create_directories(m_root.path() / "home");
@@ -118,8 +116,6 @@ class SaveWindowTest : public ::testing::Test {
 
   testing::TempFolder m_root;
   testing::EnvironmentGuard m_environment;
-  std::string m_whyNot;
-  std::unique_ptr<test::XServer> m_server;
   std::unique_ptr<AppAssembly> m_app;
 };
 
@@ -177,8 +173,7 @@ TEST_F(SaveWindowTest, TypeSaveAndFindItInTheGalleryWithMouseAndKeyboard) {
   ASSERT_EQ(road.waitingAt(), "") << "the road stopped there after " << window->framesPassed() << " frame periods";
 
   const fs::path album = m_root.path() / "home/Pictures/Letrova";
-  std::vector<std::string> saved;
-  for (const auto& entry : fs::directory_iterator(album)) saved.push_back(entry.path().filename().string());
+  const std::vector<std::string> saved = testing::entryNames(album);
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(itemPath.substr(itemPath.rfind('/') + 1), saved[0]);
   // The typed name is in the picture, at the canvas's reference size whatever the window's.

@@ -5,12 +5,10 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +19,9 @@
 #include "platform/scene/Node.h"
 #include "platform/window/Window.h"
 #include "shell/Const.h"
-#include "tests/platform/window/XServer.h"
+#include "tests/platform/device/EnvironmentGuard.h"
+#include "tests/platform/formats/TempFolder.h"
+#include "tests/platform/window/XServerTest.h"
 
 namespace letrova {
 namespace {
@@ -69,53 +69,25 @@ Vec2 windowPointOf(const Window& window, const Node& node) {
   return {(shown.x + image.x) * points.x / drawable.x, (shown.y + shown.height - image.y) * points.y / drawable.y};
 }
 
-class WindowEditingTest : public ::testing::Test {
+class WindowEditingTest : public test::XServerTest {
  protected:
-  static void SetUpTestSuite() {
-    s_server = test::XServer::start(s_whyNot).release();
-    if (!s_server) return;
-    setenv("DISPLAY", s_server->display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-  }
-  static void TearDownTestSuite() {
-    delete s_server;
-    s_server = nullptr;
-  }
+  // The app's storage in a folder of the test's own, never the real home.
   void SetUp() override {
-    if (!s_server) GTEST_SKIP() << "no X server for the window: " << s_whyNot;
-    std::string pattern = (fs::temp_directory_path() / "letrova-window-editing-XXXXXX").string();
-    m_home = ::mkdtemp(pattern.data());
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
-      const char* value = std::getenv(name);
-      m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    setenv("HOME", m_home.c_str(), 1);
-    setenv("XDG_DATA_HOME", (m_home / ".local/share").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (m_home / ".config").c_str(), 1);
+    XServerTest::SetUp();
+    if (IsSkipped()) return;
+    m_environment.set("HOME", m_home.path().string());
+    m_environment.set("XDG_DATA_HOME", (m_home / ".local/share").string());
+    m_environment.set("XDG_CONFIG_HOME", (m_home / ".config").string());
     Const::appDataStorePath.clear();
   }
   void TearDown() override {
     InputField::clearFocus();
     Const::appDataStorePath.clear();
-    for (const auto& [name, value] : m_saved) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-    if (!m_home.empty()) fs::remove_all(m_home);
   }
 
-  static test::XServer* s_server;
-  static std::string s_whyNot;
-  fs::path m_home;
-  std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+  testing::TempFolder m_home;
+  testing::EnvironmentGuard m_environment;
 };
-
-test::XServer* WindowEditingTest::s_server = nullptr;
-std::string WindowEditingTest::s_whyNot;
 
 TEST_F(WindowEditingTest, TypeATextDragItWithTheMouseAndDeleteItWithTheKeyboard) {
   WindowOptions options;

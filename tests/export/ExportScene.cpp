@@ -1,11 +1,10 @@
 #include "tests/export/ExportScene.h"
 
-#include <algorithm>
-
 #include "canvas/LayerOperations.h"
 #include "platform/controls/Button.h"
 #include "platform/device/ScriptedDialogService.h"
 #include "shell/Const.h"
+#include "tests/platform/formats/FolderEntries.h"
 
 namespace letrova::test {
 
@@ -63,15 +62,7 @@ void ExportScene::saveAnsweringYes() {
   frames(1);
 }
 
-std::vector<std::string> ExportScene::filesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    names.push_back(it->path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> ExportScene::filesIn(const std::string& folder) { return testing::entryNames(folder); }
 
 std::vector<Node*> ExportScene::items() const { return creations().createdVideParent->children(); }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gestures/DragNMove.h"
+#include "gestures/HandleDrag.h"
 #include "gestures/ScaleExample.h"
 #include "gestures/ZoomButton.h"
 #include "platform/scene/PointerHandlers.h"
@@ -75,6 +76,30 @@ TEST(HandlesTest, TheResizeHandleStartsFromTheSizeTheLayerHas) {
   editor.drag(handle(sticker, "Resize"), {100.0f, 30.0f}, 10);
   EXPECT_NEAR(sticker.size().x, 20.0f * (1.0f + 0.9f), 1e-3f) << "100 pixels less the 10 to the threshold";
   EXPECT_EQ(sticker.anchoredPosition(), at);
+}
+
+// A handle hidden in the middle of its drag gets no end of it: hiding lets go of the flag it holds, and hiding
+// another layer's handle of the same kind leaves the flag of the drag still going.
+TEST(HandlesTest, AHandleHiddenInTheMiddleOfItsDragLetsGoOfItsFlag) {
+  struct Case {
+    const char* handle;
+    const bool* flag;
+  };
+  for (const Case& c : {Case{"Rotate", &DragNMove::isRotate}, Case{"Resize", &DragNMove::isScaling}}) {
+    SCOPED_TRACE(c.handle);
+    EditorApp editor;
+    Node& dragged = editor.addSticker(-200.0f, 0.0f);
+    Node& other = editor.addSticker(200.0f, 0.0f);
+    Node& handleNode = handle(dragged, c.handle);
+    HandleDrag* drag = handleNode.getComponent<HandleDrag>();
+    ASSERT_NE(drag, nullptr);
+    static_cast<BeginDragHandler&>(*drag).onBeginDrag(PointerEvent{});
+    ASSERT_TRUE(*c.flag);
+    handle(other, c.handle).setActive(false);
+    EXPECT_TRUE(*c.flag) << "the other layer's handle was not being dragged";
+    handleNode.setActive(false);
+    EXPECT_FALSE(*c.flag);
+  }
 }
 
 TEST(HandlesTest, TheSelfScalingHandleScalesOnlyDuringItsFirstDrag) {

@@ -27,6 +27,11 @@ std::string scene(const std::string& background, const std::string& nodes) {
          "</node></screen>";
 }
 
+// A node at x, y, w x h (see at()) showing an image view with the given attributes.
+std::string imageBox(const std::string& name, float x, float y, float w, float h, const std::string& image) {
+  return "<node name='" + name + "' " + at(x, y, w, h) + "><ImageView " + image + "/></node>";
+}
+
 // Four quadrants: red top-left, green top-right, blue bottom-left, half-transparent white bottom-right.
 gfx::TexturePtr quadrants(int width, int height) {
   auto t = gfx::Texture::create(width, height, "quadrants");
@@ -69,22 +74,12 @@ bool near(gfx::Rgba8 a, gfx::Rgba8 b, int tolerance = 2) {
 TEST(RendererGoldenTest, ImagesTintedFilledAndKeepingTheirAspect) {
   RenderTestScene s(
       {300, 120},
-      scene("#C8C8C8", "<node name='plain' " + at(5, 30, 50, 60) +
-                           "><ImageView texture='quadrants.png'/></node>"
-                           "<node name='tinted' " +
-                           at(65, 30, 50, 60) +
-                           "><ImageView texture='quadrants.png' color='#FF8080'/></node>"
-                           "<node name='faded' " +
-                           at(125, 30, 50, 60) +
-                           "><ImageView texture='quadrants.png' color='#FFFFFF80'/></node>"
-                           "<node name='filled' " +
-                           at(185, 30, 50, 60) +
-                           "><ImageView texture='quadrants.png' fillAmount='0.4'/></node>"
-                           "<node name='aspect' " +
-                           at(245, 30, 50, 60) +
-                           "><ImageView texture='wide.png' preserveAspect='true'/></node>"
-                           "<node name='colour' " +
-                           at(5, 95, 290, 20) + "><ImageView color='#FF800099' fillAmount='0.5'/></node>"),
+      scene("#C8C8C8", imageBox("plain", 5, 30, 50, 60, "texture='quadrants.png'") +
+                           imageBox("tinted", 65, 30, 50, 60, "texture='quadrants.png' color='#FF8080'") +
+                           imageBox("faded", 125, 30, 50, 60, "texture='quadrants.png' color='#FFFFFF80'") +
+                           imageBox("filled", 185, 30, 50, 60, "texture='quadrants.png' fillAmount='0.4'") +
+                           imageBox("aspect", 245, 30, 50, 60, "texture='wide.png' preserveAspect='true'") +
+                           imageBox("colour", 5, 95, 290, 20, "color='#FF800099' fillAmount='0.5'")),
       {{"quadrants.png", quadrants(32, 32)}, {"wide.png", quadrants(32, 16)}});
 
   const gfx::TexturePtr screen = s.frame();
@@ -110,19 +105,10 @@ TEST(RendererGoldenTest, CanvasGroupAlphasMultiplyDown) {
       {200, 100},
       scene("#FFFFFF",
             "<node name='outer' anchorMin='0,0' anchorMax='1,1' sizeDelta='0,0'>"
-            "  <CanvasGroup alpha='0.5'/>"
-            "  <node name='red' " +
-                at(10, 10, 80, 80) +
-                "><ImageView color='#FF0000'/></node>"
-                "  <node name='inner' " +
-                at(100, 10, 90, 80) +
-                "><CanvasGroup alpha='0.5'/>"
-                "    <node name='blue' " +
-                at(0, 0, 40, 80) +
-                "><ImageView color='#0000FF'/></node>"
-                "    <node name='black' " +
-                at(40, 0, 50, 80) +
-                "><ImageView color='#000000'/></node>"
+            "  <CanvasGroup alpha='0.5'/>" +
+                imageBox("red", 10, 10, 80, 80, "color='#FF0000'") + "  <node name='inner' " + at(100, 10, 90, 80) +
+                "><CanvasGroup alpha='0.5'/>" + imageBox("blue", 0, 0, 40, 80, "color='#0000FF'") +
+                imageBox("black", 40, 0, 50, 80, "color='#000000'") +
                 "  </node>"
                 "</node>"
                 "<node name='hidden' anchorMin='0,0' anchorMax='1,1' sizeDelta='0,0'><CanvasGroup alpha='0'/>"
@@ -137,14 +123,10 @@ TEST(RendererGoldenTest, CanvasGroupAlphasMultiplyDown) {
 }
 
 TEST(RendererGoldenTest, ParentsBeforeChildrenAndSiblingsInChildOrder) {
-  RenderTestScene s({60, 20}, scene("#FFFFFF", "<node name='parent' " + at(0, 0, 40, 20) +
-                                                   "><ImageView color='#FF0000'/>"
-                                                   "  <node name='child' " +
-                                                   at(10, 0, 30, 20) +
-                                                   "><ImageView color='#00FF00'/></node>"
-                                                   "</node>"
-                                                   "<node name='sibling' " +
-                                                   at(30, 0, 30, 20) + "><ImageView color='#0000FF'/></node>"));
+  RenderTestScene s({60, 20},
+                    scene("#FFFFFF", "<node name='parent' " + at(0, 0, 40, 20) + "><ImageView color='#FF0000'/>" +
+                                         imageBox("child", 10, 0, 30, 20, "color='#00FF00'") + "</node>" +
+                                         imageBox("sibling", 30, 0, 30, 20, "color='#0000FF'")));
   const gfx::TexturePtr screen = s.frame();
   EXPECT_TRUE(pixelIs(*screen, 5, 10, {255, 0, 0, 255}));
   EXPECT_TRUE(pixelIs(*screen, 20, 10, {0, 255, 0, 255}));
@@ -256,8 +238,8 @@ TEST(RendererGoldenTest, ASoftMaskWithoutAGraphicFadesItsChildrenTogether) {
   // The text stack of a layer: its mask's alpha is the opacity of the whole block, overlaps included.
   auto stack = [](const char* name, float x, const char* alpha) {
     return std::string("<node name='") + name + "' " + at(x, 0, 40, 20) + "><SoftMask alpha='" + alpha + "'/>" +
-           "<node name='red' " + at(0, 0, 30, 20) + "><ImageView color='#FF0000'/></node>" + "<node name='blue' " +
-           at(10, 0, 30, 20) + "><ImageView color='#0000FF'/></node></node>";
+           imageBox("red", 0, 0, 30, 20, "color='#FF0000'") + imageBox("blue", 10, 0, 30, 20, "color='#0000FF'") +
+           "</node>";
   };
   RenderTestScene s({100, 20}, scene("#FFFFFF", stack("half", 0, "0.5") + stack("full", 50, "1")));
   const gfx::TexturePtr screen = s.frame();

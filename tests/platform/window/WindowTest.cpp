@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,7 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/ViewRegistration.h"
 #include "platform/window/WindowError.h"
-#include "tests/platform/window/XServer.h"
+#include "tests/platform/window/XServerTest.h"
 
 extern char** environ;
 
@@ -71,31 +72,33 @@ void keepSystemLibrariesLoaded() {
 #endif
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public test::XServerTest {
  protected:
   static void SetUpTestSuite() {
     keepSystemLibrariesLoaded();
-    s_server = test::XServer::start(s_whyNot).release();
-    if (!s_server) return;
-    setenv("DISPLAY", s_server->display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    // The software renderer copies the picture unchanged, so what the window shows can be compared exactly.
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    XServerTest::SetUpTestSuite();
   }
-  static void TearDownTestSuite() {
-    delete s_server;
-    s_server = nullptr;
-  }
+  // The app with kScreen loaded, and a renderer for it that the window sizes.
   void SetUp() override {
-    if (!s_server) GTEST_SKIP() << "no X server for the window: " << s_whyNot;
+    XServerTest::SetUp();
+    if (IsSkipped()) return;
+    registerViewComponents(app.registry());
+    registerRenderComponents(app.registry());
+    ScreenLoader(app.scene(), LETROVA_SOURCE_DIR "/screens").loadText(kScreen, app.root());
+    renderer.emplace(app.scene(), 1, 1);
+  }
+  // A small portrait window that closes after frameLimit frame periods.
+  static WindowOptions smallWindow(long frameLimit) {
+    WindowOptions options;
+    options.width = 180;
+    options.height = 320;
+    options.frameLimit = frameLimit;
+    return options;
   }
 
-  static test::XServer* s_server;
-  static std::string s_whyNot;
+  App app;
+  std::optional<Renderer> renderer;
 };
-
-test::XServer* WindowTest::s_server = nullptr;
-std::string WindowTest::s_whyNot;
 
 // The share of pixels that differ by more than tolerance in a channel; pictures of different sizes differ wholly.
 double differingShare(const gfx::Texture& a, const gfx::Texture& b, int tolerance) {
@@ -128,22 +131,13 @@ gfx::TexturePtr cropped(const gfx::Texture& picture, int x, int y, int width, in
 }
 
 TEST_F(WindowTest, ShowsTheScreenImageAndFollowsItsSize) {
-  App app;
-  registerViewComponents(app.registry());
-  registerRenderComponents(app.registry());
-  ScreenLoader(app.scene(), LETROVA_SOURCE_DIR "/screens").loadText(kScreen, app.root());
-  Renderer renderer(app.scene(), 1, 1);
-
-  WindowOptions options;
-  options.width = 180;
-  options.height = 320;
-  options.frameLimit = 8;
+  WindowOptions options = smallWindow(8);
   options.afterFrame = [](Window& window) {
     if (window.framesPassed() == 2) window.setSize(240, 300);
   };
   std::unique_ptr<Window> window = Window::open(options);
   EXPECT_EQ(window->screenPixels(), (Vec2{180, 320}));
-  window->run(app, renderer);
+  window->run(app, *renderer);
   EXPECT_EQ(window->framesPassed(), 8);
   // The first picture and the one after the resize at least; periods with nothing to draw show nothing new.
   EXPECT_GE(window->framesShown(), 2);
@@ -154,13 +148,13 @@ TEST_F(WindowTest, ShowsTheScreenImageAndFollowsItsSize) {
   EXPECT_EQ(window->drawablePixels(), (Vec2{240, 300}));
   EXPECT_EQ(window->screenRect(), (Rect{35, 0, 169, 300}));
   EXPECT_EQ(app.screenSize(), (Vec2{169, 300}));
-  EXPECT_EQ(renderer.width(), 169);
-  EXPECT_EQ(renderer.height(), 300);
+  EXPECT_EQ(renderer->width(), 169);
+  EXPECT_EQ(renderer->height(), 300);
   EXPECT_FLOAT_EQ(app.scaleFactor(), 300.0f / 1920.0f);
   // What the window shows is the screen image, pixel for pixel, between the bars.
   const gfx::TexturePtr shown = window->readPresented();
   ASSERT_EQ(shown->width(), 240);
-  const gfx::TexturePtr drawn = renderer.screen().toTexture();
+  const gfx::TexturePtr drawn = renderer->screen().toTexture();
   EXPECT_EQ(differingShare(*cropped(*shown, 35, 0, 169, 300), *drawn, 1), 0.0);
   EXPECT_EQ(shown->getPixel(10, 150), (gfx::Rgba8{0, 0, 0, 255})) << "the left bar";
   EXPECT_EQ(shown->getPixel(230, 150), (gfx::Rgba8{0, 0, 0, 255})) << "the right bar";
@@ -169,24 +163,16 @@ TEST_F(WindowTest, ShowsTheScreenImageAndFollowsItsSize) {
   EXPECT_EQ(shown->getPixel(40, 90), (gfx::Rgba8{0xF2, 0xC1, 0x4E, 255}));
 
   // The window attached the renderer only for its run; a renderer the app already drew with stays attached.
-  EXPECT_EQ(renderer.attachedTo(), nullptr);
-  renderer.attach(app);
-  window->run(app, renderer);
+  EXPECT_EQ(renderer->attachedTo(), nullptr);
+  renderer->attach(app);
+  window->run(app, *renderer);
   EXPECT_EQ(window->framesPassed(), 9);
-  EXPECT_EQ(renderer.attachedTo(), &app);
+  EXPECT_EQ(renderer->attachedTo(), &app);
 }
 
 // A file dropped on the window reaches the drop handler with its path, between frames.
 TEST_F(WindowTest, AFileDroppedOnTheWindowReachesTheDropHandler) {
-  App app;
-  registerViewComponents(app.registry());
-  registerRenderComponents(app.registry());
-  ScreenLoader(app.scene(), LETROVA_SOURCE_DIR "/screens").loadText(kScreen, app.root());
-  Renderer renderer(app.scene(), 1, 1);
-  WindowOptions options;
-  options.width = 180;
-  options.height = 320;
-  options.frameLimit = 6;
+  WindowOptions options = smallWindow(6);
   options.afterFrame = [](Window& window) {
     if (window.framesPassed() != 2) return;
     SDL_Event drop{};
@@ -197,7 +183,7 @@ TEST_F(WindowTest, AFileDroppedOnTheWindowReachesTheDropHandler) {
   std::vector<std::string> dropped;
   WindowServices services;
   services.fileDropped = [&](const std::string& path) { dropped.push_back(path); };
-  Window::open(options)->run(app, renderer, services);
+  Window::open(options)->run(app, *renderer, services);
   EXPECT_EQ(dropped, std::vector<std::string>{"/home/someone/Pictures/photo one.jpg"});
 }
 
@@ -207,26 +193,18 @@ Task recolourLater(ImageView& band, double seconds) {
 }
 
 TEST_F(WindowTest, AnIdleAppSleepsUntilATimedWaitComesDue) {
-  App app;
-  registerViewComponents(app.registry());
-  registerRenderComponents(app.registry());
-  ScreenLoader(app.scene(), LETROVA_SOURCE_DIR "/screens").loadText(kScreen, app.root());
-  Renderer renderer(app.scene(), 1, 1);
   ImageView& band = *app.scene().find("Canvas/band")->getComponent<ImageView>();
   app.tasks().start(recolourLater(band, 0.3), "recolour");
 
-  WindowOptions options;
-  options.width = 180;
-  options.height = 320;
-  options.frameLimit = 60;  // about a second of frame periods
+  WindowOptions options = smallWindow(60);  // about a second of frame periods
   std::unique_ptr<Window> window = Window::open(options);
-  window->run(app, renderer);
+  window->run(app, *renderer);
   EXPECT_EQ(window->framesPassed(), 60);
   // The frames after the start (the scene settles in two), the one the wait woke, the one after it: a handful,
   // not sixty. Each drawn frame is shown once.
   EXPECT_LE(window->framesRun(), 8);
-  EXPECT_LE(renderer.frameCount(), 3u);
-  EXPECT_EQ(window->framesShown(), static_cast<long>(renderer.frameCount()));
+  EXPECT_LE(renderer->frameCount(), 3u);
+  EXPECT_EQ(window->framesShown(), static_cast<long>(renderer->frameCount()));
   // The wait came due on time and its change is on the window.
   EXPECT_GE(app.time(), 0.3);
   EXPECT_EQ(window->readPresented()->getPixel(5, 90), (gfx::Rgba8{255, 0, 0, 255}));
