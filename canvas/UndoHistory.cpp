@@ -28,6 +28,12 @@ std::string pictureText(const ImageView* view) {
          std::to_string(reinterpret_cast<std::uintptr_t>(texture));
 }
 
+// Hidden at once, so that the frame of the undo no longer draws it; destroyed at the end of the frame.
+void removeNow(Node& node) {
+  node.setActive(false);
+  destroy(node);
+}
+
 }  // namespace
 
 bool UndoHistory::Keys::operator==(const Keys& other) const {
@@ -52,34 +58,57 @@ void UndoHistory::onFrame() {
     return;
   }
   if (m_steps.empty()) {
-    recordAtEndOfFrame();
+    recordEditStep();
     return;
   }
   const Input* input = hub().scene().services().find<Input>();
   if (!input) return;
   for (const Touch& touch : input->touches()) {
     if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled) {
-      recordAtEndOfFrame();
+      recordEditStep();
       return;
     }
   }
 }
 
-void UndoHistory::recordAtEndOfFrame() {
-  if (!hub().scene().hasTasks()) {
-    recordUndoStep();
-    return;
-  }
+void UndoHistory::recordEditStep() {
+  const bool first = m_steps.empty();
+  Keys current = currentKeys(false);
+  const bool added = recordIfChanged(current);
+  if ((!first && !added) || m_steps.empty() || !hub().scene().hasTasks()) return;
+  m_settling = m_steps.back().get();
   if (m_recordPending) return;
   m_recordPending = true;
-  hub().startTask(recordWhenFrameEnds(), "UndoHistory.recordWhenFrameEnds");
+  hub().startTask(settleWhenFrameEnds(), "UndoHistory.settleWhenFrameEnds");
 }
 
-Task UndoHistory::recordWhenFrameEnds() {
-  // After the layout, so that what the layout passes fit to the edit belongs to its step.
+Task UndoHistory::settleWhenFrameEnds() {
   co_await endOfFrame();
   m_recordPending = false;
-  recordUndoStep();
+  settle();
+}
+
+void UndoHistory::settle() {
+  const Step* settling = m_settling;
+  m_settling = nullptr;
+  // An undo or a redo since, or a closed editor, leaves the steps as they are.
+  if (!settling || !editorOpen() || m_steps.empty() || m_steps.back().get() != settling ||
+      m_current + 1 != m_steps.size())
+    return;
+  if (currentKeys(false) == settling->keys) return;
+  Keys fresh = currentKeys(true);
+  if (fresh == settling->keys) return;
+  // The new step first, so that the copies it shares with the old one stay.
+  std::unique_ptr<Step> settled = takeStep(std::move(fresh));
+  dropStep(*m_steps.back());
+  m_steps.back() = std::move(settled);
+  if (m_current > 0 && m_steps.back()->keys == m_steps[m_current - 1]->keys) {
+    // The layout took the edit back: no step.
+    dropStep(*m_steps.back());
+    m_steps.pop_back();
+    --m_current;
+  }
+  showAvailability();
 }
 
 std::vector<Node*> UndoHistory::liveLayers() const {
@@ -252,7 +281,7 @@ void UndoHistory::restore(const Step& step, const Keys& current) {
       if (restoreLayerInPlace(*node, layerCopy, {was.own, *was.body}, {then.own, *then.body}, registry)) {
         Node* row = rowOf(*node);
         if (hasRow && (!row || !restoreRowInPlace(*row, rowCopy, registry))) {
-          if (row) destroy(*row);
+          if (row) removeNow(*row);
           row = editor.textElementInScrollerParent ? &clone(rowCopy, *editor.textElementInScrollerParent) : nullptr;
           if (objectEdit* edit = node->getComponent<objectEdit>()) edit->targetScrolObct = row;
           if (row)
@@ -262,8 +291,8 @@ void UndoHistory::restore(const Step& step, const Keys& current) {
         placed.push_back(node);
         continue;
       }
-      if (Node* row = rowOf(*node)) destroy(*row);
-      destroy(*node);  // at the end of the frame; the copy takes its place now
+      if (Node* row = rowOf(*node)) removeNow(*row);
+      removeNow(*node);  // the copy takes its place
     }
     Node& made = place(copies);
     if (made.id() != then.id) m_replacedBy[then.id] = made.id();
@@ -271,8 +300,8 @@ void UndoHistory::restore(const Step& step, const Keys& current) {
   }
   for (Node* node : live) {
     if (used.contains(node)) continue;
-    if (Node* row = rowOf(*node)) destroy(*row);
-    destroy(*node);
+    if (Node* row = rowOf(*node)) removeNow(*row);
+    removeNow(*node);
   }
 
   // The drawing order of the step, and the layer list's order of rows.
@@ -351,6 +380,7 @@ bool UndoHistory::recordIfChanged(Keys& current) {
 }
 
 void UndoHistory::undo() {
+  m_settling = nullptr;
   // An edit not yet recorded (no gesture ended it) is a step of its own, so that undo takes back just that.
   Keys current = currentKeys(false);
   recordIfChanged(current);
@@ -361,6 +391,7 @@ void UndoHistory::undo() {
 }
 
 void UndoHistory::redo() {
+  m_settling = nullptr;
   // An edit made after an undo and not yet recorded replaces the steps ahead, as any new edit does.
   Keys current = currentKeys(false);
   if (recordIfChanged(current) || !canRedo()) return;
@@ -370,6 +401,7 @@ void UndoHistory::redo() {
 }
 
 void UndoHistory::clearHistory() {
+  m_settling = nullptr;
   while (!m_steps.empty()) {
     dropStep(*m_steps.back());
     m_steps.pop_back();
@@ -394,7 +426,7 @@ void UndoHistory::bind(PartBuilder<layerCreator, UndoHistory>& b) {
   b.operation("undo", &UndoHistory::undo)
       .operation("redo", &UndoHistory::redo)
       .operation("recordUndoStep", &UndoHistory::recordUndoStep)
-      .operation("recordAtEndOfFrame", &UndoHistory::recordAtEndOfFrame)
+      .operation("recordEditStep", &UndoHistory::recordEditStep)
       .operation("clearHistory", &UndoHistory::clearHistory);
 }
 

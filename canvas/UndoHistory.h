@@ -5,12 +5,13 @@
 // (text, colours, font, pattern, shadows, arc, tilt, place, size, scale, drawing order) comes back as it was.
 // Copies share their pictures with the canvas, and consecutive steps in which a layer is the same share its copy.
 //
-//   the editor opens          the canvas as it is at the end of its first frame becomes the first step
-//   a gesture ends            (a finger or the mouse lifted or cancelled) at the end of that frame, once the layout
-//                             has settled, the canvas is compared with the current step; when it differs it becomes
-//                             a new step and the steps after the current one go
-//   recordAtEndOfFrame()      the same, for an operation that no gesture ends (a key: Enter in the text popup,
+//   the editor opens          the canvas as it is becomes the first step
+//   a gesture ends            (a finger or the mouse lifted or cancelled) the canvas is compared with the current
+//                             step; when it differs it becomes a new step and the steps after the current one go
+//   recordEditStep()          the same, for an operation that no gesture ends (a key: Enter in the text popup,
 //                             Delete of a layer), so that the undo control lights at once
+//   the end of that frame     after the layout, the step just made (or the first one) is brought up to date, so
+//                             that what the layout fits to the edit (a text layer's size) belongs to it
 //   recordUndoStep()          the same at once (the driver, a finished download, tests)
 //   undo() / redo()           the canvas becomes the step before / after the current one; every layer is
 //                             deselected
@@ -56,8 +57,8 @@ class UndoHistory : public HubPart {
   void redo();
   // Makes the canvas as it is now a step when it differs from the current one.
   void recordUndoStep();
-  // The same at the end of this frame, after the layout (at once in a scene without frames).
-  void recordAtEndOfFrame();
+  // The same for the end of an edit, with the step brought up to date at the end of the frame (after the layout).
+  void recordEditStep();
   // Forgets every step (the next frame of an open editor starts again from the canvas as it is then).
   void clearHistory();
 
@@ -121,7 +122,9 @@ class UndoHistory : public HubPart {
   };
 
   bool editorOpen() const;
-  Task recordWhenFrameEnds();
+  Task settleWhenFrameEnds();
+  // The current step, made in this frame, becomes the canvas as it is after the layout.
+  void settle();
   // recordUndoStep; true when a step was added. current is the canvas now (as kept); it becomes what was compared.
   bool recordIfChanged(Keys& current);
   // The canvas's state: with fresh, every text written anew; otherwise from what is kept where it still holds.
@@ -144,6 +147,8 @@ class UndoHistory : public HubPart {
   std::deque<std::unique_ptr<Step>> m_steps;
   std::size_t m_current = 0;
   bool m_recordPending = false;
+  // The step that the end of this frame brings up to date: made in this frame, still the last and current one.
+  const Step* m_settling = nullptr;
   // The live layers' state texts, by node id.
   mutable std::unordered_map<std::uint64_t, Kept> m_kept;
   // Layers copied back in place of others: the id recorded in the steps, and the node that took its place.

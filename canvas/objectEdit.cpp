@@ -39,7 +39,7 @@ void objectEdit::closeBtn() {
   if (Node* row = targetScrolObct.get()) destroy(*row);
   destroy(node());
   // Delete takes this way too, with no gesture to end the step.
-  if (auto* history = hubPart<UndoHistory>()) history->recordAtEndOfFrame();
+  if (auto* history = hubPart<UndoHistory>()) history->recordEditStep();
 }
 
 void objectEdit::editTextBtn() {
