@@ -52,6 +52,8 @@ TEST(UndoHistoryFramesTest, AKeyboardEditIsAStepAtTheEndOfItsFrame) {
     ASSERT_NE(app.layers().size(), layersBefore) << c.what << " changed nothing";
     EXPECT_TRUE(history.canUndo()) << c.what;
     EXPECT_FLOAT_EQ(alphaOf(history.undoButton), 1.0f) << c.what << ": the undo control lights in that frame";
+    // The canvas as the frame's layout left it (a new text layer fitted to its text) is the step.
+    const std::string edited = history.canvasKey();
 
     // Undo with the keyboard; the frames that follow (layout, fitting the text) record nothing that would drop the
     // step ahead.
@@ -64,6 +66,7 @@ TEST(UndoHistoryFramesTest, AKeyboardEditIsAStepAtTheEndOfItsFrame) {
     app.app.input().keyDown(Key::Redo);
     app.frames(3);
     EXPECT_EQ(app.layers().size(), layersAfter) << c.what << ": redo";
+    EXPECT_TRUE(history.canvasKey() == edited) << c.what << ": redo brings back the canvas as the edit left it";
     EXPECT_FALSE(history.canRedo()) << c.what;
   }
 }
