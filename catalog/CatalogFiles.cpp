@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/formats/FileIo.h"
 #include "platform/net/RelativeAddress.h"
 #include "platform/scene/Log.h"
 #include "shell/Const.h"
@@ -53,15 +54,30 @@ std::optional<std::string> CatalogFiles::join(std::string_view prefix, const std
 }
 
 std::optional<Json> CatalogFiles::read(const std::filesystem::path& file, Log& log) {
+  const auto text = readText(file, log);
+  if (!text) return std::nullopt;
+  try {
+    return JsonReader::parse(*text, file.string());
+  } catch (const std::exception& error) {
+    logSkipped(log, error);
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> CatalogFiles::readText(const std::filesystem::path& file, Log& log) {
   std::error_code missing;
   if (!std::filesystem::exists(file, missing)) return std::nullopt;
   try {
-    return JsonReader::parseFile(file);
+    return readWholeText(file);
   } catch (const std::exception& error) {
-    // FormatError and IoError name the file, and FormatError the line and column.
-    log.warn(std::string("catalog skipped: ") + error.what());
+    logSkipped(log, error);
     return std::nullopt;
   }
+}
+
+void CatalogFiles::logSkipped(Log& log, const std::exception& error) {
+  // FormatError and IoError name the file, and FormatError the line and column.
+  log.warn(std::string("catalog skipped: ") + error.what());
 }
 
 std::vector<std::string> CatalogFiles::texts(const Json& catalog, std::string_view key, std::string_view field) {
@@ -77,29 +93,6 @@ std::vector<std::string> CatalogFiles::addresses(const Json& catalog, std::strin
     if (auto address = join(prefix, name, log)) out.push_back(std::move(*address));
   }
   return out;
-}
-
-HomeTemplatePlaces CatalogFiles::placeTemplates(const std::vector<std::string>& categories, const Json& contents,
-                                                std::string_view thumbnailPrefix, std::string_view packagePrefix,
-                                                Log& log) {
-  HomeTemplatePlaces places;
-  places.rows.resize(categories.size());
-  places.lists.resize(categories.size());
-  for (const Json& element : JsonReader::arrayOf(contents, "HOME_CONTENT")) {
-    const std::size_t c = firstNamed(categories, JsonReader::textOf(element, "category"));
-    if (c == categories.size()) continue;
-    // A template is its thumbnail and its package together: without either it is left out.
-    const auto thumbnail = join(thumbnailPrefix, JsonReader::textOf(element, "image"), log);
-    const auto package = join(packagePrefix, JsonReader::textOf(element, "android_asset"), log);
-    if (!thumbnail || !package) continue;
-    places.lists[c].thumbnails.push_back(*thumbnail);
-    places.lists[c].packages.push_back(*package);
-    if (places.rows[c].thumbnails.size() < kHomeRowTemplates) {
-      places.rows[c].thumbnails.push_back(*thumbnail);
-      places.rows[c].packages.push_back(*package);
-    }
-  }
-  return places;
 }
 
 std::vector<std::vector<std::string>> CatalogFiles::placeStickers(const std::vector<std::string>& tabs,

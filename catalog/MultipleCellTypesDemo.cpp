@@ -14,16 +14,29 @@ void MultipleCellTypesDemo::beforeFirstFrame() {
   if (isDirectLoading) LoadData();
 }
 
-void MultipleCellTypesDemo::LoadData() {
-  const ScrollingData* addresses = node().getComponent<ScrollingData>();
-  const std::size_t n = addresses ? addresses->BG_urlPath.size() : 0;
-  std::size_t rows = n;
-  if (!isImageLoadingMain && isDoubleInRow) rows = (n + 1) / 2;
-  totalDataNo = static_cast<float>(rows);
+std::size_t MultipleCellTypesDemo::rowsFor(std::size_t n) const {
+  return !isImageLoadingMain && isDoubleInRow ? (n + 1) / 2 : n;
+}
 
+std::size_t MultipleCellTypesDemo::addressCount() const {
+  const ScrollingData* addresses = node().getComponent<ScrollingData>();
+  return addresses ? addresses->BG_urlPath.size() : 0;
+}
+
+void MultipleCellTypesDemo::LoadData() {
   // Row numbers start from 0 at every build, so that a list built again shows its addresses from the first.
   counter = 0;
   _data.clear();
+  AppendData();
+}
+
+void MultipleCellTypesDemo::AppendData() {
+  const bool rebuild = !m_loaded || _data.empty();
+  const std::size_t before = rebuild ? 0 : m_addresses;
+  m_addresses = addressCount();
+  const std::size_t rows = rowsFor(m_addresses);
+  totalDataNo = static_cast<float>(rows);
+  _data.reserve(rows);
   while (_data.size() < rows) {
     RowData row;
     row.userHighScore = counter++;
@@ -32,7 +45,12 @@ void MultipleCellTypesDemo::LoadData() {
   m_loaded = true;
   if (RecyclingListView* list = scroller.get()) {
     list->setDelegate(this);
-    list->reloadData();
+    if (rebuild) {
+      list->reloadData();
+    } else {
+      // The row that held the old last address may have had room for a new one: from it on, rows are asked again.
+      list->reloadFrom(static_cast<int>(rowsFor(before + 1)) - 1);
+    }
   }
 }
 
@@ -67,6 +85,7 @@ void MultipleCellTypesDemo::bind(ClassBuilder<MultipleCellTypesDemo>& b) {
       .field("totalDataNo", &MultipleCellTypesDemo::totalDataNo)
       .field("counter", &MultipleCellTypesDemo::counter);
   b.operation("LoadData", &MultipleCellTypesDemo::LoadData);
+  b.operation("AppendData", &MultipleCellTypesDemo::AppendData);
 }
 
 }  // namespace letrova

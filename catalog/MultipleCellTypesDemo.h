@@ -44,6 +44,10 @@ class MultipleCellTypesDemo : public Component, public RecyclingListDelegate {
 
   // Builds the rows from the ScrollingData on this node (see the top of this file) and reloads the list view.
   void LoadData();
+  // For a list whose ScrollingData got more addresses after the ones it had (a catalog read in steps): adds their
+  // rows and keeps the rows already made, with their buttons and the scroll position. Builds the rows as LoadData
+  // when they were never built.
+  void AppendData();
   // True once LoadData has run.
   bool loaded() const { return m_loaded; }
 
@@ -60,7 +64,13 @@ class MultipleCellTypesDemo : public Component, public RecyclingListDelegate {
   void beforeFirstFrame() override;
 
  private:
+  // The rows for n addresses.
+  std::size_t rowsFor(std::size_t n) const;
+  // The number of addresses the rows were last built for.
+  std::size_t addressCount() const;
+
   bool m_loaded = false;
+  std::size_t m_addresses = 0;  // the addresses the rows were built for
 };
 
 }  // namespace letrova

@@ -1,8 +1,12 @@
 #include "catalog/TamplateData.h"
 
+#include <algorithm>
+#include <exception>
+#include <filesystem>
 #include <string>
 
 #include "catalog/CatalogFiles.h"
+#include "catalog/MultipleCellTypesDemo.h"
 #include "catalog/ScrollingData.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
@@ -27,6 +31,11 @@ ScrollingData* makeList(const NodeRef& prototype, const NodeRef& parent, const s
   ScrollingData* data = list.getComponent<ScrollingData>();
   if (data && data->scrollingName) data->scrollingName->setText(name);
   return data;
+}
+
+// True when whole begins with every element of part, in order.
+bool startsWith(const std::vector<std::string>& whole, const std::vector<std::string>& part) {
+  return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
 }
 
 }  // namespace
@@ -55,29 +64,74 @@ void TamplateData::setStickerContentData() {
   if (!categories) return;
   const std::vector<std::string> names = CatalogFiles::texts(*categories, "HOME_CATEGORY", "name");
 
-  std::vector<ScrollingData*> rows;
-  std::vector<ScrollingData*> lists;
+  std::vector<Ref<ScrollingData>> rows;
+  std::vector<Ref<ScrollingData>> lists;
   for (const std::string& name : names) {
     ScrollingData* row = makeList(catScrollPrototype, catParent, name, true, tamplateObject);
     ScrollingData* list = makeList(catScrollFullPrototype, catFullScreenParent, name, false, tamplateFullScreenObject);
     if (row && list) row->fullScreenObject = list->node();
-    rows.push_back(row);
-    lists.push_back(list);
+    rows.emplace_back(row);
+    lists.emplace_back(list);
   }
 
-  const auto contents = CatalogFiles::read(
-      CatalogFiles::cachedPath(StorageFolders::kTamplateDataJson, Const::tamplate_content_json()), log);
+  const std::filesystem::path file =
+      CatalogFiles::cachedPath(StorageFolders::kTamplateDataJson, Const::tamplate_content_json());
+  auto contents = CatalogFiles::readText(file, log);
   if (!contents) return;
-  HomeTemplatePlaces places = CatalogFiles::placeTemplates(names, *contents, Const::tamplate_catImg_path(),
-                                                           Const::tamplate_content_path(), log);
-  for (std::size_t c = 0; c < names.size(); ++c) {
-    if (ScrollingData* row = rows[c]) {
-      row->BG_urlPath = std::move(places.rows[c].thumbnails);
-      row->tamplateZipFile = std::move(places.rows[c].packages);
-    }
-    if (ScrollingData* list = lists[c]) {
-      list->BG_urlPath = std::move(places.lists[c].thumbnails);
-      list->tamplateZipFile = std::move(places.lists[c].packages);
+  HomeContentsReader reader(names, std::move(*contents), file.string(), Const::tamplate_catImg_path(),
+                            Const::tamplate_content_path());
+  HomeTemplatePlaces places;
+  try {
+    places = reader.readFirst(log);
+  } catch (const std::exception& error) {
+    CatalogFiles::logSkipped(log, error);
+    return;
+  }
+  give(rows, places.rows);
+  give(lists, places.lists);
+  if (!places.whole) {
+    startTask(readRestOfContents(std::move(reader), std::move(rows), std::move(lists)),
+              "home catalog: the rest of the contents");
+  }
+}
+
+Task TamplateData::readRestOfContents(HomeContentsReader reader, std::vector<Ref<ScrollingData>> rows,
+                                      std::vector<Ref<ScrollingData>> lists) {
+  // After the first frame that shows the catalog has been drawn.
+  co_await endOfFrame();
+  co_await nextFrame();
+  Log& log = scene().log();
+  HomeTemplatePlaces places;
+  try {
+    places = reader.readAll(log);
+  } catch (const std::exception& error) {
+    // A malformed catalog counts as missing, as when it is found at once: its rows and lists are left empty.
+    CatalogFiles::logSkipped(log, error);
+    places.rows.resize(rows.size());
+    places.lists.resize(lists.size());
+  }
+  give(rows, places.rows);
+  give(lists, places.lists);
+}
+
+void TamplateData::give(const std::vector<Ref<ScrollingData>>& targets, std::vector<TemplateAddresses>& addresses) {
+  for (std::size_t c = 0; c < targets.size() && c < addresses.size(); ++c) {
+    ScrollingData* target = targets[c].get();
+    if (!target) continue;
+    std::vector<std::string>& thumbnails = addresses[c].thumbnails;
+    std::vector<std::string>& packages = addresses[c].packages;
+    if (target->BG_urlPath == thumbnails && target->tamplateZipFile == packages) continue;
+    // The rest of a catalog comes after what the list holds; anything else makes it anew.
+    const bool grows = startsWith(thumbnails, target->BG_urlPath) && startsWith(packages, target->tamplateZipFile);
+    target->BG_urlPath = std::move(thumbnails);
+    target->tamplateZipFile = std::move(packages);
+    // A list that already shows its rows shows the new ones.
+    auto* rows = target->node().getComponent<MultipleCellTypesDemo>();
+    if (!rows || !rows->loaded()) continue;
+    if (grows) {
+      rows->AppendData();
+    } else {
+      rows->LoadData();
     }
   }
 }

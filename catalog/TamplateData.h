@@ -6,11 +6,15 @@
 
 #include <vector>
 
+#include "catalog/HomeContentsReader.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Task.h"
 
 namespace letrova {
+
+class ScrollingData;
 
 class TamplateData : public Component {
  public:
@@ -43,14 +47,24 @@ class TamplateData : public Component {
   void toSeeMore();
   // Builds the home rows and full-screen lists from the cached home catalogs: a row (shown) and a list (hidden
   // until its see-more) per category of the category file, named and titled by it; then the templates of the
-  // contents file placed as CatalogFiles::placeTemplates says. Without the category file nothing is made; without
-  // the contents file the rows and lists stay empty; a file that is not JSON counts as missing (and is logged).
+  // contents file placed as HomeContentsReader says. Without the category file nothing is made; without the
+  // contents file the rows and lists stay empty; a file that is not JSON counts as missing (and is logged).
+  // The contents file is read from disk at once and its templates are taken in until every row is full; the rest
+  // of the catalog fills the full-screen lists in the frame after the first that shows them (a frame task), so
+  // that the first screen of a catalog of thousands comes as fast as that of a few. A fault in that rest empties
+  // the rows and lists again (with the same warning).
   void setStickerContentData();
 
   static void bind(ClassBuilder<TamplateData>& b);
 
  protected:
   void onCreated() override;
+
+ private:
+  Task readRestOfContents(HomeContentsReader reader, std::vector<Ref<ScrollingData>> rows,
+                          std::vector<Ref<ScrollingData>> lists);
+  // Gives target k the addresses k (a row list that already shows its rows reloads them); unchanged ones are left.
+  static void give(const std::vector<Ref<ScrollingData>>& targets, std::vector<TemplateAddresses>& addresses);
 };
 
 }  // namespace letrova

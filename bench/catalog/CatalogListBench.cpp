@@ -1,11 +1,14 @@
 // A catalog of 5,000 templates to its first drawn screen against the same screen for 20, in the same run: the
 // cached home catalog is read (setStickerContentData), the category's full-screen list is opened (see-more) and
-// one frame draws it. Only the rows in view exist as nodes, so the list costs the same whatever its length; reading
-// the catalog file is the part that grows with it. Counters, each the best of the iterations (the machine's other
-// work only ever adds time):
+// one frame draws it. Only the rows in view exist as nodes, so the list costs the same whatever its length. The
+// read takes the whole contents file from disk but only the templates up to the point where every home row is full
+// (16 here: more than the list's first screen shows); the rest of the catalog is taken in by a frame task in the
+// next frame, which the benchmark times apart (next5000, next20). Counters, each the best of the iterations (the
+// machine's other work only ever adds time):
 //   ratio       the whole way, 5,000 over 20
 //   listRatio   from the read catalog to the drawn screen (see-more and the frame), 5,000 over 20
 //   ms5000, ms20, read5000, read20   the whole way and the read alone, in milliseconds
+//   next5000, next20                 the frame after, which takes in the rest of the catalog, in milliseconds
 //   rows5000, rows20                 the row nodes each list made (in view and recycled)
 //   copies      the 5,000 whole way in full-frame memory copies
 //
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "app/AppAssembly.h"
@@ -40,6 +44,7 @@ using Clock = std::chrono::steady_clock;
 struct Measured {
   double seconds = 0.0;      // the whole way
   double readSeconds = 0.0;  // reading the catalog
+  double nextSeconds = 0.0;  // the frame after the first drawn one
   int rows = 0;
 };
 
@@ -73,6 +78,16 @@ Measured openList(int n) {
   Node& list = *scene.find("mainScreenCanvas/FullScreenLists/Lists/Love");
   // Every CellViewRow below the list but its prototype.
   m.rows = static_cast<int>(list.getComponentsInChildren<CellViewRow>(true).size()) - 1;
+  const auto next = Clock::now();
+  assembly.app().step();
+  m.nextSeconds = std::chrono::duration<double>(Clock::now() - next).count();
+  if (list.getComponent<ScrollingData>()->BG_urlPath.size() != static_cast<std::size_t>(n)) {
+    throw std::runtime_error("the full-screen list did not get the whole catalog in the frame after the first");
+  }
+  // The next app starts with nothing cached again; else its start-up would build a "Love" row of its own from
+  // these files, ahead of the one measured.
+  fs::remove(root + "/TAMPLATE_JSON/homecategory.json");
+  fs::remove(root + "/TAMPLATE_DATA_JSON/homecontents.json");
   return m;
 }
 
@@ -80,6 +95,7 @@ void BM_CatalogOf5000ToFirstScreen(benchmark::State& state) {
   Const::resetForTests();
   Const::configure({"", "", "", "http://127.0.0.1:9/", ""});  // the probe finds nobody: offline
   double small = 1e9, large = 1e9, smallRead = 1e9, largeRead = 1e9, smallList = 1e9, largeList = 1e9;
+  double smallNext = 1e9, largeNext = 1e9;
   Measured last20, last5000;
   for (auto _ : state) {
     last20 = openList(20);
@@ -90,6 +106,8 @@ void BM_CatalogOf5000ToFirstScreen(benchmark::State& state) {
     largeRead = std::min(largeRead, last5000.readSeconds);
     smallList = std::min(smallList, last20.seconds - last20.readSeconds);
     largeList = std::min(largeList, last5000.seconds - last5000.readSeconds);
+    smallNext = std::min(smallNext, last20.nextSeconds);
+    largeNext = std::min(largeNext, last5000.nextSeconds);
     state.SetIterationTime(last5000.seconds);
   }
   if (state.iterations() > 0) {
@@ -99,6 +117,8 @@ void BM_CatalogOf5000ToFirstScreen(benchmark::State& state) {
     state.counters["ms20"] = small * 1000.0;
     state.counters["read5000"] = largeRead * 1000.0;
     state.counters["read20"] = smallRead * 1000.0;
+    state.counters["next5000"] = largeNext * 1000.0;
+    state.counters["next20"] = smallNext * 1000.0;
     state.counters["rows5000"] = last5000.rows;
     state.counters["rows20"] = last20.rows;
     state.counters["copies"] = large / BenchReference::frameCopySeconds();

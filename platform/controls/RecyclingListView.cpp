@@ -27,7 +27,26 @@ void RecyclingListView::reloadData() {
     if (Node* n = cell.get()) recycle(*n);
   }
   m_active.clear();
+  measure();
+  if (Node* content = contentNode()) content->setAnchoredPosition({0.0f, 0.0f});
+  refresh();
+}
 
+void RecyclingListView::reloadFrom(int dataIndex) {
+  for (auto it = m_active.begin(); it != m_active.end();) {
+    Node* cell = it->second.get();
+    if (!cell || it->first >= dataIndex) {
+      if (cell) recycle(*cell);
+      it = m_active.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  measure();
+  refresh();
+}
+
+void RecyclingListView::measure() {
   RecyclingListDelegate* d = getDelegate();
   const int count = d ? std::max(0, d->GetNumberOfCells(*this)) : 0;
   m_sizes.assign(static_cast<std::size_t>(count), 0.0f);
@@ -54,9 +73,7 @@ void RecyclingListView::reloadData() {
       content->setPivot({0.0f, 0.5f});
       content->setSizeDelta({m_length, 0.0f});
     }
-    content->setAnchoredPosition({0.0f, 0.0f});
   }
-  refresh();
 }
 
 Node& RecyclingListView::getCellView(const Node& prototype) {
@@ -250,6 +267,7 @@ void RecyclingListView::bind(ClassBuilder<RecyclingListView>& b) {
   b.field("paddingEnd", &RecyclingListView::paddingEnd);
   b.field("margin", &RecyclingListView::margin);
   b.operation("reloadData", &RecyclingListView::reloadData);
+  b.operation("reloadFrom", &RecyclingListView::reloadFrom, {"dataIndex"});
   b.operation("setScrollPosition", &RecyclingListView::setScrollPosition, {"distance"});
   b.operation("jumpToDataIndex", &RecyclingListView::jumpToDataIndex, {"dataIndex"});
 }

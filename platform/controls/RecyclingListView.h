@@ -59,6 +59,10 @@ class RecyclingListView : public Component {
   // Asks the delegate again for the count and the sizes, recycles every row, scrolls back to the start and asks
   // for the rows in view.
   void reloadData();
+  // For a list that grew at its end: asks the delegate again for the count and the sizes, but keeps the scroll
+  // position and the row nodes before dataIndex as they are (the delegate vouches that those rows and their sizes
+  // did not change); the rows in view from dataIndex on are asked for again.
+  void reloadFrom(int dataIndex);
   // A row node of prototype for the delegate: a free recycled one made from the same prototype, or a new clone
   // under the content. Either way it is active and the last child of the content.
   Node& getCellView(const Node& prototype);
@@ -97,6 +101,8 @@ class RecyclingListView : public Component {
   // The part of the list shown in the viewport, as distances from the start of the content.
   std::pair<float, float> window() const;
   void recycle(Node& cell);
+  // Asks the delegate for the count and the sizes and gives the content the length of all rows.
+  void measure();
   void place(Node& cell, int dataIndex);
   Node& recycledContainer();
   // The longest distance the list can be scrolled.

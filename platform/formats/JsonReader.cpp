@@ -1,7 +1,6 @@
 #include "platform/formats/JsonReader.h"
 
 #include "platform/formats/FileIo.h"
-#include "platform/formats/FormatError.h"
 #include "platform/formats/TextPosition.h"
 
 namespace letrova {
@@ -30,23 +29,28 @@ std::string withoutLibraryTag(const std::string& what) {
 Json JsonReader::parse(std::string_view text, std::string_view source) {
   try {
     return Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& error) {
-    // error.byte counts the bytes read, the offending one included.
-    const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
-    throw FormatError(std::string(source) + ": " + TextPosition::at(text, offset).describe() +
-                      ": invalid JSON: " + reasonOf(error.what()));
   } catch (const Json::exception& error) {
-    // A number beyond the range of a double comes as out_of_range with no position of its own; its message quotes
-    // the number, whose first place in the text is where reading failed.
-    const std::string reason = withoutLibraryTag(error.what());
-    const std::size_t open = reason.find('\'');
-    const std::size_t close = open == std::string::npos ? std::string::npos : reason.find('\'', open + 1);
-    const std::size_t at = close == std::string::npos
-                               ? std::string::npos
-                               : text.find(std::string_view(reason).substr(open + 1, close - open - 1));
-    throw FormatError(std::string(source) + ": " + TextPosition::at(text, at == std::string::npos ? 0 : at).describe() +
-                      ": invalid JSON: " + reason);
+    throw errorOf(error, text, source);
   }
+}
+
+FormatError JsonReader::errorOf(const Json::exception& error, std::string_view text, std::string_view source) {
+  if (const auto* parse = dynamic_cast<const Json::parse_error*>(&error)) {
+    // byte counts the bytes read, the offending one included.
+    const std::size_t offset = parse->byte > 0 ? parse->byte - 1 : 0;
+    return FormatError(std::string(source) + ": " + TextPosition::at(text, offset).describe() +
+                       ": invalid JSON: " + reasonOf(parse->what()));
+  }
+  // A number beyond the range of a double comes as out_of_range with no position of its own; its message quotes
+  // the number, whose first place in the text is where reading failed.
+  const std::string reason = withoutLibraryTag(error.what());
+  const std::size_t open = reason.find('\'');
+  const std::size_t close = open == std::string::npos ? std::string::npos : reason.find('\'', open + 1);
+  const std::size_t at = close == std::string::npos
+                             ? std::string::npos
+                             : text.find(std::string_view(reason).substr(open + 1, close - open - 1));
+  return FormatError(std::string(source) + ": " + TextPosition::at(text, at == std::string::npos ? 0 : at).describe() +
+                     ": invalid JSON: " + reason);
 }
 
 Json JsonReader::parseFile(const std::filesystem::path& path) { return parse(readWholeText(path), path.string()); }

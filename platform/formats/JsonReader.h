@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/formats/FormatError.h"
+
 namespace letrova {
 
 // A parsed JSON value whose objects keep their members in the order of the text.
@@ -17,6 +19,10 @@ class JsonReader {
  public:
   // The value held by text; source names where the text came from, for error messages.
   static Json parse(std::string_view text, std::string_view source);
+
+  // The FormatError that parse raises for the library's error while reading text: the same message for the
+  // whole-document reader and for the ones that read events (JsonRecordReader).
+  static FormatError errorOf(const Json::exception& error, std::string_view text, std::string_view source);
 
   // The value held by the file at path (IoError when it cannot be read, FormatError when it is not JSON).
   static Json parseFile(const std::filesystem::path& path);

@@ -1,5 +1,5 @@
 // The catalog files as the readers take them: missing and malformed files, the addresses of elements, and where
-// templates and stickers land among their categories.
+// stickers land among their tabs.
 
 #include "catalog/CatalogFiles.h"
 
@@ -20,23 +20,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// n templates of one category, named t0.. in catalog order.
-Json templatesOf(const std::string& category, int n, int first = 0) {
-  Json list = Json::array();
-  for (int i = first; i < first + n; ++i) {
-    list.push_back({{"category", category},
-                    {"image", "t" + std::to_string(i) + ".png"},
-                    {"android_asset", "t" + std::to_string(i) + ".zip"}});
-  }
-  return list;
-}
-
-Strings numbered(const std::string& prefix, int from, int to, const std::string& suffix) {
-  Strings out;
-  for (int i = from; i < to; ++i) out.push_back(prefix + std::to_string(i) + suffix);
-  return out;
-}
-
 class CatalogFilesTest : public ::testing::Test {
  protected:
   CatalogFilesTest() {
@@ -45,31 +28,6 @@ class CatalogFilesTest : public ::testing::Test {
   Log log;
   Strings lines;
 };
-
-TEST_F(CatalogFilesTest, ACategoryOfTwentyFillsItsRowWithSixteenAndItsListWithAll) {
-  const Json contents = {{"HOME_CONTENT", templatesOf("Love", 20)}};
-  const HomeTemplatePlaces places = CatalogFiles::placeTemplates({"Love"}, contents, "img/", "pkg/", log);
-  EXPECT_EQ(places.rows[0].thumbnails, numbered("img/t", 0, 16, ".png"));
-  EXPECT_EQ(places.rows[0].packages, numbered("pkg/t", 0, 16, ".zip"));
-  EXPECT_EQ(places.lists[0].thumbnails, numbered("img/t", 0, 20, ".png"));
-  EXPECT_EQ(places.lists[0].packages, numbered("pkg/t", 0, 20, ".zip"));
-}
-
-TEST_F(CatalogFilesTest, TemplatesGoToTheFirstCategoryOfTheirExactName) {
-  Json list = templatesOf("Love", 2);
-  for (const Json& t : templatesOf("love", 1, 2)) list.push_back(t);  // differs in case only: dropped
-  for (const Json& t : templatesOf("Nature", 1, 3)) list.push_back(t);
-  for (const Json& t : templatesOf("Nowhere", 1, 4)) list.push_back(t);  // no such category: dropped
-  list.push_back({{"category", "Love"}});                                // no picture or package: empty names
-  const HomeTemplatePlaces places =
-      CatalogFiles::placeTemplates({"Love", "Nature", "Love"}, {{"HOME_CONTENT", list}}, "img/", "pkg/", log);
-  EXPECT_EQ(places.lists[0].thumbnails, (Strings{"img/t0.png", "img/t1.png", "img/"}));
-  EXPECT_EQ(places.rows[0].packages, (Strings{"pkg/t0.zip", "pkg/t1.zip", "pkg/"}));
-  EXPECT_EQ(places.lists[1].thumbnails, (Strings{"img/t3.png"}));
-  // The second "Love" stays empty, row and list.
-  EXPECT_TRUE(places.rows[2].thumbnails.empty());
-  EXPECT_TRUE(places.lists[2].thumbnails.empty());
-}
 
 TEST_F(CatalogFilesTest, StickersGoToTheFirstTabOfTheirExactName) {
   const Json contents = {{"STICKERS_CAT_IMAGE",
@@ -103,12 +61,6 @@ TEST_F(CatalogFilesTest, NamesThatWouldLeaveTheirFolderAreLeftOutAndLogged) {
   EXPECT_EQ(CatalogFiles::addresses(catalog, "BG_IMAGES", "image", "http://h/bg/", log),
             (Strings{"http://h/bg/a.png", "http://h/bg/sub/b-1_c.png"}));
   EXPECT_EQ(lines.size(), 5u);
-  const Json contents = {{"HOME_CONTENT",
-                          {{{"category", "Love"}, {"image", "ok.png"}, {"android_asset", "/etc/passwd"}},
-                           {{"category", "Love"}, {"image", "t.png"}, {"android_asset", "t.zip"}}}}};
-  const HomeTemplatePlaces places = CatalogFiles::placeTemplates({"Love"}, contents, "img/", "pkg/", log);
-  EXPECT_EQ(places.lists[0].thumbnails, (Strings{"img/t.png"})) << "a template goes with both of its files or not";
-  EXPECT_EQ(places.lists[0].packages, (Strings{"pkg/t.zip"}));
 }
 
 class CatalogFileReadTest : public ::testing::Test {

@@ -164,6 +164,27 @@ TEST_F(RowListTest, ListsBuiltAgainShowTheirAddressesFromTheFirst) {
   EXPECT_EQ(button(3, "A").urlPath, "new/3");
 }
 
+TEST_F(RowListTest, AddressesAddedAtTheEndKeepTheShownRowsAndThePosition) {
+  build(R"(isImageLoadingMain="false" isDoubleInRow="true" rowCellSize="200")", R"(_videoData="A" _videoData1="B")",
+        25);
+  list().setScrollPosition(1000);
+  Node* shown = list().visibleCell(6);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_FALSE(button(12, "B").node().activeSelf()) << "the last row is half full";
+  list().setScrollPosition(1000);
+
+  data().BG_urlPath = addresses("img/", 30);
+  controller().AppendData();
+  EXPECT_EQ(list().numberOfCells(), 15);
+  EXPECT_FLOAT_EQ(controller().totalDataNo, 15.0f);
+  EXPECT_EQ(list().scrollPosition(), 1000.0f);
+  EXPECT_EQ(list().visibleCell(6), shown) << "a shown row keeps its node and its buttons";
+  EXPECT_EQ(button(12, "B").urlPath, "img/25") << "the half-full row gets the next address";
+  EXPECT_TRUE(button(12, "B").node().activeSelf());
+  EXPECT_EQ(button(14, "B").urlPath, "img/29");
+  EXPECT_EQ(button(0, "A").urlPath, "img/0");
+}
+
 TEST_F(RowListTest, AnEmptyListHasNoRows) {
   build("", "", 0);
   EXPECT_EQ(list().numberOfCells(), 0);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "canvas/layerCreator.h"
+#include "catalog/CatalogFiles.h"
 #include "catalog/CategoryListReturn.h"
 #include "catalog/ScrollingData.h"
 #include "platform/formats/FileIo.h"
@@ -188,6 +189,50 @@ TEST_F(HomeCatalogTest, MissingAndMalformedFiles) {
   home->setStickerContentData();
   ASSERT_EQ(home->tamplateObject.size(), 1u) << "no contents file: empty rows";
   EXPECT_TRUE(data(home->tamplateObject[0]).BG_urlPath.empty());
+}
+
+// n templates of category, named t0.. in catalog order, as the elements of a contents file.
+std::string templatesOf(const std::string& category, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) {
+    const std::string t = "t" + std::to_string(i);
+    out += std::string(i ? ",\n" : "") + R"({"category": ")" + category + R"(", "image": ")" + t +
+           R"(.png", "android_asset": ")" + t + R"(.zip"})";
+  }
+  return out;
+}
+
+// A long catalog comes in two steps: the rows at once, the rest of each list in the frame after the first.
+TEST_F(HomeCatalogTest, TheRestOfALongCatalogFillsTheListsAfterTheFirstFrame) {
+  writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"}, {"name": "Kids"}]})");
+  writeContents(R"({"HOME_CONTENT": [)" + templatesOf("Love", 20) + "," + templatesOf("Kids", 40) + "]}");
+  home->setStickerContentData();
+  ScrollingData& loveRow = data(home->tamplateObject[0]);
+  ScrollingData& loveList = data(home->tamplateFullScreenObject[0]);
+  ScrollingData& kidsList = data(home->tamplateFullScreenObject[1]);
+  EXPECT_EQ(loveRow.BG_urlPath.size(), CatalogFiles::kHomeRowTemplates);
+  EXPECT_EQ(data(home->tamplateObject[1]).tamplateZipFile.size(), CatalogFiles::kHomeRowTemplates);
+  EXPECT_GE(loveList.BG_urlPath.size(), CatalogFiles::kHomeRowTemplates) << "a list's first screen is there";
+  app.step();
+  app.step();
+  EXPECT_EQ(loveList.BG_urlPath.size(), 20u);
+  EXPECT_EQ(kidsList.tamplateZipFile.size(), 40u);
+  EXPECT_EQ(kidsList.BG_urlPath.back(), Const::tamplate_catImg_path() + "t39.png");
+  EXPECT_EQ(loveRow.BG_urlPath.size(), CatalogFiles::kHomeRowTemplates);
+  EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(HomeCatalogTest, AFaultAfterTheFullRowsLeavesTheRowsAndListsEmpty) {
+  writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"}]})");
+  writeContents(R"({"HOME_CONTENT": [)" + templatesOf("Love", 20) + ",\n oops]}");
+  home->setStickerContentData();
+  app.step();
+  app.step();
+  EXPECT_TRUE(data(home->tamplateObject[0]).BG_urlPath.empty());
+  EXPECT_TRUE(data(home->tamplateFullScreenObject[0]).BG_urlPath.empty());
+  EXPECT_TRUE(data(home->tamplateFullScreenObject[0]).tamplateZipFile.empty());
+  ASSERT_EQ(logLines.size(), 1u);
+  EXPECT_NE(logLines[0].find("homecontents.json: line 21, column 2"), std::string::npos) << logLines[0];
 }
 
 TEST_F(HomeCatalogTest, SeeMoreTwiceOnTwoRowsFlipsThePanelTwice) {

@@ -159,6 +159,27 @@ TEST_F(RecyclingListViewTest, MarginKeepsRowsReadyAndReloadAsksAgain) {
   EXPECT_TRUE(list.visibleIndexes().empty()) << "an empty list has no rows";
 }
 
+TEST_F(RecyclingListViewTest, AListThatGrewKeepsItsPositionAndTheRowsBeforeTheChange) {
+  RecyclingListView& list = makeList(20);
+  list.reloadData();
+  list.setScrollPosition(1000);
+  ASSERT_EQ(list.visibleIndexes(), range(10, 14));
+  Node* kept = list.visibleCell(10);
+  feeder->takeAsked();
+
+  feeder->count = 40;
+  list.reloadFrom(13);
+  EXPECT_EQ(list.scrollPosition(), 1000.0f);
+  EXPECT_FLOAT_EQ(list.contentLength(), 4000.0f);
+  EXPECT_EQ(list.visibleIndexes(), range(10, 14));
+  EXPECT_EQ(list.visibleCell(10), kept) << "rows before the change keep their nodes";
+  EXPECT_EQ(feeder->takeAsked(), range(13, 14)) << "rows from the change on are asked again";
+  EXPECT_EQ(list.visibleCell(13)->name(), "[Row] Data_13");
+
+  list.setScrollPosition(3500);
+  EXPECT_EQ(list.visibleIndexes(), range(35, 39)) << "the new rows are there to scroll to";
+}
+
 TEST_F(RecyclingListViewTest, DestroyedDelegateIsNotAsked) {
   RecyclingListView& list = makeList(10);
   list.reloadData();
