@@ -12,7 +12,7 @@
 //                             Delete of a layer), so that the undo control lights at once
 //   the end of that frame     after the layout, the step just made (or the first one) is brought up to date, so
 //                             that what the layout fits to the edit (a text layer's size) belongs to it
-//   recordUndoStep()          the same at once (the driver, a finished download, tests)
+//   recordUndoStep()          a step at once, not brought up to date (the driver, a finished download, tests)
 //   undo() / redo()           the canvas becomes the step before / after the current one; every layer is
 //                             deselected
 //   the editor closes         the steps are dropped
@@ -22,7 +22,8 @@
 //
 // What it costs: the live layers' state texts are kept between calls and written again only for a layer whose
 // subtree revision (Node.h, "Change tracking") moved, and only its own line for a layer that was moved, turned or
-// scaled; they are written afresh for every layer when a step is recorded. Undo and redo find the layers by the
+// scaled; they are written afresh for every layer when a step is recorded. (A field that a component writes
+// without counting a change, and that nothing drawn shows, is seen only then.) Undo and redo find the layers by the
 // node they were recorded from and set on the live nodes only what differs (InPlaceRestore.h): a layer is
 // destroyed and copied back only when its nodes or components changed (it was added, removed or rebuilt).
 
