@@ -4,6 +4,7 @@
 
 #include "canvas/TextElementLayer.h"
 #include "canvas/TextTags.h"
+#include "canvas/UndoHistory.h"
 #include "canvas/objectEdit.h"
 #include "platform/controls/InputField.h"
 #include "platform/controls/Toggle.h"
@@ -95,6 +96,8 @@ void LayerOperations::editTextOkBtnClick() {
     if (editor.inputTxt) editor.inputTxt->setText("");
   }
   if (editor.editPopup) editor.editPopup->setActive(false);
+  // Enter in the popup's field confirms too, with no gesture to end the step.
+  if (auto* history = hubPart<UndoHistory>()) history->recordEditStep();
 }
 
 void LayerOperations::setFrameImageFromTexture(gfx::TexturePtr texture, bool isFullScreen, float xPos, float yPos,

@@ -1,15 +1,17 @@
 #include "canvas/UndoHistory.h"
 
+#include <algorithm>
+#include <unordered_set>
+
+#include "canvas/InPlaceRestore.h"
 #include "canvas/LayerSelection.h"
+#include "canvas/LayerStateText.h"
 #include "canvas/TextElementLayer.h"
 #include "canvas/objectEdit.h"
+#include "platform/scene/Awaitables.h"
 #include "platform/scene/ComponentRegistry.h"
-#include <nlohmann/json.hpp>
-
-#include "platform/scene/FieldTraits.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Node.h"
-#include "platform/scene/NodeProperties.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
 #include "platform/views/CanvasGroup.h"
@@ -19,34 +21,24 @@ namespace letrova {
 
 namespace {
 
-// The node and everything below it that a step compares: layout and fields, without what follows the selection
-// (the handles, the text views' bindings to the colour pickers).
-Json stateOf(const Node& node, const ComponentRegistry& registry) {
-  Json out = Json::object();
-  out["n"] = node.name();
-  out["a"] = node.activeSelf();
-  out["p"] = nodePropertiesJson(node);
-  Json components = Json::array();
-  for (const Component* c : node.components()) {
-    // A text view's binding to the colour pickers follows the selection; it is not part of the look.
-    if (!registry.typeOf(*c) || registry.nameOf(*c) == "ColorPickerBinding") continue;
-    components.push_back(registry.fieldsJson(*c));
-  }
-  out["c"] = std::move(components);
-  Json children = Json::array();
-  for (const Node* child : node.children())
-    if (!child->destroyRequested() && child->name() != "Handles") children.push_back(stateOf(*child, registry));
-  out["k"] = std::move(children);
-  return out;
+std::string pictureText(const ImageView* view) {
+  if (!view) return "none";
+  const gfx::Texture* texture = view->texture().get();
+  return view->color().toHex() + " " + (texture ? texture->name() : std::string()) + " " +
+         std::to_string(reinterpret_cast<std::uintptr_t>(texture));
 }
 
-Json pictureState(const ImageView* view) {
-  if (!view) return nullptr;
-  const Color c = view->color();
-  return Json::array({c.r, c.g, c.b, c.a, reinterpret_cast<std::uintptr_t>(view->texture().get())});
+// Hidden at once, so that the frame of the undo no longer draws it; destroyed at the end of the frame.
+void removeNow(Node& node) {
+  node.setActive(false);
+  destroy(node);
 }
 
 }  // namespace
+
+bool UndoHistory::Keys::operator==(const Keys& other) const {
+  return background == other.background && frame == other.frame && layers == other.layers;
+}
 
 void UndoHistory::onCreated() {
   // The copies live below the controller, hidden, so they are neither drawn nor run.
@@ -66,19 +58,57 @@ void UndoHistory::onFrame() {
     return;
   }
   if (m_steps.empty()) {
-    m_steps.push_back(takeStep(currentKeys()));
-    m_current = 0;
-    showAvailability();
+    recordEditStep();
     return;
   }
   const Input* input = hub().scene().services().find<Input>();
   if (!input) return;
   for (const Touch& touch : input->touches()) {
     if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled) {
-      recordIfChanged();
+      recordEditStep();
       return;
     }
   }
+}
+
+void UndoHistory::recordEditStep() {
+  const bool first = m_steps.empty();
+  Keys current = currentKeys(false);
+  const bool added = recordIfChanged(current);
+  if ((!first && !added) || m_steps.empty() || !hub().scene().hasTasks()) return;
+  m_settling = m_steps.back().get();
+  if (m_recordPending) return;
+  m_recordPending = true;
+  hub().startTask(settleWhenFrameEnds(), "UndoHistory.settleWhenFrameEnds");
+}
+
+Task UndoHistory::settleWhenFrameEnds() {
+  co_await endOfFrame();
+  m_recordPending = false;
+  settle();
+}
+
+void UndoHistory::settle() {
+  const Step* settling = m_settling;
+  m_settling = nullptr;
+  // An undo or a redo since, or a closed editor, leaves the steps as they are.
+  if (!settling || !editorOpen() || m_steps.empty() || m_steps.back().get() != settling ||
+      m_current + 1 != m_steps.size())
+    return;
+  if (currentKeys(false) == settling->keys) return;
+  Keys fresh = currentKeys(true);
+  if (fresh == settling->keys) return;
+  // The new step first, so that the copies it shares with the old one stay.
+  std::unique_ptr<Step> settled = takeStep(std::move(fresh));
+  dropStep(*m_steps.back());
+  m_steps.back() = std::move(settled);
+  if (m_current > 0 && m_steps.back()->keys == m_steps[m_current - 1]->keys) {
+    // The layout took the edit back: no step.
+    dropStep(*m_steps.back());
+    m_steps.pop_back();
+    --m_current;
+  }
+  showAvailability();
 }
 
 std::vector<Node*> UndoHistory::liveLayers() const {
@@ -90,106 +120,250 @@ std::vector<Node*> UndoHistory::liveLayers() const {
   return out;
 }
 
-UndoHistory::Keys UndoHistory::currentKeys() const {
+Node* UndoHistory::rowOf(const Node& layer) const {
+  const objectEdit* edit = layer.getComponent<objectEdit>();
+  Node* row = edit ? edit->targetScrolObct.get() : nullptr;
+  return row && !row->destroyRequested() ? row : nullptr;
+}
+
+UndoHistory::LayerKey UndoHistory::keyOf(const Node& layer, bool fresh) const {
+  Kept& kept = m_kept[layer.id()];
+  if (fresh || !kept.key.body || kept.revision != layer.subtreeRevision()) {
+    kept.key.body = std::make_shared<const std::string>(bodyText(layer, hub().scene().registry()));
+    kept.revision = layer.subtreeRevision();
+  }
+  // The layer's own placement counts as a change of its parent, not of its subtree: it is compared by value.
+  const bool ownHolds = !fresh && !kept.key.own.empty() && kept.name == layer.name() &&
+                        kept.active == layer.activeSelf() && kept.anchorMin == layer.anchorMin() &&
+                        kept.anchorMax == layer.anchorMax() && kept.anchoredPosition == layer.anchoredPosition() &&
+                        kept.sizeDelta == layer.sizeDelta() && kept.pivot == layer.pivot() &&
+                        kept.localScale == layer.localScale() && kept.localEulerAngles == layer.localEulerAngles();
+  if (!ownHolds) {
+    kept.key.own = ownLine(layer);
+    kept.name = layer.name();
+    kept.active = layer.activeSelf();
+    kept.anchorMin = layer.anchorMin();
+    kept.anchorMax = layer.anchorMax();
+    kept.anchoredPosition = layer.anchoredPosition();
+    kept.sizeDelta = layer.sizeDelta();
+    kept.pivot = layer.pivot();
+    kept.localScale = layer.localScale();
+    kept.localEulerAngles = layer.localEulerAngles();
+  }
+  kept.key.id = layer.id();
+  return kept.key;
+}
+
+void UndoHistory::keep(const Node& layer, const LayerKey& key) const {
+  Kept& kept = m_kept[layer.id()];
+  kept.key = key;
+  kept.key.id = layer.id();
+  kept.revision = layer.subtreeRevision();
+  kept.name = layer.name();
+  kept.active = layer.activeSelf();
+  kept.anchorMin = layer.anchorMin();
+  kept.anchorMax = layer.anchorMax();
+  kept.anchoredPosition = layer.anchoredPosition();
+  kept.sizeDelta = layer.sizeDelta();
+  kept.pivot = layer.pivot();
+  kept.localScale = layer.localScale();
+  kept.localEulerAngles = layer.localEulerAngles();
+}
+
+UndoHistory::Keys UndoHistory::currentKeys(bool fresh) const {
   const layerCreator& editor = hub();
-  const ComponentRegistry& registry = hub().scene().registry();
   Keys keys;
-  keys.pictures = Json::array({pictureState(editor.bgParent.get()), pictureState(editor.frameImg.get())}).dump();
-  for (const Node* layer : liveLayers()) keys.layers.push_back(stateOf(*layer, registry).dump());
+  if (const ImageView* bg = editor.bgParent.get()) keys.background = {bg->color(), bg->texture()};
+  if (const ImageView* frame = editor.frameImg.get()) keys.frame = {frame->color(), frame->texture()};
+  const std::vector<Node*> live = liveLayers();
+  for (const Node* layer : live) keys.layers.push_back(keyOf(*layer, fresh));
+  // Forget the texts of layers that are gone.
+  if (m_kept.size() > live.size() + 16) {
+    std::unordered_map<std::uint64_t, Kept> still;
+    for (const Node* layer : live) still.emplace(layer->id(), std::move(m_kept[layer->id()]));
+    m_kept = std::move(still);
+  }
   return keys;
 }
 
 std::string UndoHistory::canvasKey() const {
-  const Keys keys = currentKeys();
-  std::string key = keys.pictures;
-  for (const std::string& layer : keys.layers) key += "\n" + layer;
+  const layerCreator& editor = hub();
+  std::string key = pictureText(editor.bgParent.get()) + "\n" + pictureText(editor.frameImg.get()) + "\n";
+  for (const Node* layer : liveLayers()) key += ownLine(*layer) + bodyText(*layer, hub().scene().registry());
   return key;
 }
 
 std::unique_ptr<UndoHistory::Step> UndoHistory::takeStep(Keys keys) {
-  layerCreator& editor = hub();
   auto step = std::make_unique<Step>();
-  step->keys = std::move(keys);
-  if (ImageView* bg = editor.bgParent.get()) step->background = {bg->color(), bg->texture()};
-  if (ImageView* frame = editor.frameImg.get()) step->frame = {frame->color(), frame->texture()};
-  Node& copies = m_holder->createChild("Step");
-  for (Node* layer : liveLayers()) {
-    clone(*layer, copies);
-    objectEdit* edit = layer->getComponent<objectEdit>();
-    Node* row = edit ? edit->targetScrolObct.get() : nullptr;
-    if (row && !row->destroyRequested())
-      clone(*row, copies);
-    else
-      copies.createChild("NoRow");
+  // A layer that is the same as in the current step shares its copy.
+  std::unordered_map<std::uint64_t, std::size_t> before;
+  const Step* current = m_steps.empty() ? nullptr : m_steps[m_current].get();
+  if (current) {
+    for (std::size_t i = 0; i < current->keys.layers.size(); ++i) {
+      std::uint64_t id = current->keys.layers[i].id;
+      for (auto it = m_replacedBy.find(id); it != m_replacedBy.end(); it = m_replacedBy.find(id)) id = it->second;
+      before.emplace(id, i);
+    }
   }
-  step->copies = &copies;
+  const std::vector<Node*> live = liveLayers();
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    Node& layer = *live[i];
+    Node* row = rowOf(layer);
+    SavedLayer saved;
+    saved.rowIndex = row ? row->siblingIndex() : -1;
+    if (const auto it = before.find(layer.id());
+        it != before.end() && current->keys.layers[it->second] == keys.layers[i]) {
+      saved.copy = current->saved[it->second].copy;
+    } else {
+      Node& copies = m_holder->createChild("Copy");
+      clone(layer, copies);
+      if (row)
+        clone(*row, copies);
+      else
+        copies.createChild("NoRow");
+      saved.copy = std::make_shared<LayerCopy>(LayerCopy{&copies});
+    }
+    step->saved.push_back(std::move(saved));
+  }
+  step->keys = std::move(keys);
   return step;
+}
+
+Node* UndoHistory::liveNode(std::uint64_t id, const std::unordered_map<std::uint64_t, Node*>& live) const {
+  for (std::size_t hops = 0; hops <= m_replacedBy.size(); ++hops) {
+    if (const auto it = live.find(id); it != live.end()) return it->second;
+    const auto next = m_replacedBy.find(id);
+    if (next == m_replacedBy.end()) return nullptr;
+    id = next->second;
+  }
+  return nullptr;
 }
 
 void UndoHistory::restore(const Step& step, const Keys& current) {
   layerCreator& editor = hub();
+  const ComponentRegistry& registry = hub().scene().registry();
   if (auto* selection = hubPart<LayerSelection>()) selection->resetBoxLayer(0, true, false, false);
   if (ImageView* bg = editor.bgParent.get()) {
-    bg->setColor(step.background.color);
-    bg->setTexture(step.background.texture);
+    bg->setColor(step.keys.background.color);
+    bg->setTexture(step.keys.background.texture);
   }
   if (ImageView* frame = editor.frameImg.get()) {
-    frame->setColor(step.frame.color);
-    frame->setTexture(step.frame.texture);
+    frame->setColor(step.keys.frame.color);
+    frame->setTexture(step.keys.frame.texture);
   }
   const std::vector<Node*> live = liveLayers();
-  const auto& copies = step.copies->children();
-  // With as many layers as the step, only the layers that differ are replaced, in their places: the others keep
-  // their nodes (and what the renderer keeps of them). Otherwise every layer is replaced.
-  const bool inPlace = live.size() == step.keys.layers.size() && current.layers.size() == live.size();
+  std::unordered_map<std::uint64_t, Node*> liveById;
+  std::unordered_map<const Node*, const LayerKey*> nowOf;
   for (std::size_t i = 0; i < live.size(); ++i) {
-    if (inPlace && current.layers[i] == step.keys.layers[i]) continue;
-    Node& old = *live[i];
-    const int layerIndex = old.siblingIndex();
-    Node* oldRow = nullptr;
-    if (objectEdit* edit = old.getComponent<objectEdit>()) oldRow = edit->targetScrolObct.get();
-    const int rowIndex = oldRow ? oldRow->siblingIndex() : -1;
-    if (oldRow) destroy(*oldRow);
-    destroy(old);  // at the end of the frame; the copy takes its place now
-    if (inPlace) place(*copies[2 * i], *copies[2 * i + 1], layerIndex, rowIndex);
+    liveById.emplace(live[i]->id(), live[i]);
+    if (i < current.layers.size() && current.layers[i].id == live[i]->id()) nowOf.emplace(live[i], &current.layers[i]);
   }
-  if (!inPlace)
-    for (std::size_t i = 0; i + 1 < copies.size(); i += 2) place(*copies[i], *copies[i + 1], -1, -1);
+
+  // Each layer of the step: the live node it was recorded from, brought back in place where it can be, or a new
+  // node from its copy.
+  std::vector<Node*> placed;
+  std::unordered_set<const Node*> used;
+  for (std::size_t i = 0; i < step.keys.layers.size(); ++i) {
+    const LayerKey& then = step.keys.layers[i];
+    const Node& copies = *step.saved[i].copy->node;
+    const Node& layerCopy = copies.child(0);
+    const Node& rowCopy = copies.child(1);
+    const bool hasRow = rowCopy.name() != "NoRow";
+    Node* node = liveNode(then.id, liveById);
+    const auto now = node ? nowOf.find(node) : nowOf.end();
+    if (node && !used.contains(node) && now != nowOf.end()) {
+      used.insert(node);
+      const LayerKey& was = *now->second;
+      if (was == then) {
+        placed.push_back(node);
+        continue;
+      }
+      if (restoreLayerInPlace(*node, layerCopy, {was.own, *was.body}, {then.own, *then.body}, registry)) {
+        Node* row = rowOf(*node);
+        if (hasRow && (!row || !restoreRowInPlace(*row, rowCopy, registry))) {
+          if (row) removeNow(*row);
+          row = editor.textElementInScrollerParent ? &clone(rowCopy, *editor.textElementInScrollerParent) : nullptr;
+          if (objectEdit* edit = node->getComponent<objectEdit>()) edit->targetScrolObct = row;
+          if (row)
+            if (auto* entry = row->getComponent<TextElementLayer>()) entry->targetObject = node;
+        }
+        keep(*node, then);
+        placed.push_back(node);
+        continue;
+      }
+      if (Node* row = rowOf(*node)) removeNow(*row);
+      removeNow(*node);  // the copy takes its place
+    }
+    Node& made = place(copies);
+    if (made.id() != then.id) m_replacedBy[then.id] = made.id();
+    placed.push_back(&made);
+  }
+  for (Node* node : live) {
+    if (used.contains(node)) continue;
+    if (Node* row = rowOf(*node)) removeNow(*row);
+    removeNow(*node);
+  }
+
+  // The drawing order of the step, and the layer list's order of rows.
+  if (placed != liveLayers())
+    for (Node* node : placed) node->setAsLastSibling();
+  std::vector<std::pair<int, Node*>> rows;
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    if (Node* row = rowOf(*placed[i])) rows.emplace_back(step.saved[i].rowIndex, row);
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Node*> liveRows;
+  if (editor.textElementInScrollerParent)
+    for (Node* row : editor.textElementInScrollerParent->children())
+      if (!row->destroyRequested()) liveRows.push_back(row);
+  std::vector<Node*> wanted;
+  for (const auto& [index, row] : rows) wanted.push_back(row);
+  if (wanted != liveRows)
+    for (Node* row : wanted) row->setAsLastSibling();
 }
 
-void UndoHistory::place(const Node& layerCopy, const Node& rowCopy, int layerIndex, int rowIndex) {
+Node& UndoHistory::place(const Node& copies) {
   layerCreator& editor = hub();
-  Node& layer = clone(layerCopy, *editor.videoArea);
-  if (layerIndex >= 0) layer.setSiblingIndex(layerIndex);
+  Node& layer = clone(copies.child(0), *editor.videoArea);
+  const Node& rowCopy = copies.child(1);
   Node* row = nullptr;
-  if (rowCopy.name() != "NoRow" && editor.textElementInScrollerParent) {
+  if (rowCopy.name() != "NoRow" && editor.textElementInScrollerParent)
     row = &clone(rowCopy, *editor.textElementInScrollerParent);
-    if (rowIndex >= 0) row->setSiblingIndex(rowIndex);
-  }
   if (objectEdit* edit = layer.getComponent<objectEdit>()) {
     edit->targetScrolObct = row;
     edit->canvas = editor.layerAreaRoot();
   }
   if (row)
     if (TextElementLayer* entry = row->getComponent<TextElementLayer>()) entry->targetObject = &layer;
+  return layer;
 }
 
 void UndoHistory::dropStep(Step& step) {
-  if (Node* copies = step.copies.get()) destroy(*copies);
+  for (SavedLayer& saved : step.saved) {
+    // A copy that another step shares stays for it.
+    if (saved.copy.use_count() == 1)
+      if (Node* copies = saved.copy->node.get()) destroy(*copies);
+    saved.copy.reset();
+  }
 }
 
-void UndoHistory::recordUndoStep() { recordIfChanged(); }
+void UndoHistory::recordUndoStep() {
+  Keys current = currentKeys(false);
+  recordIfChanged(current);
+}
 
-bool UndoHistory::recordIfChanged() { return recordIfChanged(currentKeys()); }
-
-bool UndoHistory::recordIfChanged(const Keys& current) {
+bool UndoHistory::recordIfChanged(Keys& current) {
   if (!editorOpen()) return false;
   if (m_steps.empty()) {
-    m_steps.push_back(takeStep(current));
+    m_steps.push_back(takeStep(currentKeys(true)));
     m_current = 0;
+    current = m_steps.back()->keys;
     showAvailability();
     return false;
   }
+  if (current == m_steps[m_current]->keys) return false;
+  // What is kept of a layer's text is written again only when something it draws changed; a step is made of texts
+  // written afresh, so that what no drawing shows is exact in it too.
+  current = currentKeys(true);
   if (current == m_steps[m_current]->keys) return false;
   while (m_steps.size() > m_current + 1) {
     dropStep(*m_steps.back());
@@ -206,8 +380,9 @@ bool UndoHistory::recordIfChanged(const Keys& current) {
 }
 
 void UndoHistory::undo() {
+  m_settling = nullptr;
   // An edit not yet recorded (no gesture ended it) is a step of its own, so that undo takes back just that.
-  const Keys current = currentKeys();
+  Keys current = currentKeys(false);
   recordIfChanged(current);
   if (!canUndo()) return;
   --m_current;
@@ -216,8 +391,9 @@ void UndoHistory::undo() {
 }
 
 void UndoHistory::redo() {
+  m_settling = nullptr;
   // An edit made after an undo and not yet recorded replaces the steps ahead, as any new edit does.
-  const Keys current = currentKeys();
+  Keys current = currentKeys(false);
   if (recordIfChanged(current) || !canRedo()) return;
   ++m_current;
   restore(*m_steps[m_current], current);
@@ -225,9 +401,14 @@ void UndoHistory::redo() {
 }
 
 void UndoHistory::clearHistory() {
-  for (auto& step : m_steps) dropStep(*step);
-  m_steps.clear();
+  m_settling = nullptr;
+  while (!m_steps.empty()) {
+    dropStep(*m_steps.back());
+    m_steps.pop_back();
+  }
   m_current = 0;
+  m_kept.clear();
+  m_replacedBy.clear();
   showAvailability();
 }
 
@@ -245,6 +426,7 @@ void UndoHistory::bind(PartBuilder<layerCreator, UndoHistory>& b) {
   b.operation("undo", &UndoHistory::undo)
       .operation("redo", &UndoHistory::redo)
       .operation("recordUndoStep", &UndoHistory::recordUndoStep)
+      .operation("recordEditStep", &UndoHistory::recordEditStep)
       .operation("clearHistory", &UndoHistory::clearHistory);
 }
 

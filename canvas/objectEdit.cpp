@@ -4,6 +4,7 @@
 #include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/TextElementLayer.h"
+#include "canvas/UndoHistory.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 
@@ -37,6 +38,8 @@ void objectEdit::closeBtn() {
   if (auto* selection = hubPart<LayerSelection>()) selection->resetBoxLayer(0, true, false, false);
   if (Node* row = targetScrolObct.get()) destroy(*row);
   destroy(node());
+  // Delete takes this way too, with no gesture to end the step.
+  if (auto* history = hubPart<UndoHistory>()) history->recordEditStep();
 }
 
 void objectEdit::editTextBtn() {

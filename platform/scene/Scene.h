@@ -53,6 +53,8 @@ class Scene {
   Log& log() const { return m_log; }
   // The scheduler of the frame tasks of this scene's components; throws SceneError when none was set.
   TaskScheduler& tasks() const;
+  // True when a scheduler was set, so that components can start frame tasks.
+  bool hasTasks() const { return m_tasks != nullptr; }
   // Sets it (the App does); destroyed components' tasks end through it.
   void setTasks(TaskScheduler* tasks) { m_tasks = tasks; }
 

@@ -109,6 +109,110 @@ TEST_F(UndoHistoryTest, EveryKindOfEditIsUndoneAndRedoneExactly) {
   }
 }
 
+// A layer that was edited keeps its nodes through undo and redo (so the renderer keeps what it drew of them); only
+// what differs is set on them, its row follows, and the drawing order and the rows' order come back too.
+TEST_F(UndoHistoryTest, UndoAndRedoSetWhatDiffersOnTheLayersOwnNodes) {
+  step([&] { addText("Anna"); });
+  step([&] { addText("Tom"); });
+  step([&] { addText("Eve"); });
+  // The first colour a layer gets adds gradient effects to its views: a change of its components, which undo
+  // brings back from a copy (EveryKindOfEditIsUndoneAndRedoneExactly). Later colours are values.
+  step([&] {
+    selectText(1);
+    colors().changeFontColor(Color::fromBytes(200, 0, 0));
+  });
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"move",
+       [&] {
+         layer(1).setAnchoredPosition({40, -300});
+       }},
+      {"text",
+       [&] {
+         for (const Ref<TextView>& v : edit(layer(1)).editText) v->setText("Tommy");
+         edit(layer(1)).textEdited("Tommy");
+       }},
+      {"colour",
+       [&] {
+         selectText(1);
+         colors().changeFontColor(Color::fromBytes(0, 200, 0));
+       }},
+      {"tilt",
+       [&] {
+         edit(layer(1)).verticalLayout->node().setLocalEulerAngles({20, 35, 0});
+       }},
+      {"pattern on", [&] { edit(layer(1)).maskingImg.at(0)->node().setActive(true); }},
+      {"reorder",
+       [&] {
+         Node& row = *edit(layer(2)).targetScrolObct;
+         row.setSiblingIndex(0);
+         row.getComponent<TextElementLayer>()->changeIndex(1);
+       }},
+  };
+  const auto rowTexts = [&] {
+    std::vector<std::string> texts;
+    for (const Node* row : layerList().children())
+      if (!row->destroyRequested()) texts.push_back(row->getComponent<TextElementLayer>()->editText->text());
+    return texts;
+  };
+  for (const Case& c : cases) {
+    const std::vector<Node*> nodes = layers();
+    const std::vector<std::string> rowsBefore = rowTexts();
+    const std::string before = key();
+    step(c.change);
+    const std::string after = key();
+    ASSERT_TRUE(after != before) << c.what << " changed nothing";
+    const std::vector<Node*> nodesAfter = layers();
+    const std::vector<std::string> rowsAfter = rowTexts();
+
+    history().undo();
+    endFrame();
+    EXPECT_TRUE(key() == before) << c.what << ": undo";
+    EXPECT_EQ(layers(), nodes) << c.what << ": undo keeps the layers' nodes, in their order";
+    EXPECT_EQ(rowTexts(), rowsBefore) << c.what << ": undo";
+    history().redo();
+    endFrame();
+    EXPECT_TRUE(key() == after) << c.what << ": redo";
+    EXPECT_EQ(layers(), nodesAfter) << c.what << ": redo";
+    EXPECT_EQ(rowTexts(), rowsAfter) << c.what << ": redo";
+  }
+}
+
+// A removed layer comes back on a node of its own; the steps recorded before its removal find that node, so undo
+// goes on setting values on it instead of making it again.
+TEST_F(UndoHistoryTest, ALayerBroughtBackIsTheOneTheEarlierStepsFind) {
+  step([&] { addText("Anna"); });
+  step([&] { layer(0).setAnchoredPosition({50, 0}); });
+  step([&] { edit(layer(0)).closeBtn(); });
+  ASSERT_TRUE(layers().empty());
+
+  history().undo();
+  endFrame();
+  ASSERT_EQ(layers().size(), 1u);
+  Node* back = &layer(0);
+  EXPECT_EQ(back->anchoredPosition(), (Vec2{50, 0}));
+  Node* row = edit(*back).targetScrolObct.get();
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->getComponent<TextElementLayer>()->targetObject.get(), back);
+
+  history().undo();
+  endFrame();
+  ASSERT_EQ(layers().size(), 1u);
+  EXPECT_EQ(&layer(0), back) << "the layer brought back is moved, not made again";
+  EXPECT_EQ(layer(0).anchoredPosition(), Vec2{});
+  history().redo();
+  endFrame();
+  EXPECT_EQ(&layer(0), back);
+  EXPECT_EQ(layer(0).anchoredPosition(), (Vec2{50, 0}));
+  history().redo();
+  endFrame();
+  EXPECT_TRUE(layers().empty());
+  EXPECT_EQ(layerList().childCount(), 0);
+}
+
 TEST_F(UndoHistoryTest, UndoTakesBackConcreteValuesAndDeselects) {
   step([&] { addText("Anna"); });
   step([&] { layer(0).setAnchoredPosition({120, -40}); });
@@ -156,8 +260,11 @@ TEST_F(UndoHistoryTest, ANewEditDropsTheRedoStepsAndSelectingIsNoEdit) {
 }
 
 TEST_F(UndoHistoryTest, KeepsAtLeastFiftyStepsAndDropsTheOldest) {
+  step([&] { addText("Tom"); });
+  step([&] { layer(0).setAnchoredPosition({0, 300}); });
   step([&] { addText("Anna"); });
-  for (int i = 1; i <= 70; ++i) step([&] { layer(0).setAnchoredPosition({static_cast<float>(i), 0}); });
+  // Tom is the same in every step that follows: the steps share his copy, and dropping the oldest keeps it.
+  for (int i = 1; i <= 70; ++i) step([&] { layer(1).setAnchoredPosition({static_cast<float>(i), 0}); });
   EXPECT_EQ(history().stepCount(), UndoHistory::kMaxSteps + 1);
   int undone = 0;
   while (history().canUndo()) {
@@ -166,7 +273,18 @@ TEST_F(UndoHistoryTest, KeepsAtLeastFiftyStepsAndDropsTheOldest) {
   }
   endFrame();
   EXPECT_GE(undone, 50);
-  EXPECT_EQ(layer(0).anchoredPosition().x, static_cast<float>(70 - undone));
+  EXPECT_EQ(layer(1).anchoredPosition().x, static_cast<float>(70 - undone));
+
+  // Dropping every step keeps nothing of them, and the canvas as it is stands.
+  edit(layer(1)).closeBtn();
+  endFrame();
+  history().clearHistory();
+  endFrame();
+  history().recordUndoStep();
+  EXPECT_FALSE(history().canUndo());
+  ASSERT_EQ(layers().size(), 1u);
+  EXPECT_EQ(view(layer(0), 0).text(), "Tom");
+  EXPECT_EQ(layer(0).anchoredPosition(), (Vec2{0, 300}));
 }
 
 }  // namespace
