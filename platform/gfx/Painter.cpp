@@ -4,6 +4,7 @@
 #include "platform/gfx/CairoStateGuard.h"
 #include "platform/gfx/DrawnPictureCache.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/MaskedFill.h"
 #include "platform/gfx/TextCoverage.h"
 #include "platform/gfx/TextPaint.h"
 #include "platform/gfx/TextureSurfaceCache.h"
@@ -233,6 +234,7 @@ void Painter::drawTextPass(const TextGeometry& geometry, const Affine2D& toScree
   if (!device.isInvertible()) return;
   const TextCoverage::Placed coverage = TextCoverage::of(geometry, image, device, keptPart());
   if (!coverage) return;
+  if (paint.kind == TextPaint::Kind::Solid && fillCoverage(coverage, paint.color)) return;
   CairoStateGuard guard(m_cr);
   if (paint.kind == TextPaint::Kind::Solid) {
     setSource(m_cr, paint.color);
@@ -249,6 +251,57 @@ void Painter::drawTextPass(const TextGeometry& geometry, const Affine2D& toScree
   }
   cairo_identity_matrix(m_cr);
   cairo_mask_surface(m_cr, coverage.mask->surface(), coverage.x, coverage.y);
+}
+
+bool Painter::fillCoverage(const TextCoverage::Placed& coverage, const Color& color) {
+  if (!fillThroughMaskIsFast()) return false;
+  cairo_surface_t* target = cairo_get_group_target(m_cr);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
+    return false;
+  }
+  // Drawing coordinates to the target's pixels (a group's surface starts at its box).
+  double offsetX = 0, offsetY = 0;
+  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+  if (offsetX != std::round(offsetX) || offsetY != std::round(offsetY)) return false;
+  const int dx = static_cast<int>(offsetX), dy = static_cast<int>(offsetY);
+  const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+  // The clip as whole-pixel rects (drawing coordinates); anything else goes through Cairo.
+  std::vector<PixelRect> clip;
+  if (m_stack.empty()) {
+    clip.push_back({-dx, -dy, width, height});
+  } else {
+    CairoStateGuard guard(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_rectangle_list_t* rects = cairo_copy_clip_rectangle_list(m_cr);
+    const bool usable = rects->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; usable && i < rects->num_rectangles; ++i) {
+      const cairo_rectangle_t& r = rects->rectangles[i];
+      clip.push_back(
+          {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)});
+      if (r.x != clip.back().x || r.y != clip.back().y || r.width != clip.back().width ||
+          r.height != clip.back().height) {
+        clip.clear();
+        rects->status = CAIRO_STATUS_CLIP_NOT_REPRESENTABLE;
+        break;
+      }
+    }
+    const bool whole = rects->status == CAIRO_STATUS_SUCCESS;
+    cairo_rectangle_list_destroy(rects);
+    if (!whole) return false;
+  }
+  cairo_surface_t* mask = coverage.mask->surface();
+  cairo_surface_flush(target);
+  const ArgbPixels pixels{cairo_image_surface_get_data(target), width, height, cairo_image_surface_get_stride(target)};
+  const ConstAlphaImage coverageImage{cairo_image_surface_get_data(mask), cairo_image_surface_get_width(mask),
+                                      cairo_image_surface_get_height(mask), cairo_image_surface_get_stride(mask)};
+  const std::uint32_t solid = premultipliedSolid(color.r, color.g, color.b, color.a);
+  for (const PixelRect& r : clip) {
+    fillThroughMask(pixels, coverageImage, coverage.x + dx, coverage.y + dy, solid, r.x + dx, r.y + dy,
+                    r.x + r.width + dx, r.y + r.height + dy);
+  }
+  cairo_surface_mark_dirty(target);
+  return true;
 }
 
 void Painter::drawBlurredQuads(const TextGeometry& geometry, const Affine2D& toScreen, const Color& paint,

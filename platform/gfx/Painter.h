@@ -4,6 +4,7 @@
 #include "platform/geometry/Geometry.h"
 #include "platform/gfx/DropShadow.h"
 #include "platform/gfx/PixelRect.h"
+#include "platform/gfx/TextCoverage.h"
 #include "platform/gfx/TextGeometry.h"
 #include "platform/gfx/Texture.h"
 
@@ -114,6 +115,10 @@ class Painter {
   // One pass over text (shadow, outline or text) of one glyph image; with paint, in that colour (alpha times the
   // vertex alpha) instead of the vertex colours: as one mask when its colours allow, else glyph by glyph.
   void drawTextPass(const TextGeometry& geometry, const Affine2D& toScreen, const Color* paint, GlyphImage image);
+  // Composites a text pass of one colour through its coverage straight into the target's pixels when the target is
+  // a plain image clipped to whole-pixel rects (the pixels Cairo's mask gives, without its set-up); false when
+  // Cairo must do it.
+  bool fillCoverage(const TextCoverage::Placed& coverage, const Color& color);
   // Draws every quad's glyph image one by one, coloured as drawTextPass.
   void drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const Color* paint, GlyphImage image);
   // A pass in one colour into a group that is blurred before it is composited.
