@@ -1,9 +1,11 @@
 #include "canvas/UndoHistory.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "canvas/InPlaceRestore.h"
+#include "canvas/LayerHandles.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/LayerStateText.h"
 #include "canvas/TextElementLayer.h"
@@ -242,7 +244,14 @@ Node* UndoHistory::liveNode(std::uint64_t id, const std::unordered_map<std::uint
 void UndoHistory::restore(const Step& step, const Keys& current) {
   layerCreator& editor = hub();
   const ComponentRegistry& registry = hub().scene().registry();
-  if (auto* selection = hubPart<LayerSelection>()) selection->resetBoxLayer(0, true, false, false);
+  // The layer that shows its handles stays selected when the step still has it (a tap on it would select it the
+  // same way); when the step took it away, the panels that acted on it close with the selection.
+  std::optional<std::uint64_t> selectedId;
+  if (objectEdit* edit = editor.selectedObjectEdit.get(); edit && !edit->destroyRequested())
+    if (const auto* handles = edit->node().getComponent<LayerHandles>(); handles && handles->handlesShown())
+      selectedId = edit->node().id();
+  LayerSelection* selection = hubPart<LayerSelection>();
+  if (selection) selection->resetBoxLayer(0, true, false, false);
   if (ImageView* bg = editor.bgParent.get()) {
     bg->setColor(step.keys.background.color);
     bg->setTexture(step.keys.background.texture);
@@ -319,6 +328,18 @@ void UndoHistory::restore(const Step& step, const Keys& current) {
   for (const auto& [index, row] : rows) wanted.push_back(row);
   if (wanted != liveRows)
     for (Node* row : wanted) row->setAsLastSibling();
+
+  if (!selectedId || !selection) return;
+  std::unordered_map<std::uint64_t, Node*> placedById;
+  for (Node* node : placed) placedById.emplace(node->id(), node);
+  if (Node* kept = liveNode(*selectedId, placedById)) {
+    const objectEdit* edit = kept->getComponent<objectEdit>();
+    const bool noText = !edit || edit->editText.empty();
+    selection->resetBoxLayer(kept->siblingIndex(), noText, noText, false);
+  } else {
+    for (const NodeRef& panel : editor.editingPanels())
+      if (panel) panel->setActive(false);
+  }
 }
 
 Node& UndoHistory::place(const Node& copies) {

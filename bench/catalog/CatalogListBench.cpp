@@ -70,7 +70,7 @@ Measured openList(int n) {
   const auto start = Clock::now();
   TamplateData::_instance->setStickerContentData();
   const auto read = Clock::now();
-  scene.find("mainScreenCanvas/androidScroll/TemplateRows/Love")->getComponent<ScrollingData>()->toSeeMore();
+  scene.find("mainScreenCanvas/androidScroll/ListContent/TemplateRows/Love")->getComponent<ScrollingData>()->toSeeMore();
   assembly.app().step();
   Measured m;
   m.seconds = std::chrono::duration<double>(Clock::now() - start).count();

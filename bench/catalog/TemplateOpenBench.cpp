@@ -43,7 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const char* const kCard = "mainScreenCanvas/androidScroll/TemplateRows/Love/Templates/Content/[Row] Data_0/Card";
+const char* const kCard = "mainScreenCanvas/androidScroll/ListContent/TemplateRows/Love/Templates/Content/[Row] Data_0/Card";
 
 // The served folder: a home catalog of one template, its thumbnail and its package.
 void writeContent(const fs::path& root) {

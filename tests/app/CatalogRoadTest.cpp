@@ -64,7 +64,7 @@ class CatalogRoadTest : public ScenarioRun {
   }
 };
 
-const std::string kRow = "mainScreenCanvas/androidScroll/TemplateRows/Love/Templates/Content/";
+const std::string kRow = "mainScreenCanvas/androidScroll/ListContent/TemplateRows/Love/Templates/Content/";
 const std::string kCard = kRow + "[Row] Data_1/Card";
 
 TEST_F(CatalogRoadTest, OnlineThenOfflineThroughTaps) {

@@ -28,7 +28,7 @@ class UndoHistoryTest : public EditorScene {
   }
   std::string key() const { return history().canvasKey(); }
   Node& layer(std::size_t i) const { return *layers().at(i); }
-  // Selects layer i (the colour styles act on the selected layer; undo leaves none selected).
+  // Selects layer i (the colour styles act on the selected layer).
   void selectText(std::size_t i) { selection().resetBoxLayer(layer(i).siblingIndex(), false, false, false); }
 };
 
@@ -213,24 +213,30 @@ TEST_F(UndoHistoryTest, ALayerBroughtBackIsTheOneTheEarlierStepsFind) {
   EXPECT_EQ(layerList().childCount(), 0);
 }
 
-TEST_F(UndoHistoryTest, UndoTakesBackConcreteValuesAndDeselects) {
+TEST_F(UndoHistoryTest, UndoTakesBackConcreteValuesAndKeepsTheSelectedLayerWhileItIsThere) {
   step([&] { addText("Anna"); });
   step([&] { layer(0).setAnchoredPosition({120, -40}); });
   step([&] { colors().changeFontColor(Color::fromBytes(0, 128, 0)); });
   const Color green = view(layer(0), 0).color();
+  Node& colourPanel = *editor->FontColorPopup;
+  selectText(0);
+  colourPanel.setActive(true);
 
   history().undo();
   endFrame();
   EXPECT_NE(view(layer(0), 0).color(), green);
   EXPECT_EQ(layer(0).anchoredPosition(), (Vec2{120, -40}));
-  EXPECT_FALSE(editor->selectedObjectEdit) << "a restored canvas has no selected layer";
+  EXPECT_EQ(editor->selectedObjectEdit.get(), &edit(layer(0))) << "the layer being worked on stays selected";
+  EXPECT_FALSE(colourPanel.activeSelf()) << "selected again as a tap selects it: its panels close";
   history().undo();
   endFrame();
   EXPECT_EQ(layer(0).anchoredPosition(), Vec2{});
+  colourPanel.setActive(true);
   history().undo();
   endFrame();
   EXPECT_TRUE(layers().empty());
   EXPECT_EQ(layerList().childCount(), 0);
+  EXPECT_FALSE(colourPanel.activeSelf()) << "the panel of a layer taken away closes with it";
   EXPECT_FALSE(history().canUndo());
   history().undo();  // nothing more to take back
   endFrame();

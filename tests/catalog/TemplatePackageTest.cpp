@@ -77,11 +77,11 @@ class TemplatePackageTest : public ContentScene {
     runFrames(2);
   }
   // The card of home-row item k and of full-screen-list item k (the list is opened for it).
-  setBgButton& rowCard(int k) { return card("/mainScreenCanvas/androidScroll/TemplateRows/Love", k, "Card"); }
+  setBgButton& rowCard(int k) { return card("/mainScreenCanvas/androidScroll/ListContent/TemplateRows/Love", k, "Card"); }
   setBgButton& listCard(int k) {
     Node& list = at("/mainScreenCanvas/FullScreenLists/Lists/Love");
     if (!list.activeSelf()) {
-      at("/mainScreenCanvas/androidScroll/TemplateRows/Love").getComponent<ScrollingData>()->toSeeMore();
+      at("/mainScreenCanvas/androidScroll/ListContent/TemplateRows/Love").getComponent<ScrollingData>()->toSeeMore();
       runFrames(2);
     }
     return card("/mainScreenCanvas/FullScreenLists/Lists/Love", k / 2, k % 2 ? "Right" : "Left");
