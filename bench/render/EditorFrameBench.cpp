@@ -199,11 +199,15 @@ void BM_EditorTypingFrame(benchmark::State& state) {
   TextView& text = *editor.layer(4).find("TextStack/Face/MainText")->getComponent<TextView>();
   int typed = 0;
   const BenchReference ratio;
+  const std::string typedIn = text.text();
   for (auto _ : state) {
     text.setText("Layer typed " + std::to_string(++typed % 100));
     editor.app().step();
   }
   ratio.report(state);
+  // The benchmarks after this one see the editor as it was typed in.
+  text.setText(typedIn);
+  editor.settle();
 }
 BENCHMARK(BM_EditorTypingFrame)->Unit(benchmark::kMillisecond);
 
