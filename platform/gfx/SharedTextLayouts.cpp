@@ -17,10 +17,7 @@ struct Entry {
   TextGeometry geometry;
 
   bool matches(std::string_view t, const TextSettings& s, const Rect& r) const {
-    return text == t && settings.font == s.font && settings.fontSize == s.fontSize && settings.style == s.style &&
-           settings.alignment == s.alignment && settings.lineSpacing == s.lineSpacing && settings.color == s.color &&
-           settings.richText == s.richText && settings.wrap == s.wrap && settings.rasterScale == s.rasterScale &&
-           rect == r;
+    return text == t && settings == s && rect == r;
   }
 };
 

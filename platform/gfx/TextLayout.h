@@ -37,6 +37,9 @@ struct TextSettings {
                                  // the text is drawn at, so glyphs are drawn near 1:1
   float outlineWidth = 0.0f;     // canvas units: above 0, every glyph also gets an outline image that
                                  // reaches this far past its edge (TextGeometry::outlines)
+
+  // Every member: two layouts with equal settings (and text and rect) are the same layout.
+  friend bool operator==(const TextSettings&, const TextSettings&) = default;
 };
 
 // Lays out text into per-character quads with HarfBuzz shaping and FreeType glyph images.

@@ -1,10 +1,12 @@
 #include "platform/gfx/TextLayout.h"
 
 #include "platform/gfx/FontCache.h"
+#include "platform/gfx/SharedTextLayouts.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace letrova::gfx {
 namespace {
@@ -196,6 +198,40 @@ TEST_F(TextLayoutTest, AnOutlineGrowsEachGlyphImageWithoutMovingItsQuad) {
   EXPECT_EQ(ringed.atlas->alphaAt(o.atlasRect.x + 4, o.atlasRect.y + o.atlasRect.height / 2), 255)
       << "the ring is solid where the stroke covers it";
   EXPECT_NEAR(ringed.inkBounds().width - ringed.bounds().width, 2.0f * 1.4143f * ringed.outlineReach, 0.01f);
+}
+
+// Text views that show the same text share one layout; a view whose settings differ in anything that shapes the
+// layout gets its own. Each case lays out the plain text first, then the changed one, through the shared layouts,
+// and checks it against a layout of its own.
+TEST_F(TextLayoutTest, SharedLayoutsAreSharedOnlyBetweenEqualSettings) {
+  struct Case {
+    const char* what;
+    std::function<void(TextSettings&)> change;
+  };
+  const Case cases[] = {
+      {"an outline", [](TextSettings& s) { s.outlineWidth = 4.0f; }},
+      {"a size", [](TextSettings& s) { s.fontSize = 52.0f; }},
+      {"bold", [](TextSettings& s) { s.style = FontStyle::Bold; }},
+      {"an alignment", [](TextSettings& s) { s.alignment = TextAlignment::UpperLeft; }},
+      {"a raster scale", [](TextSettings& s) { s.rasterScale = 2.0f; }},
+  };
+  for (const Case& c : cases) {
+    SharedTextLayouts::clear();
+    const TextSettings plain = settings();
+    TextSettings changed = plain;
+    c.change(changed);
+    (void)SharedTextLayouts::build("Sophia", plain, kRect);
+    const TextGeometry shared = SharedTextLayouts::build("Sophia", changed, kRect);
+    const TextGeometry own = TextLayout::build("Sophia", changed, kRect);
+    ASSERT_EQ(shared.vertices.size(), own.vertices.size()) << c.what;
+    EXPECT_EQ(shared.outlines.size(), own.outlines.size()) << c.what;
+    for (std::size_t i = 0; i < own.vertices.size(); ++i) {
+      EXPECT_NEAR(shared.vertices[i].x, own.vertices[i].x, 1e-3f) << c.what << ", vertex " << i;
+      EXPECT_NEAR(shared.vertices[i].y, own.vertices[i].y, 1e-3f) << c.what << ", vertex " << i;
+    }
+    EXPECT_EQ(shared.atlas->width() * shared.atlas->height(), own.atlas->width() * own.atlas->height()) << c.what;
+  }
+  SharedTextLayouts::clear();
 }
 
 }  // namespace
