@@ -110,6 +110,9 @@ TextDetails XMLManager::textRecord(const Node& node) {
     d.shaderColor4 = colorText(gradient->color4());
     d.direction = gradient->directionName();
   }
+  // A shown pattern fills the letters; a colour style of 1 to 3 would hide it again when the document is read, so
+  // the text keeps style 0, as in the templates (the colours stay written; style 0 reads none of them).
+  if (pattern && o->maskingImg.front()->node().activeSelf()) d.colorStyle = 0;
   d.shadowGap = numberText(stack->spacing);
   d.shadowOpacity = numberText(mask->alpha());
   d.text = first->text();

@@ -19,6 +19,7 @@
 #include "platform/views/ImageView.h"
 #include "tests/canvas/EditorScene.h"
 #include "text/ColorStyles.h"
+#include "text/PatternFill.h"
 
 namespace letrova::test {
 namespace {
@@ -128,6 +129,21 @@ TEST_F(XMLManagerTest, WritesEveryValueOfThePageTable) {
   const ItemEntry withPicture = written();
   EXPECT_EQ(withPicture.bgImage, "bg_dots.png") << "a name that ends in .png gets no second one";
   EXPECT_EQ(withPicture.bgColor, "");
+}
+
+TEST_F(XMLManagerTest, AShownPatternIsWrittenWithColourStyleZeroSoThatReadingKeepsIt) {
+  Node& text = addText("Eli");
+  editor->part<PatternFill>().setMaskingImage(gfx::Texture::create(4, 4, "p9"));
+  page->textArea = {&text};
+  const TextDetails shown = written().textNameDetails.at(0);
+  EXPECT_EQ(shown.maskImg, "p9");
+  EXPECT_EQ(shown.colorStyle, 0) << "a style of 1 to 3 would hide the pattern when the document is read";
+
+  colors().changeFontColor(Color::fromBytes(255, 0, 0));  // hides the pattern
+  const TextDetails hidden = written().textNameDetails.at(0);
+  EXPECT_EQ(hidden.maskImg, "p9") << "the hidden pattern's name is still written";
+  EXPECT_EQ(hidden.colorStyle, 1);
+  EXPECT_EQ(hidden.shaderColor1, "FF0000FF");
 }
 
 TEST_F(XMLManagerTest, AnOutlineAndUpperCaseColourTagsAreWrittenAsTheyShow) {
