@@ -111,7 +111,8 @@ TEST_F(WindowEditingTest, TypeATextDragItWithTheMouseAndDeleteItWithTheKeyboard)
   editor.EditingScreen->setActive(true);
   editor.CaptureObject->setActive(true);
 
-  Node* layer = nullptr;
+  Node* layer = nullptr;  // destroyed by the Delete at the end: read only while the window runs
+  std::string layerName;
   Vec2 before;
   std::vector<std::string> failures;
   const Vec2 addText = windowPointOf(*window, *editor.EditingScreen->find("MainTools/AddText"));
@@ -131,6 +132,7 @@ TEST_F(WindowEditingTest, TypeATextDragItWithTheMouseAndDeleteItWithTheKeyboard)
       return;
     }
     layer = layers[1];
+    layerName = layer->name();
     before = layer->anchoredPosition();
     from = windowPointOf(w, *layer);
     mouse(SDL_MOUSEBUTTONDOWN, from);
@@ -148,7 +150,7 @@ TEST_F(WindowEditingTest, TypeATextDragItWithTheMouseAndDeleteItWithTheKeyboard)
 
   ASSERT_TRUE(failures.empty()) << failures.front();
   ASSERT_NE(layer, nullptr);
-  EXPECT_EQ(layer->name(), "Sophia");
+  EXPECT_EQ(layerName, "Sophia");
   // 100 points right and 40 up in a window of one pixel a point, on a canvas scaled by 960 / 1920.
   EXPECT_NEAR(after.x - before.x, 200.0f, 1e-3f);
   EXPECT_NEAR(after.y - before.y, 80.0f, 1e-3f);

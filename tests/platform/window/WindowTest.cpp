@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,14 +32,6 @@
 
 extern char** environ;
 
-#if defined(__SANITIZE_ADDRESS__)
-// Under the leak checker: the system libraries SDL loads for OpenGL and the session bus keep a few allocations
-// until the process ends, which are theirs, not ours (see keepSystemLibrariesLoaded()).
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libGLX_mesa.so\n";
-}
-#endif
-
 namespace letrova {
 namespace {
 
@@ -62,22 +53,8 @@ constexpr const char* kScreen = R"(<screen>
   </node>
 </screen>)";
 
-// SDL unloads the OpenGL driver and the session-bus library when its video ends; kept loaded here, whatever they
-// leak is reported under their names (and suppressed above) instead of as an unknown module.
-void keepSystemLibrariesLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
-  for (const char* library : {"libdbus-1.so.3", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-    dlopen(library, RTLD_NOW | RTLD_NODELETE);
-  }
-#endif
-}
-
 class WindowTest : public test::XServerTest {
  protected:
-  static void SetUpTestSuite() {
-    keepSystemLibrariesLoaded();
-    XServerTest::SetUpTestSuite();
-  }
   // The app with kScreen loaded, and a renderer for it that the window sizes.
   void SetUp() override {
     XServerTest::SetUp();

@@ -41,7 +41,9 @@ std::unique_ptr<XServer> XServer::start(std::string& whyNot) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
-  // Quiet: the server's own messages would only clutter the test output.
+  // Quiet: the server's own messages would only clutter the test output. Its standard output goes too, so that a
+  // server left behind by a test process that died never holds the test runner's pipe open (a hang, not a failure).
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
