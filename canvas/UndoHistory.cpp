@@ -135,22 +135,10 @@ UndoHistory::LayerKey UndoHistory::keyOf(const Node& layer, bool fresh) const {
     kept.revision = layer.subtreeRevision();
   }
   // The layer's own placement counts as a change of its parent, not of its subtree: it is compared by value.
-  const bool ownHolds = !fresh && !kept.key.own.empty() && kept.name == layer.name() &&
-                        kept.active == layer.activeSelf() && kept.anchorMin == layer.anchorMin() &&
-                        kept.anchorMax == layer.anchorMax() && kept.anchoredPosition == layer.anchoredPosition() &&
-                        kept.sizeDelta == layer.sizeDelta() && kept.pivot == layer.pivot() &&
-                        kept.localScale == layer.localScale() && kept.localEulerAngles == layer.localEulerAngles();
-  if (!ownHolds) {
+  Placement placement = Placement::of(layer);
+  if (fresh || kept.key.own.empty() || kept.placement != placement) {
     kept.key.own = ownLine(layer);
-    kept.name = layer.name();
-    kept.active = layer.activeSelf();
-    kept.anchorMin = layer.anchorMin();
-    kept.anchorMax = layer.anchorMax();
-    kept.anchoredPosition = layer.anchoredPosition();
-    kept.sizeDelta = layer.sizeDelta();
-    kept.pivot = layer.pivot();
-    kept.localScale = layer.localScale();
-    kept.localEulerAngles = layer.localEulerAngles();
+    kept.placement = std::move(placement);
   }
   kept.key.id = layer.id();
   return kept.key;
@@ -161,15 +149,12 @@ void UndoHistory::keep(const Node& layer, const LayerKey& key) const {
   kept.key = key;
   kept.key.id = layer.id();
   kept.revision = layer.subtreeRevision();
-  kept.name = layer.name();
-  kept.active = layer.activeSelf();
-  kept.anchorMin = layer.anchorMin();
-  kept.anchorMax = layer.anchorMax();
-  kept.anchoredPosition = layer.anchoredPosition();
-  kept.sizeDelta = layer.sizeDelta();
-  kept.pivot = layer.pivot();
-  kept.localScale = layer.localScale();
-  kept.localEulerAngles = layer.localEulerAngles();
+  kept.placement = Placement::of(layer);
+}
+
+UndoHistory::Placement UndoHistory::Placement::of(const Node& layer) {
+  return {layer.name(),      layer.activeSelf(), layer.anchorMin(),  layer.anchorMax(),       layer.anchoredPosition(),
+          layer.sizeDelta(), layer.pivot(),      layer.localScale(), layer.localEulerAngles()};
 }
 
 UndoHistory::Keys UndoHistory::currentKeys(bool fresh) const {
