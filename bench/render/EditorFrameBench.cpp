@@ -153,43 +153,42 @@ Editor& styledEditor() {
 
 BENCHMARK(BenchReference::runFrameCopy)->Name("BM_FrameCopy")->Unit(benchmark::kMillisecond);
 
+// Times one app frame per iteration, each after change(n) for n = 1, 2, ..., in full-frame copies.
+template <class Change>
+void timeFrames(benchmark::State& state, Editor& editor, Change change) {
+  const BenchReference ratio;
+  int n = 0;
+  for (auto _ : state) {
+    change(++n);
+    editor.app().step();
+  }
+  ratio.report(state);
+}
+
+// A change that moves a layer by step and back again, so that it stays where it is.
+auto backAndForth(Node& layer, Vec2 step) {
+  return [&layer, step](int n) { layer.setAnchoredPosition(layer.anchoredPosition() + (n % 2 ? step : -step)); };
+}
+
 // A frame of the open editor in which nothing changes.
 void BM_EditorIdleFrame(benchmark::State& state) {
   Editor& editor = plainEditor();
   editor.settle();
-  const BenchReference ratio;
-  for (auto _ : state) editor.app().step();
-  ratio.report(state);
+  timeFrames(state, editor, [](int) {});
 }
 BENCHMARK(BM_EditorIdleFrame)->Unit(benchmark::kMillisecond);
 
 // A frame of a drag: one layer moves by a pixel (back and forth, so that it stays where it is).
 void BM_EditorDragFrame(benchmark::State& state) {
   Editor& editor = plainEditor();
-  Node& dragged = editor.layer(4);
-  float step = 1.0f;
-  const BenchReference ratio;
-  for (auto _ : state) {
-    dragged.setAnchoredPosition(dragged.anchoredPosition() + Vec2{step, -step});
-    step = -step;
-    editor.app().step();
-  }
-  ratio.report(state);
+  timeFrames(state, editor, backAndForth(editor.layer(4), {1.0f, -1.0f}));
 }
 BENCHMARK(BM_EditorDragFrame)->Unit(benchmark::kMillisecond);
 
 // The same drag in steps of half a pixel: the layer is drawn again each frame.
 void BM_EditorDragFrameBetweenPixels(benchmark::State& state) {
   Editor& editor = plainEditor();
-  Node& dragged = editor.layer(4);
-  float step = 0.5f;
-  const BenchReference ratio;
-  for (auto _ : state) {
-    dragged.setAnchoredPosition(dragged.anchoredPosition() + Vec2{step, 0.0f});
-    step = -step;
-    editor.app().step();
-  }
-  ratio.report(state);
+  timeFrames(state, editor, backAndForth(editor.layer(4), {0.5f, 0.0f}));
 }
 BENCHMARK(BM_EditorDragFrameBetweenPixels)->Unit(benchmark::kMillisecond);
 
@@ -197,14 +196,8 @@ BENCHMARK(BM_EditorDragFrameBetweenPixels)->Unit(benchmark::kMillisecond);
 void BM_EditorTypingFrame(benchmark::State& state) {
   Editor& editor = plainEditor();
   TextView& text = *editor.layer(4).find("TextStack/Face/MainText")->getComponent<TextView>();
-  int typed = 0;
-  const BenchReference ratio;
   const std::string typedIn = text.text();
-  for (auto _ : state) {
-    text.setText("Layer typed " + std::to_string(++typed % 100));
-    editor.app().step();
-  }
-  ratio.report(state);
+  timeFrames(state, editor, [&text](int n) { text.setText("Layer typed " + std::to_string(n % 100)); });
   // The benchmarks after this one see the editor as it was typed in.
   text.setText(typedIn);
   editor.settle();
@@ -215,9 +208,7 @@ BENCHMARK(BM_EditorTypingFrame)->Unit(benchmark::kMillisecond);
 void BM_StyledIdleFrame(benchmark::State& state) {
   Editor& editor = styledEditor();
   editor.settle();
-  const BenchReference ratio;
-  for (auto _ : state) editor.app().step();
-  ratio.report(state);
+  timeFrames(state, editor, [](int) {});
 }
 BENCHMARK(BM_StyledIdleFrame)->Unit(benchmark::kMillisecond);
 
@@ -228,29 +219,20 @@ BENCHMARK(BM_StyledIdleFrame)->Unit(benchmark::kMillisecond);
 void BM_StyledShadowSliderFrame(benchmark::State& state) {
   Editor& editor = styledEditor();
   DropShadowEffect& shadow = *editor.layer(4).find("TextStack/Face/MainText")->getComponent<DropShadowEffect>();
-  int moved = 0;
-  const BenchReference ratio;
-  for (auto _ : state) {
-    const float offset = 4.0f + 0.01f * static_cast<float>(++moved % 1000);
+  timeFrames(state, editor, [&shadow](int n) {
+    const float offset = 4.0f + 0.01f * static_cast<float>(n % 1000);
     shadow.setOffset({offset, -offset});
-    editor.app().step();
-  }
-  ratio.report(state);
+  });
 }
 BENCHMARK(BM_StyledShadowSliderFrame)->Unit(benchmark::kMillisecond);
 
 // The styled editor with one layer's arc changing each frame.
 void BM_StyledArcSliderFrame(benchmark::State& state) {
   Editor& editor = styledEditor();
-  std::vector<ArcText*> arcs = editor.layer(4).find("TextStack")->getComponentsInChildren<ArcText>(true);
-  int moved = 0;
-  const BenchReference ratio;
-  for (auto _ : state) {
-    const float angle = 60.0f + 0.01f * static_cast<float>(++moved % 2000);
-    for (ArcText* arc : arcs) arc->setArcAngle(angle);
-    editor.app().step();
-  }
-  ratio.report(state);
+  const std::vector<ArcText*> arcs = editor.layer(4).find("TextStack")->getComponentsInChildren<ArcText>(true);
+  timeFrames(state, editor, [&arcs](int n) {
+    for (ArcText* arc : arcs) arc->setArcAngle(60.0f + 0.01f * static_cast<float>(n % 2000));
+  });
 }
 BENCHMARK(BM_StyledArcSliderFrame)->Unit(benchmark::kMillisecond);
 
@@ -258,28 +240,16 @@ BENCHMARK(BM_StyledArcSliderFrame)->Unit(benchmark::kMillisecond);
 void BM_StyledTiltSliderFrame(benchmark::State& state) {
   Editor& editor = styledEditor();
   Node& tilted = editor.layer(4);
-  int moved = 0;
-  const BenchReference ratio;
-  for (auto _ : state) {
-    tilted.setLocalEulerAngles({18.0f, 14.0f + 0.01f * static_cast<float>(++moved % 2000), 4.0f});
-    editor.app().step();
-  }
-  ratio.report(state);
+  timeFrames(state, editor, [&tilted](int n) {
+    tilted.setLocalEulerAngles({18.0f, 14.0f + 0.01f * static_cast<float>(n % 2000), 4.0f});
+  });
 }
 BENCHMARK(BM_StyledTiltSliderFrame)->Unit(benchmark::kMillisecond);
 
 // A drag of one styled layer by whole pixels.
 void BM_StyledDragFrame(benchmark::State& state) {
   Editor& editor = styledEditor();
-  Node& dragged = editor.layer(4);
-  float step = 1.0f;
-  const BenchReference ratio;
-  for (auto _ : state) {
-    dragged.setAnchoredPosition(dragged.anchoredPosition() + Vec2{step, -step});
-    step = -step;
-    editor.app().step();
-  }
-  ratio.report(state);
+  timeFrames(state, editor, backAndForth(editor.layer(4), {1.0f, -1.0f}));
 }
 BENCHMARK(BM_StyledDragFrame)->Unit(benchmark::kMillisecond);
 
@@ -294,13 +264,11 @@ void BM_StyledUndoStep(benchmark::State& state) {
   history.recordUndoStep();
   editor.settle();
 
-  Node& dragged = editor.layer(6);
-  float step = 1.0f;
+  const auto drag = backAndForth(editor.layer(6), {1.0f, -1.0f});
   constexpr int kFrames = 30;
   const auto frameStart = std::chrono::steady_clock::now();
-  for (int i = 0; i < kFrames; ++i) {
-    dragged.setAnchoredPosition(dragged.anchoredPosition() + Vec2{step, -step});
-    step = -step;
+  for (int i = 1; i <= kFrames; ++i) {
+    drag(i);
     editor.app().step();
   }
   const double frameSeconds =
