@@ -65,6 +65,8 @@ struct Rect {
   constexpr Vec2 max() const { return {x + width, y + height}; }
   constexpr Vec2 size() const { return {width, height}; }
   constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  // The rect moved out by `by` on every side.
+  constexpr Rect grown(float by) const { return {x - by, y - by, width + 2.0f * by, height + 2.0f * by}; }
   // True when p lies inside or on the border.
   constexpr bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
 };

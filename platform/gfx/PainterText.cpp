@@ -1,0 +1,238 @@
+// The painter's text: a text's passes (shadow, outline, letters), each as one coverage where its colours allow, or
+// quad by quad from the glyph images.
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/gfx/BoxBlur.h"
+#include "platform/gfx/CairoStateGuard.h"
+#include "platform/gfx/CairoValues.h"
+#include "platform/gfx/MaskedFill.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/TextCoverage.h"
+#include "platform/gfx/TextPaint.h"
+
+namespace letrova::gfx {
+
+void Painter::drawText(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow,
+                       const Color* outline) {
+  if (geometry.empty() || !geometry.atlas) {
+    return;
+  }
+  const bool outlined = outline != nullptr && !geometry.outlines.empty();
+  // The shadow of outlined text is the shadow of the letters with their outline.
+  const GlyphImage shape = outlined ? GlyphImage::Outline : GlyphImage::Fill;
+  if (shadow != nullptr && shadow->enabled && shadow->color.a > 0.0f) {
+    const Affine2D shadowToScreen = toScreen * Affine2D::translation({shadow->offsetX, shadow->offsetY});
+    const float blurPixels = shadow->blur * std::hypot(toScreen.a, toScreen.b);
+    if (blurPixels >= 0.5f && std::isfinite(blurPixels)) {
+      drawBlurredQuads(geometry, shadowToScreen, shadow->color, shape, blurPixels);
+    } else {
+      drawTextPass(geometry, shadowToScreen, &shadow->color, shape);
+    }
+  }
+  if (outlined && outline->a > 0.0f) {
+    drawTextPass(geometry, toScreen, outline, GlyphImage::Outline);
+  }
+  drawTextPass(geometry, toScreen, nullptr, GlyphImage::Fill);
+}
+
+void Painter::drawTextPass(const TextGeometry& geometry, const Affine2D& toScreen, const Color* color,
+                           GlyphImage image) {
+  const TextPaint paint = TextPaint::of(geometry, color);
+  if (paint.kind == TextPaint::Kind::Nothing) return;
+  if (paint.kind == TextPaint::Kind::PerGlyph) {
+    drawQuads(geometry, toScreen, color, image);
+    return;
+  }
+  const Affine2D device = deviceFrom(toScreen);
+  if (!device.isInvertible()) return;
+  const TextCoverage::Placed coverage = TextCoverage::of(geometry, image, device, keptPart());
+  if (!coverage) return;
+  if (paint.kind == TextPaint::Kind::Solid && fillCoverage(coverage, paint.color)) return;
+  CairoStateGuard guard(m_cr);
+  if (paint.kind == TextPaint::Kind::Solid) {
+    setSource(m_cr, paint.color);
+  } else {
+    // The gradient is given in the text's local space; the source keeps the map it was set under.
+    setScreenMatrix(toScreen);
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(paint.start.x, paint.start.y, paint.end.x, paint.end.y);
+    for (const auto& [offset, c] : {std::pair{0.0, paint.color}, std::pair{1.0, paint.endColor}}) {
+      cairo_pattern_add_color_stop_rgba(gradient, offset, clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a));
+    }
+    cairo_pattern_set_extend(gradient, CAIRO_EXTEND_PAD);
+    cairo_set_source(m_cr, gradient);
+    cairo_pattern_destroy(gradient);
+  }
+  cairo_identity_matrix(m_cr);
+  cairo_mask_surface(m_cr, coverage.mask->surface(), coverage.x, coverage.y);
+}
+
+bool Painter::fillCoverage(const TextCoverage::Placed& coverage, const Color& color) {
+  if (!fillThroughMaskIsFast()) return false;
+  cairo_surface_t* target = cairo_get_group_target(m_cr);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
+    return false;
+  }
+  // Drawing coordinates to the target's pixels (a group's surface starts at its box).
+  double offsetX = 0, offsetY = 0;
+  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+  if (offsetX != std::round(offsetX) || offsetY != std::round(offsetY)) return false;
+  const int dx = static_cast<int>(offsetX), dy = static_cast<int>(offsetY);
+  const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+  // The clip as whole-pixel rects (drawing coordinates); anything else goes through Cairo.
+  std::vector<PixelRect> clip;
+  if (m_stack.empty()) {
+    clip.push_back({-dx, -dy, width, height});
+  } else {
+    CairoStateGuard guard(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_rectangle_list_t* rects = cairo_copy_clip_rectangle_list(m_cr);
+    const bool usable = rects->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; usable && i < rects->num_rectangles; ++i) {
+      const cairo_rectangle_t& r = rects->rectangles[i];
+      clip.push_back(
+          {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)});
+      if (r.x != clip.back().x || r.y != clip.back().y || r.width != clip.back().width ||
+          r.height != clip.back().height) {
+        clip.clear();
+        rects->status = CAIRO_STATUS_CLIP_NOT_REPRESENTABLE;
+        break;
+      }
+    }
+    const bool whole = rects->status == CAIRO_STATUS_SUCCESS;
+    cairo_rectangle_list_destroy(rects);
+    if (!whole) return false;
+  }
+  cairo_surface_t* mask = coverage.mask->surface();
+  cairo_surface_flush(target);
+  const ArgbPixels pixels{cairo_image_surface_get_data(target), width, height, cairo_image_surface_get_stride(target)};
+  const ConstAlphaImage coverageImage{cairo_image_surface_get_data(mask), cairo_image_surface_get_width(mask),
+                                      cairo_image_surface_get_height(mask), cairo_image_surface_get_stride(mask)};
+  const std::uint32_t solid = premultipliedSolid(color.r, color.g, color.b, color.a);
+  for (const PixelRect& r : clip) {
+    fillThroughMask(pixels, coverageImage, coverage.x + dx, coverage.y + dy, solid, r.x + dx, r.y + dy,
+                    r.x + r.width + dx, r.y + r.height + dy);
+  }
+  cairo_surface_mark_dirty(target);
+  return true;
+}
+
+void Painter::drawBlurredQuads(const TextGeometry& geometry, const Affine2D& toScreen, const Color& paint,
+                               GlyphImage image, float blurPixels) {
+  // The blur spreads ink about three radii (three box passes); the group covers that much around the text.
+  const Rect area = bounds(geometry, toScreen).grown(blurPixels * 3.0f);
+  pushGroup(area);
+  drawTextPass(geometry, toScreen, &paint, image);
+  cairo_surface_t* target = cairo_get_group_target(m_cr);
+  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
+    cairo_surface_flush(target);
+    boxBlurPremultiplied(cairo_image_surface_get_data(target), cairo_image_surface_get_width(target),
+                         cairo_image_surface_get_height(target), cairo_image_surface_get_stride(target), blurPixels);
+    cairo_surface_mark_dirty(target);
+  }
+  popGroup(1.0f);
+}
+
+void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const Color* paint, GlyphImage image) {
+  cairo_surface_t* atlasSurface = geometry.atlas->surface();
+  const int atlasWidth = geometry.atlas->width();
+  const int atlasHeight = geometry.atlas->height();
+  const Affine2D device = deviceFrom(toScreen);
+  CairoStateGuard guard(m_cr);
+
+  const std::size_t quads = geometry.quadCount();
+  for (std::size_t q = 0; q < quads; ++q) {
+    const TextVertex* v = &geometry.vertices[q * TextGeometry::kVerticesPerQuad];
+    const TextVertex& topLeft = v[0];
+    const TextVertex& topRight = v[1];
+    const TextVertex& bottomRight = v[2];
+    const TextVertex& bottomLeft = v[4];
+    std::array<Color, 4> corners{topLeft.color, topRight.color, bottomRight.color, bottomLeft.color};
+    if (paint != nullptr) {
+      // A shadow or an outline: one colour, its alpha following each vertex's.
+      for (Color& c : corners) {
+        c = {paint->r, paint->g, paint->b, paint->a * c.a};
+      }
+    }
+    if (std::all_of(corners.begin(), corners.end(), [](const Color& c) { return !(c.a > 0.0f); })) {
+      continue;
+    }
+
+    // The glyph's image in the atlas, from the texture coordinates of two opposite corners.
+    const int sx = std::clamp(static_cast<int>(std::lround(topLeft.u * atlasWidth)), 0, atlasWidth);
+    const int sy = std::clamp(static_cast<int>(std::lround(topLeft.v * atlasHeight)), 0, atlasHeight);
+    const int ex = std::clamp(static_cast<int>(std::lround(bottomRight.u * atlasWidth)), 0, atlasWidth);
+    const int ey = std::clamp(static_cast<int>(std::lround(bottomRight.v * atlasHeight)), 0, atlasHeight);
+    const int glyphWidth = ex - sx;
+    const int glyphHeight = ey - sy;
+    if (glyphWidth <= 0 || glyphHeight <= 0) {
+      continue;
+    }
+
+    // Glyph pixels (s right, t down from the glyph's top) onto the quad as its vertices now stand.
+    const Vec2 origin{topLeft.x, topLeft.y};
+    const Vec2 ex1{(topRight.x - topLeft.x) / static_cast<float>(glyphWidth),
+                   (topRight.y - topLeft.y) / static_cast<float>(glyphWidth)};
+    const Vec2 ey1{(bottomLeft.x - topLeft.x) / static_cast<float>(glyphHeight),
+                   (bottomLeft.y - topLeft.y) / static_cast<float>(glyphHeight)};
+    Affine2D glyphToDevice = device * Affine2D::fromBasis(origin, ex1, ey1);
+    PixelRect source{sx, sy, glyphWidth, glyphHeight};
+    if (image == GlyphImage::Outline) {
+      if (q >= geometry.outlines.size()) {
+        continue;
+      }
+      // The outline image lies in the same glyph pixel grid, moved by its offset.
+      const GlyphOutline& ring = geometry.outlines[q];
+      source = ring.atlasRect;
+      glyphToDevice =
+          glyphToDevice * Affine2D::translation({static_cast<float>(ring.offsetX), static_cast<float>(ring.offsetY)});
+      if (source.width <= 0 || source.height <= 0) {
+        continue;
+      }
+    }
+    if (!glyphToDevice.isInvertible()) {
+      continue;
+    }
+    const cairo_matrix_t matrix = toCairo(glyphToDevice);
+    cairo_set_matrix(m_cr, &matrix);
+
+    const bool uniform = std::all_of(corners.begin(), corners.end(), [&](const Color& c) { return c == corners[0]; });
+    cairo_pattern_t* mesh = nullptr;
+    if (uniform) {
+      setSource(m_cr, corners[0]);
+    } else {
+      // Per-corner colours (a gradient effect) as one Coons patch over the glyph.
+      mesh = cairo_pattern_create_mesh();
+      cairo_mesh_pattern_begin_patch(mesh);
+      cairo_mesh_pattern_move_to(mesh, 0.0, 0.0);
+      cairo_mesh_pattern_line_to(mesh, glyphWidth, 0.0);
+      cairo_mesh_pattern_line_to(mesh, glyphWidth, glyphHeight);
+      cairo_mesh_pattern_line_to(mesh, 0.0, glyphHeight);
+      for (unsigned corner = 0; corner < 4; ++corner) {
+        const Color& c = corners[corner];
+        cairo_mesh_pattern_set_corner_color_rgba(mesh, corner, clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a));
+      }
+      cairo_mesh_pattern_end_patch(mesh);
+      cairo_set_source(m_cr, mesh);
+    }
+    cairo_surface_t* glyph =
+        cairo_surface_create_for_rectangle(atlasSurface, source.x, source.y, source.width, source.height);
+    cairo_pattern_t* coverage = cairo_pattern_create_for_surface(glyph);
+    // Glyph images are made at about the drawing scale (TextSettings::rasterScale); bilinear suffices and
+    // stays on pixman's fast paths.
+    cairo_pattern_set_filter(coverage, CAIRO_FILTER_BILINEAR);
+    cairo_mask(m_cr, coverage);
+    cairo_pattern_destroy(coverage);
+    cairo_surface_destroy(glyph);
+    if (mesh != nullptr) {
+      cairo_pattern_destroy(mesh);
+    }
+  }
+}
+
+}  // namespace letrova::gfx
