@@ -6,9 +6,7 @@
 
 #include "app/AppAssembly.h"
 #include "app/CommandLine.h"
-#include "app/FocusedInputField.h"
-#include "app/RendererScreenImage.h"
-#include "app/ScriptedDeviceAnswers.h"
+#include "app/AssemblyDriver.h"
 #include "canvas/HubPart.h"
 #include "canvas/PhotoImport.h"
 #include "document/DocCommand.h"
@@ -50,16 +48,8 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     assembly.loadScreens(options.screensFolder);
     if (!options.script) return 0;
     const Script script = Script::load(*options.script);
-    RendererScreenImage screen(assembly.renderer());
-    FocusedInputField textInput;
-    const ScriptedDeviceControls& scripted = assembly.devices().scripted;
-    ScriptedDeviceAnswers answers(*scripted.dialogs, *scripted.gallery);
-    DriverHooks hooks;
-    hooks.screenImage = &screen;
-    hooks.textInput = &textInput;
-    hooks.answers = &answers;
-    hooks.out = &out;
-    ScriptRunner(assembly.app(), hooks).run(script);
+    AssemblyDriver driver(assembly, out);
+    driver.runner().run(script);
   } catch (const ScreenError& e) {
     err << "letrova: screen description: " << e.what() << "\n";
     return 1;

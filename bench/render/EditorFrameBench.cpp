@@ -20,9 +20,7 @@
 #include <string>
 
 #include "app/AppAssembly.h"
-#include "app/FocusedInputField.h"
-#include "app/RendererScreenImage.h"
-#include "app/ScriptedDeviceAnswers.h"
+#include "app/AssemblyDriver.h"
 #include "bench/BenchReference.h"
 #include "bench/BenchHome.h"
 #include "canvas/UndoHistory.h"
@@ -118,17 +116,9 @@ class Editor {
 
  private:
   void run(const std::string& text) {
-    RendererScreenImage screen(m_assembly.renderer());
-    FocusedInputField input;
-    const ScriptedDeviceControls& scripted = m_assembly.devices().scripted;
-    ScriptedDeviceAnswers answers(*scripted.dialogs, *scripted.gallery);
     std::ostringstream out;
-    DriverHooks hooks;
-    hooks.screenImage = &screen;
-    hooks.textInput = &input;
-    hooks.answers = &answers;
-    hooks.out = &out;
-    ScriptRunner(m_assembly.app(), hooks).run(Script::parse(text, "bench", fs::temp_directory_path()));
+    AssemblyDriver driver(m_assembly, out);
+    driver.runner().run(Script::parse(text, "bench", fs::temp_directory_path()));
   }
 
   AppAssembly m_assembly;

@@ -9,9 +9,7 @@
 #include <sstream>
 
 #include "app/AppAssembly.h"
-#include "app/FocusedInputField.h"
-#include "app/RendererScreenImage.h"
-#include "app/ScriptedDeviceAnswers.h"
+#include "app/AssemblyDriver.h"
 #include "platform/driver/Script.h"
 #include "platform/device/LowMemoryNotifier.h"
 #include "platform/driver/ScriptRunner.h"
@@ -45,17 +43,9 @@ void expectEveryStepDrawnAsFromScratch(const std::string& scenario, const std::s
     AppAssembly assembly({540.0f, 960.0f}, AppAssembly::Devices::Scripted,
                          fs::path(LETROVA_SOURCE_DIR) / "screens" / "assets");
     assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
-    RendererScreenImage screen(assembly.renderer());
-    FocusedInputField textInput;
-    const ScriptedDeviceControls& scripted = assembly.devices().scripted;
-    ScriptedDeviceAnswers answers(*scripted.dialogs, *scripted.gallery);
     std::ostringstream out;
-    DriverHooks hooks;
-    hooks.screenImage = &screen;
-    hooks.textInput = &textInput;
-    hooks.answers = &answers;
-    hooks.out = &out;
-    ScriptRunner runner(assembly.app(), hooks);
+    AssemblyDriver driver(assembly, out);
+    ScriptRunner runner = driver.runner();
     Renderer& renderer = assembly.renderer();
 
     const Script script = Script::parse(scenario, name, folder);
