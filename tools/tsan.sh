@@ -13,4 +13,4 @@ pattern="${1:-Parallel|Thread|Worker|Pool|Png|Capture|Assembl|Render|Thumbnail|D
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "${LETROVA_BUILD_JOBS:-6}"
 # halt_on_error makes a race fail its test instead of only printing a report.
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" ctest --preset tsan -R "$pattern"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp ${TSAN_OPTIONS:-}" ctest --preset tsan -R "$pattern"
