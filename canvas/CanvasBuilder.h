@@ -23,7 +23,7 @@
 #include <functional>
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "document/ItemDatabase.h"
 #include "platform/geometry/Color.h"
 #include "platform/gfx/Texture.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "canvas/CanvasBuilder.h"
-#include "canvas/HubPart.h"
-#include "canvas/layerCreator.h"
+#include "hub/HubPart.h"
+#include "hub/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/CatalogReading.h"
 #include "catalog/CategoryListReturn.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "canvas/CanvasBuilder.h"
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/LayerOperations.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/FontSelection.h"

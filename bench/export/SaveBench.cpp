@@ -24,7 +24,7 @@
 #include "app/AppAssembly.h"
 #include "bench/gfx/LibpngReference.h"
 #include "canvas/LayerOperations.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "export/CaptureControl.h"
 #include "export/zzTransparencyCapture.h"
 #include "platform/formats/FileIo.h"
