@@ -29,11 +29,11 @@ void ComponentCatalog::registerAll(ComponentRegistry& registry) {
   registry.registerComponent<layerCreator>("layerCreator");
   registerShellComponents(registry);
   registerCanvasComponents(registry);
+  registerCatalogComponents(registry);
   registerTextComponents(registry);
   registerGesturesComponents(registry);
-  registerCatalogComponents(registry);
-  registerExportComponents(registry);
   registerCreationComponents(registry);
+  registerExportComponents(registry);
   registerPromoComponents(registry);
 }
 
