@@ -13,7 +13,7 @@ namespace letrova {
 void PatternItem::setAddress(const std::string& url) {
   address = url;
   m_texture.reset();
-  ImageDownloader* cache = ImageDownloader::Instance.get();
+  ImageDownloader* cache = ImageDownloader::Instance(scene());
   if (!cache) {
     scene().log().info("pattern list: no image cache for " + url);
     return;
@@ -29,7 +29,7 @@ void PatternItem::setImageTexture(gfx::TexturePtr texture, const std::string& fi
 
 void PatternItem::onPointerClick(const PointerEvent&) {
   if (!m_texture) return;
-  if (PatternFill* fill = hubPart<PatternFill>()) fill->setMaskingImage(m_texture);
+  if (PatternFill* fill = hubPart<PatternFill>(scene())) fill->setMaskingImage(m_texture);
 }
 
 void PatternItem::bind(ClassBuilder<PatternItem>& b) {

@@ -50,7 +50,7 @@ void ScreenSwitching::resetAndFreeSpace(bool isMainScreen) {
 }
 
 void ScreenSwitching::openCreationsTab() {
-  TamplateData* home = TamplateData::_instance.get();
+  TamplateData* home = TamplateData::_instance(scene());
   if (!home || !home->myCreationScreen) return;
   Node& tab = *home->myCreationScreen;
   if (Toggle* toggle = tab.getComponent<Toggle>()) toggle->setIsOn(true);

@@ -29,7 +29,7 @@ class ScreenSwitching : public HubPart {
 
  private:
   // Step 5: the creations tab's toggle on and its press event (ButtonClick::test_Event on the tab's node) raised.
-  static void openCreationsTab();
+  void openCreationsTab();
 };
 
 }  // namespace letrova
