@@ -26,8 +26,7 @@ void zzTransparencyCapture::capture(Scene& scene, const gfx::PixelRect& pRect, c
                                     Camera* lCamera) {
   if (!lCamera) lCamera = Camera::main(scene);
   if (!lCamera) throw SceneError("transparency capture of " + pFileName + ": no camera and no main camera");
-  // The user waits for a save: the combine and the encoder may use every core.
-  captureScreenshot(scene, pFileName, captureTransparent(*lCamera, pRect, 0));
+  captureScreenshot(scene, pFileName, captureTransparent(*lCamera, pRect));
 }
 
 gfx::TexturePtr zzTransparencyCapture::captureView(const gfx::PixelRect& pRect, const Camera& lCamera) {
