@@ -114,7 +114,7 @@ void LayerSelection::clickOnLayerSelectionToggle() {
   if (hub().layerToggle && hub().layerToggle->isOn()) resetBoxLayer(0, true, false, false);
 }
 
-void LayerSelection::setClickTag(const std::string& newTag) { layerCreator::clickedButton = newTag; }
+void LayerSelection::setClickTag(const std::string& newTag) { layerCreator::context(scene()).clickedButton = newTag; }
 
 void LayerSelection::ElementDropped(const ListDrop& droppedStruct) {
   Node* row = droppedStruct.DroppedObject.get();

@@ -26,7 +26,7 @@ void TextElementLayer::changeIndex(int m_index) {
 
 void TextElementLayer::selectLayer() {
   Node* layer = targetObject.get();
-  LayerSelection* selection = hubPart<LayerSelection>();
+  LayerSelection* selection = hubPart<LayerSelection>(scene());
   if (!layer || !selection) return;
   const auto* edit = layer->getComponent<objectEdit>();
   const bool noText = !edit || edit->editText.empty();

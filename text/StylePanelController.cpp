@@ -10,10 +10,8 @@ namespace letrova {
 
 namespace {
 
-layerCreator* editor() { return layerCreator::_instance.get(); }
-
-TextView* referenceView() {
-  layerCreator* hub = editor();
+TextView* referenceView(const Scene& scene) {
+  layerCreator* hub = layerCreator::_instance(scene);
   if (!hub || !hub->selectedObjectEdit || hub->selectedText.empty()) return nullptr;
   return hub->selectedText.front().get();
 }
@@ -21,7 +19,7 @@ TextView* referenceView() {
 }  // namespace
 
 void StylePanelController::setOutlineWidth(float width) {
-  layerCreator* hub = editor();
+  layerCreator* hub = layerCreator::_instance(scene());
   if (!hub || !hub->selectedObjectEdit) return;
   for (const Ref<TextView>& view : hub->selectedText) {
     if (view) view->setOutlineWidth(width);
@@ -29,7 +27,7 @@ void StylePanelController::setOutlineWidth(float width) {
 }
 
 void StylePanelController::setOutlineColor(Color color) {
-  layerCreator* hub = editor();
+  layerCreator* hub = layerCreator::_instance(scene());
   if (!hub || !hub->selectedObjectEdit) return;
   for (const Ref<TextView>& view : hub->selectedText) {
     if (view) view->setOutlineColor(color);
@@ -37,7 +35,7 @@ void StylePanelController::setOutlineColor(Color color) {
 }
 
 void StylePanelController::setArcAngle(float degrees) {
-  layerCreator* hub = editor();
+  layerCreator* hub = layerCreator::_instance(scene());
   if (!hub || !hub->selectedObjectEdit) return;
   for (const auto* list : {&hub->selectedText, &hub->maskSelectedText}) {
     for (const Ref<TextView>& view : *list) {
@@ -48,9 +46,9 @@ void StylePanelController::setArcAngle(float degrees) {
 }
 
 void StylePanelController::readBack() {
-  layerCreator* hub = editor();
+  layerCreator* hub = layerCreator::_instance(scene());
   m_readFor = hub ? hub->selectedObjectEdit : nullptr;
-  TextView* reference = referenceView();
+  TextView* reference = referenceView(scene());
   if (!reference) return;
   if (Slider* slider = outlineWidthSlider.get()) slider->setValue(reference->outlineWidth());
   if (Slider* slider = arcAngleSlider.get()) {
@@ -59,7 +57,7 @@ void StylePanelController::readBack() {
 }
 
 void StylePanelController::onFrame() {
-  const layerCreator* hub = editor();
+  const layerCreator* hub = layerCreator::_instance(scene());
   if (hub && hub->selectedObjectEdit != m_readFor) readBack();
 }
 
