@@ -76,7 +76,7 @@ TEST_F(PhotoImportTest, APickOpensTheCropScreenWithOnePhotoOnBothShapes) {
   editor->layerToggle->setIsOn(true);
   pick(true, pictureFile("photo.png", 300, 150));
   ASSERT_EQ(gallery().pickers().size(), 1u);
-  EXPECT_EQ(gallery().pickers()[0].title, "Select a image");
+  EXPECT_EQ(gallery().pickers()[0].title, "Select an image");
   EXPECT_EQ(gallery().pickers()[0].mimeType, "image/*");
   EXPECT_TRUE(photos().isBackground);
   EXPECT_FALSE(editor->layerToggle->isOn()) << "an import closes the layer panel";
