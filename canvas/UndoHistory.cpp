@@ -316,6 +316,7 @@ void UndoHistory::restore(const Step& step, const Keys& current) {
   if (wanted != liveRows)
     for (Node* row : wanted) row->setAsLastSibling();
 
+  if (selection) selection->markRows();
   if (!selectedId || !selection) return;
   std::unordered_map<std::uint64_t, Node*> placedById;
   for (Node* node : placed) placedById.emplace(node->id(), node);

@@ -160,7 +160,7 @@ TEST_F(PhotoImportTest, TheCropBecomesTheBackgroundOrANewLayerOnTop) {
   EXPECT_EQ(photo.name(), "img");
   EXPECT_EQ(edit(photo).rawImg->texture()->height(), 60);
   ASSERT_EQ(layerList().childCount(), 2);
-  Node& row = layerList().child(1);
+  Node& row = layerList().child(0);  // the new top layer's row is the top row
   EXPECT_EQ(row.name(), "img_Element");
   EXPECT_EQ(row.getComponent<TextElementLayer>()->img->texture(), edit(photo).rawImg->texture());
   EXPECT_EQ(editor->selectedObjectEdit, selected) << "the photo layer is not selected";
