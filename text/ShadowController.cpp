@@ -88,6 +88,15 @@ void ShadowController::readBack() {
     if (const SoftMask* fade = layout->node().getComponent<SoftMask>()) setSlider(dOpacityControl.get(), fade->alpha());
   }
 
+  // The drop shadow's offset and glow as the first effect has them, without their handlers: each of those sets the
+  // others (a neon glow zeroes the offsets), which would change the layer just read.
+  if (selectedObjectEdit && !shadow.empty() && shadow.front()) {
+    const DropShadowEffect& first = *shadow.front();
+    if (Slider* slider = XShadowControl.get()) slider->setValueWithoutNotify(first.offset().x);
+    if (Slider* slider = YShadowControl.get()) slider->setValueWithoutNotify(first.offset().y);
+    if (Slider* slider = NeonShadowControl.get()) slider->setValueWithoutNotify(first.blur());
+  }
+
   if (selectedObjectEdit && firstMask) {
     const bool threeD = firstMask->alpha() != 0.0f;
     if (Toggle* toggle = shadowControllToggle.get()) toggle->setIsOn(threeD);

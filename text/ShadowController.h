@@ -20,7 +20,8 @@
 // Each time the controller is shown, and whenever another layer becomes the selected one while it shows, it takes
 // the editor's selection, collects the drop-shadow effects of the selected views, and reads the layer back into
 // the controls: shadow opacity, gap, tilt (normalised into -360 exclusive .. 0 inclusive: 30 reads as -330), block
-// opacity, and the mode toggle with the matching group of controls. The X, Y and neon sliders are not read back.
+// opacity, the drop shadow's X and Y offsets and neon glow (those three without raising their handlers), and the
+// mode toggle with the matching group of controls.
 // A controller may have only some of the sliders (the 3D tilt has a panel of its own); the absent ones are skipped.
 
 #include <vector>

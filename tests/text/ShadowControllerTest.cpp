@@ -182,6 +182,30 @@ TEST_F(ShadowControllerTest, ALaterLayersPanelLeavesTheFirstLayersShadowsAlone) 
   for (DropShadowEffect* e : shadows(second)) EXPECT_NEAR(e->offset().x, -7.9f, 1e-5f);
 }
 
+// The drop shadow's sliders show the layer the panel opens on, not the one it showed before, and reading them back
+// changes nothing of that layer (a neon glow and an offset together stay as they are).
+TEST_F(ShadowControllerTest, TheDropShadowSlidersShowTheLayerThePanelOpensOn) {
+  ShadowController& panel = shadowPanel();
+  panel.XShadowControl->setValue(6.0f);
+  panel.YShadowControl->setValue(-5.0f);
+  at(kShadowPanel).setActive(false);
+
+  Node& second = addText("Second");
+  for (DropShadowEffect* e : shadows(second)) {
+    e->setOffset({2.0f, 1.0f});
+    e->setBlur(4.0f);
+  }
+  at(kShadowPanel).setActive(true);
+  EXPECT_FLOAT_EQ(panel.XShadowControl->value(), 2.0f);
+  EXPECT_FLOAT_EQ(panel.YShadowControl->value(), 1.0f);
+  EXPECT_FLOAT_EQ(panel.NeonShadowControl->value(), 4.0f);
+  for (DropShadowEffect* e : shadows(second)) {
+    EXPECT_EQ(e->offset(), (Vec2{2.0f, 1.0f}));
+    EXPECT_FLOAT_EQ(e->blur(), 4.0f);
+  }
+  for (DropShadowEffect* e : shadows(layer)) EXPECT_EQ(e->offset(), (Vec2{6.0f, -5.0f})) << "the first layer's stay";
+}
+
 TEST_F(ShadowControllerTest, ALayerSelectedWhileThePanelShowsIsReadBack) {
   Node& second = addText("Second");
   edit(second).shadowMasks[0]->setAlpha(0.3f);
