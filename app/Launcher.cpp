@@ -97,6 +97,7 @@ int runWindow(const AppOptions& options, std::ostream& err) {
     assembly.loadScreens(options.screensFolder);
     WindowServices services;
     services.lowMemory = assembly.devices().lowMemory.get();
+    services.dialogs = assembly.desktopDialogs();
     services.screenSleep = dynamic_cast<DesktopScreenSleepService*>(assembly.devices().screenSleep.get());
     services.fileDropped = [&assembly](const std::string& path) { dropPictureFile(assembly.app(), path); };
     window->run(assembly.app(), assembly.renderer(), services);
