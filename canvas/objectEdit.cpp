@@ -22,7 +22,7 @@ void objectEdit::setText(const std::string& text, UiRoot* c, Node* obj, int /*in
     if (view) view->setText(text);
   }
   if (auto* fit = node().getComponent<FitToText>()) fit->fitNow();
-  if (auto* selection = hubPart<LayerSelection>()) selection->resetBoxLayer(node().siblingIndex(), false, false, false);
+  if (auto* selection = hubPart<LayerSelection>()) selection->selectLayer(node());
 }
 
 void objectEdit::textEdited(const std::string& text) {
@@ -35,7 +35,7 @@ void objectEdit::textEdited(const std::string& text) {
 }
 
 void objectEdit::closeBtn() {
-  if (auto* selection = hubPart<LayerSelection>()) selection->resetBoxLayer(0, true, false, false);
+  if (auto* selection = hubPart<LayerSelection>()) selection->deselectAll();
   if (Node* row = targetScrolObct.get()) destroy(*row);
   destroy(node());
   // Delete takes this way too, with no gesture to end the step.

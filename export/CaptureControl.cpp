@@ -73,7 +73,7 @@ std::string CaptureControl::fileNameAt(std::chrono::system_clock::time_point whe
 
 void CaptureControl::saveWatermark(bool isCapture) {
   layerCreator& editor = hub();
-  editor.part<LayerSelection>().resetBoxLayer(0, true, false, false);
+  editor.part<LayerSelection>().deselectAll();
   if (isCapture) return;
   const bool noLayers = !editor.videoArea || editor.videoArea->childCount() == 1;
   if (noLayers && alphaOf(editor.bgParent) == 0.0f && alphaOf(editor.frameImg) == 0.0f) {
@@ -143,7 +143,7 @@ void CaptureControl::captureScreen() {
   devicesOf(hub()).dialogs->confirm(
       {kBackTitle, kBackMessage, "Yes", "No"},
       [this] {
-        hub().part<LayerSelection>().resetBoxLayer(0, true, false, false);
+        hub().part<LayerSelection>().deselectAll();
         hub().part<ScreenSwitching>().resetAndFreeSpace(true);
       },
       [] {});
