@@ -7,6 +7,8 @@
 #include "app/AppAssembly.h"
 #include "app/CommandLine.h"
 #include "app/AssemblyDriver.h"
+#include "app/ComponentCatalog.h"
+#include "app/HubTable.h"
 #include "hub/HubPart.h"
 #include "canvas/PhotoImport.h"
 #include "document/DocCommand.h"
@@ -14,6 +16,7 @@
 #include "platform/driver/Script.h"
 #include "platform/device/DesktopScreenSleepService.h"
 #include "platform/driver/ScriptRunner.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/screen/ScreenError.h"
@@ -138,6 +141,12 @@ int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build
   }
   if (options.version) {
     out << "letrova " << build.version << "\n";
+    return 0;
+  }
+  if (options.listOperations) {
+    ComponentRegistry registry;
+    ComponentCatalog::registerAll(registry);
+    out << hubMemberTable(hubMembers(registry));
     return 0;
   }
   // The configuration is fixed before anything of the scene reads an address.

@@ -63,6 +63,16 @@ void LayerSelection::releaseLayer(Node& layer) {
   if (auto* edit = layer.getComponent<objectEdit>()) bindPickers(*edit, false);
 }
 
+void LayerSelection::deselectAll() { resetBoxLayer(0, true, false, false); }
+
+void LayerSelection::selectLayer(const Node& layer) { resetBoxLayer(layer.siblingIndex(), false, false, false); }
+
+void LayerSelection::selectAsTapped(const Node& layer) {
+  const auto* edit = layer.getComponent<objectEdit>();
+  const bool noText = !edit || edit->editText.empty();
+  resetBoxLayer(layer.siblingIndex(), noText, noText, false);
+}
+
 void LayerSelection::resetBoxLayer(int index, bool isFalse, bool isActive, bool isPopupEnable) {
   layerCreator& editor = hub();
   if (!editor.videoArea) throw SceneError("layerCreator.resetBoxLayer: 'videoArea' is not set");
@@ -123,7 +133,7 @@ void LayerSelection::resetBoxLayer(int index, bool isFalse, bool isActive, bool 
 }
 
 void LayerSelection::clickOnLayerSelectionToggle() {
-  if (hub().layerToggle && hub().layerToggle->isOn()) resetBoxLayer(0, true, false, false);
+  if (hub().layerToggle && hub().layerToggle->isOn()) deselectAll();
 }
 
 void LayerSelection::setClickTag(const std::string& newTag) { layerCreator::context(scene()).clickedButton = newTag; }

@@ -20,6 +20,16 @@ class LayerSelection : public HubPart {
   // any, flag) selects it, closes the editing panels and shows the tool bar (unless flag). An index that is no
   // layer's releases all and keeps the selection fields.
   void resetBoxLayer(int index, bool isFalse, bool isActive, bool isPopupEnable);
+
+  // What the editor's own code means by its calls of resetBoxLayer (which stays for the screens and the driver):
+  // Deselects every layer and hides the tool bar: resetBoxLayer(0, true, false, false).
+  void deselectAll();
+  // Selects layer, closes the editing panels and shows the tool bar: resetBoxLayer(its position, false, false,
+  // false).
+  void selectLayer(const Node& layer);
+  // Selects layer as a tap does: a text layer as selectLayer does, a layer without text quietly (its handles shown,
+  // the tool bar hidden): resetBoxLayer(its position, no text, no text, false).
+  void selectAsTapped(const Node& layer);
   // The layer panel toggle's change: opening the panel deselects every layer.
   void clickOnLayerSelectionToggle();
   // Records the tag of the tool control pressed.

@@ -2,7 +2,6 @@
 
 #include "hub/HubPart.h"
 #include "canvas/LayerSelection.h"
-#include "canvas/objectEdit.h"
 #include "platform/scene/Node.h"
 
 namespace letrova {
@@ -32,9 +31,7 @@ void TextElementLayer::selectLayer() {
   Node* layer = targetObject.get();
   LayerSelection* selection = hubPart<LayerSelection>(scene());
   if (!layer || !selection) return;
-  const auto* edit = layer->getComponent<objectEdit>();
-  const bool noText = !edit || edit->editText.empty();
-  selection->resetBoxLayer(layer->siblingIndex(), noText, noText, false);
+  selection->selectAsTapped(*layer);
 }
 
 void TextElementLayer::onPointerClick(const PointerEvent& /*event*/) { selectLayer(); }

@@ -238,7 +238,7 @@ void UndoHistory::restore(const Step& step, const Keys& current) {
     if (const auto* handles = edit->node().getComponent<LayerHandles>(); handles && handles->handlesShown())
       selectedId = edit->node().id();
   LayerSelection* selection = hubPart<LayerSelection>(scene());
-  if (selection) selection->resetBoxLayer(0, true, false, false);
+  if (selection) selection->deselectAll();
   if (ImageView* bg = editor.bgParent.get()) {
     bg->setColor(step.keys.background.color);
     bg->setTexture(step.keys.background.texture);
@@ -321,9 +321,7 @@ void UndoHistory::restore(const Step& step, const Keys& current) {
   std::unordered_map<std::uint64_t, Node*> placedById;
   for (Node* node : placed) placedById.emplace(node->id(), node);
   if (Node* kept = liveNode(*selectedId, placedById)) {
-    const objectEdit* edit = kept->getComponent<objectEdit>();
-    const bool noText = !edit || edit->editText.empty();
-    selection->resetBoxLayer(kept->siblingIndex(), noText, noText, false);
+    selection->selectAsTapped(*kept);
   } else {
     for (const NodeRef& panel : editor.editingPanels())
       if (panel) panel->setActive(false);

@@ -22,8 +22,7 @@ void objectEdit::setText(const std::string& text, UiRoot* c, Node* obj, int /*in
     if (view) view->setText(text);
   }
   if (auto* fit = node().getComponent<FitToText>()) fit->fitNow();
-  if (auto* selection = hubPart<LayerSelection>(scene()))
-    selection->resetBoxLayer(node().siblingIndex(), false, false, false);
+  if (auto* selection = hubPart<LayerSelection>(scene())) selection->selectLayer(node());
 }
 
 void objectEdit::textEdited(const std::string& text) {
@@ -36,7 +35,7 @@ void objectEdit::textEdited(const std::string& text) {
 }
 
 void objectEdit::closeBtn() {
-  if (auto* selection = hubPart<LayerSelection>(scene())) selection->resetBoxLayer(0, true, false, false);
+  if (auto* selection = hubPart<LayerSelection>(scene())) selection->deselectAll();
   if (Node* row = targetScrolObct.get()) destroy(*row);
   destroy(node());
   // Delete takes this way too, with no gesture to end the step.

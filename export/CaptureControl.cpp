@@ -74,7 +74,7 @@ std::string CaptureControl::fileNameAt(std::chrono::system_clock::time_point whe
 
 void CaptureControl::saveWatermark(bool isCapture) {
   layerCreator& editor = hub();
-  editor.part<LayerSelection>().resetBoxLayer(0, true, false, false);
+  editor.part<LayerSelection>().deselectAll();
   if (isCapture) return;
   const bool noLayers = !editor.videoArea || editor.videoArea->childCount() == 1;
   if (noLayers && alphaOf(editor.bgParent) == 0.0f && alphaOf(editor.frameImg) == 0.0f) {
@@ -146,7 +146,7 @@ gfx::PixelRect CaptureControl::getRect() {
 
 void CaptureControl::captureScreen() {
   const auto leave = [this] {
-    hub().part<LayerSelection>().resetBoxLayer(0, true, false, false);
+    hub().part<LayerSelection>().deselectAll();
     hub().part<ScreenSwitching>().resetAndFreeSpace(true);
   };
   // Nothing would be lost: no question.
