@@ -1,7 +1,6 @@
 #include "text/ColorPickerBinding.h"
 
 #include "canvas/TextTags.h"
-
 #include "canvas/layerCreator.h"
 #include "platform/scene/Node.h"
 #include "platform/views/DropShadowEffect.h"
