@@ -39,9 +39,10 @@ class objectEdit;
 class CanvasBuilder : public HubPart {
  public:
   struct Hooks {
-    // Requests a picture from the image cache: the document's text as the address, the image view that shows it
-    // when it arrives (or none), the cache folder ("/BG_IMAGES/").
-    std::function<void(const std::string& url, ImageView* target, const std::string& folder)> downloadImage;
+    // Requests a picture that the source lacks from the image cache: the document's file name, the image view that
+    // shows it when it arrives (or none), the cache folder ("/BG_IMAGES/"), which also says the server folder it
+    // is asked of.
+    std::function<void(const std::string& name, ImageView* target, const std::string& folder)> downloadImage;
     // Applies a font from the font cache (downloading it when it is missing) to the selected layer.
     std::function<void(const std::string& fontName)> dowloadAndSetFont;
     // Starts the frame task that applies the font package at path to the selected layer.

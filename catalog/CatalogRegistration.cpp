@@ -7,6 +7,7 @@
 #include "canvas/HubPart.h"
 #include "canvas/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
+#include "catalog/CatalogFiles.h"
 #include "catalog/CatalogReading.h"
 #include "catalog/CategoryListReturn.h"
 #include "catalog/CellViewRow.h"
@@ -23,6 +24,7 @@
 #include "catalog/setBgButton.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/TaskScheduler.h"
 #include "platform/views/ImageView.h"
 #include "shell/StartUp.h"
@@ -39,8 +41,13 @@ namespace {
 // above it, through its hooks.
 void connectCanvasBuilder() {
   CanvasBuilder::Hooks& hooks = CanvasBuilder::hooks;
-  hooks.downloadImage = [](const std::string& url, ImageView* target, const std::string& folder) {
-    if (ImageDownloader* cache = ImageDownloader::Instance.get()) cache->downloadImage(url, NodeRef(), target, folder);
+  // A document names a missing picture by its file name, as the catalogs do: it is asked of the content server's
+  // folder of that kind.
+  hooks.downloadImage = [](const std::string& name, ImageView* target, const std::string& folder) {
+    ImageDownloader* cache = ImageDownloader::Instance.get();
+    if (!cache) return;
+    if (const auto address = CatalogFiles::pictureAddress(folder, name, cache->scene().log()))
+      cache->downloadImage(*address, NodeRef(), target, folder);
   };
   hooks.dowloadAndSetFont = [](const std::string& fontName) {
     if (ImageDownloader* cache = ImageDownloader::Instance.get()) cache->dowloadAndSetFont(fontName);
