@@ -5,6 +5,7 @@
 #include "canvas/CanvasBuilder.h"
 #include "hub/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
+#include "catalog/CatalogFiles.h"
 #include "catalog/CatalogReading.h"
 #include "catalog/CategoryListReturn.h"
 #include "catalog/CellViewRow.h"
@@ -21,6 +22,7 @@
 #include "catalog/setBgButton.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/views/ImageView.h"
 #include "shell/StartUp.h"
 
@@ -32,10 +34,13 @@ namespace {
 // hooks (the text styles fill theirs).
 void connectCanvasBuilder(ComponentRegistry& registry) {
   CanvasBuilder::Hooks& hooks = CanvasBuilder::hooks(registry);
-  hooks.downloadImage = [](layerCreator& hub, const std::string& url, ImageView* target, const std::string& folder) {
-    if (ImageDownloader* cache = ImageDownloader::Instance(hub.scene())) {
-      cache->downloadImage(url, NodeRef(), target, folder);
-    }
+  // A document names a missing picture by its file name, as the catalogs do: it is asked of the content server's
+  // folder of that kind.
+  hooks.downloadImage = [](layerCreator& hub, const std::string& name, ImageView* target, const std::string& folder) {
+    ImageDownloader* cache = ImageDownloader::Instance(hub.scene());
+    if (!cache) return;
+    if (const auto address = CatalogFiles::pictureAddress(folder, name, hub.scene().log()))
+      cache->downloadImage(*address, NodeRef(), target, folder);
   };
   hooks.dowloadAndSetFont = [](layerCreator& hub, const std::string& fontName) {
     if (ImageDownloader* cache = ImageDownloader::Instance(hub.scene())) cache->dowloadAndSetFont(fontName);

@@ -1,5 +1,7 @@
 #include "gestures/EditorKeys.h"
 
+#include "canvas/LayerOperations.h"
+
 #include "canvas/LayerHandles.h"
 #include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
@@ -37,7 +39,8 @@ bool EditorKeys::closeTopmost() {
   layerCreator* editor = layerCreator::_instance(scene());
   if (!editor) return false;
   if (Node* popup = editor->editPopup.get(); popup && popup->activeSelf()) {
-    popup->setActive(false);
+    // As the popup's Cancel: what was typed is dropped and the edit ends.
+    editor->part<LayerOperations>().editTextCancelBtnClick();
     return true;
   }
   if (Toggle* layers = editor->layerToggle.get(); layers && layers->isOn()) {
