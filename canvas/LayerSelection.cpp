@@ -110,6 +110,19 @@ void LayerSelection::resetBoxLayer(int index, bool isFalse, bool isActive, bool 
   }
 }
 
+void LayerSelection::selectLayer(Node& layer) {
+  const auto* edit = layer.getComponent<objectEdit>();
+  const bool noText = !edit || edit->editText.empty();
+  resetBoxLayer(layer.siblingIndex(), noText, noText, false);
+}
+
+objectEdit* LayerSelection::shownSelection() const {
+  objectEdit* selected = hub().selectedObjectEdit.get();
+  if (!selected || selected->destroyRequested()) return nullptr;
+  const auto* handles = selected->node().getComponent<LayerHandles>();
+  return handles && handles->handlesShown() ? selected : nullptr;
+}
+
 void LayerSelection::clickOnLayerSelectionToggle() {
   if (hub().layerToggle && hub().layerToggle->isOn()) resetBoxLayer(0, true, false, false);
 }

@@ -20,6 +20,10 @@ class LayerSelection : public HubPart {
   // any, flag) selects it, closes the editing panels and shows the tool bar (unless flag). An index that is no
   // layer's releases all and keeps the selection fields.
   void resetBoxLayer(int index, bool isFalse, bool isActive, bool isPopupEnable);
+  // Selects a layer as a tap on its row does: a text layer with its panels, an image layer quietly.
+  void selectLayer(Node& layer);
+  // The selected layer: the one whose handles show (deselecting keeps the selection fields), or nullptr.
+  objectEdit* shownSelection() const;
   // The layer panel toggle's change: opening the panel deselects every layer.
   void clickOnLayerSelectionToggle();
   // Records the tag of the tool control pressed.
