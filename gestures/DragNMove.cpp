@@ -77,13 +77,17 @@ void DragNMove::onDrag(const PointerEvent& event) {
 }
 
 void DragNMove::showGuides(const SnapResult& result) {
-  const auto show = [](const NodeRef& guide, std::optional<float> at, bool vertical) {
+  const float scale = scaleFactor();
+  const auto show = [scale](const NodeRef& guide, const std::optional<SnapGuide>& at, bool vertical) {
     Node* line = guide.get();
     if (!line) return;
     if (line->activeSelf() != at.has_value()) line->setActive(at.has_value());
     if (!at) return;
-    const Vec2 now = line->worldPosition();
-    line->setWorldPosition(vertical ? Vec2{*at, now.y} : Vec2{now.x, *at});
+    const float length = (at->to - at->from) / scale;
+    const Vec2 thickness = line->sizeDelta();
+    line->setSizeDelta(vertical ? Vec2{thickness.x, length} : Vec2{length, thickness.y});
+    const float middle = (at->from + at->to) * 0.5f;
+    line->setWorldPosition(vertical ? Vec2{at->at, middle} : Vec2{middle, at->at});
   };
   show(snapGuideX, result.guideX, true);
   show(snapGuideY, result.guideY, false);

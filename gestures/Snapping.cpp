@@ -54,14 +54,14 @@ SnapResult snapBox(const Rect& box, const SnapTargets& targets, float within) {
   SnapResult result;
   const float xLines[3] = {box.x, box.x + box.width * 0.5f, box.x + box.width};
   const float yLines[3] = {box.y, box.y + box.height * 0.5f, box.y + box.height};
-  if (const auto x = nearest(targets.xs, xLines, within)) {
-    result.shift.x = x->first;
-    result.guideX = x->second;
-  }
-  if (const auto y = nearest(targets.ys, yLines, within)) {
-    result.shift.y = y->first;
-    result.guideY = y->second;
-  }
+  const auto x = nearest(targets.xs, xLines, within);
+  const auto y = nearest(targets.ys, yLines, within);
+  if (x) result.shift.x = x->first;
+  if (y) result.shift.y = y->first;
+  // Along the snapped box: a vertical guide spans its height, a horizontal one its width.
+  const Rect at{box.x + result.shift.x, box.y + result.shift.y, box.width, box.height};
+  if (x) result.guideX = SnapGuide{x->second, at.y - kGuideMargin, at.y + at.height + kGuideMargin};
+  if (y) result.guideY = SnapGuide{y->second, at.x - kGuideMargin, at.x + at.width + kGuideMargin};
   return result;
 }
 

@@ -8,6 +8,10 @@
 // at most kSnapPixels screen pixels; the target line it lands on is where the guide is drawn. The two axes snap on
 // their own. Distances are in screen pixels, so snapping feels the same at every zoom of the canvas.
 //
+// The guide is a segment along the target line over the dragged box, kGuideMargin pixels past its ends: the part of
+// the screen it redraws stays about as large as the box itself (a line across the canvas or to a far layer would
+// redraw everything between).
+//
 // A turn snaps to the nearest multiple of kAngleStep degrees when within kAngleWithin degrees of it.
 
 #include <optional>
@@ -23,6 +27,15 @@ class Scene;
 inline constexpr float kSnapPixels = 8.0f;
 inline constexpr float kAngleStep = 15.0f;
 inline constexpr float kAngleWithin = 3.0f;
+inline constexpr float kGuideMargin = 24.0f;
+
+// A guide to show: the line at `at`, drawn from `from` to `to` along it.
+struct SnapGuide {
+  float at;
+  float from;
+  float to;
+  bool operator==(const SnapGuide&) const = default;
+};
 
 // The lines a box may snap to, in screen pixels: x of the vertical ones, y of the horizontal ones.
 struct SnapTargets {
@@ -36,9 +49,9 @@ struct SnapTargets {
 };
 
 struct SnapResult {
-  Vec2 shift;                   // screen pixels that put the box on its snapped place
-  std::optional<float> guideX;  // the vertical target line it holds to, if any
-  std::optional<float> guideY;  // the horizontal one
+  Vec2 shift;                       // screen pixels that put the box on its snapped place
+  std::optional<SnapGuide> guideX;  // the vertical target line it holds to, if any, over the snapped box
+  std::optional<SnapGuide> guideY;  // the horizontal one
 };
 
 // Where box snaps among targets within `within` screen pixels.

@@ -46,8 +46,17 @@ TEST(SnappingTest, ABoxSnapsItsNearestLineWithinTheDistanceAlongEachAxisOnItsOwn
     const SnapResult r = snapBox(c.box, targets);
     EXPECT_NEAR(r.shift.x, c.shift.x, 1e-4f);
     EXPECT_NEAR(r.shift.y, c.shift.y, 1e-4f);
-    EXPECT_EQ(r.guideX, c.guideX);
-    EXPECT_EQ(r.guideY, c.guideY);
+    EXPECT_EQ(r.guideX.has_value(), c.guideX.has_value());
+    EXPECT_EQ(r.guideY.has_value(), c.guideY.has_value());
+    if (r.guideX && c.guideX) {
+      EXPECT_EQ(r.guideX->at, *c.guideX);
+      // The guide reaches over the snapped box.
+      EXPECT_FLOAT_EQ(r.guideX->from, c.box.y + r.shift.y - kGuideMargin);
+      EXPECT_FLOAT_EQ(r.guideX->to, c.box.y + c.box.height + r.shift.y + kGuideMargin);
+    }
+    if (r.guideY && c.guideY) {
+      EXPECT_EQ(r.guideY->at, *c.guideY);
+    }
   }
 }
 
@@ -112,6 +121,10 @@ TEST(LayerHabitsTest, TheGuideLineShowsWhereTheDragHoldsAndGoesWithIt) {
   editor.frames(1);
   EXPECT_TRUE(vertical.activeSelf()) << "held to the centre line";
   EXPECT_NEAR(vertical.worldPosition().x, canvasCentreX, 0.5f);
+  const Rect box = screenBox(a);
+  const Rect line = screenBox(vertical);
+  EXPECT_NEAR(line.y, box.y - kGuideMargin, 0.5f) << "the guide reaches over the layer";
+  EXPECT_NEAR(line.y + line.height, box.y + box.height + kGuideMargin, 0.5f);
   EXPECT_FALSE(horizontal.activeSelf()) << "nothing holds along y";
   editor.app.input().pointerMove(9, from + Vec2{330, 0});
   editor.frames(1);
