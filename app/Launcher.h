@@ -10,7 +10,7 @@ namespace letrova {
 // Where the executable was built from: the compiled-in defaults it needs at run time.
 struct BuildInfo {
   std::string version;
-  // The source tree's screens/ folder (overridden by --screens).
+  // The screens/ folder: an installed one beside the program, else the source tree's (--screens overrides it).
   std::filesystem::path screensFolder;
 };
 
