@@ -9,6 +9,7 @@
 #include "app/AssemblyDriver.h"
 #include "canvas/HubPart.h"
 #include "canvas/PhotoImport.h"
+#include "catalog/FontFiles.h"
 #include "document/DocCommand.h"
 #include "platform/driver/DriverError.h"
 #include "platform/driver/Script.h"
@@ -63,9 +64,14 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
   return 0;
 }
 
-// A picture file dropped on the window: a photo for a new layer while the editor is open (through the crop screen,
-// as a picked one); elsewhere a toast says where photos go.
+// A file dropped on the window: a font file joins the font list (and the selected text) as a picked one does; a
+// picture is a photo for a new layer while the editor is open (through the crop screen, as a picked one); elsewhere
+// a toast says where photos go.
 void dropPictureFile(App& app, const std::string& path) {
+  if (FontFiles::isFontFileName(path)) {
+    if (FontFiles* fonts = hubPart<FontFiles>()) fonts->addFontFile(path);
+    return;
+  }
   PhotoImport* photos = hubPart<PhotoImport>();
   if (!photos) return;
   layerCreator& editor = photos->hub();
