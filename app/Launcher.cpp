@@ -7,7 +7,7 @@
 #include "app/AppAssembly.h"
 #include "app/CommandLine.h"
 #include "app/AssemblyDriver.h"
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/PhotoImport.h"
 #include "catalog/FontFiles.h"
 #include "document/DocCommand.h"
@@ -68,10 +68,10 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
 
 void dropFile(App& app, const std::string& path) {
   if (FontFiles::isFontFileName(path)) {
-    if (FontFiles* fonts = hubPart<FontFiles>()) fonts->addFontFile(path);
+    if (FontFiles* fonts = hubPart<FontFiles>(app.scene())) fonts->addFontFile(path);
     return;
   }
-  PhotoImport* photos = hubPart<PhotoImport>();
+  PhotoImport* photos = hubPart<PhotoImport>(app.scene());
   if (!photos) return;
   layerCreator& editor = photos->hub();
   if (!editor.EditingScreen || !editor.EditingScreen->activeInHierarchy()) {
@@ -104,6 +104,7 @@ int runWindow(const AppOptions& options, std::ostream& err) {
     assembly.loadScreens(options.screensFolder);
     WindowServices services;
     services.lowMemory = assembly.devices().lowMemory.get();
+    services.dialogs = assembly.desktopDialogs();
     services.screenSleep = dynamic_cast<DesktopScreenSleepService*>(assembly.devices().screenSleep.get());
     services.fileDropped = [&assembly](const std::string& path) { dropFile(assembly.app(), path); };
     window->run(assembly.app(), assembly.renderer(), services);

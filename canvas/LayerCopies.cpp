@@ -22,17 +22,18 @@ void LayerCopies::placeRowBeside(Node& layer, const Node* original) {
   if (!row) return;
   const auto* originalEdit = original ? original->getComponent<objectEdit>() : nullptr;
   const Node* originalRow = originalEdit ? originalEdit->targetScrolObct.get() : nullptr;
-  if (originalRow && originalRow->parent() == row->parent()) row->setSiblingIndex(originalRow->siblingIndex() + 1);
+  // The rows run from the top layer down: the copy's row goes just before the original's.
+  if (originalRow && originalRow->parent() == row->parent()) row->setSiblingIndex(originalRow->siblingIndex());
 }
 
 void LayerCopies::finish(Node& copy) {
   if (auto* edit = copy.getComponent<objectEdit>()) edit->setLocked(false);
-  if (auto* selection = hubPart<LayerSelection>()) selection->selectLayer(copy);
-  if (auto* history = hubPart<UndoHistory>()) history->recordEditStep();
+  if (auto* selection = hubPart<LayerSelection>(scene())) selection->selectLayer(copy);
+  if (auto* history = hubPart<UndoHistory>(scene())) history->recordEditStep();
 }
 
 bool LayerCopies::duplicateLayer() {
-  LayerSelection* selection = hubPart<LayerSelection>();
+  LayerSelection* selection = hubPart<LayerSelection>(scene());
   objectEdit* selected = selection ? selection->shownSelection() : nullptr;
   if (!selected) return false;
   Node& original = selected->node();
@@ -45,7 +46,7 @@ bool LayerCopies::duplicateLayer() {
 }
 
 bool LayerCopies::copySelected() {
-  LayerSelection* selection = hubPart<LayerSelection>();
+  LayerSelection* selection = hubPart<LayerSelection>(scene());
   objectEdit* selected = selection ? selection->shownSelection() : nullptr;
   if (!selected || !m_clipboard) return false;
   // The earlier copy goes at the end of the frame; the new one is a node of its own from now on.
@@ -72,6 +73,9 @@ bool LayerCopies::pasteLayer() {
   const Node* original = m_copiedFrom.get();
   if (original && !original->destroyRequested() && original->parent() == editor.videoArea.get())
     copy.setAnchoredPosition(layerCopy.anchoredPosition() + kOffset);
+  // The top layer's row is the first.
+  if (auto* edit = copy.getComponent<objectEdit>())
+    if (Node* row = edit->targetScrolObct.get()) row->setSiblingIndex(0);
   finish(copy);
   return true;
 }

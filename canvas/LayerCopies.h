@@ -13,7 +13,7 @@
 //
 // Each one that changes the canvas is an undo step of its own.
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/scene/Ref.h"
 
@@ -41,7 +41,7 @@ class LayerCopies : public HubPart {
   void onCreated() override;
 
  private:
-  // Puts the row of layer just after the row of the layer below it (rows follow the drawing order).
+  // Puts the row of layer just before the row of original (the rows run from the top layer down).
   void placeRowBeside(Node& layer, const Node* original);
   // The copy's last steps: unlocked, selected, an undo step.
   void finish(Node& copy);

@@ -1,6 +1,6 @@
 #include "canvas/UndoKeys.h"
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/UndoHistory.h"
 
 namespace letrova {
@@ -8,7 +8,7 @@ namespace letrova {
 bool UndoKeys::onKeyDown(const KeyPress& press) {
   const Key key = press.key;
   if (key != Key::Undo && key != Key::Redo) return false;
-  UndoHistory* history = hubPart<UndoHistory>();
+  UndoHistory* history = hubPart<UndoHistory>(scene());
   if (!history) return false;
   if (key == Key::Undo)
     history->undo();

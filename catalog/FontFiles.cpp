@@ -27,7 +27,7 @@ namespace {
 
 constexpr const char* kItemPrefix = "File_";
 
-fs::path folder() { return fs::path(Const::appDataStorePath + FontFiles::kFolder); }
+fs::path folder(const Scene& scene) { return fs::path(Const::appDataStorePath(scene) + FontFiles::kFolder); }
 
 }  // namespace
 
@@ -62,9 +62,9 @@ bool FontFiles::addFontFile(const std::string& path) {
     Bytes bytes = readWholeFile(path);
     font = gfx::Font::loadMemory(bytes, name);
     if (!font->hasCharacters()) throw std::runtime_error("the font has no glyphs for any character");
-    if (Const::appDataStorePath.empty()) throw std::runtime_error("no data folder to keep it in");
-    fs::create_directories(folder());
-    atomicReplace(safeJoin(folder().string(), name), bytes);
+    if (Const::appDataStorePath(hub().scene()).empty()) throw std::runtime_error("no data folder to keep it in");
+    fs::create_directories(folder(hub().scene()));
+    atomicReplace(safeJoin(folder(hub().scene()).string(), name), bytes);
   } catch (const std::exception& failure) {
     hub().scene().log().warn("font file " + path + ": " + failure.what());
     hub().showToast(kNotAFontMessage);
@@ -104,10 +104,10 @@ Node* FontFiles::listFont(const gfx::FontPtr& font) {
 }
 
 void FontFiles::beforeFirstFrame() {
-  if (Const::appDataStorePath.empty()) return;
+  if (Const::appDataStorePath(hub().scene()).empty()) return;
   std::error_code error;
   std::vector<fs::path> files;
-  for (fs::directory_iterator it(folder(), error), end; !error && it != end; it.increment(error))
+  for (fs::directory_iterator it(folder(hub().scene()), error), end; !error && it != end; it.increment(error))
     if (it->is_regular_file(error) && isFontFileName(it->path().filename().string())) files.push_back(it->path());
   // Newest name last, so that the list reads in name order below "Add font".
   std::sort(files.rbegin(), files.rend());

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/gfx/Font.h"
 #include "platform/scene/Ref.h"
 

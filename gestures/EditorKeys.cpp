@@ -1,10 +1,10 @@
 #include "gestures/EditorKeys.h"
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/LayerCopies.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/UndoHistory.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"  // Toggle.h uses it inline
@@ -30,13 +30,13 @@ bool EditorKeys::onKeyDown(const KeyPress& key) {
     case Key::Tab:
       return selectNextLayer(key.shiftHeld() ? -1 : 1);
     case Key::Duplicate:
-      if (auto* copies = hubPart<LayerCopies>()) return copies->duplicateLayer();
+      if (auto* copies = hubPart<LayerCopies>(scene())) return copies->duplicateLayer();
       return false;
     case Key::Copy:
-      if (auto* copies = hubPart<LayerCopies>()) return copies->copySelected();
+      if (auto* copies = hubPart<LayerCopies>(scene())) return copies->copySelected();
       return false;
     case Key::Paste:
-      if (auto* copies = hubPart<LayerCopies>()) return copies->pasteLayer();
+      if (auto* copies = hubPart<LayerCopies>(scene())) return copies->pasteLayer();
       return false;
     default:
       return false;
@@ -44,12 +44,12 @@ bool EditorKeys::onKeyDown(const KeyPress& key) {
 }
 
 bool EditorKeys::popupOpen() const {
-  layerCreator* editor = layerCreator::_instance.get();
+  layerCreator* editor = layerCreator::_instance(scene());
   return editor && editor->editPopup && editor->editPopup->activeInHierarchy();
 }
 
 bool EditorKeys::deleteSelectedLayer() {
-  auto* selection = hubPart<LayerSelection>();
+  auto* selection = hubPart<LayerSelection>(scene());
   objectEdit* selected = selection ? selection->shownSelection() : nullptr;
   if (!selected) return false;
   selected->closeBtn();
@@ -57,19 +57,19 @@ bool EditorKeys::deleteSelectedLayer() {
 }
 
 bool EditorKeys::nudgeSelected(float dx, float dy) {
-  auto* selection = hubPart<LayerSelection>();
+  auto* selection = hubPart<LayerSelection>(scene());
   objectEdit* selected = selection ? selection->shownSelection() : nullptr;
   if (!selected || selected->isLocked) return false;
   Node& layer = selected->node();
   layer.setAnchoredPosition(layer.anchoredPosition() + Vec2{dx, dy});
   // A key ends no gesture: the step is made here.
-  if (auto* history = hubPart<UndoHistory>()) history->recordEditStep();
+  if (auto* history = hubPart<UndoHistory>(scene())) history->recordEditStep();
   return true;
 }
 
 bool EditorKeys::selectNextLayer(int step) {
-  layerCreator* editor = layerCreator::_instance.get();
-  auto* selection = hubPart<LayerSelection>();
+  layerCreator* editor = layerCreator::_instance(scene());
+  auto* selection = hubPart<LayerSelection>(scene());
   if (!editor || !selection || !editor->videoArea) return false;
   const std::vector<Node*> children = editor->videoArea->children();
   const int count = static_cast<int>(children.size()) - 1;  // child 0 is the base node
@@ -90,7 +90,7 @@ bool EditorKeys::selectNextLayer(int step) {
 }
 
 bool EditorKeys::closeTopmost() {
-  layerCreator* editor = layerCreator::_instance.get();
+  layerCreator* editor = layerCreator::_instance(scene());
   if (!editor) return false;
   if (Node* popup = editor->editPopup.get(); popup && popup->activeSelf()) {
     popup->setActive(false);

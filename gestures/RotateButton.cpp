@@ -6,7 +6,7 @@
 
 namespace letrova {
 
-RotateButton::RotateButton() : HandleDrag(DragNMove::isRotate) {}
+RotateButton::RotateButton() : HandleDrag(&DragNMove::HandleFlags::isRotate) {}
 
 void RotateButton::beginHandleDrag(const PointerEvent& /*event*/) {
   if (const Node* layer = target.get()) m_unsnapped = layer->localEulerAngles().z;

@@ -13,7 +13,7 @@
 #include "app/AppAssembly.h"
 #include "app/Launcher.h"
 #include "canvas/LayerSelection.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "catalog/TamplateData.h"
 #include "platform/formats/FileIo.h"
@@ -58,7 +58,7 @@ class WindowHabitsTest : public test::XServerTest {
     window = Window::open(options);
     app = std::make_unique<AppAssembly>(window->screenPixels(), AppAssembly::Devices::Scripted);
     app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
-    TamplateData::_instance->splaceScreenControl();
+    TamplateData::_instance(app->app().scene())->splaceScreenControl();
     click("/mainScreenCanvas/BlankCreation");
   }
   void run() {
@@ -67,7 +67,7 @@ class WindowHabitsTest : public test::XServerTest {
     window->run(app->app(), app->renderer(), services);
   }
   Node* find(const std::string& path) const { return app->app().scene().find(path); }
-  layerCreator& editor() const { return *layerCreator::_instance; }
+  layerCreator& editor() const { return *layerCreator::_instance(app->app().scene()); }
   std::vector<Node*> layers() const {
     std::vector<Node*> all = editor().videoArea->children();
     all.erase(all.begin());
@@ -113,12 +113,12 @@ class WindowHabitsTest : public test::XServerTest {
     });
     for (const int step : {10, 20, 30, 40}) {
       road.then("move", [from, step](Window&) {
-        test::pushMouseMotion({from->x + step, from->y});
+        test::pushMouseMotion({from->x + step, from->y}, true);
         return true;
       });
     }
     road.then("move back", [from, by](Window&) {
-      test::pushMouseMotion({from->x + by.x, from->y + by.y});
+      test::pushMouseMotion({from->x + by.x, from->y + by.y}, true);
       return true;
     });
     road.wait(1);
@@ -131,7 +131,7 @@ class WindowHabitsTest : public test::XServerTest {
   }
   void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
     road.then("key", [code, mod](Window&) {
-      test::pushKey(code, mod);
+      test::pushKey(SDL_KEYDOWN, code, mod);
       return true;
     });
     road.wait(1);
@@ -152,8 +152,7 @@ class WindowHabitsTest : public test::XServerTest {
   }
   void takeShot(std::string name) {
     road.then("shot " + name, [name](Window& w) {
-      if (const char* folder = std::getenv("LETROVA_WINDOW_SHOTS"))
-        writeWholeFile(fs::path(folder) / (name + ".png"), w.readPresented()->encodePng());
+      test::keepShot(w, name);
       return true;
     });
   }
@@ -182,7 +181,7 @@ TEST_F(WindowHabitsTest, ADragSnapsToTheCanvasCentreUnlessAltIsHeld) {
   key(SDLK_LALT);
   drag([this] { return layers().empty() ? nullptr : layers()[0]; }, {3, 0}, "alt-no-guide");
   road.then("Alt up", [](Window&) {
-    test::pushKey(SDLK_LALT, KMOD_LALT, SDL_KEYUP);
+    test::pushKey(SDL_KEYUP, SDLK_LALT, KMOD_LALT);
     return true;
   });
   road.wait(1);

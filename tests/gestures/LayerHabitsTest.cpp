@@ -231,7 +231,7 @@ TEST(LayerHabitsTest, DuplicateCopiesTheSelectedLayerAboveItFortyUnitsDownAndRig
   EXPECT_EQ(copy.anchoredPosition(), sophia.anchoredPosition() + Vec2(40, -40));
   EXPECT_EQ(editor.selectedLayer(), &copy);
   EXPECT_EQ(edit(copy).editText.at(0)->text(), "Sophia");
-  EXPECT_EQ(rowOf(copy).siblingIndex(), rowOf(sophia).siblingIndex() + 1) << "its row beside the original's";
+  EXPECT_EQ(rowOf(copy).siblingIndex() + 1, rowOf(sophia).siblingIndex()) << "its row just above the original's";
   EXPECT_EQ(rowOf(copy).getComponent<TextElementLayer>()->targetObject.get(), &copy);
   EXPECT_NE(edit(copy).editText.at(0).get(), edit(sophia).editText.at(0).get()) << "views of its own";
 
@@ -286,6 +286,7 @@ TEST(LayerHabitsTest, CopyAndPasteMakeALayerHereAndInTheNextCreationOpened) {
   EXPECT_FLOAT_EQ(pasted.localEulerAngles().z, 0.0f);
   EXPECT_EQ(editor.selectedLayer(), &pasted);
   EXPECT_EQ(editor.editor->textElementInScrollerParent->childCount(), 2) << "with its row";
+  EXPECT_EQ(rowOf(pasted).siblingIndex(), 0) << "the top layer's row comes first";
 
   // Another creation: the editor is left and opened anew; the clipboard stays.
   editor.editor->part<ScreenSwitching>().resetAndFreeSpace(true);
