@@ -33,20 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::HandRoad;
 
-class WindowHabitsTest : public test::XServerTest {
+class WindowHabitsTest : public test::OfflineWindowTest {
  protected:
-  void SetUp() override {
-    XServerTest::SetUp();
-    if (IsSkipped()) return;
-    m_environment.set("HOME", (m_root.path() / "home").string());
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) m_environment.unset(name);
-    fs::create_directories(m_root.path() / "home");
-    Const::resetForTests();
-    ConstOverrides offline;
-    offline.serverUrl = offline.fontServerUrl = offline.adsServerUrl = "http://127.0.0.1:1/";
-    Const::configure(offline);
-  }
-  void TearDown() override { Const::resetForTests(); }
 
   // A 540 x 960 window (half the reference: a screen pixel is two canvas units) on the editor of a blank creation.
   void open() {
@@ -161,8 +149,6 @@ class WindowHabitsTest : public test::XServerTest {
     ASSERT_EQ(road.waitingAt(), "") << "the road stopped there after " << window->framesPassed() << " frame periods";
   }
 
-  testing::TempFolder m_root;
-  testing::EnvironmentGuard m_environment;
   HandRoad road;
   std::unique_ptr<Window> window;
   std::unique_ptr<AppAssembly> app;
