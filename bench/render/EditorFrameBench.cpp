@@ -305,14 +305,21 @@ Editor& crowdedEditor() {
   return plainEditor();
 }
 
-// Frames of a real drag (the pointer pressed on a layer and moved 20 pixels back and forth, farther than the snapping
-// distance, so the layer moves in every frame either way) among fifty layers, with snapping on, against the same
+// Frames of a real drag (the pointer pressed on a layer and moved back and forth between 3 and 30 pixels right of the
+// canvas's centre line, so the layer moves in every frame either way) among fifty layers, with snapping on (the
+// layer snaps to the line and shows its guide every other frame), against the same
 // drag with Alt held (snapping off) timed just before in the same run: the counter "unsnapped" is the ratio (at most
 // 1.2 is the aim), "guided" the share of the frames in which the layer held to a line and showed its guide.
 void BM_SnappingDragFrame(benchmark::State& state) {
   Editor& editor = crowdedEditor();
   Input& input = editor.app().input();
-  Node& dragged = editor.layer(kCrowd - 3);
+  // A layer inside the canvas (which clips touches too), on top of the others so that the press finds it, its centre
+  // on the canvas's vertical centre line: 3 pixels off it the layer snaps back and shows its guide, 30 pixels off it
+  // moves freely, so the guide comes and goes every frame.
+  Node& dragged = editor.layer(20);
+  dragged.setAsLastSibling();
+  dragged.setAnchoredPosition({0.0f, dragged.anchoredPosition().y});
+  editor.settle();
   const Vec2 at = dragged.worldTransform().apply(dragged.rect().center());
   constexpr int kPointer = 77;
   const auto dragFrames = [&](unsigned held, const auto& loop) {
@@ -323,7 +330,7 @@ void BM_SnappingDragFrame(benchmark::State& state) {
     editor.app().step();
     int n = 0;
     loop([&] {
-      input.pointerMove(kPointer, at + Vec2{++n % 2 ? 10.0f : 30.0f, 0.0f});
+      input.pointerMove(kPointer, at + Vec2{++n % 2 ? 3.0f : 30.0f, 0.0f});
       editor.app().step();
     });
     input.pointerUp(kPointer, at);
