@@ -132,6 +132,13 @@ void LayerSelection::resetBoxLayer(int index, bool isFalse, bool isActive, bool 
   }
 }
 
+objectEdit* LayerSelection::shownSelection() const {
+  objectEdit* selected = hub().selectedObjectEdit.get();
+  if (!selected || selected->destroyRequested()) return nullptr;
+  const auto* handles = selected->node().getComponent<LayerHandles>();
+  return handles && handles->handlesShown() ? selected : nullptr;
+}
+
 void LayerSelection::clickOnLayerSelectionToggle() {
   if (hub().layerToggle && hub().layerToggle->isOn()) deselectAll();
 }

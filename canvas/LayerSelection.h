@@ -30,6 +30,8 @@ class LayerSelection : public HubPart {
   // Selects layer as a tap does: a text layer as selectLayer does, a layer without text quietly (its handles shown,
   // the tool bar hidden): resetBoxLayer(its position, no text, no text, false).
   void selectAsTapped(const Node& layer);
+  // The selected layer: the one whose handles show (deselecting keeps the selection fields), or nullptr.
+  objectEdit* shownSelection() const;
   // The layer panel toggle's change: opening the panel deselects every layer.
   void clickOnLayerSelectionToggle();
   // Records the tag of the tool control pressed.

@@ -6,6 +6,7 @@
 
 #include "canvas/InPlaceRestore.h"
 #include "canvas/LayerHandles.h"
+#include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/LayerStateText.h"
 #include "canvas/TextElementLayer.h"
@@ -329,19 +330,8 @@ void UndoHistory::restore(const Step& step, const Keys& current) {
 }
 
 Node& UndoHistory::place(const Node& copies) {
-  layerCreator& editor = hub();
-  Node& layer = clone(copies.child(0), *editor.videoArea);
   const Node& rowCopy = copies.child(1);
-  Node* row = nullptr;
-  if (rowCopy.name() != "NoRow" && editor.textElementInScrollerParent)
-    row = &clone(rowCopy, *editor.textElementInScrollerParent);
-  if (objectEdit* edit = layer.getComponent<objectEdit>()) {
-    edit->targetScrolObct = row;
-    edit->canvas = editor.layerAreaRoot();
-  }
-  if (row)
-    if (TextElementLayer* entry = row->getComponent<TextElementLayer>()) entry->targetObject = &layer;
-  return layer;
+  return hub().part<LayerOperations>().copyLayer(copies.child(0), rowCopy.name() != "NoRow" ? &rowCopy : nullptr);
 }
 
 void UndoHistory::dropStep(Step& step) {

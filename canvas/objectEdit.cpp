@@ -42,6 +42,24 @@ void objectEdit::closeBtn() {
   if (auto* history = hubPart<UndoHistory>(scene())) history->recordEditStep();
 }
 
+void objectEdit::setLocked(bool locked) {
+  if (isLocked == locked) return;
+  isLocked = locked;
+  // A field nothing draws counts no change by itself; the undo history compares the layers whose state moved.
+  node().markDrawingChanged();
+  if (Node* row = targetScrolObct.get())
+    if (auto* element = row->getComponent<TextElementLayer>()) element->showLayerState();
+}
+
+bool objectEdit::isHidden() const { return !node().activeSelf(); }
+
+void objectEdit::setHidden(bool hidden) {
+  if (isHidden() == hidden) return;
+  node().setActive(!hidden);
+  if (Node* row = targetScrolObct.get())
+    if (auto* element = row->getComponent<TextElementLayer>()) element->showLayerState();
+}
+
 void objectEdit::editTextBtn() {
   if (auto* layers = hubPart<LayerOperations>(scene())) layers->editText();
 }
@@ -59,9 +77,14 @@ void objectEdit::bind(ClassBuilder<objectEdit>& b) {
   b.field("targetScrolObct", &objectEdit::targetScrolObct);
   b.field("canvas", &objectEdit::canvas);
   b.field("verticalLayout", &objectEdit::verticalLayout);
+  b.field("isLocked", &objectEdit::isLocked);
   b.operation("closeBtn", &objectEdit::closeBtn);
   b.operation("editTextBtn", &objectEdit::editTextBtn);
   b.operation("rotateButton", &objectEdit::rotateButton);
+  b.operation("toggleLock", &objectEdit::toggleLock);
+  b.operation("toggleHidden", &objectEdit::toggleHidden);
+  b.operation("setLocked", &objectEdit::setLocked, {"locked"});
+  b.operation("setHidden", &objectEdit::setHidden, {"hidden"});
 }
 
 }  // namespace letrova

@@ -130,6 +130,13 @@ std::string Font::familyName() const {
   return m_face->family_name != nullptr ? std::string(m_face->family_name) : m_name;
 }
 
+bool Font::hasCharacters() const {
+  if (m_face->num_glyphs < 2) return false;  // glyph 0 is the missing-character box
+  FT_UInt glyph = 0;
+  FT_Get_First_Char(m_face, &glyph);
+  return glyph != 0;
+}
+
 bool Font::faceIsBold() const { return (m_face->style_flags & FT_STYLE_FLAG_BOLD) != 0; }
 
 bool Font::faceIsItalic() const { return (m_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0; }

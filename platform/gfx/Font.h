@@ -68,7 +68,10 @@ class Font {
   // The bytes of the font file (a copy is enough to load the same font again).
   const std::vector<std::uint8_t>& bytes() const { return *m_bytes; }
   std::string familyName() const;
-  // Whether the face itself is flagged bold or italic.
+  // Whether the font maps at least one character to a glyph (a face with glyphs but no character map shows
+  // nothing).
+  bool hasCharacters() const;
+  // Whether the face itself is bold or italic (then that part of a style is not synthesised).
   bool faceIsBold() const;
   bool faceIsItalic() const;
 

@@ -24,6 +24,7 @@
 #include "tests/platform/device/EnvironmentGuard.h"
 #include "tests/platform/formats/FolderEntries.h"
 #include "tests/platform/formats/TempFolder.h"
+#include "tests/app/WindowHand.h"
 #include "tests/platform/window/XServerTest.h"
 
 namespace letrova {
@@ -82,20 +83,8 @@ void pushMouseButton(Uint32 type, SDL_Point at) {
   SDL_PushEvent(&event);
 }
 
-class SaveWindowTest : public test::XServerTest {
+class SaveWindowTest : public test::OfflineWindowTest {
  protected:
-  void SetUp() override {
-    XServerTest::SetUp();
-    if (IsSkipped()) return;
-    m_environment.set("HOME", (m_root.path() / "home").string());
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) m_environment.unset(name);
-    fs::create_directories(m_root.path() / "home");
-    Const::resetForTests();
-    ConstOverrides offline;
-    offline.serverUrl = offline.fontServerUrl = offline.adsServerUrl = "http://127.0.0.1:1/";
-    Const::configure(offline);
-  }
-  void TearDown() override { Const::resetForTests(); }
 
   // A click at the node found at path when the step runs: press in one period, release in the next.
   void click(HandRoad& road, std::string path) {
@@ -114,8 +103,6 @@ class SaveWindowTest : public test::XServerTest {
     road.wait(2);
   }
 
-  testing::TempFolder m_root;
-  testing::EnvironmentGuard m_environment;
   std::unique_ptr<AppAssembly> m_app;
 };
 

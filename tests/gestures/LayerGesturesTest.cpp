@@ -22,7 +22,8 @@ TEST(LayerGesturesTest, ADragMovesTheLayerByScreenPixelsOverTheScaleFactor) {
     ASSERT_FLOAT_EQ(editor.app.scaleFactor(), c.scale);
     Node& layer = editor.typeLayer("Sophia");
     const Vec2 before = layer.anchoredPosition();
-    editor.drag(layer, {100.0f, -60.0f});
+    // Alt held: the pointer's movement alone, without snapping.
+    editor.drag(layer, {100.0f, -60.0f}, 10, kAltModifier);
     EXPECT_NEAR(layer.anchoredPosition().x - before.x, 100.0f / c.scale, 1e-3f);
     EXPECT_NEAR(layer.anchoredPosition().y - before.y, -60.0f / c.scale, 1e-3f);
   }
