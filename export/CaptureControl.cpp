@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CaptureScreen.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TransparentCapture.h"
 #include "platform/render/UiRoot.h"
 #include "platform/scene/Awaitables.h"
 #include "platform/scene/Log.h"
@@ -108,18 +109,35 @@ Task CaptureControl::save(std::string folder, AfterSave after) {
 
 void CaptureControl::captureInto(const std::string& folder) {
   layerCreator& editor = hub();
-  if (!editor.camera) throw SceneError("save: the controller has no capture camera");
-  Renderer* renderer = Renderer::forScene(editor.scene());
-  if (!renderer) throw SceneError("save: the scene has no renderer");
-
-  CaptureCameraScope cameraScope(*editor.camera, editor.captureObject.get());
   const std::string privateFolder = devicesOf(editor).storage->persistentDataPath() + folder;
   if (!fs::is_directory(privateFolder)) fs::create_directories(privateFolder);
   const std::string fileName = fileNameAt(std::chrono::system_clock::now());
+  // The user waits for a save: the combine and the encoder may use every core.
+  zzTransparencyCapture::captureScreenshot(privateFolder + "/" + fileName, capturePicture(0));
+}
 
+void CaptureControl::onCaptureScreen(const std::function<void(Camera& camera, const gfx::PixelRect& rect)>& draw) {
+  layerCreator& editor = hub();
+  if (!editor.camera) throw SceneError("save: the controller has no capture camera");
+  Renderer* renderer = Renderer::forScene(editor.scene());
+  if (!renderer) throw SceneError("save: the scene has no renderer");
+  CaptureCameraScope cameraScope(*editor.camera, editor.captureObject.get());
   CaptureScreen screen(*renderer, static_cast<float>(Const::exportScale()));
-  const gfx::PixelRect rect = getRect();
-  zzTransparencyCapture::capture(rect, privateFolder + "/" + fileName, editor.camera.get());
+  draw(*editor.camera, getRect());
+}
+
+gfx::TexturePtr CaptureControl::capturePicture(int threads) {
+  gfx::TexturePtr picture;
+  onCaptureScreen([&](Camera& camera, const gfx::PixelRect& rect) { picture = captureTransparent(camera, rect, threads); });
+  return picture;
+}
+
+std::vector<std::uint8_t> CaptureControl::capturePdf(VectorPage page) {
+  // The reference canvas at 300 dots per inch, whatever the capture screen's scale.
+  page.pixelsPerInch = 300.0 * Const::exportScale();
+  std::vector<std::uint8_t> pdf;
+  onCaptureScreen([&](Camera& camera, const gfx::PixelRect& rect) { pdf = captureVector(camera, rect, page); });
+  return pdf;
 }
 
 gfx::PixelRect CaptureControl::getRect() {

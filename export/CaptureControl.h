@@ -20,14 +20,20 @@
 // control's leave confirmation: "Yes" deselects and resets with isMainScreen true.
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "canvas/HubPart.h"
 #include "platform/gfx/PixelRect.h"
+#include "platform/gfx/Texture.h"
+#include "platform/render/VectorCapture.h"
 #include "platform/scene/Task.h"
 
 namespace letrova {
 
+class Camera;
 class MyCreation;
 
 class CaptureControl : public HubPart {
@@ -69,6 +75,15 @@ class CaptureControl : public HubPart {
   // Stores it in x, y and the crop screen's width, height.
   gfx::PixelRect getRect();
 
+  // The picture a save writes, captured now (steps 2, 5 and 6 of a save without the file): the canvas on a capture
+  // screen at Const::exportScale(), drawn by the capture camera on black and on white. threads as
+  // captureTransparent takes it. Run it where screen reads are valid (between frames or at the end of one). Throws
+  // SceneError without a capture camera, a renderer or a marker.
+  gfx::TexturePtr capturePicture(int threads);
+  // The same canvas as a one-page vector PDF (platform/render/VectorCapture.h), its page the canvas at 300 dots
+  // per inch of the reference canvas unless page names a paper size.
+  std::vector<std::uint8_t> capturePdf(VectorPage page);
+
   // "Letrova_yyyy_MM_dd_HH_mm_ss_fff.png" for a moment, in local time.
   static std::string fileNameAt(std::chrono::system_clock::time_point when);
 
@@ -80,6 +95,9 @@ class CaptureControl : public HubPart {
   Task save(std::string folder, AfterSave after);
   // Steps 2 to 6 of a save; throws what a step throws, the camera put back.
   void captureInto(const std::string& folder);
+  // Runs draw on a capture screen with the capture camera on and the capture rectangle measured; the camera is put
+  // back however it ends.
+  void onCaptureScreen(const std::function<void(Camera& camera, const gfx::PixelRect& rect)>& draw);
 };
 
 }  // namespace letrova

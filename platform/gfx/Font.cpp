@@ -9,6 +9,7 @@
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
 #include FT_STROKER_H
+#include <cairo-ft.h>
 #include <hb-ot.h>
 #include <hb.h>
 
@@ -118,12 +119,52 @@ std::shared_ptr<Font> Font::create(std::shared_ptr<std::vector<std::uint8_t>> by
 }
 
 Font::~Font() {
+  for (cairo_font_face_t* face : m_cairoFaces) {
+    if (face != nullptr) cairo_font_face_destroy(face);
+  }
   if (m_hbFont != nullptr) {
     hb_font_destroy(m_hbFont);
   }
   if (m_face != nullptr) {
     FT_Done_Face(m_face);
   }
+}
+
+namespace {
+
+// What a Cairo font face made from a font keeps alive until Cairo lets it go (its caches may outlive the font).
+struct CairoFaceHold {
+  std::shared_ptr<void> library;
+  std::shared_ptr<std::vector<std::uint8_t>> bytes;
+  FT_Face face = nullptr;
+};
+
+const cairo_user_data_key_t kCairoFaceHoldKey{};
+
+}  // namespace
+
+cairo_font_face_t* Font::cairoFace(FontStyle style) const {
+  const auto index = static_cast<std::size_t>(style) & 3u;
+  if (m_cairoFaces[index] != nullptr) return m_cairoFaces[index];
+  // A face of its own over the same bytes: Cairo locks and sizes it as it likes, apart from the rasteriser's.
+  auto* hold = new CairoFaceHold{m_library, m_bytes, nullptr};
+  if (FT_New_Memory_Face(m_library->handle, m_bytes->data(), static_cast<FT_Long>(m_bytes->size()), 0, &hold->face) !=
+      0) {
+    delete hold;
+    throw GfxError("font '" + m_name + "': cannot open it for vector drawing");
+  }
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(hold->face, 0);
+  cairo_font_face_set_user_data(face, &kCairoFaceHoldKey, hold, [](void* data) {
+    auto* held = static_cast<CairoFaceHold*>(data);
+    FT_Done_Face(held->face);
+    delete held;
+  });
+  unsigned synthesize = 0;
+  if ((index & 1u) != 0 && !faceIsBold()) synthesize |= CAIRO_FT_SYNTHESIZE_BOLD;
+  if ((index & 2u) != 0 && !faceIsItalic()) synthesize |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
+  if (synthesize != 0) cairo_ft_font_face_set_synthesize(face, synthesize);
+  m_cairoFaces[index] = face;
+  return face;
 }
 
 std::string Font::familyName() const {

@@ -22,6 +22,9 @@ void Painter::drawText(const TextGeometry& geometry, const Affine2D& toScreen, c
   if (geometry.empty() || !geometry.atlas) {
     return;
   }
+  if (m_vector && drawTextAsGlyphs(geometry, toScreen, shadow, outline)) {
+    return;
+  }
   const bool outlined = outline != nullptr && !geometry.outlines.empty();
   // The shadow of outlined text is the shadow of the letters with their outline.
   const GlyphImage shape = outlined ? GlyphImage::Outline : GlyphImage::Fill;
