@@ -25,7 +25,7 @@ std::string OutputNames::safeStem(std::string_view name, std::size_t maxBytes) {
     if (isControl(c)) continue;
     if (c == '.' && stem.empty()) continue;
     if (stem.size() + piece.size() > maxBytes) break;
-    stem += c == '/' ? std::string_view("_") : piece;
+    stem += c == '/' || c == '\\' ? std::string_view("_") : piece;
   }
   if (stem.empty()) stem = "_";
   return stem;
