@@ -19,7 +19,7 @@
 #include "app/RenderProgress.h"
 #include "platform/formats/StagedFile.h"
 #include "platform/formats/ZipExtractor.h"
-#include "platform/gfx/ParallelJobs.h"
+#include "platform/gfx/UsableCpus.h"
 #include "shell/Const.h"
 
 namespace letrova {

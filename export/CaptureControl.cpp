@@ -112,8 +112,7 @@ void CaptureControl::captureInto(const std::string& folder) {
   const std::string privateFolder = devicesOf(editor).storage->persistentDataPath() + folder;
   if (!fs::is_directory(privateFolder)) fs::create_directories(privateFolder);
   const std::string fileName = fileNameAt(std::chrono::system_clock::now());
-  // The user waits for a save: the combine and the encoder may use every core.
-  zzTransparencyCapture::captureScreenshot(privateFolder + "/" + fileName, capturePicture(0));
+  zzTransparencyCapture::captureScreenshot(privateFolder + "/" + fileName, capturePicture());
 }
 
 void CaptureControl::onCaptureScreen(const std::function<void(Camera& camera, const gfx::PixelRect& rect)>& draw) {
@@ -126,9 +125,9 @@ void CaptureControl::onCaptureScreen(const std::function<void(Camera& camera, co
   draw(*editor.camera, getRect());
 }
 
-gfx::TexturePtr CaptureControl::capturePicture(int threads) {
+gfx::TexturePtr CaptureControl::capturePicture() {
   gfx::TexturePtr picture;
-  onCaptureScreen([&](Camera& camera, const gfx::PixelRect& rect) { picture = captureTransparent(camera, rect, threads); });
+  onCaptureScreen([&](Camera& camera, const gfx::PixelRect& rect) { picture = captureTransparent(camera, rect); });
   return picture;
 }
 

@@ -76,10 +76,10 @@ class CaptureControl : public HubPart {
   gfx::PixelRect getRect();
 
   // The picture a save writes, captured now (steps 2, 5 and 6 of a save without the file): the canvas on a capture
-  // screen at Const::exportScale(), drawn by the capture camera on black and on white. threads as
-  // captureTransparent takes it. Run it where screen reads are valid (between frames or at the end of one). Throws
-  // SceneError without a capture camera, a renderer or a marker.
-  gfx::TexturePtr capturePicture(int threads);
+  // screen at Const::exportScale(), drawn by the capture camera with its transparency (captureTransparent). Run it
+  // where screen reads are valid (between frames or at the end of one). Throws SceneError without a capture camera,
+  // a renderer or a marker.
+  gfx::TexturePtr capturePicture();
   // The same canvas as a one-page vector PDF (platform/render/VectorCapture.h), its page the canvas at 300 dots
   // per inch of the reference canvas unless page names a paper size.
   std::vector<std::uint8_t> capturePdf(VectorPage page);

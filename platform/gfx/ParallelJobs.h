@@ -5,19 +5,11 @@
 
 #include <cstddef>
 #include <functional>
-#include <string>
 
 namespace letrova::gfx {
 
-// The CPUs this process may use: those its CPU affinity allows, lowered to its cgroup's CPU quota (cgroup v2
-// cpu.max or v1 cpu.cfs_quota_us, rounded up) when it has one; at least 1. Not the machine's count: a container or
-// a job scheduler gives a process fewer.
-int usableCpuCount();
-// The CPU quota of the cgroup whose cgroup v2 cpu.max (or v1 cpu.cfs_quota_us beside cpu.cfs_period_us) text is
-// given, rounded up; 0 for none ("max", or text that says nothing).
-int cpuQuotaFromCgroup(const std::string& cpuMax);
-
-// The number of threads `asked` means: itself when positive (at most 8), else usableCpuCount() (at most 8).
+// The number of threads `asked` means: itself when positive (at most 8), else as many as this process may use
+// (usableCpuCount(), at most 8).
 int workerThreads(int asked);
 
 // Runs job(0, worker) ... job(count - 1, worker), each once, on workerThreads(threads) threads at most (the calling
