@@ -76,13 +76,48 @@ void CaptureControl::saveWatermark(bool isCapture) {
   layerCreator& editor = hub();
   editor.part<LayerSelection>().resetBoxLayer(0, true, false, false);
   if (isCapture) return;
-  const bool noLayers = !editor.videoArea || editor.videoArea->childCount() == 1;
-  if (noLayers && alphaOf(editor.bgParent) == 0.0f && alphaOf(editor.frameImg) == 0.0f) {
+  if (canvasIsEmpty()) {
     editor.showToast(kEmptyCanvas);
     return;
   }
   devicesOf(editor).dialogs->confirm(
       {kSaveTitle, kSaveMessage, "Yes", "No"}, [this] { hub().startTask(capture(), "capture"); }, [] {});
+}
+
+bool CaptureControl::canvasIsEmpty() const {
+  const layerCreator& editor = hub();
+  const bool noLayers = !editor.videoArea || editor.videoArea->childCount() == 1;
+  return noLayers && alphaOf(editor.bgParent) == 0.0f && alphaOf(editor.frameImg) == 0.0f;
+}
+
+void CaptureControl::savePdf() {
+  layerCreator& editor = hub();
+  editor.part<LayerSelection>().resetBoxLayer(0, true, false, false);
+  if (canvasIsEmpty()) {
+    editor.showToast(kEmptyCanvas);
+    return;
+  }
+  devicesOf(editor).dialogs->confirm(
+      {kPdfTitle, kPdfMessage, "Yes", "No"}, [this] { hub().startTask(pdfSave(), "pdfSave"); }, [] {});
+}
+
+Task CaptureControl::pdfSave() {
+  co_await endOfFrame();
+  layerCreator& editor = hub();
+  try {
+    std::string name = fileNameAt(std::chrono::system_clock::now());
+    name.replace(name.size() - 4, 4, ".pdf");
+    VectorPage page;
+    page.title = name;
+    const std::vector<std::uint8_t> pdf = capturePdf(page);
+    devicesOf(editor).gallery->saveImageToGallery(pdf, zzTransparencyCapture::kAlbum, name,
+                                                  [this](bool, const std::string& storedPath) {
+                                                    hub().showToast(storedPath.empty() ? kSaveFailed : kPdfSaved);
+                                                  });
+  } catch (const std::exception& error) {
+    editor.scene().log().error(std::string("save as PDF: the PDF was not saved: ") + error.what());
+    editor.showToast(kSaveFailed);
+  }
 }
 
 Task CaptureControl::capture() { return save(std::string(StorageFolders::kSaveCopies), AfterSave::CloseEditor); }
@@ -175,6 +210,8 @@ void CaptureControl::bind(PartBuilder<layerCreator, CaptureControl>& b) {
   b.field("y", &CaptureControl::y);
   b.operation("saveWatermark", &CaptureControl::saveWatermark, {"isCapture"});
   b.operation("capture", &CaptureControl::capture);
+  b.operation("savePdf", &CaptureControl::savePdf);
+  b.operation("pdfSave", &CaptureControl::pdfSave);
   b.operation("saveThumbnail", &CaptureControl::saveThumbnail);
   b.operation("thumbnailSave", &CaptureControl::thumbnailSave);
   b.operation("captureScreen", &CaptureControl::captureScreen);

@@ -16,7 +16,9 @@
 //   When a step fails, the camera is put back as in step 6, the error is logged, a toast says the picture could not
 //   be saved, and the editor stays open with the creation as it was.
 //
-// thumbnailSave() is the same into "/Letrova" without step 7: the editor stays open. captureScreen() is the back
+// thumbnailSave() is the same into "/Letrova" without step 7: the editor stays open. savePdf() is the save's
+// "Save as PDF" beside it: the same canvas as a vector PDF (capturePdf) handed to the album as
+// "Letrova_yyyy_MM_dd_HH_mm_ss_fff.pdf", the editor staying open and a toast saying where it went. captureScreen() is the back
 // control's leave confirmation: "Yes" deselects and resets with isMainScreen true.
 
 #include <chrono>
@@ -57,6 +59,9 @@ class CaptureControl : public HubPart {
   static constexpr const char* kBackMessage = "All your unsaved creation will be lost.";
   static constexpr const char* kEmptyCanvas = "Please Create your Creation First.";
   static constexpr const char* kSaveFailed = "Your creation could not be saved.";
+  static constexpr const char* kPdfTitle = "Save as PDF?";
+  static constexpr const char* kPdfMessage = "Your creation will be saved as a PDF for printing.";
+  static constexpr const char* kPdfSaved = "Saved as PDF in the Letrova album.";
 
   // The save control: deselects every layer; with isCapture true nothing else. Otherwise an empty canvas (only the
   // base node, background and frame alpha exactly 0) gets the toast kEmptyCanvas, and anything else the save
@@ -64,6 +69,12 @@ class CaptureControl : public HubPart {
   void saveWatermark(bool isCapture);
   // Frame task: the save (see the top of this file).
   Task capture();
+  // The "Save as PDF" control: deselects every layer; an empty canvas gets kEmptyCanvas, anything else the
+  // confirmation kPdfTitle, whose "Yes" starts pdfSave().
+  void savePdf();
+  // Frame task: at the end of the frame, the canvas as a PDF into the album; a toast says it is there (or that it
+  // could not be saved).
+  Task pdfSave();
   // Starts thumbnailSave().
   void saveThumbnail();
   // Frame task: the save without leaving the editor.
@@ -91,6 +102,8 @@ class CaptureControl : public HubPart {
 
  private:
   enum class AfterSave { CloseEditor, StayInEditor };
+  // Whether the canvas shows nothing at all (only the base node, background and frame alpha exactly 0).
+  bool canvasIsEmpty() const;
   // capture() and thumbnailSave(): the copy goes to persistent data path + folder.
   Task save(std::string folder, AfterSave after);
   // Steps 2 to 6 of a save; throws what a step throws, the camera put back.

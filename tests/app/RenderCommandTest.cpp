@@ -18,6 +18,7 @@
 
 #include "app/RenderCommand.h"
 #include "document/DocumentReader.h"
+#include "export/CaptureControl.h"
 #include "platform/device/ChildProcess.h"
 #include "platform/formats/FileIo.h"
 #include "platform/formats/ZipExtractor.h"
@@ -78,7 +79,8 @@ TEST_F(RenderCommandTest, PictureEqualsTheEditorsSaveOfTheSameTemplateAndName) {
   ContentServerProcess server({"--root", content.string(), "--port", "0"});
   const Result saved = run(contentAddresses(server.baseUrl() + "/"));
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
-  const std::set<std::string> album = shownFiles(folder / ".home/Pictures/Letrova");
+  std::set<std::string> album = shownFiles(folder / ".home/Pictures/Letrova");
+  std::erase_if(album, [](const std::string& name) { return !name.ends_with(".png"); });
   ASSERT_EQ(album.size(), 1u);
   const auto editors = gfx::Texture::loadFile(folder / ".home/Pictures/Letrova" / *album.begin());
 
@@ -92,6 +94,21 @@ TEST_F(RenderCommandTest, PictureEqualsTheEditorsSaveOfTheSameTemplateAndName) {
   ASSERT_EQ(rendered->height(), editors->height());
   EXPECT_LE(largestDifference(*rendered, *editors), 1);
   EXPECT_GT(largestDifference(*other, *editors), 100) << "another name draws another picture";
+}
+
+TEST_F(RenderCommandTest, TheEditorsSaveAsPdfHoldsTheTypedTextBesideThePicture) {
+  ContentServerProcess server({"--root", content.string(), "--port", "0"});
+  const Result saved = run(contentAddresses(server.baseUrl() + "/"));
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  std::set<std::string> pdfs = shownFiles(folder / ".home/Pictures/Letrova");
+  std::erase_if(pdfs, [](const std::string& name) { return !name.ends_with(".pdf"); });
+  ASSERT_EQ(pdfs.size(), 1u);
+  const fs::path pdf = folder / ".home/Pictures/Letrova" / *pdfs.begin();
+  EXPECT_TRUE(pdf.filename().string().starts_with("Letrova_")) << pdf;
+  EXPECT_NE(poppler({"pdftotext", pdf.string(), "-"}).find("Chlo\xC3\xA9"), std::string::npos);
+  EXPECT_NE(poppler({"pdfinfo", pdf.string()}).find("Page size:       259.2 x 259.2 pts"), std::string::npos);
+  // The toast says where it went, and the save after it still closed the editor on My Creations.
+  EXPECT_NE(saved.err.find(CaptureControl::kPdfSaved), std::string::npos) << saved.err;
 }
 
 TEST_F(RenderCommandTest, FieldsFillTheTextLayersInDocumentOrder) {
