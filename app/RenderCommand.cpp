@@ -356,6 +356,7 @@ int runRenderCommand(const std::vector<std::string>& arguments, const fs::path& 
       err << "letrova: render: " << asked << " jobs asked, " << jobs
           << " used: the editors cannot yet run side by side in one process (run several processes with --shard)\n";
     }
+    editorOptions.encodeThreads = std::max(1, gfx::usableCpuCount() / jobs);
     std::vector<std::unique_ptr<TemplateRender>> editors;
     for (int i = 0; i < jobs; ++i) editors.push_back(std::make_unique<TemplateRender>(editorOptions));
 

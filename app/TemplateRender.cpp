@@ -1,5 +1,7 @@
 #include "app/TemplateRender.h"
 
+#include <algorithm>
+
 #include "app/AppAssembly.h"
 #include "canvas/CanvasBuilder.h"
 #include "canvas/LayerOperations.h"
@@ -26,6 +28,10 @@ namespace fs = std::filesystem;
 // from the folder are applied by frame tasks that finish in the next frames).
 constexpr int kSettleFrames = 3;
 
+// Nobody looks at the editor's screen: a small one keeps each frame's drawing cheap. The picture does not depend on
+// it (a capture draws on a screen of its own at the reference canvas's size).
+constexpr Vec2 kScreen{108, 192};
+
 bool isTextLayer(const Node& layer) {
   const objectEdit* edit = layer.getComponent<objectEdit>();
   return edit && !edit->editText.empty();
@@ -45,7 +51,7 @@ bool isDraftFolder(const fs::path& folder) {
 }
 
 TemplateRender::TemplateRender(const TemplateRenderOptions& options) : m_options(options) {
-  m_assembly = std::make_unique<AppAssembly>(Vec2{1080, 1920}, AppAssembly::Devices::Scripted,
+  m_assembly = std::make_unique<AppAssembly>(kScreen, AppAssembly::Devices::Scripted,
                                              options.screensFolder / "assets");
   // Nobody reads the editor's log here; what fails is thrown to the caller.
   m_assembly->app().log().setSink([](LogLevel, std::string_view) {});
@@ -116,7 +122,7 @@ std::vector<std::uint8_t> TemplateRender::render(const std::vector<std::string>&
     page.title = title;
     return capture.capturePdf(page);
   }
-  return capture.capturePicture()->encodePng(1);
+  return capture.capturePicture()->encodePng(std::max(m_options.encodeThreads, 1));
 }
 
 }  // namespace letrova

@@ -31,6 +31,8 @@ struct TemplateRenderOptions {
   bool draft = false;
   RenderFormat format = RenderFormat::Png;
   PaperSize paper = PaperSize::Canvas;
+  // Threads for compressing each PNG (the CPUs that no other editor uses).
+  int encodeThreads = 1;
 };
 
 class TemplateRender {
