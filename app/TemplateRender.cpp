@@ -7,10 +7,10 @@
 #include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/UndoHistory.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "document/DocumentReader.h"
-#include "document/DraftStore.h"
+#include "creation/DraftStore.h"
 #include "export/CaptureControl.h"
 #include "platform/controls/InputField.h"
 #include "platform/scene/Log.h"
@@ -85,7 +85,7 @@ TemplateRender::TemplateRender(const TemplateRenderOptions& options) : m_options
 TemplateRender::~TemplateRender() = default;
 
 layerCreator& TemplateRender::editor() const {
-  layerCreator* hub = layerCreator::_instance.get();
+  layerCreator* hub = layerCreator::_instance(m_assembly->app().scene());
   if (!hub) throw SceneError("render: the screens have no editor controller");
   return *hub;
 }

@@ -9,6 +9,7 @@
 
 #include "canvas/PhotoImport.h"
 #include "canvas/LayerSelection.h"
+#include "canvas/UndoHistory.h"
 #include "export/MyCreation.h"
 #include "export/zzTransparencyCapture.h"
 #include "platform/device/DeviceServices.h"
@@ -139,7 +140,11 @@ Task CaptureControl::save(std::string folder, AfterSave after) {
     hub().showToast(kSaveFailed);
     co_return;
   }
-  if (after == AfterSave::CloseEditor) hub().part<ScreenSwitching>().resetAndFreeSpace(false);
+  if (after == AfterSave::CloseEditor) {
+    hub().part<ScreenSwitching>().resetAndFreeSpace(false);
+  } else if (auto* history = hub().findPart<UndoHistory>()) {
+    history->markSaved();
+  }
 }
 
 void CaptureControl::captureInto(const std::string& folder) {
@@ -147,7 +152,7 @@ void CaptureControl::captureInto(const std::string& folder) {
   const std::string privateFolder = devicesOf(editor).storage->persistentDataPath() + folder;
   if (!fs::is_directory(privateFolder)) fs::create_directories(privateFolder);
   const std::string fileName = fileNameAt(std::chrono::system_clock::now());
-  zzTransparencyCapture::captureScreenshot(privateFolder + "/" + fileName, capturePicture());
+  zzTransparencyCapture::captureScreenshot(editor.scene(), privateFolder + "/" + fileName, capturePicture());
 }
 
 void CaptureControl::onCaptureScreen(const std::function<void(Camera& camera, const gfx::PixelRect& rect)>& draw) {
@@ -192,13 +197,17 @@ gfx::PixelRect CaptureControl::getRect() {
 }
 
 void CaptureControl::captureScreen() {
-  devicesOf(hub()).dialogs->confirm(
-      {kBackTitle, kBackMessage, "Yes", "No"},
-      [this] {
-        hub().part<LayerSelection>().resetBoxLayer(0, true, false, false);
-        hub().part<ScreenSwitching>().resetAndFreeSpace(true);
-      },
-      [] {});
+  const auto leave = [this] {
+    hub().part<LayerSelection>().resetBoxLayer(0, true, false, false);
+    hub().part<ScreenSwitching>().resetAndFreeSpace(true);
+  };
+  // Nothing would be lost: no question.
+  const UndoHistory* history = hub().findPart<UndoHistory>();
+  if (history && !history->hasUnsavedChanges()) {
+    leave();
+    return;
+  }
+  devicesOf(hub()).dialogs->confirm({kBackTitle, kBackMessage, "Yes", "No"}, leave, [] {});
 }
 
 void CaptureControl::bind(PartBuilder<layerCreator, CaptureControl>& b) {

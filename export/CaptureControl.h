@@ -18,8 +18,9 @@
 //
 // thumbnailSave() is the same into "/Letrova" without step 7: the editor stays open. savePdf() is the save's
 // "Save as PDF" beside it: the same canvas as a vector PDF (capturePdf) handed to the album as
-// "Letrova_yyyy_MM_dd_HH_mm_ss_fff.pdf", the editor staying open and a toast saying where it went. captureScreen() is the back
-// control's leave confirmation: "Yes" deselects and resets with isMainScreen true.
+// "Letrova_yyyy_MM_dd_HH_mm_ss_fff.pdf", the editor staying open and a toast saying where it went. captureScreen()
+// is the back control: with changes not yet saved (UndoHistory::hasUnsavedChanges) the leave confirmation, whose
+// "Yes" deselects and resets with isMainScreen true; without, that at once.
 
 #include <chrono>
 #include <cstdint>
@@ -27,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/gfx/PixelRect.h"
 #include "platform/gfx/Texture.h"
 #include "platform/render/VectorCapture.h"
@@ -79,7 +80,8 @@ class CaptureControl : public HubPart {
   void saveThumbnail();
   // Frame task: the save without leaving the editor.
   Task thumbnailSave();
-  // The back control: the leave confirmation, whose "Yes" deselects and resets to the home screen's last tab.
+  // The back control: deselects and resets to the home screen's last tab, after the leave confirmation when the
+  // canvas has changes not yet saved.
   void captureScreen();
   // The capture rectangle in screen pixels (origin bottom-left) through the capture camera: x, y from
   // leftDownMarker, the width to rightUpMarker's x, the height to areaMarker's y, each truncated toward zero.
