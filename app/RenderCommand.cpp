@@ -28,9 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Editors that may live side by side in one process.
-constexpr int kEditorsPerProcess = 1;
-
 bool parsePositive(const std::string& text, std::uint64_t& value) {
   if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), ::isdigit)) return false;
   value = std::stoull(text);
@@ -210,12 +207,24 @@ class RenderRun {
     m_progress.update(m_counts);
   }
 
-  // Waits for room in the queue (showing the progress meanwhile), then queues the work.
-  void push(Work work) {
+  // Waits for room in the queue, then queues the work; false when the run was stopped (an editor failed).
+  bool push(Work work) {
     std::unique_lock lock(m_lock);
-    m_spaceLeft.wait(lock, [&] { return m_queue.size() < m_capacity; });
+    m_spaceLeft.wait(lock, [&] { return m_queue.size() < m_capacity || !m_stopped.empty(); });
+    if (!m_stopped.empty()) return false;
     m_queue.push_back(std::move(work));
     m_workReady.notify_one();
+    return true;
+  }
+  // An editor could not be made: the run stops, with why.
+  void stop(const std::string& why) {
+    const std::lock_guard lock(m_lock);
+    if (m_stopped.empty()) m_stopped = why;
+    m_spaceLeft.notify_all();
+  }
+  std::string stopped() {
+    const std::lock_guard lock(m_lock);
+    return m_stopped;
   }
   // The next work, or nothing once the reader is done and the queue is empty.
   std::optional<Work> pop() {
@@ -246,10 +255,11 @@ class RenderRun {
   std::condition_variable m_workReady;
   std::deque<Work> m_queue;
   bool m_closed = false;
+  std::string m_stopped;
   RenderCounts m_counts;
 };
 
-void renderAll(TemplateRender& editor, RenderRun& run, RenderFormat format) {
+void renderAll(TemplateRender& editor, RenderRun& run) {
   while (std::optional<Work> work = run.pop()) {
     try {
       const std::vector<std::uint8_t> picture = editor.render(work->fields, work->name);
@@ -263,7 +273,6 @@ void renderAll(TemplateRender& editor, RenderRun& run, RenderFormat format) {
       run.count(&RenderCounts::failed);
     }
   }
-  (void)format;
 }
 
 // The template folder a TEMPLATE names: itself, or a package unpacked into a hidden folder of the output folder
@@ -350,21 +359,25 @@ int runRenderCommand(const std::vector<std::string>& arguments, const fs::path& 
     editorOptions.format = options.format;
     editorOptions.paper = options.paper;
 
-    const int asked = options.jobs > 0 ? options.jobs : gfx::usableCpuCount();
-    const int jobs = std::min(asked, kEditorsPerProcess);
-    if (jobs < asked) {
-      err << "letrova: render: " << asked << " jobs asked, " << jobs
-          << " used: the editors cannot yet run side by side in one process (run several processes with --shard)\n";
-    }
+    const int jobs = options.jobs > 0 ? options.jobs : gfx::usableCpuCount();
     editorOptions.encodeThreads = std::max(1, gfx::usableCpuCount() / jobs);
-    std::vector<std::unique_ptr<TemplateRender>> editors;
-    for (int i = 0; i < jobs; ++i) editors.push_back(std::make_unique<TemplateRender>(editorOptions));
 
     RenderProgress progress(err, errIsTerminal, total);
     RenderRun run(err, progress, static_cast<std::size_t>(jobs) * 4);
+    // One editor per worker thread, made on that thread: an editor, its scene and what its drawing keeps (text
+    // coverages, fonts, picture sizes) are used by that thread only.
     std::vector<std::thread> workers;
-    for (auto& editor : editors) {
-      workers.emplace_back([&run, &editor, &options] { renderAll(*editor, run, options.format); });
+    for (int i = 0; i < jobs; ++i) {
+      workers.emplace_back([&run, &editorOptions] {
+        std::unique_ptr<TemplateRender> editor;
+        try {
+          editor = std::make_unique<TemplateRender>(editorOptions);
+        } catch (const std::exception& error) {
+          run.stop(error.what());
+          return;
+        }
+        renderAll(*editor, run);
+      });
     }
 
     NamesReader reader(names);
@@ -389,11 +402,16 @@ int runRenderCommand(const std::vector<std::string>& arguments, const fs::path& 
         continue;
       }
       std::string name = line.name();
-      run.push({line.number, std::move(line.fields), target, std::move(name)});
+      if (!run.push({line.number, std::move(line.fields), target, std::move(name)})) break;
     }
     if (names.bad()) run.report(namesLabel + ": reading stopped: " + std::string(std::strerror(errno)));
     run.close();
     for (std::thread& worker : workers) worker.join();
+    if (const std::string why = run.stopped(); !why.empty()) {
+      progress.interrupt();
+      err << "letrova: render: " << why << "\n";
+      return 1;
+    }
     const RenderCounts counts = run.counts();
     progress.finish(counts);
     return counts.failed == 0 && !names.bad() ? 0 : 1;

@@ -23,6 +23,7 @@
 #include "platform/formats/FileIo.h"
 #include "platform/formats/ZipExtractor.h"
 #include "platform/gfx/Texture.h"
+#include "shell/Const.h"
 #include "tests/app/ScenarioRun.h"
 #include "tests/platform/net/ContentServerProcess.h"
 
@@ -292,6 +293,67 @@ TEST_F(RenderCommandTest, AKilledRunResumesWhereItStopped) {
     ::stat((out / name).c_str(), &info);
     EXPECT_EQ(info.st_ino, inode) << name << " was left as it was";
   }
+}
+
+// Editors on several threads at once, each made on its own thread as the command makes them, draw exactly what one
+// editor alone draws, also when one of them writes PDFs meanwhile (its fonts go to Cairo's font machinery).
+TEST_F(RenderCommandTest, EditorsOnSeveralThreadsDrawWhatOneEditorDraws) {
+  const ScopedHome home(folder / ".home");
+  ConstOverrides offline;
+  offline.serverUrl = offline.fontServerUrl = offline.adsServerUrl = offline.probeUrl = "http://127.0.0.1:1/";
+  Const::configure(offline);
+  ZipExtractor::extract(package("birthday_star"), folder / "template");
+  TemplateRenderOptions options;
+  options.screensFolder = fs::path(LETROVA_SOURCE_DIR) / "screens";
+  options.templateFolder = folder / "template";
+  const std::vector<std::string> names = {"Anna", "Ben", "Chlo\xC3\xA9", "Dmitri"};
+
+  std::vector<gfx::TexturePtr> alone;
+  {
+    TemplateRender editor(options);
+    for (const std::string& name : names) alone.push_back(gfx::Texture::decode(editor.render({name}, name), name));
+  }
+
+  constexpr int kThreads = 3;
+  std::vector<std::vector<gfx::TexturePtr>> drawn(kThreads, std::vector<gfx::TexturePtr>(names.size()));
+  std::vector<std::string> failures(kThreads + 1);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      try {
+        TemplateRender editor(options);
+        // Each thread in another order, so that they draw different names at the same moment.
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          const std::size_t k = (i + static_cast<std::size_t>(t)) % names.size();
+          drawn[t][k] = gfx::Texture::decode(editor.render({names[k]}, names[k]), names[k]);
+        }
+      } catch (const std::exception& error) {
+        failures[t] = error.what();
+      }
+    });
+  }
+  std::vector<std::uint8_t> pdf;
+  threads.emplace_back([&] {
+    try {
+      TemplateRenderOptions pdfOptions = options;
+      pdfOptions.format = RenderFormat::Pdf;
+      TemplateRender editor(pdfOptions);
+      for (const std::string& name : names) pdf = editor.render({name, name}, name);
+    } catch (const std::exception& error) {
+      failures[kThreads] = error.what();
+    }
+  });
+  for (std::thread& thread : threads) thread.join();
+
+  for (int t = 0; t <= kThreads; ++t) ASSERT_EQ(failures[t], "") << "thread " << t;
+  ASSERT_GT(pdf.size(), 5u);
+  EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
+  for (int t = 0; t < kThreads; ++t)
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      ASSERT_EQ(drawn[t][k]->width(), alone[k]->width());
+      EXPECT_EQ(largestDifference(*drawn[t][k], *alone[k]), 0) << "thread " << t << ", " << names[k];
+    }
+  EXPECT_GT(largestDifference(*alone[0], *alone[1]), 100) << "two names, two pictures";
 }
 
 TEST_F(RenderCommandTest, PdfHoldsItsTextAsTextWithItsFontsEmbedded) {
