@@ -84,17 +84,7 @@ void Painter::drawGlyphPass(const TextGeometry& geometry, const Affine2D& toScre
       setSource(m_cr, corners[0]);
     } else {
       // Per-corner colours (a gradient effect) as one Coons patch over the glyph image's box.
-      mesh = cairo_pattern_create_mesh();
-      cairo_mesh_pattern_begin_patch(mesh);
-      cairo_mesh_pattern_move_to(mesh, 0.0, 0.0);
-      cairo_mesh_pattern_line_to(mesh, w, 0.0);
-      cairo_mesh_pattern_line_to(mesh, w, h);
-      cairo_mesh_pattern_line_to(mesh, 0.0, h);
-      for (unsigned corner = 0; corner < 4; ++corner) {
-        const Color& c = corners[corner];
-        cairo_mesh_pattern_set_corner_color_rgba(mesh, corner, clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a));
-      }
-      cairo_mesh_pattern_end_patch(mesh);
+      mesh = cornerColourPatch(corners, w, h);
       cairo_set_source(m_cr, mesh);
     }
     cairo_glyph_t shown{glyph.glyphId, -static_cast<double>(glyph.left), static_cast<double>(glyph.top)};
