@@ -95,6 +95,16 @@ TEST_F(RenderCommandTest, PictureEqualsTheEditorsSaveOfTheSameTemplateAndName) {
   ASSERT_EQ(rendered->height(), editors->height());
   EXPECT_LE(largestDifference(*rendered, *editors), 1);
   EXPECT_GT(largestDifference(*other, *editors), 100) << "another name draws another picture";
+
+  // The draft the save kept reopens as the editor reopens it: the same name draws the same picture again.
+  const fs::path draft = folder / ".home/.local/share/letrova/cacheFile/DRAFTS" / fs::path(*album.begin()).stem();
+  ASSERT_TRUE(fs::is_regular_file(draft / "item_data.xml")) << draft;
+  writeNames("Chlo\xC3\xA9\n");
+  const Result again = runLetrova({"render", draft.string(), "--names", (folder / "names.txt").string(), "--out",
+                                   (folder / "out/draft").string()},
+                                  folder);
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_LE(largestDifference(*gfx::Texture::loadFile(folder / "out/draft/Chlo\xC3\xA9.png"), *editors), 1);
 }
 
 TEST_F(RenderCommandTest, TheEditorsSaveAsPdfHoldsTheTypedTextBesideThePicture) {
