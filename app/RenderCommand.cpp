@@ -360,7 +360,6 @@ int runRenderCommand(const std::vector<std::string>& arguments, const fs::path& 
     editorOptions.paper = options.paper;
 
     const int jobs = options.jobs > 0 ? options.jobs : gfx::usableCpuCount();
-    editorOptions.encodeThreads = std::max(1, gfx::usableCpuCount() / jobs);
 
     RenderProgress progress(err, errIsTerminal, total);
     RenderRun run(err, progress, static_cast<std::size_t>(jobs) * 4);

@@ -122,7 +122,7 @@ std::vector<std::uint8_t> TemplateRender::render(const std::vector<std::string>&
     page.title = title;
     return capture.capturePdf(page);
   }
-  return capture.capturePicture()->encodePng(std::max(m_options.encodeThreads, 1));
+  return capture.capturePicture()->encodePng(1);
 }
 
 }  // namespace letrova

@@ -6,7 +6,8 @@
 // them, then the picture captured as the save captures it (or the same canvas as a vector PDF). So a picture of
 // render equals the picture the editor saves for the same template and text.
 //
-// Each TemplateRender is an editor of its own; it is used by one thread at a time.
+// Each TemplateRender is an editor of its own, made and used on one thread; its PNGs are compressed on that thread
+// too, so that N editors use N CPUs.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,8 +32,6 @@ struct TemplateRenderOptions {
   bool draft = false;
   RenderFormat format = RenderFormat::Png;
   PaperSize paper = PaperSize::Canvas;
-  // Threads for compressing each PNG (the CPUs that no other editor uses).
-  int encodeThreads = 1;
 };
 
 class TemplateRender {

@@ -4,7 +4,10 @@
 //   BM_Render/jobs:J    500 names on the template names_sophia (a 1080 x 1080 canvas: background picture, sticker,
 //                       a gradient text with a drop shadow), J editors side by side; J = 1, 8 and every CPU this
 //                       process may use. Counters: pictures_per_s; x_convert, that rate over the reference's;
-//                       scaling_1_to_8 on the 8-job case: its rate over 8 times the 1-job rate (1 is linear).
+//                       scaling_1_to_8 on the 8-job case: its rate over 8 times the 1-job rate (1 is linear);
+//                       cpu_ms_per_picture and cpu_scaling_1_to_8 (the 1-job CPU time per picture over the 8-job
+//                       one: what the editors cost each other, whatever else the machine runs); machine_load, the
+//                       load average when the case ended (a busy machine lowers the wall-time scaling).
 //   BM_ConvertReference `convert -size 1080x1080 xc:white -font DejaVu-Sans -pointsize 120 -annotate +100+500 NAME
 //                       out.png` once per name, 20 names; skipped with a message when convert is not installed.
 //   BM_PeakMemory/L/R   the run's peak resident memory (peak_rss_mib) for a list of L lines of which R are rendered
@@ -40,6 +43,7 @@ namespace fs = std::filesystem;
 struct RunResult {
   int status = -1;
   double seconds = 0;
+  double cpuSeconds = 0;  // user and system time of the run, every thread
   double peakRssMiB = 0;
 };
 
@@ -68,6 +72,8 @@ RunResult runProgram(const std::vector<std::string>& argv) {
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.peakRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux gives KiB
+  result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return result;
 }
 
@@ -132,6 +138,11 @@ std::map<int, double>& renderRates() {
   return rates;
 }
 
+std::map<int, double>& cpuPerPicture() {
+  static std::map<int, double> seconds;
+  return seconds;
+}
+
 void BM_ConvertReference(benchmark::State& state) {
   if (!haveConvert()) {
     state.SkipWithError("ImageMagick's convert is not installed: no reference to compare with");
@@ -172,10 +183,19 @@ void BM_Render(benchmark::State& state) {
   }
   const double rate = kNames / result.seconds;
   renderRates()[jobs] = rate;
+  cpuPerPicture()[jobs] = result.cpuSeconds / kNames;
   state.counters["pictures_per_s"] = rate;
+  state.counters["cpu_ms_per_picture"] = 1000.0 * result.cpuSeconds / kNames;
+  double load = 0;
+  if (::getloadavg(&load, 1) == 1) state.counters["machine_load"] = load;
   state.counters["peak_rss_mib"] = result.peakRssMiB;
   if (convertRate() > 0) state.counters["x_convert"] = rate / convertRate();
-  if (jobs == 8 && renderRates().count(1)) state.counters["scaling_1_to_8"] = rate / (8 * renderRates()[1]);
+  if (jobs == 8 && renderRates().count(1)) {
+    state.counters["scaling_1_to_8"] = rate / (8 * renderRates()[1]);
+    // What the editors cost each other: 1 when eight of them spend per picture what one alone spends (the wall-time
+    // scaling above also counts the cores the machine's other work takes).
+    state.counters["cpu_scaling_1_to_8"] = cpuPerPicture()[1] / cpuPerPicture()[8];
+  }
 }
 BENCHMARK(BM_Render)
     ->ArgName("jobs")
