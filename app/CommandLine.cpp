@@ -127,10 +127,12 @@ std::string CommandLine::usage() {
       "usage: letrova [FLAGS]\n"
       "       letrova --headless --script FILE [FLAGS]\n"
       "       letrova doc FILE\n"
+      "       letrova render TEMPLATE --names FILE --out DIR [...]\n"
       "\n"
       "A name-art editor. Without --headless it opens a window; with --headless it runs the driver script FILE\n"
       "frame by frame (docs/driver.md) and exits 0 when the script ran to its end.\n"
       "\"letrova doc FILE\" writes the creation document FILE in its canonical form.\n"
+      "\"letrova render\" makes one picture a line of a names file on a template (docs/batch-render.md).\n"
       "\n"
       "flags:\n";
   for (const FlagRow& f : flags()) {

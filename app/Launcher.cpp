@@ -1,11 +1,15 @@
 #include "app/Launcher.h"
 
+#include <unistd.h>
+
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 
 #include "app/AppAssembly.h"
 #include "app/CommandLine.h"
+#include "app/RenderCommand.h"
 #include "app/AssemblyDriver.h"
 #include "app/ComponentCatalog.h"
 #include "app/HubTable.h"
@@ -29,18 +33,23 @@ namespace letrova {
 
 namespace {
 
-using Subcommand = std::function<int(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)>;
+using Subcommand = std::function<int(const std::vector<std::string>& arguments, const BuildInfo& build, std::ostream& out,
+                                     std::ostream& err)>;
 
 // "letrova NAME ARGS...": each subcommand is one row.
 const std::map<std::string, Subcommand, std::less<>>& subcommands() {
   static const std::map<std::string, Subcommand, std::less<>> table = {
       {"doc",
-       [](const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+       [](const std::vector<std::string>& args, const BuildInfo&, std::ostream& out, std::ostream& err) {
          if (args.size() != 1) {
            err << "usage: letrova doc FILE\n";
            return 2;
          }
          return runDocCommand(args[0], out, err);
+       }},
+      {"render",
+       [](const std::vector<std::string>& args, const BuildInfo& build, std::ostream&, std::ostream& err) {
+         return runRenderCommand(args, build.screensFolder, std::cin, err, ::isatty(STDERR_FILENO) == 1);
        }},
   };
   return table;
@@ -135,7 +144,7 @@ int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build
       err << "letrova: unknown subcommand '" << line.subcommand.front() << "' (see --help)\n";
       return 2;
     }
-    return it->second({line.subcommand.begin() + 1, line.subcommand.end()}, out, err);
+    return it->second({line.subcommand.begin() + 1, line.subcommand.end()}, build, out, err);
   }
   if (!line.error.empty()) {
     err << "letrova: " << line.error << "\n";

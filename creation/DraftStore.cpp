@@ -264,7 +264,10 @@ void DraftStore::writeDraft(const layerCreator& editor, const std::string& pictu
 
 std::optional<ItemDatabase> DraftStore::openDraft(layerCreator& editor, const std::string& picture) {
   if (!hasDraft(editor.scene(), picture)) return std::nullopt;
-  const fs::path folder = folderFor(editor.scene(), picture);
+  return openDraftFolder(editor, folderFor(editor.scene(), picture));
+}
+
+ItemDatabase DraftStore::openDraftFolder(layerCreator& editor, const fs::path& folder) {
   ItemDatabase document = loadItemDatabase(folder / kDocumentName);
   const std::size_t first = editor.videoArea ? editor.videoArea->childCount() : 0;
   editor.part<CanvasBuilder>().setReadyTamplates(document, folder.string() + "/");

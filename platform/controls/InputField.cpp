@@ -11,7 +11,8 @@ namespace {
 
 // The one focused field of the platform. A weak reference, so a destroyed field can never be edited.
 Ref<InputField>& focusSlot() {
-  static Ref<InputField> slot;
+  // Per thread: each editor of a batch render types into its own popup on its own thread.
+  thread_local Ref<InputField> slot;
   return slot;
 }
 
