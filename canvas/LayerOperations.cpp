@@ -98,7 +98,7 @@ void LayerOperations::editTextOkBtnClick() {
   }
   if (editor.editPopup) editor.editPopup->setActive(false);
   // Enter in the popup's field confirms too, with no gesture to end the step.
-  if (auto* history = hubPart<UndoHistory>()) history->recordEditStep();
+  if (auto* history = hubPart<UndoHistory>(scene())) history->recordEditStep();
 }
 
 void LayerOperations::setFrameImageFromTexture(gfx::TexturePtr texture, bool isFullScreen, float xPos, float yPos,

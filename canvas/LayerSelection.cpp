@@ -117,7 +117,7 @@ void LayerSelection::clickOnLayerSelectionToggle() {
   if (hub().layerToggle && hub().layerToggle->isOn()) resetBoxLayer(0, true, false, false);
 }
 
-void LayerSelection::setClickTag(const std::string& newTag) { layerCreator::clickedButton = newTag; }
+void LayerSelection::setClickTag(const std::string& newTag) { layerCreator::context(scene()).clickedButton = newTag; }
 
 void LayerSelection::ElementDropped(const ListDrop& droppedStruct) {
   Node* row = droppedStruct.DroppedObject.get();
@@ -126,10 +126,15 @@ void LayerSelection::ElementDropped(const ListDrop& droppedStruct) {
   if (auto* element = row->getComponent<TextElementLayer>()) element->changeIndex(layers - droppedStruct.ToIndex);
 }
 
+Ref<objectEdit> LayerSelection::selectedObjectEdit() const { return hub().selectedObjectEdit; }
+
+void LayerSelection::setSelectedObjectEdit(Ref<objectEdit> layer) { hub().selectedObjectEdit = std::move(layer); }
+
 void LayerSelection::bind(PartBuilder<layerCreator, LayerSelection>& b) {
   b.operation("resetBoxLayer", &LayerSelection::resetBoxLayer, {"index", "isFalse", "isActive", "isPopupEnable"})
       .operation("clickOnLayerSelectionToggle", &LayerSelection::clickOnLayerSelectionToggle)
-      .operation("setClickTag", &LayerSelection::setClickTag, {"newTag"});
+      .operation("setClickTag", &LayerSelection::setClickTag, {"newTag"})
+      .property("selectedObjectEdit", &LayerSelection::selectedObjectEdit, &LayerSelection::setSelectedObjectEdit);
 }
 
 }  // namespace letrova

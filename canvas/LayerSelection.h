@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 
 namespace letrova {
 
@@ -27,6 +27,11 @@ class LayerSelection : public HubPart {
   // A row of the layer list was dropped: the rows run from the top layer down, so its layer moves to child
   // position (number of layers - ToIndex) of the layer area.
   void ElementDropped(const ListDrop& droppedStruct);
+
+  // The controller's selectedObjectEdit as a field of the controller: the hub holds it, but its type is the canvas's,
+  // so the canvas registers it.
+  Ref<objectEdit> selectedObjectEdit() const;
+  void setSelectedObjectEdit(Ref<objectEdit> layer);
 
   static void bind(PartBuilder<layerCreator, LayerSelection>& b);
 

@@ -237,7 +237,7 @@ void UndoHistory::restore(const Step& step, const Keys& current) {
   if (objectEdit* edit = editor.selectedObjectEdit.get(); edit && !edit->destroyRequested())
     if (const auto* handles = edit->node().getComponent<LayerHandles>(); handles && handles->handlesShown())
       selectedId = edit->node().id();
-  LayerSelection* selection = hubPart<LayerSelection>();
+  LayerSelection* selection = hubPart<LayerSelection>(scene());
   if (selection) selection->resetBoxLayer(0, true, false, false);
   if (ImageView* bg = editor.bgParent.get()) {
     bg->setColor(step.keys.background.color);

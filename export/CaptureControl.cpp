@@ -124,7 +124,7 @@ void CaptureControl::captureInto(const std::string& folder) {
 
   CaptureScreen screen(*renderer, static_cast<float>(Const::exportScale()));
   const gfx::PixelRect rect = getRect();
-  zzTransparencyCapture::capture(rect, privateFolder + "/" + fileName, editor.camera.get());
+  zzTransparencyCapture::capture(editor.scene(), rect, privateFolder + "/" + fileName, editor.camera.get());
 }
 
 gfx::PixelRect CaptureControl::getRect() {

@@ -41,9 +41,13 @@ class DragNMove : public LayerHandles,
   static constexpr float kMinScale = 0.25f;
   static constexpr float kMaxScale = 3.0f;
 
-  // Shared by every handler: a resize handle or the rotate handle is being dragged, so layers do not move.
-  static bool isScaling;
-  static bool isRotate;
+  // Shared by every handler of a scene: a resize handle or the rotate handle is being dragged, so layers do not
+  // move. Kept in the scene's context.
+  struct HandleFlags {
+    bool isScaling = false;
+    bool isRotate = false;
+  };
+  static HandleFlags& handleFlags(const Scene& scene);
 
   // ---- Set by the screen description ----
 

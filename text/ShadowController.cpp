@@ -1,10 +1,11 @@
 #include "text/ShadowController.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "document/ValueText.h"
 #include "platform/controls/ColorPicker.h"
 #include "platform/controls/VerticalLayoutGroup.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 namespace letrova {
 
@@ -19,12 +20,15 @@ void setSlider(Slider* slider, float value) {
 
 }  // namespace
 
-Ref<ShadowController> ShadowController::_instance;
+ShadowController* ShadowController::_instance(const Scene& scene) {
+  return scene.context().get<SharedInstance<ShadowController>>().instance.get();
+}
 
 // ---- Lifecycle ----
 
 void ShadowController::onCreated() {
-  if (!_instance) _instance = this;
+  if (Ref<ShadowController>& shared = scene().context().get<SharedInstance<ShadowController>>().instance; !shared)
+    shared = this;
 }
 
 void ShadowController::onDestroyed() {
@@ -32,7 +36,9 @@ void ShadowController::onDestroyed() {
     if (Slider* slider = s.slider.get()) slider->onValueChanged.unsubscribe(s.connection);
   }
   m_subscriptions.clear();
-  if (_instance == this) _instance = nullptr;
+  if (Ref<ShadowController>& shared = scene().context().get<SharedInstance<ShadowController>>().instance;
+      shared == this)
+    shared = nullptr;
 }
 
 void ShadowController::beforeFirstFrame() {
@@ -57,7 +63,7 @@ void ShadowController::onShown() { readBack(); }
 
 void ShadowController::onFrame() {
   // A layer selected while the panel shows is read back like one selected before it opened.
-  const layerCreator* editor = layerCreator::_instance.get();
+  const layerCreator* editor = layerCreator::_instance(scene());
   if (editor && editor->selectedObjectEdit != m_readFor) readBack();
 }
 
@@ -71,7 +77,7 @@ float ShadowController::tiltOnSlider(float held) {
 float ShadowController::heldTilt(float shown) { return shown > 0.0f ? shown - 360.0f : shown; }
 
 void ShadowController::readBack() {
-  layerCreator* editor = layerCreator::_instance.get();
+  layerCreator* editor = layerCreator::_instance(scene());
   if (!editor) return;
   selectedText = editor->selectedText;
   dummyShadowText = editor->shadowMasks;
@@ -237,7 +243,7 @@ void ShadowController::setShadowAlpha(float alpha) {
 }
 
 void ShadowController::setShadowColor(Color color) {
-  if (layerCreator* editor = layerCreator::_instance.get(); editor && editor->shadowPicker) {
+  if (layerCreator* editor = layerCreator::_instance(scene()); editor && editor->shadowPicker) {
     editor->shadowPicker->setColorWithoutNotify({color.r, color.g, color.b, editor->shadowPicker->color().a});
   }
   for (DropShadowEffect* effect : effects()) effect->setColor({color.r, color.g, color.b, effect->color().a});

@@ -42,8 +42,8 @@ namespace letrova {
 
 class ShadowController : public Component {
  public:
-  // The first controller created, for as long as it lives.
-  static Ref<ShadowController> _instance;
+  // The first controller created in scene, for as long as it lives.
+  static ShadowController* _instance(const Scene& scene);
 
   // ---- The selection, copied from the editor when shown ----
 

@@ -1,6 +1,6 @@
 #include "text/StylePanelController.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "platform/scene/Node.h"
 #include "platform/views/TextView.h"
@@ -12,10 +12,8 @@ namespace letrova {
 
 namespace {
 
-layerCreator* editor() { return layerCreator::_instance.get(); }
-
-TextView* referenceView() {
-  layerCreator* hub = editor();
+TextView* referenceView(const Scene& scene) {
+  layerCreator* hub = layerCreator::_instance(scene);
   if (!hub || !hub->selectedObjectEdit || hub->selectedText.empty()) return nullptr;
   return hub->selectedText.front().get();
 }
@@ -23,7 +21,7 @@ TextView* referenceView() {
 }  // namespace
 
 void StylePanelController::setOutlineWidth(float width) {
-  layerCreator* hub = editor();
+  layerCreator* hub = layerCreator::_instance(scene());
   if (!hub || !hub->selectedObjectEdit) return;
   for (const Ref<TextView>& view : hub->selectedText) {
     if (view) view->setOutlineWidth(width);
@@ -31,7 +29,7 @@ void StylePanelController::setOutlineWidth(float width) {
 }
 
 void StylePanelController::setOutlineColor(Color color) {
-  layerCreator* hub = editor();
+  layerCreator* hub = layerCreator::_instance(scene());
   if (!hub || !hub->selectedObjectEdit) return;
   for (const Ref<TextView>& view : hub->selectedText) {
     if (view) view->setOutlineColor(color);
@@ -39,7 +37,7 @@ void StylePanelController::setOutlineColor(Color color) {
 }
 
 void StylePanelController::setArcAngle(float degrees) {
-  layerCreator* hub = editor();
+  layerCreator* hub = layerCreator::_instance(scene());
   if (!hub || !hub->selectedObjectEdit) return;
   for (const auto* list : {&hub->selectedText, &hub->maskSelectedText}) {
     for (const Ref<TextView>& view : *list) {
@@ -50,9 +48,9 @@ void StylePanelController::setArcAngle(float degrees) {
 }
 
 void StylePanelController::readBack() {
-  layerCreator* hub = editor();
+  layerCreator* hub = layerCreator::_instance(scene());
   m_readFor = hub ? hub->selectedObjectEdit : nullptr;
-  TextView* reference = referenceView();
+  TextView* reference = referenceView(scene());
   if (!reference) return;
   showLetterStyles();
   if (Slider* slider = outlineWidthSlider.get()) slider->setValue(reference->outlineWidth());
@@ -62,7 +60,7 @@ void StylePanelController::readBack() {
 }
 
 void StylePanelController::showLetterStyles() {
-  const TextView* reference = referenceView();
+  const TextView* reference = referenceView(scene());
   const int style = reference ? reference->fontStyle() : 0;
   const std::string text = reference ? reference->text() : std::string();
   const Underline* underline = reference ? reference->node().getComponent<Underline>() : nullptr;
@@ -78,7 +76,7 @@ void StylePanelController::showLetterStyles() {
 }
 
 void StylePanelController::onFrame() {
-  const layerCreator* hub = editor();
+  const layerCreator* hub = layerCreator::_instance(scene());
   if (hub && hub->selectedObjectEdit != m_readFor) readBack();
   // The buttons change the styles in the frames between: their state is read every frame (setting the same colour
   // changes nothing).

@@ -14,7 +14,7 @@
 #include "app/AppAssembly.h"
 #include "canvas/LayerHandles.h"
 #include "canvas/TextElementLayer.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/TamplateData.h"
 #include "platform/controls/InputField.h"
 #include "platform/device/DesktopDialogService.h"
@@ -76,7 +76,7 @@ class EditorWindowTest : public test::XServerTest {
                                           fs::path(LETROVA_SOURCE_DIR) / "screens" / "assets");
     m_app->app().log().setSink([](LogLevel, std::string_view) {});
     m_app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
-    TamplateData::_instance->splaceScreenControl();  // the splash's five seconds are not part of the road
+    TamplateData::_instance(m_app->app().scene())->splaceScreenControl();  // the splash's five seconds are not part of the road
   }
   void run() {
     WindowServices services;
@@ -85,7 +85,7 @@ class EditorWindowTest : public test::XServerTest {
   }
 
   Node* find(const std::string& path) { return m_app->app().scene().find(path); }
-  layerCreator& editor() { return *layerCreator::_instance; }
+  layerCreator& editor() { return *layerCreator::_instance(m_app->app().scene()); }
   const ConfirmRequest* card() { return m_app->desktopDialogs()->open(); }
   std::vector<Node*> layers() {
     std::vector<Node*> out = editor().videoArea->children();

@@ -134,7 +134,7 @@ TEST_F(SelectionTest, OpeningTheLayerPanelDeselectsButStylingStillActsOnTheLastL
   EXPECT_EQ(view(b, 0).color(), blue);
   EXPECT_NE(view(a, 0).color(), blue);
   // The picker no longer reaches the released layer.
-  layerCreator::clickedButton = "TextColor";
+  layerCreator::context(scene).clickedButton = "TextColor";
   editor->textColorPicker->setColor(Color{0, 1, 0, 1});
   EXPECT_EQ(view(b, 0).color(), blue);
 

@@ -207,7 +207,7 @@ TEST_F(CaptureControlTest, TwoSavesInOneMillisecondKeepBothPictures) {
   const std::string name = "Letrova_2024_03_05_14_07_09_123.png";
   for (std::uint8_t shade : {std::uint8_t{40}, std::uint8_t{200}}) {
     const gfx::TexturePtr picture = gfx::Texture::fromPixels(2, 2, std::vector<std::uint8_t>(16, shade));
-    zzTransparencyCapture::captureScreenshot(copies + "/" + name, picture);
+    zzTransparencyCapture::captureScreenshot(app().scene(), copies + "/" + name, picture);
   }
   EXPECT_EQ(filesIn(albumFolder()),
             (std::vector<std::string>{"Letrova_2024_03_05_14_07_09_123.png", "Letrova_2024_03_05_14_07_09_123_2.png"}));

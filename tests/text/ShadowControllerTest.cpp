@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "platform/controls/ColorPicker.h"
 #include "platform/scene/PointerEvent.h"
 #include "platform/views/SoftMask.h"
@@ -231,9 +231,9 @@ TEST_F(ShadowControllerTest, ShadowColourFromTheSwatchesAndFromTheShadowPickerKe
   // A press on a shadow control tags the shadow; the editor's shadow picker then recolours the shadows.
   auto& tag = *at(std::string(kShadowPanel) + "/ShadowControls/DropTab").getComponent<ShadowToggleClick>();
   EXPECT_EQ(tag.stringName, "ShadowPicker");
-  layerCreator::clickedButton = "TextColor";
+  layerCreator::context(scene).clickedButton = "TextColor";
   static_cast<PointerDownHandler&>(tag).onPointerDown(PointerEvent{});
-  EXPECT_EQ(layerCreator::clickedButton, "ShadowPicker");
+  EXPECT_EQ(layerCreator::context(scene).clickedButton, "ShadowPicker");
   editor->shadowPicker->setColor(Color{1.0f, 0.0f, 0.0f, 1.0f});
   for (DropShadowEffect* e : shadows(layer)) EXPECT_EQ(e->color(), (Color{1.0f, 0.0f, 0.0f, 0.8f}));
   EXPECT_EQ(view(layer, 0).color(), (Color{0xD8 / 255.0f, 0x1B / 255.0f, 0x60 / 255.0f, 1.0f})) << "text unchanged";
