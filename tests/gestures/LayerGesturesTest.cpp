@@ -141,10 +141,10 @@ TEST(LayerGesturesTest, APinchOnTheCropScreenLeavesTheSelectedLayerAlone) {
   EditorApp editor;
   Node& layer = editor.typeLayer("Sophia");
   ASSERT_EQ(editor.selectedLayer(), &layer);
-  layerCreator::_instance->cropScreen->setActive(true);
+  editor.editor->cropScreen->setActive(true);
   editor.pinch({540.0f, 650.0f}, 2.0f);
   EXPECT_EQ(layer.localScale(), (Vec3{1, 1, 1}));
-  layerCreator::_instance->cropScreen->setActive(false);
+  editor.editor->cropScreen->setActive(false);
   editor.pinch({540.0f, 650.0f}, 2.0f);
   EXPECT_NEAR(layer.localScale().x, 2.0f, 1e-4f) << "back in the editor the pinch is the layer's";
 }
