@@ -29,15 +29,6 @@ void LayerSelection::showLayer(Node& layer, bool shown) {
     if (auto* entry = row->getComponent<TextElementLayer>()) entry->markSelected(shown);
 }
 
-void LayerSelection::markRows() {
-  if (!hub().videoArea) return;
-  const std::vector<Node*> layers = hub().videoArea->children();
-  for (std::size_t p = 1; p < layers.size(); ++p) {
-    const auto* handles = layers[p]->getComponent<LayerHandles>();
-    showLayer(*layers[p], handles && handles->handlesShown());
-  }
-}
-
 void LayerSelection::bindPickers(const objectEdit& layer, bool bind) {
   for (const Ref<TextView>& view : layer.editText) {
     if (!view) continue;

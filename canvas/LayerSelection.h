@@ -39,8 +39,6 @@ class LayerSelection : public HubPart {
   // A row of the layer list was dropped: the rows run from the top layer down, so its layer moves to child
   // position (number of layers - ToIndex) of the layer area.
   void ElementDropped(const ListDrop& droppedStruct);
-  // Marks the row of the layer whose handles show, and no other (after the rows were copied back by an undo).
-  void markRows();
 
   // The controller's selectedObjectEdit as a field of the controller: the hub holds it, but its type is the canvas's,
   // so the canvas registers it.

@@ -317,7 +317,9 @@ void UndoHistory::restore(const Step& step, const Keys& current) {
   if (wanted != liveRows)
     for (Node* row : wanted) row->setAsLastSibling();
 
-  if (selection) selection->markRows();
+  // Copies come back with their handles as they were recorded: every layer is released again, so that only the
+  // layer selected below shows its handles, its row's mark and its tool bar.
+  if (selection) selection->resetBoxLayer(0, true, false, false);
   if (!selectedId || !selection) return;
   std::unordered_map<std::uint64_t, Node*> placedById;
   for (Node* node : placed) placedById.emplace(node->id(), node);

@@ -137,6 +137,19 @@ TEST(LayerGesturesTest, APinchStartsFromTheScaleTheLayerHasAndNeedsASelectedLaye
   EXPECT_EQ(sticker.localScale(), (Vec3{1, 1, 1}));
 }
 
+// The photo crop screen over the editor takes the pinch for the photo: the selected layer below keeps its scale.
+TEST(LayerGesturesTest, APinchOnTheCropScreenLeavesTheSelectedLayerAlone) {
+  EditorApp editor;
+  Node& layer = editor.typeLayer("Sophia");
+  ASSERT_EQ(editor.selectedLayer(), &layer);
+  editor.editor->cropScreen->setActive(true);
+  editor.pinch({540.0f, 650.0f}, 2.0f);
+  EXPECT_EQ(layer.localScale(), (Vec3{1, 1, 1}));
+  editor.editor->cropScreen->setActive(false);
+  editor.pinch({540.0f, 650.0f}, 2.0f);
+  EXPECT_NEAR(layer.localScale().x, 2.0f, 1e-4f) << "back in the editor the pinch is the layer's";
+}
+
 TEST(LayerGesturesTest, TheEditorGoesIdleWhenTheHandLetsGo) {
   EditorApp editor;
   Node& layer = editor.typeLayer("Sophia");
