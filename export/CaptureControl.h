@@ -52,6 +52,8 @@ class CaptureControl : public HubPart {
   static constexpr const char* kBackMessage = "All your unsaved creation will be lost.";
   static constexpr const char* kEmptyCanvas = "Please Create your Creation First.";
   static constexpr const char* kSaveFailed = "Your creation could not be saved.";
+  // The toast when the album refused the picture (its folder cannot be written, the disk is full): the editor stays.
+  static constexpr const char* kAlbumFailed = "The album could not store your picture. Your creation is kept.";
 
   // The save control: deselects every layer; with isCapture true nothing else. Otherwise an empty canvas (only the
   // base node, background and frame alpha exactly 0) gets the toast kEmptyCanvas, and anything else the save

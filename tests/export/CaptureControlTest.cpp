@@ -233,12 +233,17 @@ TEST_F(CaptureControlTest, TheInEditorSaveKeepsTheEditorOpen) {
 TEST_F(CaptureControlTest, WhenTheGalleryStoresNothing) {
   openBlankCreation();
   addText("Sophia");
-  // The gallery reports failure: no item, the private copy deleted all the same, the editor closes.
+  // The gallery reports failure (the album folder cannot be written, the disk is full): no item, the private copy
+  // kept, the creation still in the editor, and the toast says why.
   scripted().gallery->setSaveFails(true);
   saveAnsweringYes();
   EXPECT_TRUE(items().empty());
-  EXPECT_TRUE(filesIn(persistentFolder() + "/Letrova1").empty());
-  EXPECT_FALSE(editor().EditingScreen->activeSelf());
+  EXPECT_EQ(filesIn(persistentFolder() + "/Letrova1").size(), 1u);
+  EXPECT_TRUE(editor().EditingScreen->activeSelf());
+  ASSERT_EQ(editor().videoArea->childCount(), 2);
+  EXPECT_EQ(editor().videoArea->children()[1]->name(), "Sophia");
+  EXPECT_EQ(toasts(), std::vector<std::string>{CaptureControl::kAlbumFailed});
+  EXPECT_NE(logged.find("Letrova1"), std::string::npos) << "the log says where the picture is kept";
 
   // Without the write permission the gallery stores nothing and never answers: the private copy stays.
   scripted().gallery->setSaveFails(false);
@@ -248,7 +253,7 @@ TEST_F(CaptureControlTest, WhenTheGalleryStoresNothing) {
   addText("Liam");
   saveAnsweringYes();
   EXPECT_TRUE(items().empty());
-  EXPECT_EQ(filesIn(persistentFolder() + "/Letrova1").size(), 1u);
+  EXPECT_EQ(filesIn(persistentFolder() + "/Letrova1").size(), 2u) << "beside the one the album refused";
   EXPECT_FALSE(editor().EditingScreen->activeSelf());
 }
 
