@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "app/AppAssembly.h"
+#include "bench/BenchHome.h"
 #include "bench/BenchReference.h"
 #include "canvas/CanvasBuilder.h"
 #include "canvas/LayerOperations.h"
@@ -35,7 +35,6 @@
 #include "platform/scene/Node.h"
 #include "platform/views/DropShadowEffect.h"
 #include "platform/views/TextView.h"
-#include "shell/Const.h"
 #include "shell/ScreenSwitching.h"
 #include "text/ArcText.h"
 #include "text/ColorStyles.h"
@@ -50,15 +49,7 @@ double since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 
 class DraftScene {
  public:
-  DraftScene() {
-    std::string pattern = (fs::temp_directory_path() / "letrova-draft-bench-XXXXXX").string();
-    m_home = ::mkdtemp(pattern.data());
-    ::setenv("HOME", m_home.c_str(), 1);
-    ::unsetenv("XDG_DATA_HOME");
-    ::unsetenv("XDG_CONFIG_HOME");
-    ConstOverrides offline;
-    offline.serverUrl = offline.fontServerUrl = offline.adsServerUrl = "http://127.0.0.1:1/";
-    Const::configure(offline);
+  DraftScene() : m_home(std::getenv("HOME")) {
     m_app = std::make_unique<AppAssembly>(Vec2{1080, 1920}, AppAssembly::Devices::Scripted);
     m_app->app().log().setSink([](LogLevel, std::string_view) {});
     m_app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
@@ -71,11 +62,6 @@ class DraftScene {
     fs::create_directories(m_template);
     for (const auto& entry : fs::directory_iterator(DraftStore::folderFor(scene(), kPicture)))
       if (entry.path().filename() != DraftStore::kStateName) fs::copy_file(entry.path(), m_template / entry.path().filename());
-  }
-  ~DraftScene() {
-    m_app.reset();
-    std::error_code error;
-    fs::remove_all(m_home, error);
   }
 
   static constexpr const char* kPicture = "Letrova_2027_01_01_10_00_00_000.png";
@@ -210,4 +196,4 @@ BENCHMARK(BM_DraftSave)->Unit(benchmark::kMillisecond)->Iterations(20);
 }  // namespace
 }  // namespace letrova
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return letrova::runBenchmarksInTemporaryHome(argc, argv); }
