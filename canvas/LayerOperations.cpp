@@ -144,6 +144,22 @@ Node& LayerOperations::createImageLayer(gfx::TexturePtr texture, const std::stri
   return layer;
 }
 
+Node& LayerOperations::copyLayer(const Node& source, const Node* sourceRow) {
+  layerCreator& editor = hub();
+  if (!editor.videoArea) throw SceneError("layerCreator: 'videoArea' is not set");
+  Node& layer = clone(source, *editor.videoArea);
+  Node* row = nullptr;
+  if (sourceRow && editor.textElementInScrollerParent) row = &clone(*sourceRow, *editor.textElementInScrollerParent);
+  // clone() redirects only the references inside what it copies; the layer and its row point at each other.
+  if (objectEdit* edit = layer.getComponent<objectEdit>()) {
+    edit->targetScrolObct = row;
+    edit->canvas = editor.layerAreaRoot();
+  }
+  if (row)
+    if (TextElementLayer* entry = row->getComponent<TextElementLayer>()) entry->targetObject = &layer;
+  return layer;
+}
+
 void LayerOperations::setBG(gfx::TexturePtr texture, Color color) {
   ImageView* background = hub().bgParent.get();
   if (!background) return;

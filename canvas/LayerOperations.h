@@ -56,6 +56,10 @@ class LayerOperations : public HubPart {
   // layerName + "_Element"; the new layer is selected.
   Node& createTextLayer(const std::string& text, const std::string& layerName);
 
+  // A copy of layer on the canvas, as the last layer, with a copy of row (when there is one) as the last row; the
+  // two are linked to each other and the layer to the canvas's UI root. layer and row may be live or kept copies.
+  Node& copyLayer(const Node& layer, const Node* row);
+
   static void bind(PartBuilder<layerCreator, LayerOperations>& b);
 };
 

@@ -10,6 +10,7 @@
 #include "catalog/CategoryListReturn.h"
 #include "catalog/CellViewRow.h"
 #include "catalog/FontCatalogReader.h"
+#include "catalog/FontFiles.h"
 #include "catalog/FontSelection.h"
 #include "catalog/ImageDownloader.h"
 #include "catalog/InfiniteScroll.h"
@@ -66,6 +67,7 @@ void registerCatalogComponents(ComponentRegistry& registry) {
   registry.registerComponent<InfiniteScroll>("InfiniteScroll");
   registry.addPart<layerCreator, CatalogDownloadChain>();
   registry.addPart<layerCreator, FontCatalogReader>();
+  registry.addPart<layerCreator, FontFiles>();
   registry.addPart<layerCreator, PatternCatalogReader>();
   registry.addPart<layerCreator, CatalogReading>();
   registry.addPart<layerCreator, CategoryListReturn>();

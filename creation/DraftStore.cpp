@@ -174,6 +174,14 @@ float numberOr(const std::optional<std::string>& text, float fallback) {
   return value ? *value : fallback;
 }
 
+template <class Record>
+void restoreLockAndHide(Node& layer, const Record& record) {
+  if (auto* edit = layer.getComponent<objectEdit>()) {
+    edit->setLocked(record.layerLocked == "1");
+    edit->setHidden(record.layerHidden == "1");
+  }
+}
+
 }  // namespace
 
 fs::path DraftStore::folderFor(const Scene& scene, const std::string& picture) {
@@ -276,7 +284,10 @@ void DraftStore::writeDraft(const layerCreator& editor, const std::string& pictu
 
 std::optional<ItemDatabase> DraftStore::openDraft(layerCreator& editor, const std::string& picture) {
   if (!hasDraft(editor.scene(), picture)) return std::nullopt;
-  const fs::path folder = folderFor(editor.scene(), picture);
+  return openDraftFolder(editor, folderFor(editor.scene(), picture));
+}
+
+ItemDatabase DraftStore::openDraftFolder(layerCreator& editor, const fs::path& folder) {
   ItemDatabase document = loadItemDatabase(folder / kDocumentName);
   const std::size_t first = editor.videoArea ? editor.videoArea->childCount() : 0;
   editor.part<CanvasBuilder>().setReadyTamplates(document, folder.string() + "/");
@@ -293,6 +304,7 @@ std::optional<ItemDatabase> DraftStore::openDraft(layerCreator& editor, const st
       const float scale = numberOr(s.scale, 1.0f);
       layer.setLocalScale({scale, scale, scale});
       layer.setLocalEulerAngles({0, 0, numberOr(s.stickerRotateZ, 0.0f)});
+      restoreLockAndHide(layer, s);
     }
     for (const TextDetails& t : page.textNameDetails) {
       if (next >= made.size()) break;
@@ -306,6 +318,7 @@ std::optional<ItemDatabase> DraftStore::openDraft(layerCreator& editor, const st
           Node& stack = edit->verticalLayout->node();
           stack.setLocalEulerAngles({tilt.x, tilt.y, stack.localEulerAngles().z});
         }
+      restoreLockAndHide(layer, t);
     }
   }
   // A draft of this version holds the rest of each layer's state beside the document; an older one opens as above.

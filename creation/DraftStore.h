@@ -60,6 +60,8 @@ class DraftStore {
   // document, or nothing when the picture has no draft. The caller clears the canvas first. Throws DocumentError
   // for a draft that cannot be read.
   static std::optional<ItemDatabase> openDraft(layerCreator& editor, const std::string& picture);
+  // The same for a draft folder given by its path (one that holds item_data.xml).
+  static ItemDatabase openDraftFolder(layerCreator& editor, const std::filesystem::path& folder);
 };
 
 }  // namespace letrova

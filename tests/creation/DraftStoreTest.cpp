@@ -72,8 +72,14 @@ TEST_F(DraftStoreTest, ADraftKeepsItsFilesAndReopensEqualToWhatWasSaved) {
   tom.setLocalEulerAngles({0, 0, 10});
   tom.setLocalScale({1.2f, 1.2f, 1.2f});
   tom.setAnchoredPosition({40, 300});
+  edit(sticker).setLocked(true);
+  edit(anna).setHidden(true);
 
   const ItemDatabase before = DraftStore::draftOf(*editor).document;
+  ASSERT_EQ(before.list.at(1).stickerDetails.size(), 1u);
+  EXPECT_EQ(before.list[1].stickerDetails[0].layerLocked, "1");
+  EXPECT_EQ(before.list[0].textNameDetails.at(0).layerHidden, "1");
+  EXPECT_EQ(before.list[1].textNameDetails.at(0).layerLocked, std::nullopt) << "absent unless set";
   DraftStore::writeDraft(*editor, picturePath);
   const fs::path folder = DraftStore::folderFor(scene, picturePath);
   EXPECT_EQ(folder, fs::path(tempRoot + "/data/DRAFTS/Letrova_2026_12_24_10_00_00_000"));
@@ -94,6 +100,10 @@ TEST_F(DraftStoreTest, ADraftKeepsItsFilesAndReopensEqualToWhatWasSaved) {
   EXPECT_EQ(layers()[2]->name(), "Tom");
   EXPECT_FLOAT_EQ(layers()[1]->localScale().x, 1.5f);
   EXPECT_FLOAT_EQ(layers()[2]->localEulerAngles().z, 10.0f);
+  EXPECT_TRUE(edit(*layers()[0]).isHidden()) << "a hidden layer stays hidden";
+  EXPECT_TRUE(edit(*layers()[1]).isLocked) << "and a locked one locked";
+  EXPECT_FALSE(edit(*layers()[2]).isLocked);
+  EXPECT_FALSE(edit(*layers()[2]).isHidden());
   EXPECT_EQ(editor->bgParent->texture()->width(), 8);
   EXPECT_EQ(editor->bgParent->texture()->getPixel(0, 0), (gfx::Rgba8{10, 20, 30, 255})) << "the picture's pixels";
   EXPECT_EQ(view(*layers()[2], 0).font()->name(), "lobster.otf");
