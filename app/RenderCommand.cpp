@@ -367,6 +367,16 @@ int runRenderCommand(const std::vector<std::string>& arguments, const fs::path& 
     // One editor per worker thread, made on that thread: an editor, its scene and what its drawing keeps (text
     // coverages, fonts, picture sizes) are used by that thread only.
     std::vector<std::thread> workers;
+    // However the reading ends (also by an exception), the editors finish what is queued and are joined.
+    struct JoinAll {
+      RenderRun& run;
+      std::vector<std::thread>& threads;
+      ~JoinAll() {
+        run.close();
+        for (std::thread& thread : threads)
+          if (thread.joinable()) thread.join();
+      }
+    } joinAll{run, workers};
     std::atomic<bool> warned{false};
     for (int i = 0; i < jobs; ++i) {
       workers.emplace_back([&run, &editorOptions, &warned] {
