@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "catalog/TamplateData.h"
-#include "catalog/ToFileDownloadHandler.h"
+#include "platform/net/ToFileDownloadHandler.h"
 #include "platform/formats/SafePath.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"

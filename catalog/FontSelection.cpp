@@ -6,7 +6,7 @@
 
 #include "canvas/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
-#include "catalog/ToFileDownloadHandler.h"
+#include "platform/net/ToFileDownloadHandler.h"
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"
 #include "platform/formats/SafePath.h"

@@ -5,7 +5,7 @@
 #include "canvas/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/PictureReceiver.h"
-#include "catalog/ToFileDownloadHandler.h"
+#include "platform/net/ToFileDownloadHandler.h"
 #include "platform/formats/FormatError.h"
 #include "platform/formats/SafePath.h"
 #include "platform/gfx/FontCache.h"

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "catalog/ToFileDownloadHandler.h"
+#include "platform/net/ToFileDownloadHandler.h"
 #include "platform/formats/SafePath.h"
 #include "platform/formats/ZipExtractor.h"
 #include "platform/net/HttpRequest.h"

@@ -10,7 +10,7 @@
 #include "catalog/FontSelection.h"
 #include "catalog/ImageDownloader.h"
 #include "catalog/TemplatePackages.h"
-#include "catalog/ToFileDownloadHandler.h"
+#include "platform/net/ToFileDownloadHandler.h"
 #include "document/DocumentError.h"
 #include "document/DocumentReader.h"
 #include "platform/controls/Button.h"

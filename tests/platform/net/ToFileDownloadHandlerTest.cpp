@@ -1,4 +1,4 @@
-#include "catalog/ToFileDownloadHandler.h"
+#include "platform/net/ToFileDownloadHandler.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
