@@ -38,7 +38,7 @@ const std::string& textOf(const std::optional<std::string>& text) {
 std::string sourcePath(const std::string& folder, std::string_view cacheFolder, const std::string& name) {
   if (!isSafeRelativeName(name)) return {};
   if (!folder.empty()) return folder + name;
-  return Const::appDataStorePath + std::string(cacheFolder) + "/" + name;
+  return StorageFolders::path(cacheFolder, name).string();
 }
 
 bool fileExists(const std::string& path) {

@@ -17,7 +17,7 @@
 
 namespace letrova {
 
-std::string PhotoCropping::croppingFolder() { return Const::appDataStorePath + std::string(StorageFolders::kCropping); }
+std::string PhotoCropping::croppingFolder() { return StorageFolders::folder(StorageFolders::kCropping); }
 
 void PhotoCropping::onShown() {
   if (camera) camera->node().setActive(true);

@@ -9,6 +9,7 @@
 #include "platform/net/RelativeAddress.h"
 #include "platform/scene/Log.h"
 #include "shell/Const.h"
+#include "shell/StorageFolders.h"
 
 namespace letrova {
 
@@ -35,7 +36,7 @@ bool isPlainFileName(const std::string& name) {
 }  // namespace
 
 std::filesystem::path CatalogFiles::cachedPath(std::string_view folder, std::string_view address) {
-  return Const::appDataStorePath + std::string(folder) + "/" + std::string(lastPathSegment(address));
+  return StorageFolders::path(folder, lastPathSegment(address));
 }
 
 std::optional<std::string> CatalogFiles::join(std::string_view prefix, const std::string& name, Log& log) {

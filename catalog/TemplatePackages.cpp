@@ -4,12 +4,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/net/ToFileDownloadHandler.h"
 #include "platform/formats/SafePath.h"
 #include "platform/formats/ZipExtractor.h"
-#include "platform/net/HttpRequest.h"
 #include "platform/net/RelativeAddress.h"
-#include "platform/net/RequestWait.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/TaskScheduler.h"
 #include "shell/Const.h"
@@ -21,24 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kReceiveBufferSize = 65536;
-
 // The downloads under way, by template name.
 std::map<std::string, std::shared_ptr<PackageDownload>, std::less<>>& downloads() {
   static std::map<std::string, std::shared_ptr<PackageDownload>, std::less<>> running;
   return running;
 }
 
-// Waits for the package request, then unpacks the zip into folder (or cleans up), deletes it and ends the download.
+// Waits for the package download, then unpacks the zip into folder (or cleans up), deletes it and ends the download.
 Task finish(std::shared_ptr<PackageDownload> download, std::string zip, std::string folder, Log& log) {
-  co_await RequestWait(download->request);
-  HttpRequest& request = *download->request;
-  if (request.isNetworkError() || request.isHttpError()) {
-    download->sink->Cancel();
-    request.abort();
-    log.info("template download: " + request.error());
-  } else if (!download->sink->isComplete()) {
-    log.info("template download: GET " + request.url() + " ended without the whole package");
+  const DownloadResult result = co_await Download(download->download);
+  if (!result.ok) {
+    log.info("template download: " + result.error);
   } else {
     try {
       ZipExtractor::extract(zip, folder);
@@ -50,8 +40,6 @@ Task finish(std::shared_ptr<PackageDownload> download, std::string zip, std::str
   }
   std::error_code ignored;
   fs::remove(zip, ignored);
-  request.dispose();
-  download->sink.reset();
   download->finished = true;
   downloads().erase(download->name);
 }
@@ -65,7 +53,7 @@ std::string TemplatePackages::templateName(std::string_view packageUrl) {
 }
 
 std::string TemplatePackages::templatesFolder() {
-  return Const::appDataStorePath + std::string(StorageFolders::kTamplates) + "/";
+  return StorageFolders::folder(StorageFolders::kTamplates) + "/";
 }
 
 fs::path TemplatePackages::templateFolder(std::string_view packageUrl) {
@@ -83,16 +71,12 @@ std::shared_ptr<PackageDownload> TemplatePackages::running(std::string_view pack
   return it == downloads().end() ? nullptr : it->second;
 }
 
-std::shared_ptr<PackageDownload> TemplatePackages::start(TaskScheduler& tasks, Log& log, const std::string& path,
-                                                         const std::string& url, std::shared_ptr<HttpRequest> request) {
-  auto download = std::make_shared<PackageDownload>();
-  download->name = templateName(url);
-  const std::string folder = safeJoin(path, download->name).string();
+std::shared_ptr<PackageDownload> TemplatePackages::start(TaskScheduler& tasks, Log& log, DownloadService& service,
+                                                         const std::string& path, const std::string& url) {
+  const std::string name = templateName(url);
+  const std::string folder = safeJoin(path, name).string();
   const std::string zip = safeJoin(path, lastPathSegment(url)).string();
-  download->request = std::move(request);
-  download->sink = std::make_shared<ToFileDownloadHandler>(std::vector<uint8_t>(kReceiveBufferSize), zip);
-  download->request->setDownloadHandler(download->sink);
-  download->request->send();
+  auto download = std::make_shared<PackageDownload>(PackageDownload{name, service.toFile(DownloadKind::Package, url, zip)});
   downloads()[download->name] = download;
   // The download belongs to no button: it goes on while buttons come and go (see the top of the header).
   tasks.start(finish(download, zip, folder, log), "template package " + download->name);
@@ -100,9 +84,7 @@ std::shared_ptr<PackageDownload> TemplatePackages::start(TaskScheduler& tasks, L
 }
 
 void TemplatePackages::cancel(PackageDownload& download) {
-  if (download.finished) return;
-  if (download.sink) download.sink->Cancel();
-  if (download.request) download.request->abort();
+  if (!download.finished) download.download.cancel();
 }
 
 std::size_t TemplatePackages::runningCount() { return downloads().size(); }

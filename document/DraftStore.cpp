@@ -18,6 +18,7 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/TextView.h"
 #include "shell/Const.h"
+#include "shell/StorageFolders.h"
 #include "text/TemplateFonts.h"
 
 namespace letrova {
@@ -88,7 +89,7 @@ float numberOr(const std::optional<std::string>& text, float fallback) {
 
 fs::path DraftStore::folderFor(const std::string& picture) {
   const std::string stem = fs::path(picture).stem().string();
-  return safeJoin(Const::appDataStorePath + kFolder, stem);
+  return StorageFolders::path(kFolder, stem);
 }
 
 bool DraftStore::hasDraft(const std::string& picture) {

@@ -6,7 +6,7 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/formats/LeftoverSweep.h"
 #include "platform/gfx/FontCache.h"
-#include "platform/net/HttpClient.h"
+#include "platform/net/DownloadService.h"
 #include "platform/render/Camera.h"
 #include "platform/render/UiRoot.h"
 #include "platform/scene/Log.h"
@@ -83,16 +83,16 @@ void StartUp::onCreated() {
   device.screenSleep->setScreenSleep(ScreenSleep::NeverSleep);
 
   // Another component (the advertisement feed) may have resolved it already; the result would be the same.
-  if (Const::appDataStorePath.empty()) Const::appDataStorePath = datPathFolder(*device.storage);
+  if (StorageFolders::dataRoot().empty()) datPathFolder(*device.storage);
 
   createFolderIfMissing(GetAndroidExternalStoragePath(*device.storage) + std::string(StorageFolders::kAlbum));
   for (std::string_view folder : StorageFolders::startUpDataFolders()) {
-    createFolderIfMissing(Const::appDataStorePath + std::string(folder));
+    createFolderIfMissing(StorageFolders::folder(folder));
   }
 
   // A run killed part-way leaves its staging files and folders (downloads, unpacking, replaced files); nothing
   // writes under the data root yet, so whatever carries a staging name now is left over.
-  const SweepReport swept = sweepStagingLeftovers(Const::appDataStorePath);
+  const SweepReport swept = sweepStagingLeftovers(StorageFolders::dataRoot());
   if (!swept.removed.empty()) {
     editor.scene().log().info("start-up: removed " + std::to_string(swept.removed.size()) +
                               " files left by an earlier run that was cut short");
@@ -112,11 +112,10 @@ void StartUp::onDestroyed() {
 
 Task StartUp::checkInternetConnection(std::function<void(bool)> action) {
   Scene& scene = hub().scene();
-  HttpClient& client = scene.services().require<HttpClient>();
-  co_await ConnectivityProbe::run(client, Const::probeUrl(), scene.log(), [action](bool connected) {
-    layerCreator::isInternetAvailable = connected;
-    if (action) action(connected);
-  });
+  DownloadService& downloads = scene.services().require<DownloadService>();
+  const bool connected = co_await ConnectivityProbe::check(downloads, Const::probeUrl(), scene.log());
+  layerCreator::isInternetAvailable = connected;
+  if (action) action(connected);
 }
 
 void StartUp::startUpDecision(bool isConnected) {

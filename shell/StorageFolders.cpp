@@ -1,5 +1,8 @@
 #include "shell/StorageFolders.h"
 
+#include "platform/formats/SafePath.h"
+#include "shell/Const.h"
+
 namespace letrova {
 namespace {
 
@@ -37,6 +40,14 @@ constexpr StorageEntry kEntries[] = {
 };
 
 }  // namespace
+
+const std::string& StorageFolders::dataRoot() { return Const::appDataStorePath; }
+
+std::string StorageFolders::folder(std::string_view folder) { return dataRoot() + std::string(folder); }
+
+std::filesystem::path StorageFolders::path(std::string_view folder, std::string_view name) {
+  return safeJoin(StorageFolders::folder(folder), name);
+}
 
 std::span<const StorageEntry> StorageFolders::entries() { return kEntries; }
 
