@@ -52,9 +52,7 @@ std::string TemplatePackages::templateName(std::string_view packageUrl) {
   return name;
 }
 
-std::string TemplatePackages::templatesFolder() {
-  return StorageFolders::folder(StorageFolders::kTamplates) + "/";
-}
+std::string TemplatePackages::templatesFolder() { return StorageFolders::folder(StorageFolders::kTamplates) + "/"; }
 
 fs::path TemplatePackages::templateFolder(std::string_view packageUrl) {
   return safeJoin(templatesFolder(), templateName(packageUrl));
@@ -76,7 +74,8 @@ std::shared_ptr<PackageDownload> TemplatePackages::start(TaskScheduler& tasks, L
   const std::string name = templateName(url);
   const std::string folder = safeJoin(path, name).string();
   const std::string zip = safeJoin(path, lastPathSegment(url)).string();
-  auto download = std::make_shared<PackageDownload>(PackageDownload{name, service.toFile(DownloadKind::Package, url, zip)});
+  auto download =
+      std::make_shared<PackageDownload>(PackageDownload{name, service.toFile(DownloadKind::Package, url, zip)});
   downloads()[download->name] = download;
   // The download belongs to no button: it goes on while buttons come and go (see the top of the header).
   tasks.start(finish(download, zip, folder, log), "template package " + download->name);

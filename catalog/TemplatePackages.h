@@ -31,8 +31,8 @@ struct PackageDownload {
   std::string name;        // the template's name
   Download download;       // the package download (its progress, its file sink)
   int watchers = 0;        // the buttons following it
-  bool finished = false;                        // it ended, and was unpacked or cleaned up
-  bool succeeded = false;                       // the template's folder exists now
+  bool finished = false;   // it ended, and was unpacked or cleaned up
+  bool succeeded = false;  // the template's folder exists now
 };
 
 class TemplatePackages {

@@ -51,7 +51,7 @@ std::string StartUp::datPathFolder(const StoragePaths& storage) {
     root = fs::absolute(storage.persistentDataPath()).lexically_normal().string();
   }
   Const::appDataStorePath = withoutTrailingSlash(std::move(root));
-  return Const::appDataStorePath;
+  return StorageFolders::dataRoot();
 }
 
 std::string StartUp::GetAndroidExternalStoragePath(const StoragePaths& storage) {

@@ -56,11 +56,11 @@ struct DownloadLimits {
 // How a download ended.
 struct DownloadResult {
   std::string url;
-  bool ok = false;         // a file download: the body is in place; a memory one: the whole body arrived with a 2xx
-  bool cancelled = false;  // Download::cancel() ended it
-  long status = 0;         // the final HTTP status, 0 when none arrived
-  uint64_t bytes = 0;      // body bytes received
-  std::string error;       // what went wrong, naming the address; empty when ok
+  bool ok = false;             // a file download: the body is in place; a memory one: the whole body arrived with a 2xx
+  bool cancelled = false;      // Download::cancel() ended it
+  long status = 0;             // the final HTTP status, 0 when none arrived
+  uint64_t bytes = 0;          // body bytes received
+  std::string error;           // what went wrong, naming the address; empty when ok
   std::filesystem::path file;  // the target of a file download
   std::vector<uint8_t> body;   // the body of a memory download (not of a probe)
 };

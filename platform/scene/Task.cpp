@@ -12,8 +12,8 @@ namespace detail {
 struct SchedulerAccess {
   static const Clock& clock(const TaskScheduler& s) { return s.m_clock; }
   static long endOfFramePumps(const TaskScheduler& s) { return s.m_endOfFramePumps; }
-  static TaskHandle startChild(TaskScheduler& s, std::coroutine_handle<> child, PromiseBase& promise,
-                               std::string name, Component* owner) {
+  static TaskHandle startChild(TaskScheduler& s, std::coroutine_handle<> child, PromiseBase& promise, std::string name,
+                               Component* owner) {
     return s.startRecord(child, promise, std::move(name), std::source_location::current(), owner);
   }
 };
@@ -33,9 +33,7 @@ Wake waitOf(const TaskRecord& record, Wake::Kind kind) {
 
 }  // namespace
 
-WaitAwaiter PromiseBase::await_transform(NextFrame) {
-  return {record, waitOf(*record, Wake::Kind::NextFrame), false};
-}
+WaitAwaiter PromiseBase::await_transform(NextFrame) { return {record, waitOf(*record, Wake::Kind::NextFrame), false}; }
 
 WaitAwaiter PromiseBase::await_transform(EndOfFrame) {
   Wake w = waitOf(*record, Wake::Kind::EndOfFrame);

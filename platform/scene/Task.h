@@ -149,33 +149,48 @@ class PromiseBase {
 
 }  // namespace detail
 
-class Task {
- public:
-  struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+namespace detail {
 
-  Task(Task&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
-  Task& operator=(Task&& other) noexcept {
+// The coroutine frame a task object owns until the scheduler takes it: move-only, destroyed unless released.
+template <class Promise>
+class OwnedFrame {
+ public:
+  using Handle = std::coroutine_handle<Promise>;
+  explicit OwnedFrame(Handle handle) : m_handle(handle) {}
+  OwnedFrame(OwnedFrame&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
+  OwnedFrame& operator=(OwnedFrame&& other) noexcept {
     if (this != &other) {
       if (m_handle) m_handle.destroy();
       m_handle = std::exchange(other.m_handle, {});
     }
     return *this;
   }
-  Task(const Task&) = delete;
-  Task& operator=(const Task&) = delete;
+  OwnedFrame(const OwnedFrame&) = delete;
+  OwnedFrame& operator=(const OwnedFrame&) = delete;
   // A task that was never started is dropped without running.
-  ~Task() {
+  ~OwnedFrame() {
     if (m_handle) m_handle.destroy();
   }
+  Handle release() { return std::exchange(m_handle, {}); }
+
+ private:
+  Handle m_handle;
+};
+
+}  // namespace detail
+
+class Task {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
 
  private:
   friend class TaskScheduler;
   friend class detail::PromiseBase;
-  explicit Task(Handle handle) : m_handle(handle) {}
-  Handle release() { return std::exchange(m_handle, {}); }
+  explicit Task(Handle handle) : m_frame(handle) {}
+  Handle release() { return m_frame.release(); }
 
-  Handle m_handle;
+  detail::OwnedFrame<promise_type> m_frame;
 };
 
 struct Task::promise_type : detail::PromiseBase {
@@ -199,26 +214,12 @@ class TaskOf {
   };
   using Handle = std::coroutine_handle<promise_type>;
 
-  TaskOf(TaskOf&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
-  TaskOf& operator=(TaskOf&& other) noexcept {
-    if (this != &other) {
-      if (m_handle) m_handle.destroy();
-      m_handle = std::exchange(other.m_handle, {});
-    }
-    return *this;
-  }
-  TaskOf(const TaskOf&) = delete;
-  TaskOf& operator=(const TaskOf&) = delete;
-  ~TaskOf() {
-    if (m_handle) m_handle.destroy();
-  }
-
  private:
   friend class detail::PromiseBase;
-  explicit TaskOf(Handle handle) : m_handle(handle) {}
-  Handle release() { return std::exchange(m_handle, {}); }
+  explicit TaskOf(Handle handle) : m_frame(handle) {}
+  Handle release() { return m_frame.release(); }
 
-  Handle m_handle;
+  detail::OwnedFrame<promise_type> m_frame;
 };
 
 // The result of a CompletionSource, or nothing when it is not done within `limit` seconds of app time:

@@ -240,8 +240,8 @@ std::optional<double> TaskScheduler::nextWakeTime() const {
   std::optional<double> first;
   for (const RecordPtr& r : m_tasks) {
     if (r->finished || r->running) continue;
-    const bool timed = r->wake.kind == detail::Wake::Kind::Seconds ||
-                       (r->wake.kind == detail::Wake::Kind::Any && r->wake.hasDeadline);
+    const bool timed =
+        r->wake.kind == detail::Wake::Kind::Seconds || (r->wake.kind == detail::Wake::Kind::Any && r->wake.hasDeadline);
     if (!timed) continue;
     if (!first || r->wake.time < *first) first = r->wake.time;
   }

@@ -37,9 +37,9 @@ struct TaskState {
 struct Wake {
   enum class Kind { Running, NextFrame, EndOfFrame, Seconds, Until, Completion, Task, Any };
   Kind kind = Kind::Running;
-  long frame = 0;           // the frame in which the task suspended
-  long endOfFramePump = 0;  // EndOfFrame: resumes at an end-of-frame pump numbered above this
-  double time = 0.0;        // Seconds, and Any with a deadline: resumes once the clock reaches this
+  long frame = 0;            // the frame in which the task suspended
+  long endOfFramePump = 0;   // EndOfFrame: resumes at an end-of-frame pump numbered above this
+  double time = 0.0;         // Seconds, and Any with a deadline: resumes once the clock reaches this
   bool hasDeadline = false;  // Any: time is a deadline
   std::function<bool()> predicate;
   std::shared_ptr<CompletionState> completion;

@@ -279,10 +279,10 @@ TEST_F(CustomAdsTest, AFeedThatFailsShowsNoCardAndLeavesTheCopyAlone) {
   const std::string broken = R"({"customads": [{"com.letrova.app": [)";
   // A whole, valid feed over the feed's body limit: refused as its bytes arrive, neither parsed nor stored.
   const std::string huge = std::string(kFeed) + std::string(9000, ' ');
-  for (const auto& [fault, body] : std::vector<std::pair<std::string, std::string>>{
-           {"/adserver/json/customad1.json:status=500", kFeed},
-           {"/none:status=404", broken},
-           {"/adserver/json/customad1.json:noLength=true", huge}}) {
+  for (const auto& [fault, body] :
+       std::vector<std::pair<std::string, std::string>>{{"/adserver/json/customad1.json:status=500", kFeed},
+                                                        {"/none:status=404", broken},
+                                                        {"/adserver/json/customad1.json:noLength=true", huge}}) {
     served->feed(body);
     ContentServerProcess server({"--root", (m_folder / "served").string(), "--port", "0", "--fault", fault, "--log",
                                  (m_folder / "server.log").string()});
@@ -310,8 +310,9 @@ TEST_F(CustomAdsTest, ACardPictureStaysBelowThePicturesAddressAndWithinThePictur
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
       seed = seed * 1103515245u + 12345u;
-      noise->setPixel(x, y, {static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16),
-                             static_cast<uint8_t>(seed >> 8), 255});
+      noise->setPixel(
+          x, y,
+          {static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16), static_cast<uint8_t>(seed >> 8), 255});
     }
   }
   const Bytes big = noise->encodePng();

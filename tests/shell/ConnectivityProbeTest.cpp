@@ -85,8 +85,9 @@ TEST_F(ConnectivityProbeTest, AnEndlessOrTricklingAnswerIsOfflineWithoutWaitingF
   std::ofstream(m_root / "endless.json") << std::string(2'000'000, ' ');
   std::ofstream(m_root / "trickle.json") << std::string(3000, ' ');
   ContentServerProcess server({"--root", m_root.string(), "--port", "0", "--log", m_root.string() + ".log",  //
-                               "--fault", "/endless.json:noLength=true", "--fault", "/endless.json:bytesPerSecond=100000",
-                               "--fault", "/trickle.json:bytesPerSecond=100", "--fault", "/trickle.json:chunkSize=10"});
+                               "--fault", "/endless.json:noLength=true", "--fault",
+                               "/endless.json:bytesPerSecond=100000", "--fault", "/trickle.json:bytesPerSecond=100",
+                               "--fault", "/trickle.json:chunkSize=10"});
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(probe(server.baseUrl() + "/endless.json"), false) << "20 seconds to send it all";
   EXPECT_NE(m_logged.find("endless.json"), std::string::npos) << m_logged;

@@ -32,12 +32,7 @@ class DownloadServiceTest : public ServedFolderTest {
     return download.result();
   }
 
-  std::vector<std::string> cacheListing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_cache)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> cacheListing() const { return listing(m_cache); }
 
   std::filesystem::path m_cache;
 };

@@ -340,7 +340,8 @@ TEST_F(TaskTest, WaitForAnyResumesOnTheFirstCompletionOrAtItsTimeLimit) {
     Probe p{&local, &seen};
     std::vector<Completion> both{Completion(), Completion()};
     local.addNetworkPump([&] {
-      if (local.frameCount() == 2 && c.completeAtFrame >= 0) both[static_cast<std::size_t>(c.completeAtFrame)].complete();
+      if (local.frameCount() == 2 && c.completeAtFrame >= 0)
+        both[static_cast<std::size_t>(c.completeAtFrame)].complete();
     });
     local.tasks().start(firstOf(p, both, c.limit));
     for (int i = 0; i < 40; ++i) local.step();
