@@ -7,7 +7,7 @@
 #include "app/AppAssembly.h"
 #include "app/CommandLine.h"
 #include "app/AssemblyDriver.h"
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/PhotoImport.h"
 #include "document/DocCommand.h"
 #include "platform/driver/DriverError.h"

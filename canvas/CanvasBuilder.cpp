@@ -235,7 +235,7 @@ void CanvasBuilder::buildText(const TextDetails& record, const std::string& fold
       break;
     case 2:
       if (hooks.changeFontColorGradient) {
-        hooks.changeFontColorGradient(textOf(record.direction), textOf(record.shaderColor1),
+        hooks.changeFontColorGradient(nullptr, textOf(record.direction), textOf(record.shaderColor1),
                                       textOf(record.shaderColor2), textOf(record.shaderColor3),
                                       textOf(record.shaderColor4));
       }

@@ -122,10 +122,15 @@ void LayerSelection::ElementDropped(const ListDrop& droppedStruct) {
   if (auto* element = row->getComponent<TextElementLayer>()) element->changeIndex(droppedStruct.ToIndex + 1);
 }
 
+Ref<objectEdit> LayerSelection::selectedObjectEdit() const { return hub().selectedObjectEdit; }
+
+void LayerSelection::setSelectedObjectEdit(Ref<objectEdit> layer) { hub().selectedObjectEdit = std::move(layer); }
+
 void LayerSelection::bind(PartBuilder<layerCreator, LayerSelection>& b) {
   b.operation("resetBoxLayer", &LayerSelection::resetBoxLayer, {"index", "isFalse", "isActive", "isPopupEnable"})
       .operation("clickOnLayerSelectionToggle", &LayerSelection::clickOnLayerSelectionToggle)
-      .operation("setClickTag", &LayerSelection::setClickTag, {"newTag"});
+      .operation("setClickTag", &LayerSelection::setClickTag, {"newTag"})
+      .property("selectedObjectEdit", &LayerSelection::selectedObjectEdit, &LayerSelection::setSelectedObjectEdit);
 }
 
 }  // namespace letrova

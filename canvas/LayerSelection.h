@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 
 namespace letrova {
 
@@ -26,6 +26,11 @@ class LayerSelection : public HubPart {
   void setClickTag(const std::string& newTag);
   // A row of the layer list was dropped: its layer moves to child position ToIndex + 1 of the layer area.
   void ElementDropped(const ListDrop& droppedStruct);
+
+  // The controller's selectedObjectEdit as a field of the controller: the hub holds it, but its type is the canvas's,
+  // so the canvas registers it.
+  Ref<objectEdit> selectedObjectEdit() const;
+  void setSelectedObjectEdit(Ref<objectEdit> layer);
 
   static void bind(PartBuilder<layerCreator, LayerSelection>& b);
 

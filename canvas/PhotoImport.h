@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/gfx/Texture.h"
 
 namespace letrova {

@@ -1,6 +1,6 @@
 #include "canvas/TextElementLayer.h"
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/objectEdit.h"
 #include "platform/scene/Node.h"

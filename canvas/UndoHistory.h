@@ -35,7 +35,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/geometry/Color.h"
 #include "platform/gfx/Texture.h"
 #include "platform/scene/Task.h"

@@ -25,7 +25,7 @@
 #include <memory>
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/net/DownloadService.h"
 #include "platform/scene/Task.h"
 

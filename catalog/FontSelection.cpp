@@ -4,7 +4,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"
 #include "platform/formats/SafePath.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/PictureReceiver.h"
 #include "platform/formats/FormatError.h"
 #include "platform/formats/SafePath.h"

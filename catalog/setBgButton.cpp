@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "canvas/CanvasBuilder.h"
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/LayerOperations.h"
 #include "catalog/FontSelection.h"
 #include "catalog/ImageDownloader.h"
@@ -25,8 +25,6 @@
 #include "platform/views/TextView.h"
 #include "shell/Const.h"
 #include "shell/StorageFolders.h"
-#include "text/PatternFill.h"
-#include "text/ColorStyles.h"
 
 namespace letrova {
 
@@ -100,8 +98,10 @@ gfx::TexturePtr setBgButton::picture() const {
 
 void setBgButton::isTamplateDataClick() {
   if (isTamplateData) tapTemplate();
+  // The canvas's operations directly; the text styles, which sit above the catalog, through the canvas builder's
+  // hooks that they fill.
   LayerOperations* layers = hubPart<LayerOperations>();
-  ColorStyles* colours = hubPart<ColorStyles>();
+  const CanvasBuilder::Hooks& styles = CanvasBuilder::hooks;
   ImageView* view = image.get();
   if (isBg && layers) {
     if (gfx::TexturePtr texture = picture()) {
@@ -112,10 +112,14 @@ void setBgButton::isTamplateDataClick() {
   }
   if (isSticker && layers) layers->setFrameImageFromTexture(picture(), false, 0, 0, 200, 200, 1);
   if (isFrame && layers) layers->setFrameImageFromTexture(picture(), true, 0, 0, 200, 200, 1);
-  if (isFontColor && colours && view) colours->changeFontColor(view->color());
-  if (isFontGradientColor && colours) colours->changeFontColorGradient(gradientEffect.get(), "", "", "", "", "");
-  if (isSeperateFontColor && colours && !seperateColor.empty()) colours->resetSeperateTextColor(seperateColor);
-  if (isPatternButton) applyPattern(picture());
+  if (isFontColor && styles.changeFontColor && view) styles.changeFontColor(view->color());
+  if (isFontGradientColor && styles.changeFontColorGradient) {
+    styles.changeFontColorGradient(gradientEffect.get(), "", "", "", "", "");
+  }
+  if (isSeperateFontColor && styles.resetSeperateTextColor && !seperateColor.empty()) {
+    styles.resetSeperateTextColor(seperateColor);
+  }
+  if (isPatternButton && styles.setMaskingImage) styles.setMaskingImage(picture());
 }
 
 void setBgButton::beforeFirstFrame() {
@@ -160,10 +164,6 @@ void setBgButton::bind(ClassBuilder<setBgButton>& b) {
 void setBgButton::requestPicture(const std::string& url) {
   if (ImageDownloader* cache = ImageDownloader::Instance.get())
     cache->downloadImage(url, node(), nullptr, folderLocation);
-}
-
-void setBgButton::applyPattern(gfx::TexturePtr texture) {
-  if (auto* patterns = hubPart<PatternFill>()) patterns->setMaskingImage(std::move(texture));
 }
 
 // ---- Template ----

@@ -22,7 +22,7 @@
 #include <chrono>
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/gfx/PixelRect.h"
 #include "platform/scene/Task.h"
 

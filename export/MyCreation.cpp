@@ -1,8 +1,8 @@
 #include "export/MyCreation.h"
 
-#include "canvas/HubPart.h"
-#include "document/DraftStore.h"
-#include "document/Drafts.h"
+#include "hub/HubPart.h"
+#include "creation/DraftStore.h"
+#include "creation/Drafts.h"
 
 #include <filesystem>
 #include <system_error>

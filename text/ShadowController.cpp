@@ -1,6 +1,6 @@
 #include "text/ShadowController.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "document/ValueText.h"
 #include "platform/controls/ColorPicker.h"
 #include "platform/controls/VerticalLayoutGroup.h"

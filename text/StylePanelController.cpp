@@ -1,6 +1,6 @@
 #include "text/StylePanelController.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "platform/scene/Node.h"
 #include "platform/views/TextView.h"

@@ -1,11 +1,15 @@
 #include "text/TextRegistration.h"
 
+#include "canvas/CanvasBuilder.h"
+#include "hub/layerCreator.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/TaskScheduler.h"
 #include "text/ColorController.h"
 #include "text/ColorPickerBinding.h"
 #include "text/ColorStyles.h"
 #include "text/ArcText.h"
 #include "text/LetterStyles.h"
+#include "text/OutlineRecord.h"
 #include "text/PatternFill.h"
 #include "text/ShadowController.h"
 #include "text/ShadowToggleClick.h"
@@ -14,6 +18,36 @@
 #include "text/Underline.h"
 
 namespace letrova {
+
+namespace {
+
+// The canvas builder and the catalog's item buttons, below the text styles, apply fonts, colours, patterns and
+// outlines to the selected text through the builder's hooks.
+void connectCanvasBuilder() {
+  CanvasBuilder::Hooks& hooks = CanvasBuilder::hooks;
+  hooks.loadLocalFontFile = [](const std::string& path) {
+    layerCreator* hub = layerCreator::_instance.get();
+    if (auto* fonts = hubPart<TemplateFonts>()) startTask(*hub, fonts->loadLocalFontFile(path), "loadLocalFontFile");
+  };
+  hooks.setMaskingImage = [](gfx::TexturePtr texture) {
+    if (auto* patterns = hubPart<PatternFill>()) patterns->setMaskingImage(std::move(texture));
+  };
+  hooks.changeFontColor = [](Color c) {
+    if (auto* styles = hubPart<ColorStyles>()) styles->changeFontColor(c);
+  };
+  hooks.changeFontColorGradient = [](const GradientEffect* gradientTemplate, const std::string& direction,
+                                     const std::string& c1, const std::string& c2, const std::string& c3,
+                                     const std::string& c4) {
+    if (auto* styles = hubPart<ColorStyles>())
+      styles->changeFontColorGradient(gradientTemplate, direction, c1, c2, c3, c4);
+  };
+  hooks.resetSeperateTextColor = [](const std::vector<Color>& colors) {
+    if (auto* styles = hubPart<ColorStyles>()) styles->resetSeperateTextColor(colors);
+  };
+  hooks.restoreOutline = [](const TextDetails& record, objectEdit& layer) { applyOutline(record, layer); };
+}
+
+}  // namespace
 
 void registerTextComponents(ComponentRegistry& registry) {
   registry.addPart<layerCreator, ColorStyles>();
@@ -27,6 +61,7 @@ void registerTextComponents(ComponentRegistry& registry) {
   registry.registerComponent<ShadowToggleClick>("ShadowToggleClick");
   registry.registerComponent<ArcText>("ArcText");
   registry.registerComponent<StylePanelController>("StylePanelController");
+  connectCanvasBuilder();
 }
 
 }  // namespace letrova

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "platform/controls/ColorPicker.h"
 #include "platform/scene/PointerEvent.h"
 #include "platform/views/SoftMask.h"
