@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/formats/FormatError.h"
+#include "shell/Const.h"
+
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +55,35 @@ TEST(StorageFoldersTest, EveryNameIsAppendable) {
   }
   EXPECT_TRUE(album);
   EXPECT_TRUE(cropping);
+}
+
+// A file in a storage folder: the name comes from outside and never leaves its folder, whichever way the folder is
+// written.
+TEST(StorageFoldersTest, AFileInAStorageFolderStaysInIt) {
+  const std::string root = Const::appDataStorePath;
+  Const::appDataStorePath = "/data/letrova";
+  struct Case {
+    std::string_view folder;
+    std::string_view name;
+    std::optional<std::string> expected;  // nothing: refused
+  };
+  const Case cases[] = {
+      {"/FONTS", "Lobster.ttf", "/data/letrova/FONTS/Lobster.ttf"},
+      {"/BG_IMAGES/", "bg 1.png", "/data/letrova/BG_IMAGES/bg 1.png"},
+      {"/AdsData", "..", std::nullopt},
+      {"/AdsData", "../../etc/passwd", std::nullopt},
+      {"/TAMPLATES", "/etc/passwd", std::nullopt},
+      {"/FONTS", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    if (c.expected) {
+      EXPECT_EQ(StorageFolders::path(c.folder, c.name).string(), *c.expected) << c.name;
+    } else {
+      EXPECT_THROW((void)StorageFolders::path(c.folder, c.name), FormatError) << c.name;
+    }
+  }
+  EXPECT_EQ(StorageFolders::folder(StorageFolders::kCropping), "/data/letrova/.Cropping");
+  Const::appDataStorePath = root;
 }
 
 }  // namespace
