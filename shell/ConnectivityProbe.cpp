@@ -8,10 +8,10 @@
 namespace letrova {
 
 TaskOf<bool> ConnectivityProbe::check(DownloadService& downloads, std::string url, Log& log) {
-  const Download probe = downloads.toMemory(DownloadKind::Probe, url);
+  Download probe = downloads.toMemory(DownloadKind::Probe, url);
   const std::optional<DownloadResult> result = co_await timeout(probe, kTimeLimitSeconds);
   if (!result) {
-    Download(probe).cancel();
+    probe.cancel();
     log.info("connectivity probe: GET " + url + ": no whole answer within " +
              std::to_string(static_cast<int>(kTimeLimitSeconds)) + " seconds; working offline");
     co_return false;
