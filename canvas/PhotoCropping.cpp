@@ -17,7 +17,9 @@
 
 namespace letrova {
 
-std::string PhotoCropping::croppingFolder() { return StorageFolders::folder(StorageFolders::kCropping); }
+std::string PhotoCropping::croppingFolder() const {
+  return StorageFolders::folder(scene(), StorageFolders::kCropping);
+}
 
 void PhotoCropping::onShown() {
   if (camera) camera->node().setActive(true);
@@ -33,7 +35,7 @@ void PhotoCropping::setCropRect(bool isNewRect) { isRect = isNewRect; }
 void PhotoCropping::doneCrop() { startTask(capture(), "PhotoCropping.capture"); }
 
 void PhotoCropping::cancelCrop() {
-  layerCreator* editor = layerCreator::_instance.get();
+  layerCreator* editor = layerCreator::_instance(scene());
   if (!editor) return;
   ImageView* view = isRect ? editor->imageToZoomRect.get() : editor->imageToZoom.get();
   img = view ? view->texture() : nullptr;
@@ -70,7 +72,7 @@ Task PhotoCropping::capture() {
   const gfx::TexturePtr picture = captureTransparent(*camera, rect);
   atomicReplace(path, picture->encodePng());
   camera->node().setActive(false);
-  if (auto* import = hubPart<PhotoImport>()) import->setImageTexture(path);
+  if (auto* import = hubPart<PhotoImport>(scene())) import->setImageTexture(path);
 }
 
 void PhotoCropping::bind(ClassBuilder<PhotoCropping>& b) {

@@ -7,7 +7,7 @@ namespace letrova {
 
 bool UndoKeys::onKeyDown(Key key) {
   if (key != Key::Undo && key != Key::Redo) return false;
-  UndoHistory* history = hubPart<UndoHistory>();
+  UndoHistory* history = hubPart<UndoHistory>(scene());
   if (!history) return false;
   if (key == Key::Undo)
     history->undo();

@@ -6,6 +6,7 @@
 
 #include "catalog/TamplateData.h"
 #include "platform/net/DownloadService.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/net/RelativeAddress.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
@@ -15,7 +16,9 @@
 
 namespace letrova {
 
-CatalogDownloadChain::Readers CatalogDownloadChain::readers;
+CatalogDownloadChain::Readers& CatalogDownloadChain::readers(const ComponentRegistry& registry) {
+  return registry.hooks().get<Readers>();
+}
 
 namespace {
 
@@ -91,7 +94,7 @@ Task CatalogDownloadChain::downloadAdsData(std::string url) {
 
 TaskOf<bool> CatalogDownloadChain::FireWebRequest(std::string folder, std::string url, DownloadKind kind) {
   // The stored name is the address's last segment; one that could leave the folder (or is empty) is refused.
-  const std::filesystem::path target = StorageFolders::path(folder, lastPathSegment(url));
+  const std::filesystem::path target = StorageFolders::path(scene(), folder, lastPathSegment(url));
   DownloadService& downloads = hub().scene().services().require<DownloadService>();
   const DownloadResult result = co_await downloads.toFile(kind, url, target);
   if (!result.ok) hub().scene().log().info("catalog download: " + result.error + "; the cached copy stays as it was");
@@ -109,21 +112,23 @@ void CatalogDownloadChain::readCachedCatalogs() {
 }
 
 void CatalogDownloadChain::buildHomeCatalog() {
-  TamplateData* home = TamplateData::_instance.get();
+  TamplateData* home = TamplateData::_instance(scene());
   if (home == nullptr) return;
-  if (!readers.setStickerContentData) {
+  const Readers& wired = readers(hub().scene().registry());
+  if (!wired.setStickerContentData) {
     hub().scene().log().info("catalogs: no home template catalog reader is wired");
     return;
   }
-  readers.setStickerContentData(*home);
+  wired.setStickerContentData(*home);
 }
 
 void CatalogDownloadChain::readPickerCatalogs() {
-  if (!readers.ReadingJSON) {
+  const Readers& wired = readers(hub().scene().registry());
+  if (!wired.ReadingJSON) {
     hub().scene().log().info("catalogs: no picker catalog reader is wired");
     return;
   }
-  readers.ReadingJSON(hub());
+  wired.ReadingJSON(hub());
 }
 
 void CatalogDownloadChain::bind(PartBuilder<layerCreator, CatalogDownloadChain>& b) {

@@ -31,6 +31,7 @@
 
 namespace letrova {
 
+class ComponentRegistry;
 class TamplateData;
 
 class CatalogDownloadChain : public HubPart {
@@ -43,7 +44,8 @@ class CatalogDownloadChain : public HubPart {
     // Reads every cached picker catalog and ends by building the font list (layerCreator.ReadingJSON).
     std::function<void(layerCreator&)> ReadingJSON;
   };
-  static Readers readers;
+  // The readers of the registry's assembly, filled while the catalog folder registers.
+  static Readers& readers(const ComponentRegistry& registry);
 
   // ---- The steps (frame tasks; each starts the next when its download has ended) ----
 

@@ -30,16 +30,18 @@ namespace {
 
 // The canvas builder reaches the image cache, the font cache and the home catalog, which sit above it, through its
 // hooks (the text styles fill theirs).
-void connectCanvasBuilder() {
-  CanvasBuilder::Hooks& hooks = CanvasBuilder::hooks;
-  hooks.downloadImage = [](const std::string& url, ImageView* target, const std::string& folder) {
-    if (ImageDownloader* cache = ImageDownloader::Instance.get()) cache->downloadImage(url, NodeRef(), target, folder);
+void connectCanvasBuilder(ComponentRegistry& registry) {
+  CanvasBuilder::Hooks& hooks = CanvasBuilder::hooks(registry);
+  hooks.downloadImage = [](layerCreator& hub, const std::string& url, ImageView* target, const std::string& folder) {
+    if (ImageDownloader* cache = ImageDownloader::Instance(hub.scene())) {
+      cache->downloadImage(url, NodeRef(), target, folder);
+    }
   };
-  hooks.dowloadAndSetFont = [](const std::string& fontName) {
-    if (ImageDownloader* cache = ImageDownloader::Instance.get()) cache->dowloadAndSetFont(fontName);
+  hooks.dowloadAndSetFont = [](layerCreator& hub, const std::string& fontName) {
+    if (ImageDownloader* cache = ImageDownloader::Instance(hub.scene())) cache->dowloadAndSetFont(fontName);
   };
-  hooks.homeCatalogNode = []() -> Node* {
-    TamplateData* home = TamplateData::_instance.get();
+  hooks.homeCatalogNode = [](layerCreator& hub) -> Node* {
+    TamplateData* home = TamplateData::_instance(hub.scene());
     return home ? &home->node() : nullptr;
   };
 }
@@ -64,14 +66,14 @@ void registerCatalogComponents(ComponentRegistry& registry) {
   registry.addPart<layerCreator, CategoryListReturn>();
 
   // The start-up branches: online the chain, offline the cached catalogs at once.
-  StartUp::startUpActions.onlineStart = [](layerCreator& hub) { hub.part<CatalogDownloadChain>().startOnline(); };
-  StartUp::startUpActions.offlineStart = [](layerCreator& hub) {
-    hub.part<CatalogDownloadChain>().readCachedCatalogs();
-  };
+  StartUp::StartUpActions& startUp = StartUp::startUpActions(registry);
+  startUp.onlineStart = [](layerCreator& hub) { hub.part<CatalogDownloadChain>().startOnline(); };
+  startUp.offlineStart = [](layerCreator& hub) { hub.part<CatalogDownloadChain>().readCachedCatalogs(); };
   // The readers the chain calls: the home template catalog after its two catalogs, the pickers after the last.
-  CatalogDownloadChain::readers.setStickerContentData = [](TamplateData& home) { home.setStickerContentData(); };
-  CatalogDownloadChain::readers.ReadingJSON = [](layerCreator& hub) { hub.part<CatalogReading>().ReadingJSON(); };
-  connectCanvasBuilder();
+  CatalogDownloadChain::Readers& readers = CatalogDownloadChain::readers(registry);
+  readers.setStickerContentData = [](TamplateData& home) { home.setStickerContentData(); };
+  readers.ReadingJSON = [](layerCreator& hub) { hub.part<CatalogReading>().ReadingJSON(); };
+  connectCanvasBuilder(registry);
 }
 
 }  // namespace letrova

@@ -20,7 +20,7 @@ namespace letrova {
 
 void FontCatalogReader::setDetailsButtons() {
   const std::filesystem::path file =
-      StorageFolders::path(StorageFolders::kFontsJson, lastPathSegment(Const::watermark_fonturl()));
+      StorageFolders::path(scene(), StorageFolders::kFontsJson, lastPathSegment(Const::watermark_fonturl()));
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return;
   if (!fontBtn || !fontBtnParent) throw SceneError("layerCreator: 'fontBtn' or 'fontBtnParent' is not set");

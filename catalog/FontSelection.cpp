@@ -32,7 +32,7 @@ std::string FontSelection::progressText(float progress) {
 }
 
 std::string FontSelection::localFile() const {
-  return StorageFolders::path(StorageFolders::kFonts, lastPathSegment(fontAssetPath)).string();
+  return StorageFolders::path(scene(), StorageFolders::kFonts, lastPathSegment(fontAssetPath)).string();
 }
 
 void FontSelection::onCreated() {
@@ -79,7 +79,7 @@ Task FontSelection::loadLocalFontFile() {
 }
 
 void FontSelection::onPointerDown(const PointerEvent&) {
-  layerCreator* editor = layerCreator::_instance.get();
+  layerCreator* editor = layerCreator::_instance(scene());
   const auto apply = [&] {
     if (!editor) return;
     // The mask copies take the font too: a pattern is drawn in their letters, which must be the visible ones.

@@ -26,7 +26,9 @@ namespace letrova {
 
 namespace fs = std::filesystem;
 
-Ref<ImageDownloader> ImageDownloader::Instance;
+ImageDownloader* ImageDownloader::Instance(const Scene& scene) {
+  return scene.context().get<SharedInstance<ImageDownloader>>().instance.get();
+}
 
 namespace {
 
@@ -45,15 +47,16 @@ bool isFile(const std::string& path) {
 }  // namespace
 
 void ImageDownloader::onCreated() {
-  if (!Instance) Instance = this;
+  if (Ref<ImageDownloader>& shared = scene().context().get<SharedInstance<ImageDownloader>>().instance; !shared)
+    shared = this;
 }
 
 void ImageDownloader::onDestroyed() { m_fetching.clear(); }
 
 HttpClient& ImageDownloader::client() const { return scene().services().require<HttpClient>(); }
 
-std::string ImageDownloader::cacheFileOf(const std::string& url, const std::string& folder) {
-  return StorageFolders::path(folder, lastPathSegment(url)).string();
+std::string ImageDownloader::cacheFileOf(const std::string& url, const std::string& folder) const {
+  return StorageFolders::path(scene(), folder, lastPathSegment(url)).string();
 }
 
 std::string ImageDownloader::fontAddressOf(const std::string& path) {
@@ -106,7 +109,7 @@ Task ImageDownloader::fetchImg(std::string url, NodeRef script, Ref<ImageView> i
     } release{this, file, shared};
 
     bool download = !isFile(file);
-    if (!download && layerCreator::isInternetAvailable) {
+    if (!download && layerCreator::context(scene()).isInternetAvailable) {
       download = co_await CheckFileSize(url, file) == Verdict::Stale;
     }
     if (download) co_await FireWebRequest(file, url);
@@ -189,7 +192,7 @@ void ImageDownloader::handOver(const gfx::TexturePtr& texture, const std::string
 
 void ImageDownloader::dowloadAndSetFont(const std::string& path) {
   const std::string name(lastPathSegment(path));
-  if (isSafeRelativeName(name) && isFile(StorageFolders::path(StorageFolders::kFonts, name))) {
+  if (isSafeRelativeName(name) && isFile(StorageFolders::path(scene(), StorageFolders::kFonts, name))) {
     startTask(loadLocalFontFile(path), "loadLocalFontFile " + name);
     return;
   }
@@ -205,7 +208,7 @@ void ImageDownloader::dowloadAndSetFont(const std::string& path) {
 
 Task ImageDownloader::DownloadFontFireWebRequest(std::string fontAssetPath) {
   const InFlight counted(requestsInFlight);
-  const std::filesystem::path target = StorageFolders::path(StorageFolders::kFonts, lastPathSegment(fontAssetPath));
+  const std::filesystem::path target = StorageFolders::path(scene(), StorageFolders::kFonts, lastPathSegment(fontAssetPath));
   DownloadService& downloads = scene().services().require<DownloadService>();
   // Staged: a failed download leaves the target as it was.
   const DownloadResult result = co_await downloads.toFile(DownloadKind::Font, fontAssetPath, target);
@@ -220,12 +223,12 @@ Task ImageDownloader::loadLocalFontFile(std::string fontAssetPath) {
   const std::string name(lastPathSegment(fontAssetPath));
   gfx::FontPtr font;
   try {
-    font = gfx::FontCache::shared().load(StorageFolders::path(StorageFolders::kFonts, name));
+    font = gfx::FontCache::shared().load(StorageFolders::path(scene(), StorageFolders::kFonts, name));
   } catch (const std::exception& error) {
     scene().log().info(std::string("font cache: ") + error.what() + "; the selection keeps its font");
     co_return;
   }
-  if (layerCreator* hub = layerCreator::_instance.get()) {
+  if (layerCreator* hub = layerCreator::_instance(scene())) {
     // The mask copies too, so that a pattern fills the letters that are shown.
     for (const auto* views : {&hub->selectedText, &hub->maskSelectedText}) {
       for (const Ref<TextView>& view : *views) {

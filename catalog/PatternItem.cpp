@@ -13,7 +13,7 @@ namespace letrova {
 void PatternItem::setAddress(const std::string& url) {
   address = url;
   m_texture.reset();
-  ImageDownloader* cache = ImageDownloader::Instance.get();
+  ImageDownloader* cache = ImageDownloader::Instance(scene());
   if (!cache) {
     scene().log().info("pattern list: no image cache for " + url);
     return;
@@ -30,7 +30,9 @@ void PatternItem::setImageTexture(gfx::TexturePtr texture, const std::string& fi
 void PatternItem::onPointerClick(const PointerEvent&) {
   if (!m_texture) return;
   // The pattern fill belongs to the text styles, above the catalog: through the hook they fill.
-  if (CanvasBuilder::hooks.setMaskingImage) CanvasBuilder::hooks.setMaskingImage(m_texture);
+  layerCreator* hub = layerCreator::_instance(scene());
+  if (!hub) return;
+  if (const auto& apply = CanvasBuilder::hooks(scene().registry()).setMaskingImage) apply(*hub, m_texture);
 }
 
 void PatternItem::bind(ClassBuilder<PatternItem>& b) {

@@ -100,8 +100,9 @@ void setBgButton::isTamplateDataClick() {
   if (isTamplateData) tapTemplate();
   // The canvas's operations directly; the text styles, which sit above the catalog, through the canvas builder's
   // hooks that they fill.
-  LayerOperations* layers = hubPart<LayerOperations>();
-  const CanvasBuilder::Hooks& styles = CanvasBuilder::hooks;
+  LayerOperations* layers = hubPart<LayerOperations>(scene());
+  layerCreator* hub = layerCreator::_instance(scene());
+  const CanvasBuilder::Hooks* hooked = hub ? &CanvasBuilder::hooks(scene().registry()) : nullptr;
   ImageView* view = image.get();
   if (isBg && layers) {
     if (gfx::TexturePtr texture = picture()) {
@@ -112,14 +113,16 @@ void setBgButton::isTamplateDataClick() {
   }
   if (isSticker && layers) layers->setFrameImageFromTexture(picture(), false, 0, 0, 200, 200, 1);
   if (isFrame && layers) layers->setFrameImageFromTexture(picture(), true, 0, 0, 200, 200, 1);
-  if (isFontColor && styles.changeFontColor && view) styles.changeFontColor(view->color());
+  if (!hooked) return;
+  const CanvasBuilder::Hooks& styles = *hooked;
+  if (isFontColor && styles.changeFontColor && view) styles.changeFontColor(*hub, view->color());
   if (isFontGradientColor && styles.changeFontColorGradient) {
-    styles.changeFontColorGradient(gradientEffect.get(), "", "", "", "", "");
+    styles.changeFontColorGradient(*hub, gradientEffect.get(), "", "", "", "", "");
   }
   if (isSeperateFontColor && styles.resetSeperateTextColor && !seperateColor.empty()) {
-    styles.resetSeperateTextColor(seperateColor);
+    styles.resetSeperateTextColor(*hub, seperateColor);
   }
-  if (isPatternButton && styles.setMaskingImage) styles.setMaskingImage(picture());
+  if (isPatternButton && styles.setMaskingImage) styles.setMaskingImage(*hub, picture());
 }
 
 void setBgButton::beforeFirstFrame() {
@@ -162,21 +165,21 @@ void setBgButton::bind(ClassBuilder<setBgButton>& b) {
 // ---- Picture and pattern ----
 
 void setBgButton::requestPicture(const std::string& url) {
-  if (ImageDownloader* cache = ImageDownloader::Instance.get())
+  if (ImageDownloader* cache = ImageDownloader::Instance(scene()))
     cache->downloadImage(url, node(), nullptr, folderLocation);
 }
 
 // ---- Template ----
 
 void setBgButton::showTemplateState() {
-  std::shared_ptr<PackageDownload> running = TemplatePackages::running(zipData);
+  std::shared_ptr<PackageDownload> running = TemplatePackages::running(scene(), zipData);
   if (running) {
     if (running != m_download) follow(running);
     return;
   }
   if (m_download) leaveDownload(false);
   if (downloadInfoObject) downloadInfoObject->setActive(false);
-  if (locakedObject) locakedObject->setActive(!TemplatePackages::isPresent(zipData));
+  if (locakedObject) locakedObject->setActive(!TemplatePackages::isPresent(scene(), zipData));
 }
 
 void setBgButton::tapTemplate() {
@@ -194,42 +197,42 @@ void setBgButton::openTemplate() {
   if (m_download) return;  // still downloading: nothing to open yet
   std::filesystem::path folder;
   try {
-    folder = TemplatePackages::templateFolder(zipData);
+    folder = TemplatePackages::templateFolder(scene(), zipData);
   } catch (const std::exception&) {
     return;  // a name that names no folder holds no template
   }
   const std::filesystem::path file = folder / "item_data.xml";
   std::error_code missing;
   if (!std::filesystem::is_regular_file(file, missing)) return;
-  CanvasBuilder* builder = hubPart<CanvasBuilder>();
+  CanvasBuilder* builder = hubPart<CanvasBuilder>(scene());
   if (!builder) return;
   try {
     builder->setReadyTamplates(loadItemDatabase(file), folder.string() + "/");
   } catch (const DocumentError& error) {
     // Refused before anything opened: the home screen stays as it was.
     scene().log().warn(std::string("template not opened: ") + error.what());
-    if (layerCreator* hub = layerCreator::_instance.get()) hub->showToast(kCannotOpen);
+    if (layerCreator* hub = layerCreator::_instance(scene())) hub->showToast(kCannotOpen);
   }
 }
 
 Task setBgButton::downloadTamplate() {
-  if (TemplatePackages::isPresent(zipData)) {
+  if (TemplatePackages::isPresent(scene(), zipData)) {
     // Another button brought it in meanwhile.
     showTemplateState();
     co_return;
   }
-  if (std::shared_ptr<PackageDownload> running = TemplatePackages::running(zipData)) {
+  if (std::shared_ptr<PackageDownload> running = TemplatePackages::running(scene(), zipData)) {
     // The same template is downloading for another button: this one follows that download.
     follow(running);
     co_return;
   }
-  co_await FireWebRequest(TemplatePackages::templatesFolder(), zipData);
+  co_await FireWebRequest(TemplatePackages::templatesFolder(scene()), zipData);
 }
 
 Task setBgButton::FireWebRequest(std::string path, std::string url) {
   try {
     DownloadService& downloads = scene().services().require<DownloadService>();
-    follow(TemplatePackages::start(scene().tasks(), scene().log(), downloads, path, url));
+    follow(TemplatePackages::start(scene(), scene().tasks(), scene().log(), downloads, path, url));
   } catch (const std::exception& error) {
     scene().log().warn(std::string("template download not started: ") + error.what());
     showTemplateState();
@@ -289,8 +292,8 @@ void setBgButton::onShown() {
 
 void setBgButton::onFrame() {
   // Most frames no package is downloading at all: one size check.
-  if (!isTamplateData || m_download || TemplatePackages::runningCount() == 0) return;
-  if (std::shared_ptr<PackageDownload> running = TemplatePackages::running(zipData)) follow(running);
+  if (!isTamplateData || m_download || TemplatePackages::runningCount(scene()) == 0) return;
+  if (std::shared_ptr<PackageDownload> running = TemplatePackages::running(scene(), zipData)) follow(running);
 }
 
 void setBgButton::onDestroyed() { leaveDownload(true); }

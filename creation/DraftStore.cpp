@@ -17,6 +17,7 @@
 #include "platform/scene/Node.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/TextView.h"
+#include "platform/scene/Scene.h"
 #include "shell/Const.h"
 #include "shell/StorageFolders.h"
 #include "text/TemplateFonts.h"
@@ -87,14 +88,14 @@ float numberOr(const std::optional<std::string>& text, float fallback) {
 
 }  // namespace
 
-fs::path DraftStore::folderFor(const std::string& picture) {
+fs::path DraftStore::folderFor(const Scene& scene, const std::string& picture) {
   const std::string stem = fs::path(picture).stem().string();
-  return StorageFolders::path(kFolder, stem);
+  return StorageFolders::path(scene, kFolder, stem);
 }
 
-bool DraftStore::hasDraft(const std::string& picture) {
+bool DraftStore::hasDraft(const Scene& scene, const std::string& picture) {
   std::error_code error;
-  return fs::is_regular_file(folderFor(picture) / kDocumentName, error);
+  return fs::is_regular_file(folderFor(scene, picture) / kDocumentName, error);
 }
 
 DraftStore::Draft DraftStore::draftOf(const layerCreator& editor) {
@@ -150,7 +151,7 @@ DraftStore::Draft DraftStore::draftOf(const layerCreator& editor) {
 
 void DraftStore::writeDraft(const layerCreator& editor, const std::string& picture) {
   const Draft draft = draftOf(editor);
-  const fs::path folder = folderFor(picture);
+  const fs::path folder = folderFor(editor.scene(), picture);
   fs::create_directories(folder.parent_path());
   // The draft is made whole in a hidden folder beside its place and renamed into it.
   const fs::path staging = folder.parent_path() / ("." + folder.filename().string() + ".partial");
@@ -174,8 +175,8 @@ void DraftStore::writeDraft(const layerCreator& editor, const std::string& pictu
 }
 
 std::optional<ItemDatabase> DraftStore::openDraft(layerCreator& editor, const std::string& picture) {
-  if (!hasDraft(picture)) return std::nullopt;
-  const fs::path folder = folderFor(picture);
+  if (!hasDraft(editor.scene(), picture)) return std::nullopt;
+  const fs::path folder = folderFor(editor.scene(), picture);
   ItemDatabase document = loadItemDatabase(folder / kDocumentName);
   const std::size_t first = editor.videoArea ? editor.videoArea->childCount() : 0;
   editor.part<CanvasBuilder>().setReadyTamplates(document, folder.string() + "/");

@@ -20,7 +20,7 @@ void Drafts::keepDraft(const std::string& picturePath) {
 
 void Drafts::editDraft(const std::string& picturePath) {
   layerCreator& editor = hub();
-  if (!DraftStore::hasDraft(picturePath)) {
+  if (!DraftStore::hasDraft(scene(), picturePath)) {
     editor.showToast(kNoDraftMessage);
     return;
   }

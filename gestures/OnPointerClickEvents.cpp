@@ -10,7 +10,7 @@ namespace letrova {
 
 void OnPointerClickEvents::onPointerClick(const PointerEvent& /*event*/) {
   if (!isWatermark) return;
-  LayerSelection* selection = hubPart<LayerSelection>();
+  LayerSelection* selection = hubPart<LayerSelection>(scene());
   if (!selection) return;
   const DragNMove* handler = dragNMove.get();
   const objectEdit* edit = handler ? handler->node().getComponent<objectEdit>() : nullptr;

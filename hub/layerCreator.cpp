@@ -18,12 +18,11 @@
 
 namespace letrova {
 
-Ref<layerCreator> layerCreator::_instance;
-bool layerCreator::isInternetAvailable = false;
-std::string layerCreator::clickedButton;
+layerCreator::EditorContext& layerCreator::context(const Scene& scene) { return scene.context().get<EditorContext>(); }
 
 void layerCreator::onCreated() {
-  if (!_instance) _instance = this;
+  EditorContext& shared = context(scene());
+  if (!shared.instance) shared.instance = this;
   ComposedComponent::onCreated();
 }
 

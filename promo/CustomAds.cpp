@@ -54,9 +54,9 @@ CustomAds::Selection CustomAds::selectEntries(const Json& feed, const std::strin
 
 void CustomAds::beforeFirstFrame() {
   DeviceServices& device = scene().services().require<DeviceServices>();
-  if (StorageFolders::dataRoot().empty()) StartUp::datPathFolder(*device.storage);
-  adPath = StorageFolders::path(StorageFolders::kAdsData, "adfile.json").string();
-  fs::create_directories(StorageFolders::folder(StorageFolders::kAdsData));
+  if (!Const::hasAppDataStorePath(scene())) StartUp::datPathFolder(scene(), *device.storage);
+  adPath = StorageFolders::path(scene(), StorageFolders::kAdsData, "adfile.json").string();
+  fs::create_directories(StorageFolders::folder(scene(), StorageFolders::kAdsData));
 
   DownloadService& downloads = scene().services().require<DownloadService>();
   startTask(ConnectivityProbe::run(downloads, Const::probeUrl(), scene().log(),

@@ -19,8 +19,8 @@
 
 namespace letrova {
 
-std::string NativeAdsOpen::cachedPicturePath(const std::string& picturePath) {
-  return StorageFolders::path(StorageFolders::kAdsData, lastPathSegment(picturePath)).string();
+std::string NativeAdsOpen::cachedPicturePath(const std::string& picturePath) const {
+  return StorageFolders::path(scene(), StorageFolders::kAdsData, lastPathSegment(picturePath)).string();
 }
 
 void NativeAdsOpen::setData(const std::string& imgPath, const std::string& url1) {

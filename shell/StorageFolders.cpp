@@ -41,12 +41,14 @@ constexpr StorageEntry kEntries[] = {
 
 }  // namespace
 
-const std::string& StorageFolders::dataRoot() { return Const::appDataStorePath; }
+const std::string& StorageFolders::dataRoot(const Scene& scene) { return Const::appDataStorePath(scene); }
 
-std::string StorageFolders::folder(std::string_view folder) { return dataRoot() + std::string(folder); }
+std::string StorageFolders::folder(const Scene& scene, std::string_view folder) {
+  return dataRoot(scene) + std::string(folder);
+}
 
-std::filesystem::path StorageFolders::path(std::string_view folder, std::string_view name) {
-  return safeJoin(StorageFolders::folder(folder), name);
+std::filesystem::path StorageFolders::path(const Scene& scene, std::string_view folder, std::string_view name) {
+  return safeJoin(StorageFolders::folder(scene, folder), name);
 }
 
 std::span<const StorageEntry> StorageFolders::entries() { return kEntries; }

@@ -11,6 +11,8 @@
 
 namespace letrova {
 
+class Scene;
+
 // The roots the layout hangs under (StoragePaths finds each on this device).
 enum class StorageRoot {
   DataRoot,         // Const::appDataStorePath, the private data directory
@@ -67,13 +69,13 @@ class StorageFolders {
 
   // ---- Files in the data root's folders (the one place that reads the data root) ----
 
-  // The data root (Const::appDataStorePath): "" until start-up resolves it.
-  static const std::string& dataRoot();
-  // A folder under the data root: dataRoot() + folder ("/FONTS" or "/FONTS/").
-  static std::string folder(std::string_view folder);
+  // The data root of scene's editor (Const::appDataStorePath; throws while it is not set).
+  static const std::string& dataRoot(const Scene& scene);
+  // A folder under the data root: dataRoot(scene) + folder ("/FONTS" or "/FONTS/").
+  static std::string folder(const Scene& scene, std::string_view folder);
   // The file name in folder under the data root. name comes from outside (a catalog, a feed, a document, an
   // address's last segment): one that is empty or could leave the folder throws FormatError naming it and the folder.
-  static std::filesystem::path path(std::string_view folder, std::string_view name);
+  static std::filesystem::path path(const Scene& scene, std::string_view folder, std::string_view name);
 
   // Every entry of the layout, in the order above.
   static std::span<const StorageEntry> entries();

@@ -4,7 +4,9 @@
 
 namespace letrova {
 
-void ShadowToggleClick::onPointerDown(const PointerEvent&) { layerCreator::clickedButton = stringName; }
+void ShadowToggleClick::onPointerDown(const PointerEvent&) {
+  layerCreator::context(scene()).clickedButton = stringName;
+}
 
 void ShadowToggleClick::bind(ClassBuilder<ShadowToggleClick>& b) {
   b.field("stringName", &ShadowToggleClick::stringName);

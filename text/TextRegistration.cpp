@@ -23,26 +23,25 @@ namespace {
 
 // The canvas builder and the catalog's item buttons, below the text styles, apply fonts, colours, patterns and
 // outlines to the selected text through the builder's hooks.
-void connectCanvasBuilder() {
-  CanvasBuilder::Hooks& hooks = CanvasBuilder::hooks;
-  hooks.loadLocalFontFile = [](const std::string& path) {
-    layerCreator* hub = layerCreator::_instance.get();
-    if (auto* fonts = hubPart<TemplateFonts>()) startTask(*hub, fonts->loadLocalFontFile(path), "loadLocalFontFile");
+void connectCanvasBuilder(ComponentRegistry& registry) {
+  CanvasBuilder::Hooks& hooks = CanvasBuilder::hooks(registry);
+  hooks.loadLocalFontFile = [](layerCreator& hub, const std::string& path) {
+    if (auto* fonts = hub.findPart<TemplateFonts>()) startTask(hub, fonts->loadLocalFontFile(path), "loadLocalFontFile");
   };
-  hooks.setMaskingImage = [](gfx::TexturePtr texture) {
-    if (auto* patterns = hubPart<PatternFill>()) patterns->setMaskingImage(std::move(texture));
+  hooks.setMaskingImage = [](layerCreator& hub, gfx::TexturePtr texture) {
+    if (auto* patterns = hub.findPart<PatternFill>()) patterns->setMaskingImage(std::move(texture));
   };
-  hooks.changeFontColor = [](Color c) {
-    if (auto* styles = hubPart<ColorStyles>()) styles->changeFontColor(c);
+  hooks.changeFontColor = [](layerCreator& hub, Color c) {
+    if (auto* styles = hub.findPart<ColorStyles>()) styles->changeFontColor(c);
   };
-  hooks.changeFontColorGradient = [](const GradientEffect* gradientTemplate, const std::string& direction,
-                                     const std::string& c1, const std::string& c2, const std::string& c3,
-                                     const std::string& c4) {
-    if (auto* styles = hubPart<ColorStyles>())
+  hooks.changeFontColorGradient = [](layerCreator& hub, const GradientEffect* gradientTemplate,
+                                     const std::string& direction, const std::string& c1, const std::string& c2,
+                                     const std::string& c3, const std::string& c4) {
+    if (auto* styles = hub.findPart<ColorStyles>())
       styles->changeFontColorGradient(gradientTemplate, direction, c1, c2, c3, c4);
   };
-  hooks.resetSeperateTextColor = [](const std::vector<Color>& colors) {
-    if (auto* styles = hubPart<ColorStyles>()) styles->resetSeperateTextColor(colors);
+  hooks.resetSeperateTextColor = [](layerCreator& hub, const std::vector<Color>& colors) {
+    if (auto* styles = hub.findPart<ColorStyles>()) styles->resetSeperateTextColor(colors);
   };
   hooks.restoreOutline = [](const TextDetails& record, objectEdit& layer) { applyOutline(record, layer); };
 }
@@ -61,7 +60,7 @@ void registerTextComponents(ComponentRegistry& registry) {
   registry.registerComponent<ShadowToggleClick>("ShadowToggleClick");
   registry.registerComponent<ArcText>("ArcText");
   registry.registerComponent<StylePanelController>("StylePanelController");
-  connectCanvasBuilder();
+  connectCanvasBuilder(registry);
 }
 
 }  // namespace letrova

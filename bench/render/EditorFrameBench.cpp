@@ -247,7 +247,7 @@ BENCHMARK(BM_StyledDragFrame)->Unit(benchmark::kMillisecond);
 // frame of the same editor timed just before: the counter "frames" is the ratio (at most 2 is the aim).
 void BM_StyledUndoStep(benchmark::State& state) {
   Editor& editor = styledEditor();
-  UndoHistory& history = layerCreator::_instance->part<UndoHistory>();
+  UndoHistory& history = layerCreator::_instance(editor.app().scene())->part<UndoHistory>();
   history.recordUndoStep();
   Node& moved = editor.layer(4);
   moved.setAnchoredPosition(moved.anchoredPosition() + Vec2{40.0f, 0.0f});

@@ -11,6 +11,7 @@
 #include "platform/geometry/Geometry.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Services.h"
+#include "platform/scene/StateStore.h"
 
 namespace letrova {
 
@@ -61,6 +62,9 @@ class Scene {
   // The platform services this scene's components use (set by whoever assembles the app).
   Services& services() { return m_services; }
   const Services& services() const { return m_services; }
+  // The state this scene's components share beyond the tree (its editor context): one object per type, made on
+  // first use, alive until the last component's destroyed call has run.
+  StateStore& context() const { return m_context; }
 
   // The canvas size in canvas units: the root's rect.
   Vec2 canvasSize() const { return m_canvasSize; }
@@ -145,6 +149,8 @@ class Scene {
   Log& m_log;
   TaskScheduler* m_tasks = nullptr;
   Services m_services;
+  // Declared before the tree, so it outlives every component.
+  mutable StateStore m_context;
   Vec2 m_canvasSize;
   float m_scaleFactor;
   Vec2 m_referenceSize;

@@ -130,7 +130,7 @@ TEST_F(SaveWindowTest, TypeSaveAndFindItInTheGalleryWithMouseAndKeyboard) {
   m_app = std::make_unique<AppAssembly>(window->screenPixels(), AppAssembly::Devices::Scripted);
   m_app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
   // The splash's five seconds are not part of the road.
-  TamplateData::_instance->splaceScreenControl();
+  TamplateData::_instance(m_app->app().scene())->splaceScreenControl();
   m_app->devices().scripted.dialogs->queueAnswer(true);
 
   click(road, "/mainScreenCanvas/BlankCreation");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/formats/FormatError.h"
+#include "platform/scene/App.h"
 #include "shell/Const.h"
 
 #include <optional>
@@ -60,8 +63,9 @@ TEST(StorageFoldersTest, EveryNameIsAppendable) {
 // A file in a storage folder: the name comes from outside and never leaves its folder, whichever way the folder is
 // written.
 TEST(StorageFoldersTest, AFileInAStorageFolderStaysInIt) {
-  const std::string root = Const::appDataStorePath;
-  Const::appDataStorePath = "/data/letrova";
+  App app;
+  EXPECT_THROW((void)StorageFolders::path(app.scene(), "/FONTS", "a.ttf"), std::runtime_error) << "no root yet";
+  Const::setAppDataStorePath(app.scene(), "/data/letrova");
   struct Case {
     std::string_view folder;
     std::string_view name;
@@ -77,13 +81,12 @@ TEST(StorageFoldersTest, AFileInAStorageFolderStaysInIt) {
   };
   for (const Case& c : cases) {
     if (c.expected) {
-      EXPECT_EQ(StorageFolders::path(c.folder, c.name).string(), *c.expected) << c.name;
+      EXPECT_EQ(StorageFolders::path(app.scene(), c.folder, c.name).string(), *c.expected) << c.name;
     } else {
-      EXPECT_THROW((void)StorageFolders::path(c.folder, c.name), FormatError) << c.name;
+      EXPECT_THROW((void)StorageFolders::path(app.scene(), c.folder, c.name), FormatError) << c.name;
     }
   }
-  EXPECT_EQ(StorageFolders::folder(StorageFolders::kCropping), "/data/letrova/.Cropping");
-  Const::appDataStorePath = root;
+  EXPECT_EQ(StorageFolders::folder(app.scene(), StorageFolders::kCropping), "/data/letrova/.Cropping");
 }
 
 }  // namespace
