@@ -208,7 +208,8 @@ void ImageDownloader::dowloadAndSetFont(const std::string& path) {
 
 Task ImageDownloader::DownloadFontFireWebRequest(std::string fontAssetPath) {
   const InFlight counted(requestsInFlight);
-  const std::filesystem::path target = StorageFolders::path(scene(), StorageFolders::kFonts, lastPathSegment(fontAssetPath));
+  const std::filesystem::path target =
+      StorageFolders::path(scene(), StorageFolders::kFonts, lastPathSegment(fontAssetPath));
   DownloadService& downloads = scene().services().require<DownloadService>();
   // Staged: a failed download leaves the target as it was.
   const DownloadResult result = co_await downloads.toFile(DownloadKind::Font, fontAssetPath, target);
