@@ -80,7 +80,9 @@ Task CustomAds::GetCustomNativeAdData(std::string URL) {
   };
   const DownloadResult result = co_await downloads.toFile(DownloadKind::Feed, URL, adPath, std::move(parse));
   if (!result.ok) {
-    scene().log().info("advertisement feed: " + result.error + "; no cards this time");
+    // The last good feed is still on disk: its cards show, as they do offline.
+    scene().log().info("advertisement feed: " + result.error + "; the cards of the last good copy show");
+    setOfflineData(adPath);
     co_return;
   }
   useFeed(*feed);

@@ -20,7 +20,9 @@
 namespace letrova {
 
 std::string NativeAdsOpen::cachedPicturePath(const std::string& picturePath) const {
-  return StorageFolders::path(scene(), StorageFolders::kAdsData, lastPathSegment(picturePath)).string();
+  // Keyed by the whole path: two cards whose pictures share a last segment ("cards/one.png", "more/one.png") keep
+  // a file each.
+  return StorageFolders::path(scene(), StorageFolders::kAdsData, cacheFileName(picturePath)).string();
 }
 
 void NativeAdsOpen::setData(const std::string& imgPath, const std::string& url1) {

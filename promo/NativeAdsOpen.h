@@ -1,10 +1,10 @@
 #pragma once
 // One house-advertisement card: its picture and its click-through address. The picture comes from the cache
-// "/AdsData/" + the last path segment of its path, or, the first time, from the advertisement server (then it is
+// "/AdsData/" + its whole path made one file name (cacheFileName: "cards/one.png" is "cards%2Fone.png"), or, the first time, from the advertisement server (then it is
 // cached once it decodes; a picture that fails to download, is over the picture limit or does not decode leaves the
 // card with its prototype's picture, and the next start tries again). The path comes from the feed: it is joined
 // below the pictures' address with joinRelativeAddress, so a path with "..", a scheme or a leading "/" asks for
-// nothing. Two cards whose pictures share a last segment share the cached file.
+// nothing. Two cards whose pictures share a last segment keep a cached file each.
 
 #include <string>
 

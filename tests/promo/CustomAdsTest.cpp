@@ -218,11 +218,13 @@ constexpr const char* kFeed = R"({"customads": [{
     {"platform": "android", "url": "market://details?id=com.cards.hd", "image": "shared.png"}
   ]}]})";
 
-TEST_F(CustomAdsTest, OnlineTheFeedIsStoredAndEachCardShowsItsPictureWhichIsCachedByItsLastSegment) {
+// Two cards whose pictures share a last segment ("set2/shared.png", "shared.png") show their own pictures and keep a
+// cached file each.
+TEST_F(CustomAdsTest, OnlineTheFeedIsStoredAndEachCardShowsItsPictureWhichIsCachedByItsWholePath) {
   served->feed(kFeed);
   served->picture("frames.png", 30);
   served->picture("set2/shared.png", 40);
-  served->picture("shared.png", 40);
+  served->picture("shared.png", 45);
   ContentServerProcess server(
       {"--root", (m_folder / "served").string(), "--port", "0", "--log", (m_folder / "server.log").string()});
   start(server.baseUrl(), server.baseUrl() + "/index.html", picturesShown(3));
@@ -232,13 +234,14 @@ TEST_F(CustomAdsTest, OnlineTheFeedIsStoredAndEachCardShowsItsPictureWhichIsCach
   EXPECT_EQ(card(shownCards()[1]).url, "market://details?id=com.cards");
   EXPECT_EQ(card(shownCards()[2]).url, "market://details?id=com.cards.hd");
   EXPECT_EQ(pictureWidth(shownCards()[0]), 30);
-  EXPECT_EQ(pictureWidth(shownCards()[2]), 40);
+  EXPECT_EQ(pictureWidth(shownCards()[1]), 40);
+  EXPECT_EQ(pictureWidth(shownCards()[2]), 45);
   EXPECT_EQ(ads().currentAd, kApp);
   EXPECT_EQ(readWholeText(adsFolder() / "adfile.json"), kFeed) << "the offline copy is the feed byte for byte";
   std::vector<std::string> cached;
   for (const auto& item : fs::directory_iterator(adsFolder())) cached.push_back(item.path().filename().string());
   std::sort(cached.begin(), cached.end());
-  EXPECT_EQ(cached, (std::vector<std::string>{"adfile.json", "frames.png", "shared.png"}));
+  EXPECT_EQ(cached, (std::vector<std::string>{"adfile.json", "frames.png", "set2%2Fshared.png", "shared.png"}));
 
   // Offline next time: the copy gives the same cards, and every picture comes from the cache.
   server.stop(SIGTERM);
@@ -247,6 +250,7 @@ TEST_F(CustomAdsTest, OnlineTheFeedIsStoredAndEachCardShowsItsPictureWhichIsCach
   ASSERT_EQ(shownCards().size(), 3u);
   EXPECT_EQ(card(shownCards()[1]).url, "market://details?id=com.cards");
   EXPECT_EQ(pictureWidth(shownCards()[1]), 40);
+  EXPECT_EQ(pictureWidth(shownCards()[2]), 45);
 }
 
 // Offline, the copy decides; a picture that is not cached is still asked for (that does not depend on the probe),
@@ -271,7 +275,9 @@ TEST_F(CustomAdsTest, OfflineTheCopyGivesTheCardsAndUncachedPicturesAreStillFetc
   EXPECT_EQ(log.find("frames.png"), std::string::npos) << "a cached picture is not asked for";
 }
 
-TEST_F(CustomAdsTest, AFeedThatFailsShowsNoCardAndLeavesTheCopyAlone) {
+// A feed that fails online (an error status, a body that does not parse, one over the limit) leaves the last good
+// copy as it was, and that copy's cards show, as offline.
+TEST_F(CustomAdsTest, AFeedThatFailsShowsTheLastGoodCopysCardsAndLeavesTheCopyAlone) {
   fs::create_directories(adsFolder());
   writeWholeFile(adsFolder() / "adfile.json", asBytes(kFeed));
   const std::string broken = R"({"customads": [{"com.letrova.app": [)";
@@ -287,7 +293,8 @@ TEST_F(CustomAdsTest, AFeedThatFailsShowsNoCardAndLeavesTheCopyAlone) {
     start(server.baseUrl(), server.baseUrl() + "/index.html",
           [&] { return readWholeText(m_folder / "server.log").find("customad1.json") != std::string::npos; });
     for (int i = 0; i < 30; ++i) step();
-    EXPECT_TRUE(shownCards().empty()) << fault;
+    ASSERT_EQ(shownCards().size(), 3u) << fault;
+    EXPECT_EQ(card(shownCards()[0]).url, "market://details?id=com.frames") << fault;
     EXPECT_EQ(readWholeText(adsFolder() / "adfile.json"), kFeed) << fault;
   }
 }
