@@ -138,11 +138,8 @@ TaskOf<ImageDownloader::Verdict> ImageDownloader::CheckFileSize(std::string url,
     verdict = Verdict::Stale;
   }
   request->dispose();
-  if (verdict == Verdict::Stale) {
-    std::error_code ignored;
-    fs::remove(filePath, ignored);
-    co_await endOfFrame();
-  }
+  // A stale copy stays until a new one has arrived whole: the download replaces it only then, so a failed one
+  // leaves the picture the row had instead of a blank.
   co_return verdict;
 }
 

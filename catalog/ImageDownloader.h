@@ -6,7 +6,8 @@
 // A picture request (downloadImage -> fetchImg):
 //   no cache file                 download it, then load it
 //   cache file, online            one HEAD (CheckFileSize): fresh (same Content-Length) or undecided -> load the
-//                                 cached file; stale -> it was deleted: download it, then load it
+//                                 cached file; stale -> download it (the copy is replaced only by a new one that
+//                                 arrived whole, so a failed download keeps the old picture), then load it
 //   cache file, offline           load the cached file; no request at all
 // Loading reads the file through the client's local read and decodes it; the texture goes to the PictureReceiver on
 // the request's node (which drops it when it stands for another file by then), else to its image view, else
@@ -59,11 +60,11 @@ class ImageDownloader : public Component {
 
   // Frame task: one picture request (see the top of this file).
   Task fetchImg(std::string url, NodeRef script, Ref<ImageView> img, std::string folderLocation);
-  // Frame task: the size check of the cached file filePath against a HEAD of url; gives its verdict (a stale file
-  // is deleted).
+  // Frame task: the size check of the cached file filePath against a HEAD of url; gives its verdict (the file
+  // stays either way).
   TaskOf<Verdict> CheckFileSize(std::string url, std::string filePath);
   // Frame task: downloads url into the cache file path through the download service (fetchImg then loads it for
-  // every request waiting on that file). A failure leaves no file; gives whether it arrived whole.
+  // every request waiting on that file). A failure leaves the file as it was; gives whether it arrived whole.
   TaskOf<bool> FireWebRequest(std::string path, std::string url);
   // Frame task: loads the cache file of url (or of a path: its last segment) in folderLocation into a texture whose
   // pixels stay readable and hands it over. Nothing when the file is missing or does not decode.
