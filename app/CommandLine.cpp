@@ -45,6 +45,8 @@ std::vector<FlagRow> makeFlags() {
        [](AppOptions& o, const std::string&) { return o.help = true, std::string(); }},
       {"--version", "", "print the version and exit",
        [](AppOptions& o, const std::string&) { return o.version = true, std::string(); }},
+      {"--list-operations", "", "print the controller's fields and operations with their parts and folders and exit",
+       [](AppOptions& o, const std::string&) { return o.listOperations = true, std::string(); }},
       {"--headless", "", "run without a window, frame by frame as the script says",
        [](AppOptions& o, const std::string&) { return o.headless = true, std::string(); }},
       {"--script", "FILE", "the driver script to run (- for standard input); needs --headless",

@@ -75,7 +75,7 @@ std::string CaptureControl::fileNameAt(std::chrono::system_clock::time_point whe
 
 void CaptureControl::saveWatermark(bool isCapture) {
   layerCreator& editor = hub();
-  editor.part<LayerSelection>().resetBoxLayer(0, true, false, false);
+  editor.part<LayerSelection>().deselectAll();
   if (isCapture) return;
   if (canvasIsEmpty()) {
     editor.showToast(kEmptyCanvas);
@@ -135,6 +135,10 @@ Task CaptureControl::save(std::string folder, AfterSave after) {
   co_await endOfFrame();
   try {
     captureInto(folder);
+  } catch (const AlbumStoreError& error) {
+    hub().scene().log().error(std::string("save: ") + error.what());
+    hub().showToast(kAlbumFailed);
+    co_return;
   } catch (const std::exception& error) {
     hub().scene().log().error(std::string("save: the picture was not saved: ") + error.what());
     hub().showToast(kSaveFailed);
@@ -198,7 +202,7 @@ gfx::PixelRect CaptureControl::getRect() {
 
 void CaptureControl::captureScreen() {
   const auto leave = [this] {
-    hub().part<LayerSelection>().resetBoxLayer(0, true, false, false);
+    hub().part<LayerSelection>().deselectAll();
     hub().part<ScreenSwitching>().resetAndFreeSpace(true);
   };
   // Nothing would be lost: no question.

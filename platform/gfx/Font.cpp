@@ -185,12 +185,19 @@ std::string Font::familyName() const {
   return m_face->family_name != nullptr ? std::string(m_face->family_name) : m_name;
 }
 
+bool Font::hasCharacters() const {
+  if (m_face->num_glyphs < 2) return false;  // glyph 0 is the missing-character box
+  FT_UInt glyph = 0;
+  FT_Get_First_Char(m_face, &glyph);
+  return glyph != 0;
+}
+
 bool Font::faceIsBold() const { return (m_face->style_flags & FT_STYLE_FLAG_BOLD) != 0; }
 
 bool Font::faceIsItalic() const { return (m_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0; }
 
 float Font::boldExtraAdvance(FontStyle style) const {
-  return isBold(style) && !faceIsBold() ? static_cast<float>(m_unitsPerEm) * kBoldEmFraction : 0.0f;
+  return isBold(style) ? static_cast<float>(m_unitsPerEm) * kBoldEmFraction : 0.0f;
 }
 
 std::vector<ShapedGlyph> Font::shape(std::string_view utf8, std::size_t begin, std::size_t end) const {
@@ -291,10 +298,10 @@ bool Font::loadStyledOutline(std::uint32_t glyphId, std::uint64_t size26, FontSt
     return false;
   }
   FT_Outline* outline = &face->glyph->outline;
-  if (isBold(style) && !faceIsBold()) {
+  if (isBold(style)) {
     FT_Outline_Embolden(outline, static_cast<FT_Pos>(static_cast<float>(size26) * kBoldEmFraction));
   }
-  if (isItalic(style) && !faceIsItalic()) {
+  if (isItalic(style)) {
     FT_Matrix shear{0x10000, kItalicShear, 0, 0x10000};
     FT_Outline_Transform(outline, &shear);
   }

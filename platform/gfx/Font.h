@@ -48,8 +48,10 @@ struct FontMetrics {
 
 // One TrueType or OpenType font (the first face of a file): a FreeType face for rasterising and a HarfBuzz
 // font for shaping, over one copy of the file's bytes. Its name is the asset name, the file's name.
-// Bold and italic are synthesised when the face itself is not bold or italic: outlines are emboldened by
-// 1/24 em (advances grow by the same) and sheared by about 12 degrees.
+// Bold and italic are synthesised on the face, whatever its own style: outlines are emboldened by 1/24 em (advances
+// grow by the same) and sheared by about 12 degrees. A text shows one face (a family's other faces are never
+// chosen for it), and a face's style flags do not say that another face exists: the one face of a script family is
+// often flagged bold and italic, and a style asked for on it must still show.
 class Font {
  public:
   // Loads a font file; throws GfxError naming the path when it cannot be read or is not a font.
@@ -68,6 +70,9 @@ class Font {
   // The bytes of the font file (a copy is enough to load the same font again).
   const std::vector<std::uint8_t>& bytes() const { return *m_bytes; }
   std::string familyName() const;
+  // Whether the font maps at least one character to a glyph (a face with glyphs but no character map shows
+  // nothing).
+  bool hasCharacters() const;
   // Whether the face itself is bold or italic (then that part of a style is not synthesised).
   bool faceIsBold() const;
   bool faceIsItalic() const;

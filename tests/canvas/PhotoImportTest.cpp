@@ -21,6 +21,7 @@
 #include "platform/screen/ScreenLoader.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/ViewRegistration.h"
+#include "platform/controls/Button.h"
 #include "tests/canvas/EditorScene.h"
 
 namespace letrova::test {
@@ -72,6 +73,19 @@ TEST_F(PhotoImportTest, ThePhotoFillsTheFrameWidthLandscapeLowerAndPortraitHighe
   EXPECT_GT(editor->imageToZoom->node().size().y, frame.x) << "portrait";
 }
 
+// The background panel's photo tile opens the picker for a background.
+TEST_F(PhotoImportTest, TheBackgroundPanelsPhotoTileOpensThePickerForTheBackground) {
+  editor->BGPopup->setActive(true);
+  Node& tile = at("/EditingScreen/Overlays/Panels/BGPopup/Photo");
+  ASSERT_TRUE(tile.activeInHierarchy());
+  gallery().queuePick(pictureFile("photo.png", 300, 150));
+  tile.getComponent<Button>()->click();
+  services.pump();
+  ASSERT_EQ(gallery().pickers().size(), 1u);
+  EXPECT_TRUE(photos().isBackground);
+  EXPECT_TRUE(cropScreenOpen());
+}
+
 TEST_F(PhotoImportTest, APickOpensTheCropScreenWithOnePhotoOnBothShapes) {
   editor->layerToggle->setIsOn(true);
   pick(true, pictureFile("photo.png", 300, 150));
@@ -86,11 +100,20 @@ TEST_F(PhotoImportTest, APickOpensTheCropScreenWithOnePhotoOnBothShapes) {
   EXPECT_EQ(photo->width(), 300);
   EXPECT_EQ(editor->imageToZoomRect->texture(), photo) << "one texture for both";
 
-  // A picture that cannot be loaded leaves the crop screen open with the photo it had.
-  pick(false, tempRoot + "/missing.png");
-  EXPECT_TRUE(cropScreenOpen());
-  EXPECT_EQ(editor->imageToZoom->texture(), photo);
+  // A picked file that cannot be loaded or decoded closes the crop screen (Done would place an empty layer) and
+  // says why.
+  const std::string broken = tempRoot + "/broken.png";
+  writeWholeFile(broken, asBytes("\x89PNG\r\n\x1a\nnot really"));
+  for (const std::string& bad : {tempRoot + "/missing.png", broken}) {
+    const std::size_t shown = toasts().size();
+    pick(false, bad);
+    EXPECT_FALSE(cropScreenOpen()) << bad;
+    ASSERT_EQ(toasts().size(), shown + 1) << bad;
+    EXPECT_EQ(toasts().back(), PhotoImport::kNotAPictureMessage) << bad;
+  }
   EXPECT_FALSE(photos().isBackground) << "every import start sets the target anew";
+  pick(false, pictureFile("again.png", 30, 20));
+  EXPECT_TRUE(cropScreenOpen());
 
   // A cancelled pick closes it; a cancelled crop releases the photo from both views.
   pick(true, std::nullopt);
