@@ -153,10 +153,11 @@ TEST_F(RenderCommandTest, FieldsFillTheTextLayersInDocumentOrder) {
 }
 
 TEST_F(RenderCommandTest, HostileNamesStayInTheOutputFolder) {
-  writeNames(
+  // Read from standard input this time ("-").
+  const Result r = runLetrova(
+      {"render", package("names_sophia").string(), "--names", "-", "--out", (folder / "out").string()}, folder,
       "../escape\n/etc/cron.d/x\n.hidden\n..\nA\x01"
       "B\nAnna\nAnna\n");
-  const Result r = render("names_sophia", folder / "out");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(shownFiles(folder / "out"), (std::set<std::string>{"_escape.png", "_etc_cron.d_x.png", "hidden.png",
                                                                "_.png", "AB.png", "Anna.png", "Anna_2.png"}));
