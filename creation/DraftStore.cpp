@@ -175,14 +175,6 @@ float numberOr(const std::optional<std::string>& text, float fallback) {
   return value ? *value : fallback;
 }
 
-template <class Record>
-void restoreLockAndHide(Node& layer, const Record& record) {
-  if (auto* edit = layer.getComponent<objectEdit>()) {
-    edit->setLocked(record.layerLocked == "1");
-    edit->setHidden(record.layerHidden == "1");
-  }
-}
-
 }  // namespace
 
 fs::path DraftStore::folderFor(const Scene& scene, const std::string& picture) {
@@ -305,7 +297,6 @@ ItemDatabase DraftStore::openDraftFolder(layerCreator& editor, const fs::path& f
       const float scale = numberOr(s.scale, 1.0f);
       layer.setLocalScale({scale, scale, scale});
       layer.setLocalEulerAngles({0, 0, numberOr(s.stickerRotateZ, 0.0f)});
-      restoreLockAndHide(layer, s);
     }
     for (const TextDetails& t : page.textNameDetails) {
       if (next >= made.size()) break;
@@ -319,7 +310,6 @@ ItemDatabase DraftStore::openDraftFolder(layerCreator& editor, const fs::path& f
           Node& stack = edit->verticalLayout->node();
           stack.setLocalEulerAngles({tilt.x, tilt.y, stack.localEulerAngles().z});
         }
-      restoreLockAndHide(layer, t);
     }
   }
   // A draft of this version holds the rest of each layer's state beside the document; an older one opens as above.
