@@ -24,6 +24,7 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/TextView.h"
 #include "shell/Const.h"
+#include "shell/StorageFolders.h"
 #include "text/TemplateFonts.h"
 
 namespace letrova {
@@ -186,7 +187,7 @@ void restoreLockAndHide(Node& layer, const Record& record) {
 
 fs::path DraftStore::folderFor(const Scene& scene, const std::string& picture) {
   const std::string stem = fs::path(picture).stem().string();
-  return safeJoin(Const::appDataStorePath(scene) + kFolder, stem);
+  return StorageFolders::path(scene, kFolder, stem);
 }
 
 bool DraftStore::hasDraft(const Scene& scene, const std::string& picture) {
