@@ -6,6 +6,7 @@
 #include "platform/gfx/PixelRect.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,8 +25,10 @@ struct TextVertex {
 
 // The geometry of a text view, as mesh effects (arched text, gradient) see and change it before drawing.
 //
-// There is one quad per VISIBLE character, in the order of the characters in the string: spaces, line breaks
-// and other characters without ink (and colour tags) have no quad, so quad k is the k-th character that shows.
+// There is one quad per visible glyph, line by line in visual order (left to right; for left-to-right text the
+// order of the characters in the string): spaces, line breaks and other characters without ink (and colour tags)
+// have no quad. Most letters are one glyph; a letter of several glyphs (a base with a mark, a conjunct) has a
+// quad for each, and quadLetters says which letter each quad belongs to.
 // Each quad is two triangles, six vertices in this order:
 //     0 top-left, 1 top-right, 2 bottom-right,  3 bottom-right, 4 bottom-left, 5 top-left.
 // Drawing maps the glyph image through the affine map given by the top-left, top-right and bottom-left
@@ -55,6 +58,12 @@ struct TextGeometry {
   // outline reaches past the glyph images it surrounds.
   std::vector<GlyphOutline> outlines;
   float outlineReach = 0.0f;
+  // The letter (grapheme cluster, counted in the text without its tags) each quad belongs to, in quad order.
+  std::vector<std::uint32_t> quadLetters;
+  // Quads whose glyph is a colour image (an emoji), in quad order; empty when none is. They are drawn from the
+  // atlas's colour image in their own colours, only their alpha following the vertices; their coverage in the
+  // atlas gives the shadow and the outline their shape.
+  std::vector<bool> colorQuads;
 
   std::size_t quadCount() const { return vertices.size() / kVerticesPerQuad; }
   bool empty() const { return vertices.empty(); }

@@ -164,6 +164,7 @@ gfx::TextSettings TextView::layoutSettings() const {
   settings.richText = m_richText;
   settings.wrap = m_wrap;
   settings.outlineWidth = m_outlineWidth;
+  settings.fallback = ViewAssets::fontFallback();
   return settings;
 }
 
