@@ -69,6 +69,9 @@ class TextView : public Graphic {
   bool geometryDirty() const;
   // The geometry as drawn (brought up to date first).
   const gfx::TextGeometry& geometry();
+  // The letter each quad of the layout belongs to (TextGeometry::quadLetters), as the last layout pass made it; mesh
+  // effects that move whole letters read it.
+  const std::vector<std::uint32_t>& quadLetters() const { return m_layout.quadLetters; }
   // The size the text needs: the widest line and the height of the block of lines, in canvas units.
   float preferredWidth();
   float preferredHeight();
