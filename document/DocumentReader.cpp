@@ -16,6 +16,7 @@
 
 #include "platform/formats/FileIo.h"
 #include "platform/formats/IoError.h"
+#include "platform/formats/SafePath.h"
 
 namespace letrova {
 
@@ -145,7 +146,7 @@ class Reader {
     if (start >= m_bytes.size()) return " at the end of the file";
     std::string_view rest = m_bytes.substr(start, 24);
     rest = rest.substr(0, rest.find_first_of("\r\n"));
-    return rest.empty() ? std::string() : " near \"" + std::string(rest) + "\"";
+    return rest.empty() ? std::string() : " near " + quotedName(rest);
   }
 
   // pugixml's description with a lower-case start, to read as part of a sentence.
@@ -157,8 +158,9 @@ class Reader {
 
   static std::string quote(std::string_view text) {
     constexpr std::size_t kLongest = 40;
-    if (text.size() > kLongest) return "\"" + std::string(text.substr(0, kLongest)) + "...\"";
-    return "\"" + std::string(text) + "\"";
+    if (text.size() <= kLongest) return quotedName(text);
+    std::string quoted = quotedName(text.substr(0, kLongest));
+    return quoted.insert(quoted.size() - 1, "...");
   }
 
   static std::string pathOf(pugi::xml_node node) {

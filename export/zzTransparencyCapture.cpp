@@ -35,8 +35,7 @@ Scene& controllerScene() {
 void zzTransparencyCapture::capture(const gfx::PixelRect& pRect, const std::string& pFileName, Camera* lCamera) {
   if (!lCamera) lCamera = Camera::main(controllerScene());
   if (!lCamera) throw SceneError("transparency capture of " + pFileName + ": no camera and no main camera");
-  // The user waits for a save: the combine and the encoder may use every core.
-  captureScreenshot(pFileName, captureTransparent(*lCamera, pRect, 0));
+  captureScreenshot(pFileName, captureTransparent(*lCamera, pRect));
 }
 
 gfx::TexturePtr zzTransparencyCapture::captureView(const gfx::PixelRect& pRect, const Camera& lCamera) {

@@ -1,13 +1,13 @@
 #pragma once
 
-// The transparency capture of a save: the capture camera draws the canvas on black and on white, colour and alpha
-// come from the pair, and the picture is written as a PNG and handed to the gallery's album "Letrova"; when the
+// The transparency capture of a save: the capture camera draws the canvas once over transparency (captureTransparent:
+// the same colour and alpha as drawing it on black and on white and combining the pair), and the picture is written as a PNG and handed to the gallery's album "Letrova"; when the
 // gallery has stored it, it becomes the last item of the creations list and the private PNG is deleted. Stateless:
 // every operation is static.
 //
 // Pixel rule (getColor): alpha = 1 + black - white, colour = black / alpha; a pixel whose alpha comes out 0 (black
-// on black, white on white) is transparent black, never a division by zero. The capture itself uses the fast form
-// of this rule, gfx::alphaFromBackdrops, which averages the three channels.
+// on black, white on white) is transparent black, never a division by zero. Its fast form, gfx::alphaFromBackdrops,
+// serves captures that still draw the pair (captureOverBlackAndWhite).
 
 #include <string>
 

@@ -2,11 +2,12 @@
 # Builds the fuzz preset (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and runs each fuzz target
 # for a bounded time over its corpus; ends with one line per target. docs/fuzzing.md tells more.
 #
-#   tools/fuzz.sh [--time SECONDS] [--jobs N] [--keep-going] [TARGET...]
+#   tools/fuzz.sh [--time SECONDS] [--jobs N] [--keep-going] [--seeds] [TARGET...]
 #
 #   --time SECONDS  how long each target runs (default 30)
 #   --jobs N        run N fuzzing processes per target (libFuzzer's -fork=N; default 1)
 #   --keep-going    with --jobs above 1: go on after a crash and collect them all (-ignore_crashes=1)
+#   --seeds         run each target once over its committed seeds only, under the sanitizers (what CI does)
 #   TARGET          document, picture, json, envelope, zip, screen (default: all)
 #
 # New corpus entries go to build/fuzz/run/corpus/TARGET (the committed seeds in fuzz/corpus/TARGET are only read),
@@ -19,13 +20,15 @@ all=(document picture json envelope zip screen)
 seconds=30
 jobs=1
 keepGoing=0
+seedsOnly=0
 targets=()
 while (($#)); do
   case "$1" in
     --time) seconds="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     --keep-going) keepGoing=1; shift ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --seeds) seedsOnly=1; shift ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *)
       if [[ ! " ${all[*]} " == *" $1 "* ]]; then echo "fuzz.sh: unknown target $1 (${all[*]})" >&2; exit 2; fi
@@ -39,6 +42,22 @@ declare -A maxLen=([document]=8192 [picture]=32768 [json]=4096 [envelope]=4096 [
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${LETROVA_BUILD_JOBS:-6}"
+
+if ((seedsOnly)); then
+  # Each target over its committed seeds once: the preset builds, and no seed trips a sanitizer.
+  for target in "${targets[@]}"; do
+    scratch="build/fuzz/run/tmp/$target"
+    rm -rf "$scratch" && mkdir -p "$scratch"
+    if ! TMPDIR="$scratch" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+        "build/fuzz/fuzz/fuzz_$target" -runs=0 "fuzz/corpus/$target" >"build/fuzz/run/$target.seeds.log" 2>&1; then
+      echo "fuzz_$target: a seed failed under the sanitizers (see build/fuzz/run/$target.seeds.log)" >&2
+      exit 1
+    fi
+    rm -rf "$scratch"
+    echo "fuzz_$target: every seed passed under the sanitizers"
+  done
+  exit 0
+fi
 
 run=build/fuzz/run
 summary=()

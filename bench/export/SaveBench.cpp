@@ -6,8 +6,9 @@
 // The canvas: ten drop-shadowed text layers over transparency (some tilted), a photo-like sticker and a
 // half-transparent band.
 //
-// Cases: the save (the capture camera's two renders on black and white, the combine, the PNG encode and the write
-// of a new file), the two renders alone, and the whole road of a save to the album (the save, the album's durable
+// Cases: the save (the capture camera's render over transparency, the PNG encode and the write of a new file), the
+// render alone, the two renders on black and white with their combine (the way saves drew before; still the road
+// for a drawing whose look depends on its backdrop), and the whole road of a save to the album (the save, the album's durable
 // copy, the creations list's item, the private copy deleted).
 
 #include <benchmark/benchmark.h>
@@ -122,13 +123,14 @@ class SaveScene {
   void step() { m_app->app().step(1.0 / 60.0); }
 
   // The picture of the whole screen as the save captures it (capture camera on, the canvas drawn by it).
-  gfx::TexturePtr capture() {
+  gfx::TexturePtr capture(bool overBlackAndWhite = false) {
     layerCreator& editor = *layerCreator::_instance;
     Camera& camera = *editor.camera;
     camera.node().setActive(true);
     editor.captureObject->camera = &camera;
     CaptureScreen screen(m_app->renderer(), 1.0f);
-    gfx::TexturePtr picture = captureTransparent(camera, {0, 0, 1080, 1920}, 0);
+    gfx::TexturePtr picture = overBlackAndWhite ? captureOverBlackAndWhite(camera, {0, 0, 1080, 1920}, 0)
+                                                : captureTransparent(camera, {0, 0, 1080, 1920});
     camera.node().setActive(false);
     editor.captureObject->camera = Camera::main(m_app->app().scene());
     return picture;
@@ -181,7 +183,7 @@ void report(benchmark::State& state, std::chrono::steady_clock::time_point start
   if (bytes > 0) state.counters["size_pct"] = 100.0 * static_cast<double>(bytes) / static_cast<double>(reference.bytes);
 }
 
-// The save: two renders, the combine, the encode and the write of a new file.
+// The save: the render, the encode and the write of a new file.
 void BM_Save(benchmark::State& state) {
   libpngSave();
   std::size_t bytes = 0;
@@ -199,14 +201,23 @@ void BM_Save(benchmark::State& state) {
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The capture camera's two renders and the combine alone: the share of a save that drawing takes.
-void BM_RendersAndCombine(benchmark::State& state) {
+// The capture camera's render alone: the share of a save that drawing takes.
+void BM_Render(benchmark::State& state) {
   libpngSave();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(scene().capture());
   report(state, start, 0);
 }
-BENCHMARK(BM_RendersAndCombine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Render)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two renders on black and white and their combine, against which the single render is measured.
+void BM_RendersOverBlackAndWhite(benchmark::State& state) {
+  libpngSave();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) benchmark::DoNotOptimize(scene().capture(true));
+  report(state, start, 0);
+}
+BENCHMARK(BM_RendersOverBlackAndWhite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole road the user waits for after "Yes": the save into the private folder, the album's durable copy, the
 // creations list's item (decoded and shrunk) and the private copy deleted.

@@ -1,5 +1,7 @@
 #include "platform/gfx/ParallelJobs.h"
 
+#include "platform/gfx/UsableCpus.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -19,7 +21,7 @@ int workerThreads(int asked) {
   if (asked > 0) {
     return std::min(asked, kMaxThreads);
   }
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
+  return std::clamp(usableCpuCount(), 1, kMaxThreads);
 }
 
 void runParallelJobs(std::size_t count, int threads, const std::function<void(std::size_t job, int worker)>& job) {

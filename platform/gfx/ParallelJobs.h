@@ -8,7 +8,8 @@
 
 namespace letrova::gfx {
 
-// The number of threads `asked` means: itself when positive (at most 8), else as many as the machine has (at most 8).
+// The number of threads `asked` means: itself when positive (at most 8), else as many as this process may use
+// (usableCpuCount(), at most 8).
 int workerThreads(int asked);
 
 // Runs job(0, worker) ... job(count - 1, worker), each once, on workerThreads(threads) threads at most (the calling

@@ -98,6 +98,20 @@ PictureCodec::Format PictureCodec::sniff(std::span<const std::uint8_t> bytes) {
   return Format::Unknown;
 }
 
+namespace {
+
+// The decoder stops once the compressed stream ends, before the checksum of the chunk that holds its end; reading
+// the chunks after the pixels checks it, so a damaged file is refused instead of shown. A file that simply ends
+// after its pixels (no end chunk) is still taken, as picture viewers take it.
+template <class Fail>
+void readToTheEnd(spng_ctx* ctx, const Fail& fail) {
+  if (int err = spng_decode_chunks(ctx); err != 0 && !isTruncation(err)) {
+    fail(err);
+  }
+}
+
+}  // namespace
+
 DecodedPicture PictureCodec::decodePng(std::span<const std::uint8_t> bytes, const std::string& name,
                                        const DecodeOptions& options) {
   SpngContext ctx(spng_ctx_new(0));
@@ -146,12 +160,14 @@ DecodedPicture PictureCodec::decodePng(std::span<const std::uint8_t> bytes, cons
       }
       scaler.addRow(row.data());
     }
+    readToTheEnd(ctx.get(), failDecode);
     return {target.width, target.height, scaler.finish()};
   }
   picture.rgba.resize(size);
   if (int err = spng_decode_image(ctx.get(), picture.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS); err != 0) {
     failDecode(err);
   }
+  readToTheEnd(ctx.get(), failDecode);
   return scales ? scaleDown(std::move(picture), target) : picture;
 }
 

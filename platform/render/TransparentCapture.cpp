@@ -27,7 +27,15 @@ class CameraSettingsGuard {
 
 }  // namespace
 
-gfx::TexturePtr captureTransparent(Camera& camera, const gfx::PixelRect& rect, int threads) {
+gfx::TexturePtr captureTransparent(Camera& camera, const gfx::PixelRect& rect) {
+  CameraSettingsGuard guard(camera);
+  camera.setClearMode(CameraClearMode::SolidColor);
+  camera.setBackgroundColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
+  camera.renderNow();
+  return camera.readPixels(rect);
+}
+
+gfx::TexturePtr captureOverBlackAndWhite(Camera& camera, const gfx::PixelRect& rect, int threads) {
   CameraSettingsGuard guard(camera);
   camera.setClearMode(CameraClearMode::SolidColor);
   camera.setBackgroundColor(Color{0.0f, 0.0f, 0.0f, 1.0f});

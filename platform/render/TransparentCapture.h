@@ -1,10 +1,15 @@
 #pragma once
 
-// A rect of what one camera draws, as a picture with real transparency: the camera draws now on opaque black, then
-// on opaque white (renderNow, its clear mode set to a solid colour for the two draws), each draw is read back, and
-// colour and alpha come from the pair (gfx::alphaFromBackdrops: where the two agree the pixel is opaque, where they
-// differ fully it is clear, transparent black). The camera's clear mode and background colour are what they were
-// afterwards, also when a step fails.
+// A rect of what one camera draws, as a picture with real transparency. The camera's clear mode and background
+// colour are what they were afterwards, also when a step fails.
+//
+// captureTransparent draws once, over transparent black, and reads the picture back with its alpha. Every drawing
+// operation of the renderer composites OVER its target (Cairo's default; the one SOURCE is the clear), and OVER onto
+// transparent black gives exactly the colour and alpha that the black-and-white pair recovers, so a save draws once.
+// captureOverBlackAndWhite is that pair: the camera draws on opaque black, then on opaque white, and colour and alpha
+// come from the two (gfx::alphaFromBackdrops: where they agree the pixel is opaque, where they differ fully it is
+// clear). It stays for a drawing whose look depends on what lies beneath (a blend mode other than OVER, a camera that
+// draws over an earlier camera's picture), and as the reference the single draw is tested against.
 //
 // Run it where screen reads are valid (between frames or at the end of a frame), inside a CaptureScreen to get
 // the reference canvas's size whatever the window's.
@@ -16,9 +21,11 @@ namespace letrova {
 
 class Camera;
 
-// rect: x, y its lower-left corner in screen pixels (origin bottom-left). threads: for the combine, as
-// gfx::alphaFromBackdrops takes it (0 for a save the user waits for). Throws SceneError when the scene has no
+// rect: x, y its lower-left corner in screen pixels (origin bottom-left). Throws SceneError when the scene has no
 // renderer.
-[[nodiscard]] gfx::TexturePtr captureTransparent(Camera& camera, const gfx::PixelRect& rect, int threads = 1);
+[[nodiscard]] gfx::TexturePtr captureTransparent(Camera& camera, const gfx::PixelRect& rect);
+
+// The same from two opaque draws; threads: for the combine, as gfx::alphaFromBackdrops takes it.
+[[nodiscard]] gfx::TexturePtr captureOverBlackAndWhite(Camera& camera, const gfx::PixelRect& rect, int threads = 1);
 
 }  // namespace letrova

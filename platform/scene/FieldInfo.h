@@ -37,9 +37,11 @@ class FieldInfo {
       set(to, std::move(value));
     };
     if constexpr (requires { typename Traits::Listeners; }) {
-      f.m_setListeners = [get, set](Component& c, const EventListeners& listeners) {
+      // Spelled through the traits so that the assignment is checked where the event type is complete.
+      using Listeners = typename Traits::Listeners;
+      f.m_setListeners = [get, set](Component& c, const Listeners& listeners) {
         V value = get(c);
-        static_cast<EventListeners&>(value) = listeners;
+        static_cast<Listeners&>(value) = listeners;
         set(c, std::move(value));
       };
     }

@@ -121,6 +121,8 @@ TEST(DocumentReader, FailsOnOtherBrokenInput) {
       {head + "\n<indexNo>1<b/></indexNo>" + tail, 8, "an element inside a field"},
       {head + "<text>bell &#7;</text>" + tail, 7, "U+0007"},
       {head + "<fontName>caf\xC3</fontName>" + tail, 7, "not valid UTF-8"},
+      // Raw control bytes of the file are quoted escaped, so a message cannot drive the terminal that shows it.
+      {head + "<\x1b[2J\x1b]0;owned\x07>" + tail, 7, "\\x1b[2J\\x1b]0;owned\\x07"},
   };
   for (const auto& c : cases) {
     try {
@@ -130,6 +132,7 @@ TEST(DocumentReader, FailsOnOtherBrokenInput) {
       EXPECT_EQ(error.file(), "inline.xml");
       EXPECT_EQ(error.line(), c.line) << c.xml;
       EXPECT_THAT(error.problem(), HasSubstr(c.problem)) << c.xml;
+      EXPECT_EQ(std::string(error.what()).find_first_of("\x1b\x07"), std::string::npos) << error.what();
     }
   }
 }

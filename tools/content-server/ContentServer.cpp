@@ -21,6 +21,9 @@ namespace fs = std::filesystem;
 
 // The stream of the connection a worker thread is serving, for the handler to read the request head from.
 thread_local RecordingSocketStream* t_stream = nullptr;
+// When the connection a worker thread is serving was accepted: the first request's head is timed from then, so a
+// slow head that waited in the queue does not start afresh when a worker takes it.
+thread_local std::chrono::steady_clock::time_point t_acceptedAt;
 
 // Each open connection holds a worker while it waits for its next request, and clients keep idle connections; an
 // idle one gives its worker up when others wait (RecordingSocketStream::waitForRequest), so many idle connections
@@ -36,8 +39,9 @@ class CountingPool : public httplib::TaskQueue {
 
   void enqueue(std::function<void()> task) override {
     ++m_waiting;
-    m_pool.enqueue([this, task = std::move(task)] {
+    m_pool.enqueue([this, task = std::move(task), accepted = std::chrono::steady_clock::now()] {
       --m_waiting;
+      t_acceptedAt = accepted;
       task();
     });
   }
@@ -110,6 +114,28 @@ std::string contentTypeOf(const fs::path& file) {
   return "application/octet-stream";
 }
 
+// httplib listens with a backlog of 5, so a burst of new connections (a screen of thumbnails fetched at once)
+// overflows the accept queue and the clients wait a second to retry their handshake. The listening socket is not
+// reachable through httplib, so it is found by its port among our sockets, and listening again raises the backlog.
+constexpr int kListenBacklog = 1024;
+
+void raiseListenBacklog(int port) {
+  for (int fd = 3; fd < 4096; ++fd) {
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening == 0) {
+      continue;
+    }
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 && address.sin_family == AF_INET &&
+        ntohs(address.sin_port) == port) {
+      ::listen(fd, kListenBacklog);
+      return;
+    }
+  }
+}
+
 std::shared_ptr<const std::string> readWhole(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -140,11 +166,13 @@ int ContentServer::bindLoopback(int port) {
     if (bound <= 0) {
       throw std::runtime_error("cannot listen on 127.0.0.1 (no free port)");
     }
+    raiseListenBacklog(bound);
     return bound;
   }
   if (!bind_to_port("127.0.0.1", port)) {
     throw std::runtime_error("cannot listen on " + address);
   }
+  raiseListenBacklog(port);
   return port;
 }
 
@@ -183,6 +211,7 @@ bool ContentServer::process_and_close_socket(int sock) {
   while (left > 0 && !m_stopping &&
          stream.waitForRequest(std::chrono::seconds(keep_alive_timeout_sec_), othersWaiting)) {
     stream.takeRecorded();
+    stream.beginHead(othersWaiting, left == keep_alive_max_count_ ? t_acceptedAt : std::chrono::steady_clock::now());
     bool connectionClosed = false;
     ok = process_request(stream, left == 1, connectionClosed, nullptr);
     if (!ok || connectionClosed) {
@@ -197,6 +226,9 @@ bool ContentServer::process_and_close_socket(int sock) {
 }
 
 httplib::Server::HandlerResponse ContentServer::answer(const httplib::Request& request, httplib::Response& response) {
+  if (t_stream != nullptr) {
+    t_stream->endHead();
+  }
   const std::string head = t_stream != nullptr ? t_stream->takeRecorded() : request.method + " " + request.target;
   const FaultRule* rule = m_faults.find(request.path);
   const std::string faultNote = rule != nullptr ? ", faults: " + rule->describe() : "";

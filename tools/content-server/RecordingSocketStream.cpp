@@ -61,8 +61,19 @@ bool RecordingSocketStream::waitFor(short events, std::chrono::milliseconds time
   return false;
 }
 
-bool RecordingSocketStream::is_readable() const {
-  return m_bufferStart < m_bufferEnd || waitFor(POLLIN, m_readTimeout);
+bool RecordingSocketStream::is_readable() const { return m_bufferStart < m_bufferEnd || waitReadable(); }
+
+bool RecordingSocketStream::waitReadable() const {
+  if (!m_inHead) {
+    return waitFor(POLLIN, m_readTimeout);
+  }
+  // Waits in slices so that a slow head notices when others begin to wait.
+  for (auto left = headTimeLeft(); left > std::chrono::milliseconds::zero(); left = headTimeLeft()) {
+    if (waitFor(POLLIN, std::min(left, kSlowHeadYield / 4))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool RecordingSocketStream::is_writable() const { return waitFor(POLLOUT, m_writeTimeout); }
@@ -91,9 +102,27 @@ bool RecordingSocketStream::waitForRequest(std::chrono::milliseconds timeout,
   return ::recv(m_socket, &byte, 1, MSG_PEEK) > 0;
 }
 
+void RecordingSocketStream::beginHead(std::function<bool()> othersWaiting,
+                                      std::chrono::steady_clock::time_point start) {
+  m_inHead = true;
+  m_headStart = start;
+  m_othersWaiting = std::move(othersWaiting);
+}
+
+void RecordingSocketStream::endHead() { m_inHead = false; }
+
+std::chrono::milliseconds RecordingSocketStream::headTimeLeft() const {
+  const auto spent =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_headStart);
+  if (spent >= kHeadTimeout || (spent >= kSlowHeadYield && m_othersWaiting && m_othersWaiting())) {
+    return std::chrono::milliseconds::zero();
+  }
+  return std::min(kHeadTimeout - spent, m_readTimeout);
+}
+
 ssize_t RecordingSocketStream::read(char* ptr, size_t size) {
   if (m_bufferStart == m_bufferEnd) {
-    if (!waitFor(POLLIN, m_readTimeout)) {
+    if (!waitReadable()) {
       return -1;
     }
     ssize_t got = 0;

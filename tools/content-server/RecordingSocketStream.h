@@ -33,6 +33,14 @@ class RecordingSocketStream : public httplib::Stream {
   bool waitForRequest(std::chrono::milliseconds timeout, const std::function<bool()>& othersWaiting);
 
   static constexpr std::chrono::milliseconds kYieldAfter{100};
+  // Marks the start of a request's head (begun at `start`): from then until endHead() reads fail once kHeadTimeout has passed, or once
+  // the head has taken kSlowHeadYield while othersWaiting() holds, so a client that sends its head a byte at a time
+  // cannot keep a worker from the connections that wait for one.
+  void beginHead(std::function<bool()> othersWaiting, std::chrono::steady_clock::time_point start);
+  void endHead();
+  static constexpr std::chrono::milliseconds kHeadTimeout{10000};
+  static constexpr std::chrono::milliseconds kSlowHeadYield{1000};
+
   // The bytes read since the last call (at most kMaxRecorded of them).
   std::string takeRecorded();
 
@@ -41,6 +49,10 @@ class RecordingSocketStream : public httplib::Stream {
  private:
   // Waits for the socket to become readable (or writable); false on time-out, error or stop.
   bool waitFor(short events, std::chrono::milliseconds timeout) const;
+  // Waits for bytes to read: up to the read time-out, or while a head is read, as long as the head may still take.
+  bool waitReadable() const;
+  // While a head is being read: how long a read may still wait, or zero when the head has run out of time.
+  std::chrono::milliseconds headTimeLeft() const;
 
   int m_socket;
   std::chrono::milliseconds m_readTimeout;
@@ -50,6 +62,9 @@ class RecordingSocketStream : public httplib::Stream {
   std::size_t m_bufferStart = 0;
   std::size_t m_bufferEnd = 0;
   std::string m_recorded;
+  bool m_inHead = false;
+  std::chrono::steady_clock::time_point m_headStart;
+  std::function<bool()> m_othersWaiting;
 };
 
 }  // namespace letrova

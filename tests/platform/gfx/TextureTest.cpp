@@ -72,6 +72,38 @@ std::vector<std::uint8_t> pngAnnouncing(std::uint32_t width, std::uint32_t heigh
   return png;
 }
 
+std::uint32_t bigEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
+         std::uint32_t{bytes[at + 3]};
+}
+
+enum class Damage { ChunkChecksum, DataChecksum };
+
+// A real PNG whose last pixel-data chunk is damaged: its chunk CRC, or (with a CRC made valid again) the Adler-32
+// checksum at the end of the compressed stream, as in the PNG test suite's broken-checksum files.
+std::vector<std::uint8_t> pngWithDamaged(Damage damage) {
+  std::vector<std::uint8_t> png = Texture::create(8, 8)->encodePng();
+  std::size_t idat = 0;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::uint32_t length = bigEndianAt(png, at);
+    if (std::equal(png.begin() + static_cast<std::ptrdiff_t>(at + 4), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                   "IDAT")) {
+      idat = at;
+    }
+    at += 12 + length;
+  }
+  EXPECT_NE(idat, 0u);
+  const std::uint32_t length = bigEndianAt(png, idat);
+  const std::size_t crcAt = idat + 8 + length;
+  if (damage == Damage::ChunkChecksum) {
+    png[crcAt] ^= 0x5A;
+  } else {
+    png[crcAt - 1] ^= 0x5A;  // the Adler-32's last byte
+    putBigEndian(png, crcAt, crc32(png.data() + idat + 4, 4 + length));
+  }
+  return png;
+}
+
 TEST(TextureTest, PixelsAreStraightRgbaWithTheOriginTopLeft) {
   auto texture = Texture::create(3, 2, "pixels");
   texture->setPixel(2, 1, {10, 20, 30, 0});
@@ -174,6 +206,8 @@ TEST(TextureTest, BadPicturesGiveErrorsNamingThePictureAndTheFault) {
       {"empty file", {}, "not a PNG or JPEG picture"},
       {"oversized PNG header", pngAnnouncing(100000, 100000), "100000 x 100000 pixels, more than the limit"},
       {"oversized JPEG header", hugeJpeg, "60000 x 60000 pixels, more than the limit"},
+      {"PNG with a wrong pixel-data chunk checksum", pngWithDamaged(Damage::ChunkChecksum), "corrupt PNG data"},
+      {"PNG with a wrong compressed-data checksum", pngWithDamaged(Damage::DataChecksum), "corrupt PNG data"},
   };
   for (const BadPicture& bad : cases) {
     try {
@@ -183,6 +217,14 @@ TEST(TextureTest, BadPicturesGiveErrorsNamingThePictureAndTheFault) {
       EXPECT_THAT(error.what(), AllOf(HasSubstr("picture 'bad/picture.png'"), HasSubstr(bad.expected))) << bad.label;
     }
   }
+}
+
+TEST(TextureTest, APngThatEndsRightAfterItsPixelsStillDecodes) {
+  const auto original = noisyTexture(16, 16, 3);
+  std::vector<std::uint8_t> png = original->encodePng();
+  png.resize(png.size() - 12);  // the end chunk: length, type, CRC
+  const auto decoded = Texture::decode(png, "no-end.png");
+  EXPECT_TRUE(std::equal(original->pixels().begin(), original->pixels().end(), decoded->pixels().begin()));
 }
 
 TEST(TextureTest, PixelLimitIsSettable) {

@@ -27,6 +27,7 @@ class ContentServerProcess {
   // "http://127.0.0.1:PORT"
   const std::string& baseUrl() const { return m_baseUrl; }
   int port() const { return m_port; }
+  pid_t pid() const { return m_pid; }
 
   struct Outcome {
     int exitStatus = -1;

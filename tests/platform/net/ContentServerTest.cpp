@@ -11,7 +11,12 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -208,6 +213,74 @@ TEST_F(ContentServerTest, IdleConnectionsDoNotStarveANewRequest) {
   EXPECT_EQ(answer.status, 200);
   EXPECT_LT(waited, 3s) << "the new request waited for the idle connections to time out";
   for (const int sock : idle) close(sock);
+}
+
+int connectedSocket(int port, bool blocking = true) {
+  const int sock = socket(AF_INET, SOCK_STREAM | (blocking ? 0 : SOCK_NONBLOCK), 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int result = connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  EXPECT_TRUE(result == 0 || (!blocking && errno == EINPROGRESS)) << std::strerror(errno);
+  return sock;
+}
+
+// Clients that send their request head a byte at a time hold a worker each; more of them than workers must not
+// keep a new request waiting for as long as they keep dripping.
+TEST_F(ContentServerTest, SlowHeadsDoNotStarveANewRequest) {
+  writeFile("a.json", "{}");
+  startServer({"--workers", "2"});
+  std::vector<int> slow;
+  for (int i = 0; i < 4; ++i) {
+    slow.push_back(connectedSocket(m_server->port()));
+    const std::string start = "GET /a.json HTTP/1.1\r\nX-Slow: ";
+    send(slow.back(), start.data(), start.size(), MSG_NOSIGNAL);
+  }
+  std::atomic<bool> done{false};
+  std::thread drip([&] {
+    for (int tick = 0; tick < 60 && !done; ++tick) {  // six seconds at the most
+      for (const int sock : slow) send(sock, "x", 1, MSG_NOSIGNAL);
+      std::this_thread::sleep_for(100ms);
+    }
+  });
+  std::this_thread::sleep_for(300ms);  // both workers now read slow heads
+
+  const auto before = std::chrono::steady_clock::now();
+  const RawAnswer answer = rawRequest(m_server->port(), getHead("/a.json"));
+  const auto waited = std::chrono::steady_clock::now() - before;
+  done = true;
+  drip.join();
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_LT(waited, 3s) << "the new request waited for the slow heads";
+  for (const int sock : slow) close(sock);
+}
+
+// A burst of connections (a screen of thumbnails at once) is queued by the kernel while the server cannot accept,
+// instead of overflowing a short accept queue and leaving the clients to retry their handshake a second later.
+TEST_F(ContentServerTest, ABurstOfConnectionsWaitsInTheAcceptQueue) {
+  startServer({});
+  ASSERT_EQ(kill(m_server->pid(), SIGSTOP), 0);
+  constexpr int kBurst = 64;
+  std::vector<pollfd> connecting;
+  for (int i = 0; i < kBurst; ++i) {
+    connecting.push_back({connectedSocket(m_server->port(), false), POLLOUT, 0});
+  }
+  int established = 0;
+  const auto until = std::chrono::steady_clock::now() + 500ms;
+  while (established < kBurst && std::chrono::steady_clock::now() < until) {
+    poll(connecting.data(), connecting.size(), 50);
+    established = 0;
+    for (const pollfd& entry : connecting) {
+      int error = -1;
+      socklen_t size = sizeof error;
+      getsockopt(entry.fd, SOL_SOCKET, SO_ERROR, &error, &size);
+      established += (entry.revents & POLLOUT) != 0 && error == 0;
+    }
+  }
+  kill(m_server->pid(), SIGCONT);
+  EXPECT_EQ(established, kBurst);
+  for (const pollfd& entry : connecting) close(entry.fd);
 }
 
 TEST_F(ContentServerTest, MistakesOnTheCommandLineStopItWithAMessage) {
