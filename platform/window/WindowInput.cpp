@@ -99,6 +99,19 @@ void WindowInput::handle(const SDL_Event& event, double now) {
     case SDL_TEXTINPUT:
       if (InputField* field = InputField::focused()) field->insertText(event.text.text);
       return;
+    case SDL_TEXTEDITING:
+      // An input method's composition, shown in the field until it is committed as SDL_TEXTINPUT.
+      if (InputField* field = InputField::focused()) {
+        const std::string composing = event.edit.text;
+        // SDL counts the cursor in characters (code points); the field takes a byte offset.
+        std::size_t cursor = 0;
+        for (int k = 0; k < event.edit.start && cursor < composing.size(); ++k) {
+          do ++cursor;
+          while (cursor < composing.size() && (static_cast<unsigned char>(composing[cursor]) & 0xC0) == 0x80);
+        }
+        field->setComposition(composing, cursor);
+      }
+      return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // Keys released while another window has the focus never reach us.
