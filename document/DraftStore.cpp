@@ -1,9 +1,11 @@
 #include "document/DraftStore.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "canvas/CanvasBuilder.h"
+#include "canvas/LayerStateText.h"
 #include "canvas/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "document/DocumentReader.h"
@@ -11,12 +13,16 @@
 #include "document/ValueText.h"
 #include "document/XMLManager.h"
 #include "platform/controls/VerticalLayoutGroup.h"
+#include "platform/formats/Bytes.h"
 #include "platform/formats/FileIo.h"
 #include "platform/formats/IoError.h"
 #include "platform/formats/SafePath.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/TextView.h"
+#include "platform/views/ViewAssets.h"
 #include "shell/Const.h"
 #include "text/TemplateFonts.h"
 
@@ -125,6 +131,11 @@ DraftStore::Draft DraftStore::draftOf(const layerCreator& editor) {
         TextDetails record = XMLManager::textRecord(layer);
         if (const gfx::TexturePtr& pattern = edit->maskingImg.front()->texture())
           record.maskImg = names.nameFor(pattern, pattern->name().empty() ? "pattern.png" : pattern->name());
+        for (std::string& family : edit->editText.front()->fallbackFamilies()) {
+          if (std::find(draft.fallbackFamilies.begin(), draft.fallbackFamilies.end(), family) ==
+              draft.fallbackFamilies.end())
+            draft.fallbackFamilies.push_back(std::move(family));
+        }
         if (const gfx::FontPtr& font = edit->editText.front()->font()) {
           if (isSafeRelativeName(font->name()) && font->name().find('/') == std::string::npos)
             fonts.emplace(font->name(), font);
@@ -159,6 +170,11 @@ void DraftStore::writeDraft(const layerCreator& editor, const std::string& pictu
     for (const auto& [name, texture] : draft.pictures) atomicReplace(staging / name, texture->encodePng());
     for (const auto& [name, font] : draft.fonts)
       atomicReplace(staging / (name + TemplateFonts::kPackageSuffix), font->bytes());
+    if (!draft.fallbackFamilies.empty()) {
+      std::string lines;
+      for (const std::string& family : draft.fallbackFamilies) lines += family + "\n";
+      atomicReplace(staging / kFallbackFontsName, asBytes(lines));
+    }
     saveItemDatabase(draft.document, staging / kDocumentName);
     const fs::path old = folder.parent_path() / ("." + folder.filename().string() + ".old");
     fs::remove_all(old);
@@ -177,6 +193,17 @@ std::optional<ItemDatabase> DraftStore::openDraft(layerCreator& editor, const st
   const fs::path folder = folderFor(picture);
   ItemDatabase document = loadItemDatabase(folder / kDocumentName);
   const std::size_t first = editor.videoArea ? editor.videoArea->childCount() : 0;
+  // The fallback fonts the draft's letters were drawn from, found again (and loaded before the first layout needs
+  // them); one that is no longer installed is named in the log, and its letters take whatever font has them now.
+  if (fs::is_regular_file(folder / kFallbackFontsName)) {
+    const auto& fallback = ViewAssets::fontFallback();
+    const std::string listed = readWholeText(folder / kFallbackFontsName);
+    for (std::string_view family : splitLines(listed)) {
+      if (!family.empty() && !fallback->findFamily(family))
+        editor.scene().log().warn((folder / kFallbackFontsName).string() + ": the font family '" +
+                                  std::string(family) + "' is not installed");
+    }
+  }
   editor.part<CanvasBuilder>().setReadyTamplates(document, folder.string() + "/");
   if (!editor.videoArea) return document;
 

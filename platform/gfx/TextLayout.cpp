@@ -291,6 +291,24 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
   return geometry;
 }
 
+std::vector<std::string> TextLayout::fallbackFamilies(std::string_view text, const TextSettings& settings) {
+  std::vector<std::string> families;
+  if (!settings.font || !settings.fallback) return families;
+  const RichText rich = settings.richText ? RichText::parse(text) : RichText::plainText(text);
+  const std::string& plain = rich.plain;
+  std::size_t begin = 0;
+  while (begin <= plain.size()) {
+    const std::size_t end = std::min(plain.find('\n', begin), plain.size());
+    for (const RunGlyph& glyph : shapeParagraph(plain, begin, end, settings.font, settings.fallback.get())) {
+      if (glyph.font == settings.font) continue;
+      std::string family = glyph.font->familyName();
+      if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(std::move(family));
+    }
+    begin = end + 1;
+  }
+  return families;
+}
+
 float TextLayout::caretX(std::string_view text, const TextSettings& settings, const Rect& rect, std::size_t caret) {
   if (!settings.font || !(settings.fontSize > 0.0f) || !std::isfinite(settings.fontSize)) {
     return rect.x;

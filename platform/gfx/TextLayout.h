@@ -7,7 +7,9 @@
 #include "platform/gfx/FontStyle.h"
 #include "platform/gfx/TextGeometry.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace letrova::gfx {
 
@@ -62,6 +64,9 @@ class TextLayout {
   // The x, in the same space, of a caret before the letter at byte offset caret of the first line (an offset past
   // the first line gives its end), placed as build places that line: at the letter's left edge in left-to-right
   // text, at its right edge in right-to-left text. Wrapping is not applied: this serves single-line input fields.
+  // The families of the fallback fonts the layout of text draws letters from (fonts other than settings.font), in
+  // the order first used.
+  static std::vector<std::string> fallbackFamilies(std::string_view text, const TextSettings& settings);
   static float caretX(std::string_view text, const TextSettings& settings, const Rect& rect, std::size_t caret);
 };
 

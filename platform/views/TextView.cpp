@@ -173,6 +173,10 @@ float TextView::caretOffset(std::size_t caret) const {
   return gfx::TextLayout::caretX(m_text, layoutSettings(), rect, caret) - rect.x;
 }
 
+std::vector<std::string> TextView::fallbackFamilies() const {
+  return gfx::TextLayout::fallbackFamilies(m_text, layoutSettings());
+}
+
 bool TextView::geometryDirty() const {
   if (m_layoutDirty || m_verticesDirty) return true;
   return node().rect() != m_layoutRect || scaleMoved(m_rasterScale, rasterScaleOf(node().worldTransform()));

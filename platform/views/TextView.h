@@ -69,6 +69,8 @@ class TextView : public Graphic {
   bool geometryDirty() const;
   // The geometry as drawn (brought up to date first).
   const gfx::TextGeometry& geometry();
+  // The families of the fallback fonts the text's letters are drawn from (TextLayout::fallbackFamilies).
+  std::vector<std::string> fallbackFamilies() const;
   // The letter each quad of the layout belongs to (TextGeometry::quadLetters), as the last layout pass made it; mesh
   // effects that move whole letters read it.
   const std::vector<std::uint32_t>& quadLetters() const { return m_layout.quadLetters; }
