@@ -20,48 +20,22 @@ namespace letrova::gfx {
 
 namespace {
 
-// Where a quad's glyph image lies in the atlas and the map from its pixels (s right, t down from the glyph's top) to
-// the device, as the quad's vertices now stand; nothing when the quad shows nothing.
+// A quad's image in the atlas and the map from its pixels to the device; the size of the glyph's own image beside it
+// (an outline's is larger, and a gradient spans the glyph's).
 struct QuadImage {
   PixelRect source;
   Affine2D toDevice;
-  int glyphWidth = 0;  // the size of the glyph's own image (an outline's is larger)
+  int glyphWidth = 0;
   int glyphHeight = 0;
 };
 
 std::optional<QuadImage> quadImage(const TextGeometry& geometry, std::size_t q, const Affine2D& device,
                                    GlyphImage image) {
-  const int atlasWidth = geometry.atlas->width();
-  const int atlasHeight = geometry.atlas->height();
-  const TextVertex* v = &geometry.vertices[q * TextGeometry::kVerticesPerQuad];
-  const TextVertex& topLeft = v[0];
-  const TextVertex& topRight = v[1];
-  const TextVertex& bottomRight = v[2];
-  const TextVertex& bottomLeft = v[4];
-  // The glyph's image in the atlas, from the texture coordinates of two opposite corners.
-  const int sx = std::clamp(static_cast<int>(std::lround(topLeft.u * atlasWidth)), 0, atlasWidth);
-  const int sy = std::clamp(static_cast<int>(std::lround(topLeft.v * atlasHeight)), 0, atlasHeight);
-  const int ex = std::clamp(static_cast<int>(std::lround(bottomRight.u * atlasWidth)), 0, atlasWidth);
-  const int ey = std::clamp(static_cast<int>(std::lround(bottomRight.v * atlasHeight)), 0, atlasHeight);
-  const int glyphWidth = ex - sx;
-  const int glyphHeight = ey - sy;
-  if (glyphWidth <= 0 || glyphHeight <= 0) return std::nullopt;
-  const Vec2 origin{topLeft.x, topLeft.y};
-  const Vec2 ex1{(topRight.x - topLeft.x) / static_cast<float>(glyphWidth),
-                 (topRight.y - topLeft.y) / static_cast<float>(glyphWidth)};
-  const Vec2 ey1{(bottomLeft.x - topLeft.x) / static_cast<float>(glyphHeight),
-                 (bottomLeft.y - topLeft.y) / static_cast<float>(glyphHeight)};
-  QuadImage out{{sx, sy, glyphWidth, glyphHeight}, device * Affine2D::fromBasis(origin, ex1, ey1), glyphWidth,
-                glyphHeight};
-  if (image == GlyphImage::Outline) {
-    if (q >= geometry.outlines.size()) return std::nullopt;
-    // The outline image lies in the same glyph pixel grid, moved by its offset.
-    const GlyphOutline& ring = geometry.outlines[q];
-    out.source = ring.atlasRect;
-    out.toDevice =
-        out.toDevice * Affine2D::translation({static_cast<float>(ring.offsetX), static_cast<float>(ring.offsetY)});
-    if (out.source.width <= 0 || out.source.height <= 0) return std::nullopt;
-  }
+  const std::optional<GlyphPlacement> glyph = glyphPlacement(geometry, q, GlyphImage::Fill);
+  const std::optional<GlyphPlacement> placed = image == GlyphImage::Fill ? glyph : glyphPlacement(geometry, q, image);
+  if (!glyph || !placed) return std::nullopt;
+  QuadImage out{{placed->sx, placed->sy, placed->width, placed->height}, device * placed->toLocal, glyph->width,
+                glyph->height};
   if (!out.toDevice.isInvertible()) return std::nullopt;
   return out;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace letrova::gfx {
@@ -45,6 +46,16 @@ struct GlyphOutline {
 
 // Which image of each glyph a pass over text draws: the glyph itself or its outline (see GlyphOutline).
 enum class GlyphImage { Fill, Outline };
+
+// Where quad q's glyph image (or its outline image) lies in the atlas (sx, sy, width, height: atlas pixels, rows
+// downwards) and the map from its pixels (x right, y down from the image's top) to the text's local space, as the
+// quad's vertices now stand; nothing when the quad shows no such image.
+struct GlyphPlacement {
+  int sx, sy, width, height;
+  Affine2D toLocal;
+};
+struct TextGeometry;
+std::optional<GlyphPlacement> glyphPlacement(const TextGeometry& geometry, std::size_t q, GlyphImage image);
 
 struct TextGeometry {
   static constexpr std::size_t kVerticesPerQuad = 6;

@@ -86,6 +86,16 @@ void pushMouseButton(Uint32 type, SDL_Point at) {
   SDL_PushEvent(&event);
 }
 
+void pushKeyDown(SDL_Keycode code, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = code;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.mod = mod;
+  SDL_PushEvent(&event);
+}
+
 class SaveWindowTest : public test::XServerTest {
  protected:
   void SetUp() override {
@@ -173,12 +183,7 @@ TEST_F(SaveWindowTest, TypeSaveAndFindItInTheGalleryWithMouseAndKeyboard) {
     return true;
   });
   road.then("Enter", [](Window&) {
-    SDL_Event enter{};
-    enter.type = SDL_KEYDOWN;
-    enter.key.state = SDL_PRESSED;
-    enter.key.keysym.sym = SDLK_RETURN;
-    enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
-    SDL_PushEvent(&enter);
+    pushKeyDown(SDLK_RETURN, SDL_SCANCODE_RETURN);
     return true;
   });
   road.wait(2);
@@ -254,14 +259,10 @@ TEST_F(SaveWindowTest, NamesInOtherScriptsComposedPastedAndTypedAreInThePicture)
     SDL_strlcpy(event.text.text, text.c_str(), sizeof event.text.text);
     return push(event);
   };
-  auto enter = [&road, push] {
-    road.then("Enter", [push](Window&) {
-      SDL_Event event{};
-      event.type = SDL_KEYDOWN;
-      event.key.state = SDL_PRESSED;
-      event.key.keysym.sym = SDLK_RETURN;
-      event.key.keysym.scancode = SDL_SCANCODE_RETURN;
-      return push(event);
+  auto enter = [&road] {
+    road.then("Enter", [](Window&) {
+      pushKeyDown(SDLK_RETURN, SDL_SCANCODE_RETURN);
+      return true;
     });
     road.wait(2);
   };
@@ -295,12 +296,8 @@ TEST_F(SaveWindowTest, NamesInOtherScriptsComposedPastedAndTypedAreInThePicture)
   road.then("paste", [&](Window&) {
     if (InputField::focused() == nullptr) return false;  // the popup opens ready for typing
     SDL_SetClipboardText(pasted.c_str());
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = SDLK_v;
-    event.key.keysym.mod = KMOD_LCTRL;
-    return push(event);
+    pushKeyDown(SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL);
+    return true;
   });
   road.wait(2);
   enter();
