@@ -89,6 +89,15 @@ TEST_F(TextStylesGoldenTest, ArcWithPerLetterColours) {
   EXPECT_TRUE(matchesGoldenScreenIn("tests/text/golden", *shot(layer), "arc"));
 }
 
+// Letters of other scripts from fallback fonts: each letter (a conjunct, an emoji with its skin tone) one colour and
+// one place on the arc; the Arabic letters stay joined in their colours.
+TEST_F(TextStylesGoldenTest, ArcWithPerLetterColoursInOtherScripts) {
+  Node& layer = addText("\u092A\u094D\u0930\u093F\u092F\u093E \U0001F44B\U0001F3FD \u0645\u062D\u0645\u062F");
+  colors().resetSeperateTextColor({{0.9f, 0.2f, 0.2f, 1}, {0.95f, 0.6f, 0.1f, 1}, {0.2f, 0.6f, 0.9f, 1}});
+  stylePanel().setArcAngle(140.0f);
+  EXPECT_TRUE(matchesGoldenScreenIn("tests/text/golden", *shot(layer), "arc_other_scripts"));
+}
+
 TEST_F(TextStylesGoldenTest, OutlineAroundTheLetters) {
   Node& layer = addText("Outline");
   colors().changeFontColor(Color{0.99f, 0.85f, 0.21f, 1.0f});
