@@ -1,6 +1,8 @@
 #include "platform/controls/InputField.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/gfx/Graphemes.h"
 #include "platform/scene/Node.h"
@@ -16,34 +18,19 @@ Ref<InputField>& focusSlot() {
   return slot;
 }
 
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+// The number of letters (grapheme clusters) of UTF-8 text.
+std::size_t countLetters(std::string_view text) { return gfx::letterBoundaries(text).size() - 1; }
 
-// The number of code points of UTF-8 text (continuation bytes are not counted).
-std::size_t countCharacters(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text) n += isContinuation(c) ? 0 : 1;
-  return n;
-}
-
-// The byte offset just past the code point that starts at offset.
-std::size_t nextBoundary(std::string_view text, std::size_t offset) {
-  if (offset >= text.size()) return text.size();
-  ++offset;
-  while (offset < text.size() && isContinuation(text[offset])) ++offset;
-  return offset;
-}
-
-// The first count characters of text.
-std::string_view leadingCharacters(std::string_view text, std::size_t count) {
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < count && end < text.size(); ++i) end = nextBoundary(text, end);
-  return text.substr(0, end);
+// The first count letters of text.
+std::string_view leadingLetters(std::string_view text, std::size_t count) {
+  const std::vector<std::size_t> bounds = gfx::letterBoundaries(text);
+  return text.substr(0, bounds[std::min(count, bounds.size() - 1)]);
 }
 
 }  // namespace
 
 void InputField::setText(std::string text) {
-  if (characterLimit > 0) text = std::string(leadingCharacters(text, static_cast<std::size_t>(characterLimit)));
+  if (characterLimit > 0) text = std::string(leadingLetters(text, static_cast<std::size_t>(characterLimit)));
   const bool differs = text != m_text;
   m_text = std::move(text);
   m_caret = m_text.size();
@@ -51,7 +38,7 @@ void InputField::setText(std::string text) {
 }
 
 void InputField::setTextWithoutNotify(std::string text) {
-  if (characterLimit > 0) text = std::string(leadingCharacters(text, static_cast<std::size_t>(characterLimit)));
+  if (characterLimit > 0) text = std::string(leadingLetters(text, static_cast<std::size_t>(characterLimit)));
   const bool differs = text != m_text;
   m_text = std::move(text);
   m_caret = m_text.size();
@@ -84,7 +71,7 @@ void InputField::insertText(const std::string& typed) {
   // Committed text replaces what the input method was composing.
   m_composition.clear();
   m_compositionCursor = 0;
-  const std::string accepted = filterTyped(typed, countCharacters(m_text));
+  const std::string accepted = filterTyped(typed, countLetters(m_text));
   if (accepted.empty()) return;
   m_text.insert(m_caret, accepted);
   m_caret += accepted.size();
@@ -193,7 +180,7 @@ void InputField::onFrame() { updateCaret(); }
 
 void InputField::onPointerClick(const PointerEvent&) { activateInputField(); }
 
-std::string InputField::filterTyped(std::string_view typed, std::size_t presentCharacters) const {
+std::string InputField::filterTyped(std::string_view typed, std::size_t presentLetters) const {
   std::string out;
   out.reserve(typed.size());
   for (char c : typed) {
@@ -202,8 +189,8 @@ std::string InputField::filterTyped(std::string_view typed, std::size_t presentC
   }
   if (characterLimit > 0) {
     const auto limit = static_cast<std::size_t>(characterLimit);
-    const std::size_t room = presentCharacters >= limit ? 0 : limit - presentCharacters;
-    out = std::string(leadingCharacters(out, room));
+    const std::size_t room = presentLetters >= limit ? 0 : limit - presentLetters;
+    out = std::string(leadingLetters(out, room));
   }
   return out;
 }

@@ -32,7 +32,8 @@ class InputField : public Component, public ClickHandler {
  public:
   // Taps are ignored and focus is refused while this is false.
   bool interactable = true;
-  // The most characters (Unicode code points) typing may produce; 0 for no limit.
+  // The most letters (grapheme clusters: an emoji sequence or a letter with its marks is one) typing may produce; 0
+  // for no limit.
   int characterLimit = 0;
   // When clear, typed line breaks are dropped and Enter submits; when set, Enter inserts a line break.
   bool multiLine = false;
@@ -118,8 +119,8 @@ class InputField : public Component, public ClickHandler {
   void onPointerClick(const PointerEvent& pointer) override;
 
  private:
-  // Applies the single-line and character-limit rules to typed text, given the characters already present.
-  std::string filterTyped(std::string_view typed, std::size_t presentCharacters) const;
+  // Applies the single-line and character-limit rules to typed text, given the letters already present.
+  std::string filterTyped(std::string_view typed, std::size_t presentLetters) const;
   void changed(bool notify);
   void updateDisplay();
   void updateCaret();

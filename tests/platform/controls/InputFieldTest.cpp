@@ -99,6 +99,8 @@ TEST_F(InputFieldTest, TypingRulesLimitAndLineBreaks) {
       {0, true, "", "one\ntwo", "one\ntwo"},
       {5, false, "abc", "défg", "abcdé"},
       {3, false, "abc", "d", "abc"},
+      // The limit counts letters: an emoji sequence or a letter with its mark is one.
+      {3, false, "a", "\U0001F468\u200D\U0001F469\u200D\U0001F467e\u0301z", "a\U0001F468\u200D\U0001F469\u200D\U0001F467e\u0301"},
   };
   for (const Case& c : cases) {
     InputField& f = makeField("f");
