@@ -60,6 +60,10 @@ class TextView : public Graphic {
   // The outline's colour (its alpha times each character's); opaque black by default.
   Color outlineColor() const { return m_outlineColor; }
   void setOutlineColor(Color color);
+  // Colour glyphs (emoji) in their own colours (on by default); off draws them as shapes in the view's colour, as a
+  // shadow copy of the letters wants.
+  bool colorGlyphs() const { return m_colorGlyphs; }
+  void setColorGlyphs(bool on);
 
   // ---- Geometry ----
 
@@ -115,6 +119,7 @@ class TextView : public Graphic {
   bool m_wrap = false;
   float m_outlineWidth = 0.0f;
   Color m_outlineColor = Color::black();
+  bool m_colorGlyphs = true;
 
   bool m_layoutDirty = true;
   bool m_verticesDirty = true;

@@ -82,6 +82,18 @@ TEST_F(TextStylesGoldenTest, ThreeDShadowTilted) {
   EXPECT_TRUE(matchesGoldenScreenIn("tests/text/golden", *shot(layer), "depth_3d"));
 }
 
+// An emoji keeps its own colours under a text colour, while the 3D shadow's copies and the drop shadow take its shape
+// in their own colour.
+TEST_F(TextStylesGoldenTest, ThreeDShadowOfAnEmojiTakesItsShape) {
+  Node& layer = addText("Mia \U0001F389");
+  colors().changeFontColor(Color{0.15f, 0.35f, 0.95f, 1.0f});
+  ShadowController& panel = shadowPanel();
+  panel.setShadowMode(true);
+  panel.shadowGapSlider->setValue(-272.0f);
+  panel.shadowOpacitySlider->setValue(0.6f);
+  EXPECT_TRUE(matchesGoldenScreenIn("tests/text/golden", *shot(layer), "depth_3d_emoji"));
+}
+
 TEST_F(TextStylesGoldenTest, ArcWithPerLetterColours) {
   Node& layer = addText("Rainbow");
   colors().resetSeperateTextColor({{0.9f, 0.2f, 0.2f, 1}, {0.95f, 0.6f, 0.1f, 1}, {0.2f, 0.6f, 0.9f, 1}});
