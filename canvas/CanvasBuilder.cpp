@@ -10,6 +10,7 @@
 #include "document/DocumentError.h"
 #include "document/ValueText.h"
 #include "platform/formats/SafePath.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -22,7 +23,7 @@
 
 namespace letrova {
 
-CanvasBuilder::Hooks CanvasBuilder::hooks;
+CanvasBuilder::Hooks& CanvasBuilder::hooks(const ComponentRegistry& registry) { return registry.hooks().get<Hooks>(); }
 
 namespace {
 
@@ -35,10 +36,11 @@ const std::string& textOf(const std::optional<std::string>& text) {
 
 // Where a named file of the document lies: in the template folder, or in its cache folder under the data root.
 // The names come from outside: one that would leave its folder names no file.
-std::string sourcePath(const std::string& folder, std::string_view cacheFolder, const std::string& name) {
+std::string sourcePath(const Scene& scene, const std::string& folder, std::string_view cacheFolder,
+                       const std::string& name) {
   if (!isSafeRelativeName(name)) return {};
   if (!folder.empty()) return folder + name;
-  return Const::appDataStorePath + std::string(cacheFolder) + "/" + name;
+  return Const::appDataStorePath(scene) + std::string(cacheFolder) + "/" + name;
 }
 
 bool fileExists(const std::string& path) {
@@ -89,13 +91,14 @@ class NumberReader {
 std::string pageElement(std::size_t page) { return "/ItemDatabase/Data/ItemEntry[" + std::to_string(page + 1) + "]"; }
 
 // Every number the build of this document from this source will read.
-void checkNumbers(const ItemDatabase& document, const std::string& folder) {
+void checkNumbers(const Scene& scene, const ItemDatabase& document, const std::string& folder) {
   const bool cacheSource = folder.empty();
   for (std::size_t p = 0; p < document.list.size(); ++p) {
     const ItemEntry& page = document.list[p];
     for (std::size_t s = 0; s < page.stickerDetails.size(); ++s) {
       const StickersDetails& sticker = page.stickerDetails[s];
-      if (!fileExists(sourcePath(folder, StorageFolders::kStickerImagesContent, textOf(sticker.StickerUrl)))) continue;
+      const std::string& name = textOf(sticker.StickerUrl);
+      if (!fileExists(sourcePath(scene, folder, StorageFolders::kStickerImagesContent, name))) continue;
       const NumberReader read(pageElement(p) + "/stickerDetails/StickersDetails[" + std::to_string(s + 1) + "]");
       read.number(sticker.stickerPosX, "stickerPosX");
       read.number(sticker.stickerPosY, "stickerPosY");
@@ -120,25 +123,25 @@ void checkNumbers(const ItemDatabase& document, const std::string& folder) {
   }
 }
 
-void requestPicture(const std::string& name, ImageView* target, std::string_view cacheFolder) {
+void requestPicture(layerCreator& hub, const std::string& name, ImageView* target, std::string_view cacheFolder) {
   if (name.empty()) return;
-  if (CanvasBuilder::hooks.downloadImage) {
-    CanvasBuilder::hooks.downloadImage(name, target, std::string(cacheFolder) + "/");
+  if (const auto& download = CanvasBuilder::hooks(hub.scene().registry()).downloadImage) {
+    download(hub, name, target, std::string(cacheFolder) + "/");
   }
 }
 
 }  // namespace
 
 void CanvasBuilder::setReadyTamplates(const ItemDatabase& itemDatabase, const std::string& zipFolderLocation) {
-  checkNumbers(itemDatabase, zipFolderLocation);
   layerCreator& h = hub();
+  checkNumbers(h.scene(), itemDatabase, zipFolderLocation);
   if (h.CaptureObject) h.CaptureObject->setActive(true);
   if (h.EditingScreen) h.EditingScreen->setActive(true);
   if (loadingScreen) loadingScreen->setActive(true);
   for (const ItemEntry& page : itemDatabase.list) buildPage(page, zipFolderLocation);
   if (loadingScreen) loadingScreen->setActive(false);
-  if (hooks.homeCatalogNode) {
-    if (Node* home = hooks.homeCatalogNode()) home->setActive(false);
+  if (const auto& homeCatalogNode = hooks(h.scene().registry()).homeCatalogNode) {
+    if (Node* home = homeCatalogNode(h)) home->setActive(false);
   }
 }
 
@@ -150,25 +153,26 @@ void CanvasBuilder::buildPage(const ItemEntry& page, const std::string& folder) 
   const std::string& background = textOf(page.bgImage);
   if (background.empty()) {
     layers.setBG(nullptr, colorOf(page.bgColor));
-  } else if (const std::string path = sourcePath(folder, StorageFolders::kBgImages, background); fileExists(path)) {
+  } else if (const std::string path = sourcePath(h.scene(), folder, StorageFolders::kBgImages, background);
+             fileExists(path)) {
     layers.setBG(loadPicture(path, log), Color::white());
   } else {
-    requestPicture(background, h.bgParent.get(), StorageFolders::kBgImages);
+    requestPicture(h, background, h.bgParent.get(), StorageFolders::kBgImages);
   }
 
   if (const std::string& frame = textOf(page.frameImg); !frame.empty()) {
-    if (const std::string path = sourcePath(folder, StorageFolders::kFrameImages, frame); fileExists(path)) {
+    if (const std::string path = sourcePath(h.scene(), folder, StorageFolders::kFrameImages, frame); fileExists(path)) {
       layers.setFrameImageFromTexture(loadPicture(path, log), true, 0, 0, 200, 200, 1);
     } else {
-      requestPicture(frame, h.frameImg.get(), StorageFolders::kFrameImages);
+      requestPicture(h, frame, h.frameImg.get(), StorageFolders::kFrameImages);
     }
   }
 
   for (const StickersDetails& sticker : page.stickerDetails) {
     const std::string& name = textOf(sticker.StickerUrl);
-    const std::string path = sourcePath(folder, StorageFolders::kStickerImagesContent, name);
+    const std::string path = sourcePath(h.scene(), folder, StorageFolders::kStickerImagesContent, name);
     if (!fileExists(path)) {
-      requestPicture(name, nullptr, StorageFolders::kStickerImagesContent);
+      requestPicture(h, name, nullptr, StorageFolders::kStickerImagesContent);
       continue;
     }
     // Checked before the build began.
@@ -184,6 +188,7 @@ void CanvasBuilder::buildPage(const ItemEntry& page, const std::string& folder) 
 
 void CanvasBuilder::buildText(const TextDetails& record, const std::string& folder) {
   layerCreator& h = hub();
+  const Hooks& hooked = hooks(h.scene().registry());
   Log& log = h.scene().log();
   // Every number below was checked before the build began.
   const auto number = [](const std::optional<std::string>& text) { return *parseNumberText(*text); };
@@ -201,19 +206,20 @@ void CanvasBuilder::buildText(const TextDetails& record, const std::string& fold
 
   // 3. Pattern.
   if (const std::string& mask = textOf(record.maskImg); !mask.empty()) {
-    if (const std::string path = sourcePath(folder, StorageFolders::kPatternImages, mask); fileExists(path)) {
-      if (hooks.setMaskingImage) hooks.setMaskingImage(loadPicture(path, log));
+    if (const std::string path = sourcePath(h.scene(), folder, StorageFolders::kPatternImages, mask);
+        fileExists(path)) {
+      if (hooked.setMaskingImage) hooked.setMaskingImage(h, loadPicture(path, log));
     } else {
-      requestPicture(mask, nullptr, StorageFolders::kPatternImages);
+      requestPicture(h, mask, nullptr, StorageFolders::kPatternImages);
     }
   }
 
   // 4. Font: a font already on the device is on the layer before the next step.
   const std::string& font = textOf(record.fontName);
   if (folder.empty()) {
-    if (hooks.dowloadAndSetFont) hooks.dowloadAndSetFont(font);
-  } else if (hooks.loadLocalFontFile && isSafeRelativeName(font)) {
-    hooks.loadLocalFontFile(folder + font);
+    if (hooked.dowloadAndSetFont) hooked.dowloadAndSetFont(h, font);
+  } else if (hooked.loadLocalFontFile && isSafeRelativeName(font)) {
+    hooked.loadLocalFontFile(h, folder + font);
   }
 
   // 5. Drop shadows: "1" switches them off.
@@ -231,13 +237,13 @@ void CanvasBuilder::buildText(const TextDetails& record, const std::string& fold
   // 6. Colour style.
   switch (record.colorStyle) {
     case 1:
-      if (hooks.changeFontColor) hooks.changeFontColor(colorOf(record.shaderColor1));
+      if (hooked.changeFontColor) hooked.changeFontColor(h, colorOf(record.shaderColor1));
       break;
     case 2:
-      if (hooks.changeFontColorGradient) {
-        hooks.changeFontColorGradient(textOf(record.direction), textOf(record.shaderColor1),
-                                      textOf(record.shaderColor2), textOf(record.shaderColor3),
-                                      textOf(record.shaderColor4));
+      if (hooked.changeFontColorGradient) {
+        hooked.changeFontColorGradient(h, nullptr, textOf(record.direction), textOf(record.shaderColor1),
+                                       textOf(record.shaderColor2), textOf(record.shaderColor3),
+                                       textOf(record.shaderColor4));
       }
       break;
     case 3: {
@@ -245,14 +251,14 @@ void CanvasBuilder::buildText(const TextDetails& record, const std::string& fold
       for (const auto* c : {&record.shaderColor1, &record.shaderColor2, &record.shaderColor3, &record.shaderColor4}) {
         if (!textOf(*c).empty()) colors.push_back(colorOf(*c));
       }
-      if (hooks.resetSeperateTextColor && !colors.empty()) hooks.resetSeperateTextColor(colors);
+      if (hooked.resetSeperateTextColor && !colors.empty()) hooked.resetSeperateTextColor(h, colors);
       break;
     }
     default:
       break;
   }
   if (!edit) return;
-  if (hooks.restoreOutline) hooks.restoreOutline(record, *edit);
+  if (hooked.restoreOutline) hooked.restoreOutline(record, *edit);
 
   // 7. Font size, on the text views and then on their mask copies.
   const int size = *parseIntegerText(*record.textSize);

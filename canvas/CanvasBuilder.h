@@ -18,12 +18,14 @@
 // a half-made canvas behind.)
 //
 // The styling, the fonts, the patterns and the image cache belong to higher folders; they reach the builder
-// through the hooks, which the catalog's registration fills.
+// through the hooks, which the registrations of those folders fill (the text styles' own: text/, the caches and
+// the home catalog's: catalog/). The catalog's item buttons apply their colours and patterns through the same
+// hooks, since the text styles sit above the catalog too.
 
 #include <functional>
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "document/ItemDatabase.h"
 #include "platform/geometry/Color.h"
 #include "platform/gfx/Texture.h"
@@ -31,6 +33,7 @@
 
 namespace letrova {
 
+class ComponentRegistry;
 class GradientEffect;
 class ImageView;
 class Node;
@@ -38,29 +41,33 @@ class objectEdit;
 
 class CanvasBuilder : public HubPart {
  public:
+  // Each hook gets the controller that builds, so it acts on that controller's scene.
   struct Hooks {
     // Requests a picture from the image cache: the document's text as the address, the image view that shows it
     // when it arrives (or none), the cache folder ("/BG_IMAGES/").
-    std::function<void(const std::string& url, ImageView* target, const std::string& folder)> downloadImage;
+    std::function<void(layerCreator& hub, const std::string& url, ImageView* target, const std::string& folder)>
+        downloadImage;
     // Applies a font from the font cache (downloading it when it is missing) to the selected layer.
-    std::function<void(const std::string& fontName)> dowloadAndSetFont;
+    std::function<void(layerCreator& hub, const std::string& fontName)> dowloadAndSetFont;
     // Starts the frame task that applies the font package at path to the selected layer.
-    std::function<void(const std::string& path)> loadLocalFontFile;
+    std::function<void(layerCreator& hub, const std::string& path)> loadLocalFontFile;
     // The picture as the selected text's pattern fill.
-    std::function<void(gfx::TexturePtr texture)> setMaskingImage;
+    std::function<void(layerCreator& hub, gfx::TexturePtr texture)> setMaskingImage;
     // The colour styles on the selected text.
-    std::function<void(Color c)> changeFontColor;
-    std::function<void(const std::string& direction, const std::string& c1, const std::string& c2,
-                       const std::string& c3, const std::string& c4)>
+    std::function<void(layerCreator& hub, Color c)> changeFontColor;
+    // The gradient: gradientTemplate's direction and colours, or, without one, the direction's name and the
+    // colours' texts.
+    std::function<void(layerCreator& hub, const GradientEffect* gradientTemplate, const std::string& direction,
+                       const std::string& c1, const std::string& c2, const std::string& c3, const std::string& c4)>
         changeFontColorGradient;
-    std::function<void(const std::vector<Color>& colors)> resetSeperateTextColor;
+    std::function<void(layerCreator& hub, const std::vector<Color>& colors)> resetSeperateTextColor;
     // The record's glyph outline onto the layer's text views (the document's optional outline elements).
     std::function<void(const TextDetails& record, objectEdit& layer)> restoreOutline;
     // The node of the home catalog controller, hidden when the build ends (none when there is no controller).
-    std::function<Node*()> homeCatalogNode;
+    std::function<Node*(layerCreator& hub)> homeCatalogNode;
   };
-  // Filled before the scene is loaded.
-  static Hooks hooks;
+  // The hooks of the registry's assembly, filled by the folder that owns them while it registers.
+  static Hooks& hooks(const ComponentRegistry& registry);
 
   // The loading screen, shown while the canvas is built (set by the screen description).
   NodeRef loadingScreen;

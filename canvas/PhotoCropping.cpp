@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/PhotoImport.h"
 #include "platform/formats/FileIo.h"
 #include "platform/render/Camera.h"
@@ -17,7 +17,9 @@
 
 namespace letrova {
 
-std::string PhotoCropping::croppingFolder() { return Const::appDataStorePath + std::string(StorageFolders::kCropping); }
+std::string PhotoCropping::croppingFolder() const {
+  return Const::appDataStorePath(scene()) + std::string(StorageFolders::kCropping);
+}
 
 void PhotoCropping::onShown() {
   if (camera) camera->node().setActive(true);
@@ -33,7 +35,7 @@ void PhotoCropping::setCropRect(bool isNewRect) { isRect = isNewRect; }
 void PhotoCropping::doneCrop() { startTask(capture(), "PhotoCropping.capture"); }
 
 void PhotoCropping::cancelCrop() {
-  layerCreator* editor = layerCreator::_instance.get();
+  layerCreator* editor = layerCreator::_instance(scene());
   if (!editor) return;
   ImageView* view = isRect ? editor->imageToZoomRect.get() : editor->imageToZoom.get();
   img = view ? view->texture() : nullptr;
@@ -70,7 +72,7 @@ Task PhotoCropping::capture() {
   const gfx::TexturePtr picture = captureTransparent(*camera, rect);
   atomicReplace(path, picture->encodePng());
   camera->node().setActive(false);
-  if (auto* import = hubPart<PhotoImport>()) import->setImageTexture(path);
+  if (auto* import = hubPart<PhotoImport>(scene())) import->setImageTexture(path);
 }
 
 void PhotoCropping::bind(ClassBuilder<PhotoCropping>& b) {

@@ -59,7 +59,7 @@ class PhotoCropping : public Component {
   Task capture();
 
   // The folder crop files go to: the data root + "/.Cropping".
-  static std::string croppingFolder();
+  std::string croppingFolder() const;
 
   static void bind(ClassBuilder<PhotoCropping>& b);
 

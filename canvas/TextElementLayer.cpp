@@ -1,6 +1,6 @@
 #include "canvas/TextElementLayer.h"
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/objectEdit.h"
 #include "platform/scene/Node.h"
@@ -24,9 +24,13 @@ void TextElementLayer::changeIndex(int m_index) {
   if (Node* layer = targetObject.get()) layer->setSiblingIndex(m_index);
 }
 
+void TextElementLayer::markSelected(bool selected) {
+  if (Node* mark = selectedImg.get()) mark->setActive(selected);
+}
+
 void TextElementLayer::selectLayer() {
   Node* layer = targetObject.get();
-  LayerSelection* selection = hubPart<LayerSelection>();
+  LayerSelection* selection = hubPart<LayerSelection>(scene());
   if (!layer || !selection) return;
   const auto* edit = layer->getComponent<objectEdit>();
   const bool noText = !edit || edit->editText.empty();

@@ -1,13 +1,13 @@
 #include "canvas/UndoKeys.h"
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/UndoHistory.h"
 
 namespace letrova {
 
 bool UndoKeys::onKeyDown(Key key) {
   if (key != Key::Undo && key != Key::Redo) return false;
-  UndoHistory* history = hubPart<UndoHistory>();
+  UndoHistory* history = hubPart<UndoHistory>(scene());
   if (!history) return false;
   if (key == Key::Undo)
     history->undo();

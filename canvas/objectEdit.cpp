@@ -22,7 +22,8 @@ void objectEdit::setText(const std::string& text, UiRoot* c, Node* obj, int /*in
     if (view) view->setText(text);
   }
   if (auto* fit = node().getComponent<FitToText>()) fit->fitNow();
-  if (auto* selection = hubPart<LayerSelection>()) selection->resetBoxLayer(node().siblingIndex(), false, false, false);
+  if (auto* selection = hubPart<LayerSelection>(scene()))
+    selection->resetBoxLayer(node().siblingIndex(), false, false, false);
 }
 
 void objectEdit::textEdited(const std::string& text) {
@@ -35,19 +36,19 @@ void objectEdit::textEdited(const std::string& text) {
 }
 
 void objectEdit::closeBtn() {
-  if (auto* selection = hubPart<LayerSelection>()) selection->resetBoxLayer(0, true, false, false);
+  if (auto* selection = hubPart<LayerSelection>(scene())) selection->resetBoxLayer(0, true, false, false);
   if (Node* row = targetScrolObct.get()) destroy(*row);
   destroy(node());
   // Delete takes this way too, with no gesture to end the step.
-  if (auto* history = hubPart<UndoHistory>()) history->recordEditStep();
+  if (auto* history = hubPart<UndoHistory>(scene())) history->recordEditStep();
 }
 
 void objectEdit::editTextBtn() {
-  if (auto* layers = hubPart<LayerOperations>()) layers->editText();
+  if (auto* layers = hubPart<LayerOperations>(scene())) layers->editText();
 }
 
 void objectEdit::rotateButton() {
-  if (auto* layers = hubPart<LayerOperations>()) layers->editText();
+  if (auto* layers = hubPart<LayerOperations>(scene())) layers->editText();
 }
 
 void objectEdit::bind(ClassBuilder<objectEdit>& b) {

@@ -6,6 +6,7 @@
 
 #include "catalog/TamplateData.h"
 #include "catalog/ToFileDownloadHandler.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/formats/SafePath.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
@@ -19,7 +20,9 @@
 
 namespace letrova {
 
-CatalogDownloadChain::Readers CatalogDownloadChain::readers;
+CatalogDownloadChain::Readers& CatalogDownloadChain::readers(const ComponentRegistry& registry) {
+  return registry.hooks().get<Readers>();
+}
 
 namespace {
 
@@ -84,7 +87,7 @@ Task CatalogDownloadChain::runStep(int index, std::string url) {
   setContentHeaders(*request);
   request->setBodyLimit(Const::kCatalogBodyLimit);
   const std::string folder =
-      Const::appDataStorePath + std::string(kSteps[static_cast<std::size_t>(index)].folder) + "/";
+      Const::appDataStorePath(scene()) + std::string(kSteps[static_cast<std::size_t>(index)].folder) + "/";
   // Whatever the download's outcome (a failure is logged by FireWebRequest or, if it threw, by the scheduler).
   co_await FireWebRequest(folder, url, std::move(request));
   ++catalogStepsDone;
@@ -107,7 +110,7 @@ Task CatalogDownloadChain::downloadAdsData(std::string url) {
   std::shared_ptr<HttpRequest> request = client.get(url);
   setContentHeaders(*request);
   request->setBodyLimit(Const::kCatalogBodyLimit);
-  co_await FireWebRequest(Const::appDataStorePath + std::string(StorageFolders::kAdsData) + "/", url,
+  co_await FireWebRequest(Const::appDataStorePath(scene()) + std::string(StorageFolders::kAdsData) + "/", url,
                           std::move(request));
 }
 
@@ -139,21 +142,23 @@ void CatalogDownloadChain::readCachedCatalogs() {
 }
 
 void CatalogDownloadChain::buildHomeCatalog() {
-  TamplateData* home = TamplateData::_instance.get();
+  TamplateData* home = TamplateData::_instance(scene());
   if (home == nullptr) return;
-  if (!readers.setStickerContentData) {
+  const Readers& wired = readers(hub().scene().registry());
+  if (!wired.setStickerContentData) {
     hub().scene().log().info("catalogs: no home template catalog reader is wired");
     return;
   }
-  readers.setStickerContentData(*home);
+  wired.setStickerContentData(*home);
 }
 
 void CatalogDownloadChain::readPickerCatalogs() {
-  if (!readers.ReadingJSON) {
+  const Readers& wired = readers(hub().scene().registry());
+  if (!wired.ReadingJSON) {
     hub().scene().log().info("catalogs: no picker catalog reader is wired");
     return;
   }
-  readers.ReadingJSON(hub());
+  wired.ReadingJSON(hub());
 }
 
 void CatalogDownloadChain::bind(PartBuilder<layerCreator, CatalogDownloadChain>& b) {

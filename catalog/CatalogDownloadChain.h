@@ -24,10 +24,12 @@
 #include <memory>
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/scene/Task.h"
 
 namespace letrova {
+
+class ComponentRegistry;
 
 class HttpRequest;
 class TamplateData;
@@ -42,7 +44,8 @@ class CatalogDownloadChain : public HubPart {
     // Reads every cached picker catalog and ends by building the font list (layerCreator.ReadingJSON).
     std::function<void(layerCreator&)> ReadingJSON;
   };
-  static Readers readers;
+  // The readers of the registry's assembly, filled while the catalog folder registers.
+  static Readers& readers(const ComponentRegistry& registry);
 
   // The two request headers of every content download, in this order.
   static void setContentHeaders(HttpRequest& request);

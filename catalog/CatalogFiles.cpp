@@ -34,8 +34,8 @@ bool isPlainFileName(const std::string& name) {
 
 }  // namespace
 
-std::filesystem::path CatalogFiles::cachedPath(std::string_view folder, std::string_view address) {
-  return Const::appDataStorePath + std::string(folder) + "/" + std::string(lastPathSegment(address));
+std::filesystem::path CatalogFiles::cachedPath(const Scene& scene, std::string_view folder, std::string_view address) {
+  return Const::appDataStorePath(scene) + std::string(folder) + "/" + std::string(lastPathSegment(address));
 }
 
 std::optional<std::string> CatalogFiles::join(std::string_view prefix, const std::string& name, Log& log) {

@@ -22,15 +22,16 @@
 namespace letrova {
 
 class Log;
+class Scene;
 
 class CatalogFiles {
  public:
   // A home row shows at most this many templates (its full-screen list shows them all).
   static constexpr std::size_t kHomeRowTemplates = 16;
 
-  // The cached file of a catalog: the data root + folder (with its leading "/") + "/" + the last path segment of
+  // The cached file of a catalog: scene's data root + folder (with its leading "/") + "/" + the last path segment of
   // the catalog's address.
-  static std::filesystem::path cachedPath(std::string_view folder, std::string_view address);
+  static std::filesystem::path cachedPath(const Scene& scene, std::string_view folder, std::string_view address);
 
   // The catalog in file. Nothing when the file does not exist (silently: that catalog was never fetched), or when
   // it cannot be read or is not JSON: then one warning names the file and the place, and the caller skips only

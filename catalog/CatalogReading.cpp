@@ -23,8 +23,8 @@ namespace letrova {
 
 namespace {
 
-std::optional<Json> readCached(Log& log, std::string_view folder, const std::string& address) {
-  return CatalogFiles::read(CatalogFiles::cachedPath(folder, address), log);
+std::optional<Json> readCached(const Scene& scene, std::string_view folder, const std::string& address) {
+  return CatalogFiles::read(CatalogFiles::cachedPath(scene, folder, address), scene.log());
 }
 
 }  // namespace
@@ -40,11 +40,11 @@ void CatalogReading::fill(ScrollingData* picker, std::vector<std::string> addres
 
 void CatalogReading::ReadingJSON() {
   Log& log = hub().scene().log();
-  if (auto backgrounds = readCached(log, StorageFolders::kBgImagesJson, Const::bg_images_json())) {
+  if (auto backgrounds = readCached(scene(), StorageFolders::kBgImagesJson, Const::bg_images_json())) {
     fill(bgButtonScrollContent.get(),
          CatalogFiles::addresses(*backgrounds, "BG_IMAGES", "image", Const::bg_images_path(), log));
   }
-  if (auto frames = readCached(log, StorageFolders::kFrameImagesJson, Const::frame_images_json())) {
+  if (auto frames = readCached(scene(), StorageFolders::kFrameImagesJson, Const::frame_images_json())) {
     fill(FramesButtonScrollContent.get(),
          CatalogFiles::addresses(*frames, "FRAME_IMAGES", "image", Const::frame_images_path(), log));
   }
@@ -55,7 +55,7 @@ void CatalogReading::ReadingJSON() {
 
 void CatalogReading::readStickers() {
   Log& log = hub().scene().log();
-  const auto categories = readCached(log, StorageFolders::kStickerImagesCatJson, Const::sticker_categoryImg_json());
+  const auto categories = readCached(scene(), StorageFolders::kStickerImagesCatJson, Const::sticker_categoryImg_json());
   if (!categories) return;
   const std::vector<std::string> names = CatalogFiles::texts(*categories, "STICKERS_IMAGES", "name");
   Node* tabParent = stickerCategoryParent ? &stickerCategoryParent->node() : nullptr;
@@ -76,7 +76,8 @@ void CatalogReading::readStickers() {
     stickerContentList.emplace_back(tab);
   }
 
-  const auto stickers = readCached(log, StorageFolders::kStickerImagesContentJson, Const::sticker_contentImg_json());
+  const auto stickers =
+      readCached(scene(), StorageFolders::kStickerImagesContentJson, Const::sticker_contentImg_json());
   if (!stickers) return;
   std::vector<std::string> tabNames;
   for (const NodeRef& tab : stickerContentList) tabNames.push_back(tab ? tab->name() : std::string());
@@ -91,7 +92,7 @@ void CatalogReading::readStickers() {
 void CatalogReading::readPatterns() {
   Log& log = hub().scene().log();
   if (!PatternButtonScrollContent) {
-  } else if (auto patterns = readCached(log, StorageFolders::kPatternImagesJson, Const::pattern_images_json())) {
+  } else if (auto patterns = readCached(scene(), StorageFolders::kPatternImagesJson, Const::pattern_images_json())) {
     fill(PatternButtonScrollContent.get(),
          CatalogFiles::addresses(*patterns, "PATTERN_IMAGES", "image", Const::pattern_images_path(), log));
   }

@@ -1,11 +1,9 @@
 #include "catalog/CatalogRegistration.h"
 
 #include <string>
-#include <vector>
 
 #include "canvas/CanvasBuilder.h"
-#include "canvas/HubPart.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/CatalogReading.h"
 #include "catalog/CategoryListReturn.h"
@@ -23,48 +21,27 @@
 #include "catalog/setBgButton.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
-#include "platform/scene/TaskScheduler.h"
 #include "platform/views/ImageView.h"
 #include "shell/StartUp.h"
-#include "text/ColorStyles.h"
-#include "text/OutlineRecord.h"
-#include "text/PatternFill.h"
-#include "text/TemplateFonts.h"
 
 namespace letrova {
 
 namespace {
 
-// The canvas builder reaches the styling, the fonts, the patterns, the image cache and the home catalog, which sit
-// above it, through its hooks.
-void connectCanvasBuilder() {
-  CanvasBuilder::Hooks& hooks = CanvasBuilder::hooks;
-  hooks.downloadImage = [](const std::string& url, ImageView* target, const std::string& folder) {
-    if (ImageDownloader* cache = ImageDownloader::Instance.get()) cache->downloadImage(url, NodeRef(), target, folder);
+// The canvas builder reaches the image cache, the font cache and the home catalog, which sit above it, through its
+// hooks (the text styles fill theirs).
+void connectCanvasBuilder(ComponentRegistry& registry) {
+  CanvasBuilder::Hooks& hooks = CanvasBuilder::hooks(registry);
+  hooks.downloadImage = [](layerCreator& hub, const std::string& url, ImageView* target, const std::string& folder) {
+    if (ImageDownloader* cache = ImageDownloader::Instance(hub.scene())) {
+      cache->downloadImage(url, NodeRef(), target, folder);
+    }
   };
-  hooks.dowloadAndSetFont = [](const std::string& fontName) {
-    if (ImageDownloader* cache = ImageDownloader::Instance.get()) cache->dowloadAndSetFont(fontName);
+  hooks.dowloadAndSetFont = [](layerCreator& hub, const std::string& fontName) {
+    if (ImageDownloader* cache = ImageDownloader::Instance(hub.scene())) cache->dowloadAndSetFont(fontName);
   };
-  hooks.loadLocalFontFile = [](const std::string& path) {
-    layerCreator* hub = layerCreator::_instance.get();
-    if (auto* fonts = hubPart<TemplateFonts>()) startTask(*hub, fonts->loadLocalFontFile(path), "loadLocalFontFile");
-  };
-  hooks.setMaskingImage = [](gfx::TexturePtr texture) {
-    if (auto* patterns = hubPart<PatternFill>()) patterns->setMaskingImage(std::move(texture));
-  };
-  hooks.changeFontColor = [](Color c) {
-    if (auto* styles = hubPart<ColorStyles>()) styles->changeFontColor(c);
-  };
-  hooks.changeFontColorGradient = [](const std::string& direction, const std::string& c1, const std::string& c2,
-                                     const std::string& c3, const std::string& c4) {
-    if (auto* styles = hubPart<ColorStyles>()) styles->changeFontColorGradient(nullptr, direction, c1, c2, c3, c4);
-  };
-  hooks.resetSeperateTextColor = [](const std::vector<Color>& colors) {
-    if (auto* styles = hubPart<ColorStyles>()) styles->resetSeperateTextColor(colors);
-  };
-  hooks.restoreOutline = [](const TextDetails& record, objectEdit& layer) { applyOutline(record, layer); };
-  hooks.homeCatalogNode = []() -> Node* {
-    TamplateData* home = TamplateData::_instance.get();
+  hooks.homeCatalogNode = [](layerCreator& hub) -> Node* {
+    TamplateData* home = TamplateData::_instance(hub.scene());
     return home ? &home->node() : nullptr;
   };
 }
@@ -89,14 +66,14 @@ void registerCatalogComponents(ComponentRegistry& registry) {
   registry.addPart<layerCreator, CategoryListReturn>();
 
   // The start-up branches: online the chain, offline the cached catalogs at once.
-  StartUp::startUpActions.onlineStart = [](layerCreator& hub) { hub.part<CatalogDownloadChain>().startOnline(); };
-  StartUp::startUpActions.offlineStart = [](layerCreator& hub) {
-    hub.part<CatalogDownloadChain>().readCachedCatalogs();
-  };
+  StartUp::StartUpActions& startUp = StartUp::startUpActions(registry);
+  startUp.onlineStart = [](layerCreator& hub) { hub.part<CatalogDownloadChain>().startOnline(); };
+  startUp.offlineStart = [](layerCreator& hub) { hub.part<CatalogDownloadChain>().readCachedCatalogs(); };
   // The readers the chain calls: the home template catalog after its two catalogs, the pickers after the last.
-  CatalogDownloadChain::readers.setStickerContentData = [](TamplateData& home) { home.setStickerContentData(); };
-  CatalogDownloadChain::readers.ReadingJSON = [](layerCreator& hub) { hub.part<CatalogReading>().ReadingJSON(); };
-  connectCanvasBuilder();
+  CatalogDownloadChain::Readers& readers = CatalogDownloadChain::readers(registry);
+  readers.setStickerContentData = [](TamplateData& home) { home.setStickerContentData(); };
+  readers.ReadingJSON = [](layerCreator& hub) { hub.part<CatalogReading>().ReadingJSON(); };
+  connectCanvasBuilder(registry);
 }
 
 }  // namespace letrova

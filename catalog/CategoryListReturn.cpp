@@ -12,7 +12,7 @@ void CategoryListReturn::gotoMainScreen() {
   if (auto* addresses = row->getComponent<ScrollingData>()) {
     if (Node* list = addresses->fullScreenObject.get()) list->setActive(false);
   }
-  if (TamplateData* home = TamplateData::_instance.get()) home->toSeeMore();
+  if (TamplateData* home = TamplateData::_instance(scene())) home->toSeeMore();
   hub().currentFullScreenObject.reset();
 }
 

@@ -19,7 +19,7 @@
 namespace letrova {
 
 void FontCatalogReader::setDetailsButtons() {
-  const std::filesystem::path file = Const::appDataStorePath + std::string(StorageFolders::kFontsJson) + "/" +
+  const std::filesystem::path file = Const::appDataStorePath(scene()) + std::string(StorageFolders::kFontsJson) + "/" +
                                      std::string(lastPathSegment(Const::watermark_fonturl()));
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return;

@@ -4,7 +4,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/ToFileDownloadHandler.h"
 #include "platform/controls/Toggle.h"
@@ -41,7 +41,8 @@ std::string FontSelection::progressText(float progress) {
 }
 
 std::string FontSelection::localFile() const {
-  return safeJoin(Const::appDataStorePath + std::string(StorageFolders::kFonts), lastPathSegment(fontAssetPath))
+  return safeJoin(Const::appDataStorePath(scene()) + std::string(StorageFolders::kFonts),
+                  lastPathSegment(fontAssetPath))
       .string();
 }
 
@@ -89,7 +90,7 @@ Task FontSelection::loadLocalFontFile() {
 }
 
 void FontSelection::onPointerDown(const PointerEvent&) {
-  layerCreator* editor = layerCreator::_instance.get();
+  layerCreator* editor = layerCreator::_instance(scene());
   const auto apply = [&] {
     if (!editor) return;
     // The mask copies take the font too: a pattern is drawn in their letters, which must be the visible ones.

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/PictureReceiver.h"
 #include "catalog/ToFileDownloadHandler.h"
@@ -27,7 +27,9 @@ namespace letrova {
 
 namespace fs = std::filesystem;
 
-Ref<ImageDownloader> ImageDownloader::Instance;
+ImageDownloader* ImageDownloader::Instance(const Scene& scene) {
+  return scene.context().get<SharedInstance<ImageDownloader>>().instance.get();
+}
 
 namespace {
 
@@ -38,7 +40,9 @@ struct InFlight {
   int& count;
 };
 
-std::string fontsFolder() { return Const::appDataStorePath + std::string(StorageFolders::kFonts) + "/"; }
+std::string fontsFolder(const Scene& scene) {
+  return Const::appDataStorePath(scene) + std::string(StorageFolders::kFonts) + "/";
+}
 
 bool isFile(const std::string& path) {
   std::error_code error;
@@ -48,15 +52,16 @@ bool isFile(const std::string& path) {
 }  // namespace
 
 void ImageDownloader::onCreated() {
-  if (!Instance) Instance = this;
+  if (Ref<ImageDownloader>& shared = scene().context().get<SharedInstance<ImageDownloader>>().instance; !shared)
+    shared = this;
 }
 
 void ImageDownloader::onDestroyed() { m_fetching.clear(); }
 
 HttpClient& ImageDownloader::client() const { return scene().services().require<HttpClient>(); }
 
-std::string ImageDownloader::cacheFileOf(const std::string& url, const std::string& folder) {
-  return safeJoin(Const::appDataStorePath + folder, lastPathSegment(url)).string();
+std::string ImageDownloader::cacheFileOf(const std::string& url, const std::string& folder) const {
+  return safeJoin(Const::appDataStorePath(scene()) + folder, lastPathSegment(url)).string();
 }
 
 std::string ImageDownloader::fontAddressOf(const std::string& path) {
@@ -109,7 +114,7 @@ Task ImageDownloader::fetchImg(std::string url, NodeRef script, Ref<ImageView> i
     } release{this, file, shared};
 
     bool download = !isFile(file);
-    if (!download && layerCreator::isInternetAvailable) {
+    if (!download && layerCreator::context(scene()).isInternetAvailable) {
       auto verdict = std::make_shared<Verdict>(Verdict::Undecided);
       co_await CheckFileSize(url, file, verdict);
       download = *verdict == Verdict::Stale;
@@ -209,7 +214,7 @@ void ImageDownloader::handOver(const gfx::TexturePtr& texture, const std::string
 
 void ImageDownloader::dowloadAndSetFont(const std::string& path) {
   const std::string name(lastPathSegment(path));
-  if (isSafeRelativeName(name) && isFile(fontsFolder() + name)) {
+  if (isSafeRelativeName(name) && isFile(fontsFolder(scene()) + name)) {
     startTask(loadLocalFontFile(path), "loadLocalFontFile " + name);
     return;
   }
@@ -226,7 +231,7 @@ void ImageDownloader::dowloadAndSetFont(const std::string& path) {
 
 Task ImageDownloader::DownloadFontFireWebRequest(std::vector<uint8_t> buffer, std::string fontAssetPath) {
   const InFlight counted(requestsInFlight);
-  const std::string target = safeJoin(fontsFolder(), lastPathSegment(fontAssetPath)).string();
+  const std::string target = safeJoin(fontsFolder(scene()), lastPathSegment(fontAssetPath)).string();
   std::shared_ptr<HttpRequest> request = client().get(fontAssetPath);
   CatalogDownloadChain::setContentHeaders(*request);
   request->setBodyLimit(Const::kFontBodyLimit);
@@ -250,12 +255,12 @@ Task ImageDownloader::loadLocalFontFile(std::string fontAssetPath) {
   const std::string name(lastPathSegment(fontAssetPath));
   gfx::FontPtr font;
   try {
-    font = gfx::FontCache::shared().load(safeJoin(fontsFolder(), name));
+    font = gfx::FontCache::shared().load(safeJoin(fontsFolder(scene()), name));
   } catch (const std::exception& error) {
     scene().log().info(std::string("font cache: ") + error.what() + "; the selection keeps its font");
     co_return;
   }
-  if (layerCreator* hub = layerCreator::_instance.get()) {
+  if (layerCreator* hub = layerCreator::_instance(scene())) {
     // The mask copies too, so that a pattern fills the letters that are shown.
     for (const auto* views : {&hub->selectedText, &hub->maskSelectedText}) {
       for (const Ref<TextView>& view : *views) {

@@ -42,8 +42,8 @@ class ImageView;
 
 class ImageDownloader : public Component {
  public:
-  // The shared cache: the first one created, for as long as it lives.
-  static Ref<ImageDownloader> Instance;
+  // The shared cache of scene: the first one created there, for as long as it lives.
+  static ImageDownloader* Instance(const Scene& scene);
 
   // What a size check found.
   enum class Verdict { Fresh, Stale, Undecided };
@@ -80,7 +80,7 @@ class ImageDownloader : public Component {
 
   // The cache file of url in folder: data root + folder + last segment. Throws FormatError when that segment is
   // empty or could leave the folder.
-  static std::string cacheFileOf(const std::string& url, const std::string& folder);
+  std::string cacheFileOf(const std::string& url, const std::string& folder) const;
   // The address to fetch for a font named by path: path itself when it has a scheme, else the font server's
   // package address for that name.
   static std::string fontAddressOf(const std::string& path);

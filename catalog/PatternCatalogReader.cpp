@@ -16,7 +16,8 @@
 namespace letrova {
 
 void PatternCatalogReader::readPatternCatalog() {
-  const std::filesystem::path file = Const::appDataStorePath + std::string(StorageFolders::kPatternImagesJson) + "/" +
+  const std::filesystem::path file = Const::appDataStorePath(scene()) +
+                                     std::string(StorageFolders::kPatternImagesJson) + "/" +
                                      std::string(lastPathSegment(Const::pattern_images_json()));
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return;

@@ -1,6 +1,6 @@
 #include "catalog/ScrollingData.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/TamplateData.h"
 #include "platform/scene/Node.h"
 #include "platform/views/TextView.h"
@@ -9,8 +9,8 @@ namespace letrova {
 
 void ScrollingData::toSeeMore() {
   if (Node* list = fullScreenObject.get()) list->setActive(true);
-  if (layerCreator* hub = layerCreator::_instance.get()) hub->currentFullScreenObject = node();
-  if (TamplateData* home = TamplateData::_instance.get()) home->toSeeMore();
+  if (layerCreator* hub = layerCreator::_instance(scene())) hub->currentFullScreenObject = node();
+  if (TamplateData* home = TamplateData::_instance(scene())) home->toSeeMore();
 }
 
 void ScrollingData::bind(ClassBuilder<ScrollingData>& b) {

@@ -40,10 +40,13 @@ bool startsWith(const std::vector<std::string>& whole, const std::vector<std::st
 
 }  // namespace
 
-Ref<TamplateData> TamplateData::_instance;
+TamplateData* TamplateData::_instance(const Scene& scene) {
+  return scene.context().get<SharedInstance<TamplateData>>().instance.get();
+}
 
 void TamplateData::onCreated() {
-  if (!_instance) _instance = this;
+  if (Ref<TamplateData>& shared = scene().context().get<SharedInstance<TamplateData>>().instance; !shared)
+    shared = this;
   if (androidScroll) androidScroll->setActive(true);
   if (iosScroll) iosScroll->setActive(false);
   invokeLater(*this, "splaceScreenControl", kSplashSeconds);
@@ -59,8 +62,8 @@ void TamplateData::toSeeMore() {
 
 void TamplateData::setStickerContentData() {
   Log& log = scene().log();
-  const auto categories =
-      CatalogFiles::read(CatalogFiles::cachedPath(StorageFolders::kTamplateJson, Const::tamplate_cat_json()), log);
+  const auto categories = CatalogFiles::read(
+      CatalogFiles::cachedPath(scene(), StorageFolders::kTamplateJson, Const::tamplate_cat_json()), log);
   if (!categories) return;
   const std::vector<std::string> names = CatalogFiles::texts(*categories, "HOME_CATEGORY", "name");
 
@@ -75,7 +78,7 @@ void TamplateData::setStickerContentData() {
   }
 
   const std::filesystem::path file =
-      CatalogFiles::cachedPath(StorageFolders::kTamplateDataJson, Const::tamplate_content_json());
+      CatalogFiles::cachedPath(scene(), StorageFolders::kTamplateDataJson, Const::tamplate_content_json());
   auto contents = CatalogFiles::readText(file, log);
   if (!contents) return;
   HomeContentsReader reader(names, std::move(*contents), file.string(), Const::tamplate_catImg_path(),

@@ -18,8 +18,8 @@ class ScrollingData;
 
 class TamplateData : public Component {
  public:
-  // The shared home catalog controller: the first one created, for as long as it lives.
-  static Ref<TamplateData> _instance;
+  // The shared home catalog controller of scene: the first one created there, for as long as it lives.
+  static TamplateData* _instance(const Scene& scene);
 
   // How long the splash screen stays, in seconds of app time from creation.
   static constexpr double kSplashSeconds = 5.0;

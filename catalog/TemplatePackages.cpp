@@ -10,6 +10,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/RelativeAddress.h"
 #include "platform/net/RequestWait.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/TaskScheduler.h"
 #include "shell/Const.h"
@@ -23,14 +24,18 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kReceiveBufferSize = 65536;
 
-// The downloads under way, by template name.
-std::map<std::string, std::shared_ptr<PackageDownload>, std::less<>>& downloads() {
-  static std::map<std::string, std::shared_ptr<PackageDownload>, std::less<>> running;
-  return running;
-}
+using Downloads = std::map<std::string, std::shared_ptr<PackageDownload>, std::less<>>;
+
+// The downloads under way in a scene, by template name; kept in its context.
+struct RunningPackages {
+  Downloads byName;
+};
+
+Downloads& downloads(const Scene& scene) { return scene.context().get<RunningPackages>().byName; }
 
 // Waits for the package request, then unpacks the zip into folder (or cleans up), deletes it and ends the download.
-Task finish(std::shared_ptr<PackageDownload> download, std::string zip, std::string folder, Log& log) {
+Task finish(Downloads& running, std::shared_ptr<PackageDownload> download, std::string zip, std::string folder,
+            Log& log) {
   co_await RequestWait(download->request);
   HttpRequest& request = *download->request;
   if (request.isNetworkError() || request.isHttpError()) {
@@ -53,7 +58,7 @@ Task finish(std::shared_ptr<PackageDownload> download, std::string zip, std::str
   request.dispose();
   download->sink.reset();
   download->finished = true;
-  downloads().erase(download->name);
+  running.erase(download->name);
 }
 
 }  // namespace
@@ -64,27 +69,29 @@ std::string TemplatePackages::templateName(std::string_view packageUrl) {
   return name;
 }
 
-std::string TemplatePackages::templatesFolder() {
-  return Const::appDataStorePath + std::string(StorageFolders::kTamplates) + "/";
+std::string TemplatePackages::templatesFolder(const Scene& scene) {
+  return Const::appDataStorePath(scene) + std::string(StorageFolders::kTamplates) + "/";
 }
 
-fs::path TemplatePackages::templateFolder(std::string_view packageUrl) {
-  return safeJoin(templatesFolder(), templateName(packageUrl));
+fs::path TemplatePackages::templateFolder(const Scene& scene, std::string_view packageUrl) {
+  return safeJoin(templatesFolder(scene), templateName(packageUrl));
 }
 
-bool TemplatePackages::isPresent(std::string_view packageUrl) {
+bool TemplatePackages::isPresent(const Scene& scene, std::string_view packageUrl) {
   if (!isSafeRelativeName(templateName(packageUrl))) return false;
   std::error_code error;
-  return fs::is_directory(templateFolder(packageUrl), error);
+  return fs::is_directory(templateFolder(scene, packageUrl), error);
 }
 
-std::shared_ptr<PackageDownload> TemplatePackages::running(std::string_view packageUrl) {
-  const auto it = downloads().find(templateName(packageUrl));
-  return it == downloads().end() ? nullptr : it->second;
+std::shared_ptr<PackageDownload> TemplatePackages::running(const Scene& scene, std::string_view packageUrl) {
+  const Downloads& all = downloads(scene);
+  const auto it = all.find(templateName(packageUrl));
+  return it == all.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<PackageDownload> TemplatePackages::start(TaskScheduler& tasks, Log& log, const std::string& path,
-                                                         const std::string& url, std::shared_ptr<HttpRequest> request) {
+std::shared_ptr<PackageDownload> TemplatePackages::start(const Scene& scene, TaskScheduler& tasks, Log& log,
+                                                         const std::string& path, const std::string& url,
+                                                         std::shared_ptr<HttpRequest> request) {
   auto download = std::make_shared<PackageDownload>();
   download->name = templateName(url);
   const std::string folder = safeJoin(path, download->name).string();
@@ -93,9 +100,10 @@ std::shared_ptr<PackageDownload> TemplatePackages::start(TaskScheduler& tasks, L
   download->sink = std::make_shared<ToFileDownloadHandler>(std::vector<uint8_t>(kReceiveBufferSize), zip);
   download->request->setDownloadHandler(download->sink);
   download->request->send();
-  downloads()[download->name] = download;
+  Downloads& running = downloads(scene);
+  running[download->name] = download;
   // The download belongs to no button: it goes on while buttons come and go (see the top of the header).
-  tasks.start(finish(download, zip, folder, log), "template package " + download->name);
+  tasks.start(finish(running, download, zip, folder, log), "template package " + download->name);
   return download;
 }
 
@@ -105,6 +113,6 @@ void TemplatePackages::cancel(PackageDownload& download) {
   if (download.request) download.request->abort();
 }
 
-std::size_t TemplatePackages::runningCount() { return downloads().size(); }
+std::size_t TemplatePackages::runningCount(const Scene& scene) { return downloads(scene).size(); }
 
 }  // namespace letrova

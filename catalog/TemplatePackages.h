@@ -24,6 +24,7 @@ namespace letrova {
 
 class HttpRequest;
 class Log;
+class Scene;
 class TaskScheduler;
 class ToFileDownloadHandler;
 
@@ -42,25 +43,26 @@ class TemplatePackages {
   // The last path segment of a package address with every ".zip" removed ("a.zip.zip" gives "a").
   static std::string templateName(std::string_view packageUrl);
   // The data root + "/TAMPLATES/".
-  static std::string templatesFolder();
+  static std::string templatesFolder(const Scene& scene);
   // The template's folder. Throws FormatError when its name is empty or would leave the templates folder.
-  static std::filesystem::path templateFolder(std::string_view packageUrl);
+  static std::filesystem::path templateFolder(const Scene& scene, std::string_view packageUrl);
   // Whether the template's folder exists (false for a name that names no folder).
-  static bool isPresent(std::string_view packageUrl);
+  static bool isPresent(const Scene& scene, std::string_view packageUrl);
 
-  // The running download of the template of packageUrl (whatever the address it came from), or null.
-  static std::shared_ptr<PackageDownload> running(std::string_view packageUrl);
-  // Starts the download of url through request into path (a folder ending in "/") + the address's file name: a
-  // sink over a new 65536-byte receive buffer, then a frame task of tasks that waits for the request and unpacks
-  // the package, or cleans up after a failure. Throws FormatError for a name that would leave its folder, IoError
-  // when the folder cannot take the file.
-  static std::shared_ptr<PackageDownload> start(TaskScheduler& tasks, Log& log, const std::string& path,
-                                                const std::string& url, std::shared_ptr<HttpRequest> request);
+  // The running download in scene of the template of packageUrl (whatever the address it came from), or null.
+  static std::shared_ptr<PackageDownload> running(const Scene& scene, std::string_view packageUrl);
+  // Starts, in scene, the download of url through request into path (a folder ending in "/") + the address's file name:
+  // a sink over a new 65536-byte receive buffer, then a frame task of tasks that waits for the request and unpacks the
+  // package, or cleans up after a failure. Throws FormatError for a name that would leave its folder, IoError when the
+  // folder cannot take the file.
+  static std::shared_ptr<PackageDownload> start(const Scene& scene, TaskScheduler& tasks, Log& log,
+                                                const std::string& path, const std::string& url,
+                                                std::shared_ptr<HttpRequest> request);
   // Stops a running download: the partial zip is deleted, nothing is unpacked.
   static void cancel(PackageDownload& download);
 
-  // Downloads under way (for tests and the driver).
-  static std::size_t runningCount();
+  // Downloads under way in scene (for tests and the driver).
+  static std::size_t runningCount(const Scene& scene);
 };
 
 }  // namespace letrova

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "canvas/CanvasBuilder.h"
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/LayerOperations.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/FontSelection.h"
@@ -27,8 +27,6 @@
 #include "platform/views/TextView.h"
 #include "shell/Const.h"
 #include "shell/StorageFolders.h"
-#include "text/PatternFill.h"
-#include "text/ColorStyles.h"
 
 namespace letrova {
 
@@ -102,8 +100,11 @@ gfx::TexturePtr setBgButton::picture() const {
 
 void setBgButton::isTamplateDataClick() {
   if (isTamplateData) tapTemplate();
-  LayerOperations* layers = hubPart<LayerOperations>();
-  ColorStyles* colours = hubPart<ColorStyles>();
+  // The canvas's operations directly; the text styles, which sit above the catalog, through the canvas builder's
+  // hooks that they fill.
+  LayerOperations* layers = hubPart<LayerOperations>(scene());
+  layerCreator* hub = layerCreator::_instance(scene());
+  const CanvasBuilder::Hooks* hooked = hub ? &CanvasBuilder::hooks(scene().registry()) : nullptr;
   ImageView* view = image.get();
   if (isBg && layers) {
     if (gfx::TexturePtr texture = picture()) {
@@ -114,10 +115,16 @@ void setBgButton::isTamplateDataClick() {
   }
   if (isSticker && layers) layers->setFrameImageFromTexture(picture(), false, 0, 0, 200, 200, 1);
   if (isFrame && layers) layers->setFrameImageFromTexture(picture(), true, 0, 0, 200, 200, 1);
-  if (isFontColor && colours && view) colours->changeFontColor(view->color());
-  if (isFontGradientColor && colours) colours->changeFontColorGradient(gradientEffect.get(), "", "", "", "", "");
-  if (isSeperateFontColor && colours && !seperateColor.empty()) colours->resetSeperateTextColor(seperateColor);
-  if (isPatternButton) applyPattern(picture());
+  if (!hooked) return;
+  const CanvasBuilder::Hooks& styles = *hooked;
+  if (isFontColor && styles.changeFontColor && view) styles.changeFontColor(*hub, view->color());
+  if (isFontGradientColor && styles.changeFontColorGradient) {
+    styles.changeFontColorGradient(*hub, gradientEffect.get(), "", "", "", "", "");
+  }
+  if (isSeperateFontColor && styles.resetSeperateTextColor && !seperateColor.empty()) {
+    styles.resetSeperateTextColor(*hub, seperateColor);
+  }
+  if (isPatternButton && styles.setMaskingImage) styles.setMaskingImage(*hub, picture());
 }
 
 void setBgButton::beforeFirstFrame() {
@@ -160,25 +167,21 @@ void setBgButton::bind(ClassBuilder<setBgButton>& b) {
 // ---- Picture and pattern ----
 
 void setBgButton::requestPicture(const std::string& url) {
-  if (ImageDownloader* cache = ImageDownloader::Instance.get())
+  if (ImageDownloader* cache = ImageDownloader::Instance(scene()))
     cache->downloadImage(url, node(), nullptr, folderLocation);
-}
-
-void setBgButton::applyPattern(gfx::TexturePtr texture) {
-  if (auto* patterns = hubPart<PatternFill>()) patterns->setMaskingImage(std::move(texture));
 }
 
 // ---- Template ----
 
 void setBgButton::showTemplateState() {
-  std::shared_ptr<PackageDownload> running = TemplatePackages::running(zipData);
+  std::shared_ptr<PackageDownload> running = TemplatePackages::running(scene(), zipData);
   if (running) {
     if (running != m_download) follow(running);
     return;
   }
   if (m_download) leaveDownload(false);
   if (downloadInfoObject) downloadInfoObject->setActive(false);
-  if (locakedObject) locakedObject->setActive(!TemplatePackages::isPresent(zipData));
+  if (locakedObject) locakedObject->setActive(!TemplatePackages::isPresent(scene(), zipData));
 }
 
 void setBgButton::tapTemplate() {
@@ -196,31 +199,31 @@ void setBgButton::openTemplate() {
   if (m_download) return;  // still downloading: nothing to open yet
   std::filesystem::path folder;
   try {
-    folder = TemplatePackages::templateFolder(zipData);
+    folder = TemplatePackages::templateFolder(scene(), zipData);
   } catch (const std::exception&) {
     return;  // a name that names no folder holds no template
   }
   const std::filesystem::path file = folder / "item_data.xml";
   std::error_code missing;
   if (!std::filesystem::is_regular_file(file, missing)) return;
-  CanvasBuilder* builder = hubPart<CanvasBuilder>();
+  CanvasBuilder* builder = hubPart<CanvasBuilder>(scene());
   if (!builder) return;
   try {
     builder->setReadyTamplates(loadItemDatabase(file), folder.string() + "/");
   } catch (const DocumentError& error) {
     // Refused before anything opened: the home screen stays as it was.
     scene().log().warn(std::string("template not opened: ") + error.what());
-    if (layerCreator* hub = layerCreator::_instance.get()) hub->showToast(kCannotOpen);
+    if (layerCreator* hub = layerCreator::_instance(scene())) hub->showToast(kCannotOpen);
   }
 }
 
 Task setBgButton::downloadTamplate() {
-  if (TemplatePackages::isPresent(zipData)) {
+  if (TemplatePackages::isPresent(scene(), zipData)) {
     // Another button brought it in meanwhile.
     showTemplateState();
     co_return;
   }
-  if (std::shared_ptr<PackageDownload> running = TemplatePackages::running(zipData)) {
+  if (std::shared_ptr<PackageDownload> running = TemplatePackages::running(scene(), zipData)) {
     // The same template is downloading for another button: this one follows that download.
     follow(running);
     co_return;
@@ -228,12 +231,12 @@ Task setBgButton::downloadTamplate() {
   auto request = scene().services().require<HttpClient>().get(zipData);
   CatalogDownloadChain::setContentHeaders(*request);
   request->setBodyLimit(Const::kPackageBodyLimit);
-  co_await FireWebRequest(TemplatePackages::templatesFolder(), zipData, request);
+  co_await FireWebRequest(TemplatePackages::templatesFolder(scene()), zipData, request);
 }
 
 Task setBgButton::FireWebRequest(std::string path, std::string url, std::shared_ptr<HttpRequest> request) {
   try {
-    follow(TemplatePackages::start(scene().tasks(), scene().log(), path, url, std::move(request)));
+    follow(TemplatePackages::start(scene(), scene().tasks(), scene().log(), path, url, std::move(request)));
   } catch (const std::exception& error) {
     scene().log().warn(std::string("template download not started: ") + error.what());
     showTemplateState();
@@ -293,8 +296,8 @@ void setBgButton::onShown() {
 
 void setBgButton::onFrame() {
   // Most frames no package is downloading at all: one size check.
-  if (!isTamplateData || m_download || TemplatePackages::runningCount() == 0) return;
-  if (std::shared_ptr<PackageDownload> running = TemplatePackages::running(zipData)) follow(running);
+  if (!isTamplateData || m_download || TemplatePackages::runningCount(scene()) == 0) return;
+  if (std::shared_ptr<PackageDownload> running = TemplatePackages::running(scene(), zipData)) follow(running);
 }
 
 void setBgButton::onDestroyed() { leaveDownload(true); }

@@ -1,8 +1,8 @@
 #include "export/MyCreation.h"
 
-#include "canvas/HubPart.h"
-#include "document/DraftStore.h"
-#include "document/Drafts.h"
+#include "hub/HubPart.h"
+#include "creation/DraftStore.h"
+#include "creation/Drafts.h"
 
 #include <filesystem>
 #include <system_error>
@@ -36,7 +36,7 @@ bool isListedPicture(const fs::path& file) {
 
 }  // namespace
 
-std::string MyCreation::shareText() { return std::string("Get free Glyphwise App: ") + Const::storeShareLink; }
+std::string MyCreation::shareText() { return std::string("Get free Letrova App: ") + Const::storeShareLink; }
 
 void MyCreation::beforeFirstFrame() {
   const StoragePaths& storage = *scene().services().require<DeviceServices>().storage;
@@ -87,12 +87,12 @@ void MyCreation::showFilled() {
 void MyCreation::openPreview(gfx::TexturePtr imgTexture, const std::string& filePath) {
   if (previewImage) previewImage->setTexture(std::move(imgTexture));
   fileSharePath = filePath;
-  if (editButton) editButton->setActive(DraftStore::hasDraft(filePath));
+  if (editButton) editButton->setActive(DraftStore::hasDraft(scene(), filePath));
   if (previewScreen) previewScreen->setActive(true);
 }
 
 void MyCreation::editPreviewed() {
-  Drafts* drafts = hubPart<Drafts>();
+  Drafts* drafts = hubPart<Drafts>(scene());
   if (!drafts || fileSharePath.empty()) return;
   if (previewScreen) previewScreen->setActive(false);
   drafts->editDraft(fileSharePath);

@@ -1,11 +1,11 @@
 #include "export/zzTransparencyCapture.h"
 
-#include "document/Drafts.h"
+#include "creation/Drafts.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "export/CaptureControl.h"
 #include "export/MyCreation.h"
 #include "platform/device/DeviceServices.h"
@@ -22,20 +22,11 @@ namespace letrova {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-Scene& controllerScene() {
-  layerCreator* hub = layerCreator::_instance.get();
-  if (!hub) throw SceneError("transparency capture: there is no editor controller");
-  return hub->scene();
-}
-
-}  // namespace
-
-void zzTransparencyCapture::capture(const gfx::PixelRect& pRect, const std::string& pFileName, Camera* lCamera) {
-  if (!lCamera) lCamera = Camera::main(controllerScene());
+void zzTransparencyCapture::capture(Scene& scene, const gfx::PixelRect& pRect, const std::string& pFileName,
+                                    Camera* lCamera) {
+  if (!lCamera) lCamera = Camera::main(scene);
   if (!lCamera) throw SceneError("transparency capture of " + pFileName + ": no camera and no main camera");
-  captureScreenshot(pFileName, captureTransparent(*lCamera, pRect));
+  captureScreenshot(scene, pFileName, captureTransparent(*lCamera, pRect));
 }
 
 gfx::TexturePtr zzTransparencyCapture::captureView(const gfx::PixelRect& pRect, const Camera& lCamera) {
@@ -56,20 +47,20 @@ Color zzTransparencyCapture::getColor(Color pColorWhenBlack, Color pColorWhenWhi
   return Color::fromBytes(out[0], out[1], out[2], out[3]);
 }
 
-void zzTransparencyCapture::captureScreenshot(const std::string& pFileName, const gfx::TexturePtr& lScreenshot) {
+void zzTransparencyCapture::captureScreenshot(Scene& scene, const std::string& pFileName,
+                                              const gfx::TexturePtr& lScreenshot) {
   // Encoded once: the same bytes are the private copy and what the gallery stores.
   const std::vector<std::uint8_t> png = lScreenshot->encodePng(0);
   writeWholeFile(pFileName, png);
 
-  Scene& scene = controllerScene();
   DeviceServices& device = scene.services().require<DeviceServices>();
   device.gallery->saveImageToGallery(
       png, kAlbum, fs::path(pFileName).filename().string(),
       [&scene, pFileName](bool success, const std::string& storedPath) {
         if (!storedPath.empty()) {
           // The draft first, so that the new item already knows it can be edited.
-          if (Drafts* drafts = hubPart<Drafts>()) drafts->keepDraft(storedPath);
-          CaptureControl* control = hubPart<CaptureControl>();
+          if (Drafts* drafts = hubPart<Drafts>(scene)) drafts->keepDraft(storedPath);
+          CaptureControl* control = hubPart<CaptureControl>(scene);
           if (control && control->myCreation) {
             control->myCreation->AddFile(storedPath);
           } else {

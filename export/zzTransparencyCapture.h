@@ -17,6 +17,8 @@
 
 namespace letrova {
 
+class Scene;
+
 class Camera;
 
 class zzTransparencyCapture {
@@ -24,11 +26,11 @@ class zzTransparencyCapture {
   // The album the saved pictures go to.
   static constexpr const char* kAlbum = "Letrova";
 
-  // Renders lCamera (the main camera of the shared controller's scene when null) on black and on white, writes the
+  // Renders lCamera (the main camera of scene, the editor's, when null) on black and on white, writes the
   // picture of pRect to pFileName and hands it to the gallery (captureScreenshot). The camera's clear mode and
   // background colour are restored. Throws SceneError without a camera or a renderer, IoError when the file cannot
   // be written.
-  static void capture(const gfx::PixelRect& pRect, const std::string& pFileName, Camera* lCamera);
+  static void capture(Scene& scene, const gfx::PixelRect& pRect, const std::string& pFileName, Camera* lCamera);
   // The rect of the screen image as it is now (what the last render drew).
   static gfx::TexturePtr captureView(const gfx::PixelRect& pRect, const Camera& lCamera);
   // 1 + pColorWhenZero - pColorWhenOne: the alpha of one channel seen over black (zero) and over white (one).
@@ -37,9 +39,9 @@ class zzTransparencyCapture {
   static Color getColor(Color pColorWhenBlack, Color pColorWhenWhite);
   // Writes lScreenshot as PNG to pFileName (created or truncated), then hands the same PNG to the gallery's album
   // under the file name of pFileName. When the gallery reports back: a stored path becomes the last item of the
-  // shared controller's creations list, and pFileName is deleted (also when nothing was stored). Without the write
+  // creations list of scene's controller, and pFileName is deleted (also when nothing was stored). Without the write
   // permission the gallery does not report back and pFileName stays.
-  static void captureScreenshot(const std::string& pFileName, const gfx::TexturePtr& lScreenshot);
+  static void captureScreenshot(Scene& scene, const std::string& pFileName, const gfx::TexturePtr& lScreenshot);
 };
 
 }  // namespace letrova

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/objectEdit.h"
 #include "platform/scene/Input.h"
@@ -12,8 +12,7 @@
 
 namespace letrova {
 
-bool DragNMove::isScaling = false;
-bool DragNMove::isRotate = false;
+DragNMove::HandleFlags& DragNMove::handleFlags(const Scene& scene) { return scene.context().get<HandleFlags>(); }
 
 void DragNMove::onCreated() {
   if (ImageView* background = ImgBackgroundImg.get()) bgColor = background->color();
@@ -36,7 +35,7 @@ void DragNMove::highlight(float alpha) {
 
 void DragNMove::selectLayer() {
   if (!isWatermark) return;
-  LayerSelection* selection = hubPart<LayerSelection>();
+  LayerSelection* selection = hubPart<LayerSelection>(scene());
   if (!selection) return;
   const auto* edit = node().getComponent<objectEdit>();
   const bool noText = !edit || edit->editText.empty();
@@ -49,7 +48,7 @@ void DragNMove::onBeginDrag(const PointerEvent& /*event*/) {
 }
 
 void DragNMove::onDrag(const PointerEvent& event) {
-  if (isScaling || isRotate) return;
+  if (const HandleFlags& handles = handleFlags(scene()); handles.isScaling || handles.isRotate) return;
   Node* moved = movableUi.get();
   if (!moved) return;
   moved->setAnchoredPosition(moved->anchoredPosition() + event.delta / scaleFactor());
@@ -60,11 +59,14 @@ void DragNMove::onEndDrag(const PointerEvent& /*event*/) { highlight(0.0f); }
 void DragNMove::onPointerClick(const PointerEvent& /*event*/) { selectLayer(); }
 
 void DragNMove::onFrame() {
+  keepHandleSize();
   if (!movableUi) return;
   const Input* input = scene().services().find<Input>();
   if (!input || input->touchCount() != 2) return;
-  layerCreator* editor = layerCreator::_instance.get();
+  layerCreator* editor = layerCreator::_instance(scene());
   if (!editor) return;
+  // A pinch on the photo crop screen is the crop's own, not the hidden editor's.
+  if (editor->cropScreen && editor->cropScreen->activeInHierarchy()) return;
   objectEdit* selected = editor->selectedObjectEdit.get();
   if (!selected) return;
   pinch(selected->node(), input->touches());

@@ -1,7 +1,7 @@
 #include "gestures/EditorKeys.h"
 
 #include "canvas/LayerHandles.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"  // Toggle.h uses it inline
@@ -21,7 +21,7 @@ bool EditorKeys::onKeyDown(Key key) {
 }
 
 bool EditorKeys::deleteSelectedLayer() {
-  layerCreator* editor = layerCreator::_instance.get();
+  layerCreator* editor = layerCreator::_instance(scene());
   if (!editor) return false;
   if (editor->editPopup && editor->editPopup->activeInHierarchy()) return false;
   objectEdit* selected = editor->selectedObjectEdit.get();
@@ -34,7 +34,7 @@ bool EditorKeys::deleteSelectedLayer() {
 }
 
 bool EditorKeys::closeTopmost() {
-  layerCreator* editor = layerCreator::_instance.get();
+  layerCreator* editor = layerCreator::_instance(scene());
   if (!editor) return false;
   if (Node* popup = editor->editPopup.get(); popup && popup->activeSelf()) {
     popup->setActive(false);

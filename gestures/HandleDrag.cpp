@@ -5,23 +5,23 @@
 namespace letrova {
 
 void HandleDrag::onBeginDrag(const PointerEvent& event) {
-  *m_flag = true;
+  flag() = true;
   m_dragging = true;
   beginHandleDrag(event);
 }
 
 void HandleDrag::onDrag(const PointerEvent& event) {
-  if (!*m_flag) return;
+  if (!flag()) return;
   if (Node* layer = target.get()) dragHandle(*layer, event);
 }
 
 void HandleDrag::onEndDrag(const PointerEvent& /*event*/) {
-  *m_flag = false;
+  flag() = false;
   m_dragging = false;
 }
 
 void HandleDrag::onHidden() {
-  if (m_dragging) *m_flag = false;
+  if (m_dragging) flag() = false;
   m_dragging = false;
 }
 

@@ -5,6 +5,7 @@
 // drag gets no end of it, so hiding clears the flag too: it must not stay set for every layer. Each handle says
 // what the drag does to its layer.
 
+#include "gestures/DragNMove.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/PointerHandlers.h"
@@ -23,8 +24,8 @@ class HandleDrag : public Component, public BeginDragHandler, public DragHandler
   static void bind(ClassBuilder<HandleDrag>& b);
 
  protected:
-  // flag is the DragNMove flag that the drag holds.
-  explicit HandleDrag(bool& flag) : m_flag(&flag) {}
+  // flag is the DragNMove flag that the drag holds (in the scene's DragNMove::HandleFlags).
+  explicit HandleDrag(bool DragNMove::HandleFlags::*flag) : m_flag(flag) {}
 
   // At the start of a drag, after the flag is set.
   virtual void beginHandleDrag(const PointerEvent& /*event*/) {}
@@ -37,7 +38,9 @@ class HandleDrag : public Component, public BeginDragHandler, public DragHandler
   void onEndDrag(const PointerEvent& event) final;
   void onHidden() final;
 
-  bool* m_flag;
+  bool& flag() const { return DragNMove::handleFlags(scene()).*m_flag; }
+
+  bool DragNMove::HandleFlags::*m_flag;
   bool m_dragging = false;
 };
 

@@ -1,6 +1,6 @@
 #include "gestures/OnPointerClickEvents.h"
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/objectEdit.h"
 #include "gestures/DragNMove.h"
@@ -10,7 +10,7 @@ namespace letrova {
 
 void OnPointerClickEvents::onPointerClick(const PointerEvent& /*event*/) {
   if (!isWatermark) return;
-  LayerSelection* selection = hubPart<LayerSelection>();
+  LayerSelection* selection = hubPart<LayerSelection>(scene());
   if (!selection) return;
   const DragNMove* handler = dragNMove.get();
   const objectEdit* edit = handler ? handler->node().getComponent<objectEdit>() : nullptr;

@@ -5,7 +5,7 @@
 
 namespace letrova {
 
-RotateButton::RotateButton() : HandleDrag(DragNMove::isRotate) {}
+RotateButton::RotateButton() : HandleDrag(&DragNMove::HandleFlags::isRotate) {}
 
 void RotateButton::dragHandle(Node& layer, const PointerEvent& event) {
   step = event.delta.x * rotationSpeed;

@@ -8,7 +8,7 @@
 
 namespace letrova {
 
-ZoomButton::ZoomButton() : HandleDrag(DragNMove::isScaling) {}
+ZoomButton::ZoomButton() : HandleDrag(&DragNMove::HandleFlags::isScaling) {}
 
 void ZoomButton::beginHandleDrag(const PointerEvent& event) {
   if (Node* layer = target.get()) {

@@ -56,9 +56,9 @@ CustomAds::Selection CustomAds::selectEntries(const Json& feed, const std::strin
 
 void CustomAds::beforeFirstFrame() {
   DeviceServices& device = scene().services().require<DeviceServices>();
-  if (Const::appDataStorePath.empty()) StartUp::datPathFolder(*device.storage);
-  adPath = Const::appDataStorePath + std::string(StorageFolders::kAdsData) + "/adfile.json";
-  fs::create_directories(Const::appDataStorePath + std::string(StorageFolders::kAdsData));
+  if (!Const::hasAppDataStorePath(scene())) StartUp::datPathFolder(scene(), *device.storage);
+  adPath = Const::appDataStorePath(scene()) + std::string(StorageFolders::kAdsData) + "/adfile.json";
+  fs::create_directories(Const::appDataStorePath(scene()) + std::string(StorageFolders::kAdsData));
 
   HttpClient& client = scene().services().require<HttpClient>();
   startTask(ConnectivityProbe::run(client, Const::probeUrl(), scene().log(),

@@ -29,8 +29,8 @@ std::string lastSegment(const std::string& path) {
 
 }  // namespace
 
-std::string NativeAdsOpen::cachedPicturePath(const std::string& picturePath) {
-  const std::string folder = Const::appDataStorePath + std::string(StorageFolders::kAdsData);
+std::string NativeAdsOpen::cachedPicturePath(const std::string& picturePath) const {
+  const std::string folder = Const::appDataStorePath(scene()) + std::string(StorageFolders::kAdsData);
   return safeJoin(folder, lastSegment(picturePath)).string();
 }
 

@@ -31,7 +31,7 @@ class NativeAdsOpen : public Component {
 
   // "/AdsData/" + the last path segment of picturePath under the data root. Throws FormatError when that segment
   // is no safe file name ("", "..").
-  static std::string cachedPicturePath(const std::string& picturePath);
+  std::string cachedPicturePath(const std::string& picturePath) const;
 
   static void bind(ClassBuilder<NativeAdsOpen>& b);
 };

@@ -1,5 +1,8 @@
 #include "shell/Const.h"
 
+#include "platform/scene/Scene.h"
+
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,6 +31,13 @@ Settings& settings() {
   return s;
 }
 
+// The settings are written only before any address is formed; the formed addresses are made once, under this lock,
+// and then only read, so editors on several threads share them.
+std::mutex& formedLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 std::optional<Addresses>& formed() {
   static std::optional<Addresses> a;
   return a;
@@ -35,6 +45,7 @@ std::optional<Addresses>& formed() {
 
 // Forms every address from the base addresses on first use; later reads see the same values.
 const Addresses& addresses() {
+  const std::lock_guard<std::mutex> hold(formedLock());
   auto& a = formed();
   if (!a) {
     const Settings& s = settings();
@@ -70,6 +81,7 @@ void replaceIfGiven(std::string& target, const std::string& value) {
 }  // namespace
 
 void Const::configure(const ConstOverrides& o) {
+  const std::lock_guard<std::mutex> hold(formedLock());
   if (formed()) throw std::logic_error("Const::configure: the addresses were already formed; configure before use");
   if (o.exportScale < 0 || o.exportScale > kMaxExportScale) {
     throw std::invalid_argument("Const::configure: export scale " + std::to_string(o.exportScale) +
@@ -85,9 +97,39 @@ void Const::configure(const ConstOverrides& o) {
 }
 
 void Const::resetForTests() {
+  const std::lock_guard<std::mutex> hold(formedLock());
   settings() = Settings{};
   formed().reset();
-  appDataStorePath.clear();
+}
+
+namespace {
+
+// The data root, in the scene's context.
+struct DataRoot {
+  std::string path;
+};
+
+}  // namespace
+
+const std::string& Const::appDataStorePath(const Scene& scene) {
+  const DataRoot* root = scene.context().find<DataRoot>();
+  if (root == nullptr || root->path.empty()) {
+    throw std::runtime_error("the data root is not set: nothing is read or written below it until start-up sets it");
+  }
+  return root->path;
+}
+
+void Const::setAppDataStorePath(const Scene& scene, std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty() || path.front() != '/') {
+    throw std::runtime_error("the data root '" + path + "' is not an absolute path: nothing is written below it");
+  }
+  scene.context().get<DataRoot>().path = std::move(path);
+}
+
+bool Const::hasAppDataStorePath(const Scene& scene) {
+  const DataRoot* root = scene.context().find<DataRoot>();
+  return root != nullptr && !root->path.empty();
 }
 
 const std::string& Const::serverUrl() { return settings().serverUrl; }

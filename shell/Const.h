@@ -11,6 +11,8 @@
 
 namespace letrova {
 
+class Scene;
+
 // What the command line may set before the scene starts. Empty members keep the compiled-in value.
 struct ConstOverrides {
   std::string serverUrl;          // content server base address, ending in "/"
@@ -72,9 +74,15 @@ class Const {
   // The account opened in the social app by the menu.
   static constexpr const char* instagramAccount = "letrova.app";
 
-  // The data root: absolute path of the private data directory without a trailing "/"; empty until start-up
-  // resolves it, then set once for the life of the process.
-  static inline std::string appDataStorePath;
+  // The data root of scene's editor: the absolute path of its private data directory without a trailing "/".
+  // Start-up resolves it from the scene's storage service; each scene has its own. Throws std::runtime_error naming
+  // the path when it is not set yet or not absolute, so nothing is read or written below a wrong root.
+  static const std::string& appDataStorePath(const Scene& scene);
+  // Sets scene's data root (a trailing "/" is dropped); throws std::runtime_error naming the path when it is empty
+  // or relative, and then leaves the root as it was.
+  static void setAppDataStorePath(const Scene& scene, std::string path);
+  // True once scene's data root is set.
+  static bool hasAppDataStorePath(const Scene& scene);
 
   // A transfer that moves fewer than kStallBytesPerSecond bytes a second, on average, for kStallSeconds fails: one
   // stalled server must not hold the catalog chain, which fetches one catalog at a time, for ever.

@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/formats/LeftoverSweep.h"
 #include "platform/gfx/FontCache.h"
@@ -21,7 +22,9 @@ namespace letrova {
 
 namespace fs = std::filesystem;
 
-StartUp::StartUpActions StartUp::startUpActions;
+StartUp::StartUpActions& StartUp::startUpActions(const ComponentRegistry& registry) {
+  return registry.hooks().get<StartUpActions>();
+}
 
 namespace {
 
@@ -42,7 +45,7 @@ Camera* mainCameraOf(const Scene& scene) {
 
 }  // namespace
 
-std::string StartUp::datPathFolder(const StoragePaths& storage) {
+std::string StartUp::datPathFolder(const Scene& scene, const StoragePaths& storage) {
   std::string root;
   try {
     root = storage.privateDataFolder();
@@ -50,8 +53,8 @@ std::string StartUp::datPathFolder(const StoragePaths& storage) {
     // No private folder from the device: the persistent data path in full, as the data root.
     root = fs::absolute(storage.persistentDataPath()).lexically_normal().string();
   }
-  Const::appDataStorePath = withoutTrailingSlash(std::move(root));
-  return Const::appDataStorePath;
+  Const::setAppDataStorePath(scene, std::move(root));
+  return Const::appDataStorePath(scene);
 }
 
 std::string StartUp::GetAndroidExternalStoragePath(const StoragePaths& storage) {
@@ -82,17 +85,19 @@ void StartUp::onCreated() {
 
   device.screenSleep->setScreenSleep(ScreenSleep::NeverSleep);
 
-  // Another component (the advertisement feed) may have resolved it already; the result would be the same.
-  if (Const::appDataStorePath.empty()) Const::appDataStorePath = datPathFolder(*device.storage);
+  // Another component (the advertisement feed) may have resolved it already; the result would be the same. A root
+  // that is not absolute throws here, before any folder is made.
+  if (!Const::hasAppDataStorePath(editor.scene())) datPathFolder(editor.scene(), *device.storage);
+  const std::string& dataRoot = Const::appDataStorePath(editor.scene());
 
   createFolderIfMissing(GetAndroidExternalStoragePath(*device.storage) + std::string(StorageFolders::kAlbum));
   for (std::string_view folder : StorageFolders::startUpDataFolders()) {
-    createFolderIfMissing(Const::appDataStorePath + std::string(folder));
+    createFolderIfMissing(dataRoot + std::string(folder));
   }
 
   // A run killed part-way leaves its staging files and folders (downloads, unpacking, replaced files); nothing
   // writes under the data root yet, so whatever carries a staging name now is left over.
-  const SweepReport swept = sweepStagingLeftovers(Const::appDataStorePath);
+  const SweepReport swept = sweepStagingLeftovers(dataRoot);
   if (!swept.removed.empty()) {
     editor.scene().log().info("start-up: removed " + std::to_string(swept.removed.size()) +
                               " files left by an earlier run that was cut short");
@@ -113,15 +118,16 @@ void StartUp::onDestroyed() {
 Task StartUp::checkInternetConnection(std::function<void(bool)> action) {
   Scene& scene = hub().scene();
   HttpClient& client = scene.services().require<HttpClient>();
-  co_await ConnectivityProbe::run(client, Const::probeUrl(), scene.log(), [action](bool connected) {
-    layerCreator::isInternetAvailable = connected;
+  co_await ConnectivityProbe::run(client, Const::probeUrl(), scene.log(), [&scene, action](bool connected) {
+    layerCreator::context(scene).isInternetAvailable = connected;
     if (action) action(connected);
   });
 }
 
 void StartUp::startUpDecision(bool isConnected) {
   startUpBranch = isConnected ? "online" : "offline";
-  const auto& start = isConnected ? startUpActions.onlineStart : startUpActions.offlineStart;
+  const StartUpActions& actions = startUpActions(hub().scene().registry());
+  const auto& start = isConnected ? actions.onlineStart : actions.offlineStart;
   hub().scene().log().info("start-up: " + startUpBranch +
                            (isConnected
                                 ? (start ? ": refreshing the catalogs" : ": no catalog download chain is wired")

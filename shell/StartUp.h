@@ -15,12 +15,14 @@
 #include <functional>
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/device/LowMemoryNotifier.h"
 #include "platform/scene/Task.h"
 
 namespace letrova {
 
+class ComponentRegistry;
+class Scene;
 class StoragePaths;
 
 class StartUp : public HubPart {
@@ -31,15 +33,16 @@ class StartUp : public HubPart {
     // Offline: build the home template catalog and the pickers from the cached catalog files.
     std::function<void(layerCreator&)> offlineStart;
   };
-  // What the start-up decision runs; set before the scene is loaded.
-  static StartUpActions startUpActions;
+  // What the start-up decision runs in the registry's assembly; set while the folders register.
+  static StartUpActions& startUpActions(const ComponentRegistry& registry);
 
   // "" until the probe has answered, then "online" or "offline": the branch the start-up decision took.
   std::string startUpBranch;
 
   // Resolves the data root: the device's private data folder, or, when that query fails, the absolute normalised
-  // persistent data path. Stores it in Const::appDataStorePath (without a trailing "/") and returns it.
-  static std::string datPathFolder(const StoragePaths& storage);
+  // persistent data path. Stores it as scene's data root (Const::appDataStorePath, without a trailing "/") and
+  // returns it; throws std::runtime_error naming the path, storing nothing, when it is not absolute.
+  static std::string datPathFolder(const Scene& scene, const StoragePaths& storage);
   // The public pictures folder, or the persistent data path when that query fails; stores nothing.
   static std::string GetAndroidExternalStoragePath(const StoragePaths& storage);
 

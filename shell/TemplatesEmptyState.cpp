@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/Awaitables.h"
 #include "platform/scene/Node.h"
@@ -13,10 +13,10 @@ namespace letrova {
 
 TemplatesEmptyState::State TemplatesEmptyState::current() {
   if (Node* list = rows.get(); list && list->childCount() > 0) return State::Rows;
-  const StartUp* startUp = hubPart<StartUp>();
+  const StartUp* startUp = hubPart<StartUp>(scene());
   const std::string branch = startUp ? startUp->startUpBranch : std::string();
   if (branch.empty()) return State::Checking;
-  if (!layerCreator::isInternetAvailable) return State::Offline;
+  if (!layerCreator::context(scene()).isInternetAvailable) return State::Offline;
   const HttpClient* http = scene().services().find<HttpClient>();
   if (http && http->inFlightCount() > 0) {
     ++m_downloadFrames;

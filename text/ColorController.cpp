@@ -1,6 +1,6 @@
 #include "text/ColorController.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "platform/scene/Node.h"
 #include "platform/views/DropShadowEffect.h"
 
@@ -12,7 +12,7 @@ void ColorController::onShown() {
     if (slider && targetImg) slider->setValue(targetImg->color().a);
     return;
   }
-  if (layerCreator* editor = layerCreator::_instance.get()) {
+  if (layerCreator* editor = layerCreator::_instance(scene())) {
     // Element 1 is the view whose opacity the sliders show; the text layer prototype always has it.
     if (editor->selectedText.size() > 1 && editor->selectedText[1]) targetTxt = editor->selectedText[1];
   }

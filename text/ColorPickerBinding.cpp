@@ -1,6 +1,6 @@
 #include "text/ColorPickerBinding.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "platform/scene/Node.h"
 #include "platform/views/DropShadowEffect.h"
 
@@ -19,7 +19,7 @@ Color withRgb(Color c, const Color& picked) {
 }  // namespace
 
 void ColorPickerBinding::onShown() {
-  layerCreator* editor = layerCreator::_instance.get();
+  layerCreator* editor = layerCreator::_instance(scene());
   if (!editor) return;
   if (tag == "TextBG") {
     picker = editor->textColorPicker;
@@ -81,7 +81,7 @@ void ColorPickerBinding::SettingPicker() {
 }
 
 void ColorPickerBinding::setPicker() {
-  if (layerCreator* editor = layerCreator::_instance.get()) {
+  if (layerCreator* editor = layerCreator::_instance(scene())) {
     if (editor->textColorPicker) picker = editor->textColorPicker;
     if (editor->shadowPicker) shadowPicker = editor->shadowPicker;
   }
@@ -107,7 +107,7 @@ void ColorPickerBinding::textColorPicked(const Color& picked, bool second) {
     return;
   }
   if (!(second ? picker1 : picker)) return;
-  const std::string& tool = layerCreator::clickedButton;
+  const std::string& tool = layerCreator::context(scene()).clickedButton;
   if (tool == "TextColor") {
     if (view) view->setColor(withRgb(view->color(), picked));
   } else if (!second && tool == "BGColor" && isImage) {
@@ -116,7 +116,7 @@ void ColorPickerBinding::textColorPicked(const Color& picked, bool second) {
 }
 
 void ColorPickerBinding::shadowColorPicked(const Color& picked, bool second) {
-  if (layerCreator::clickedButton != (second ? "TextShadow" : "ShadowPicker")) return;
+  if (layerCreator::context(scene()).clickedButton != (second ? "TextShadow" : "ShadowPicker")) return;
   // Released layers keep their shadow colour: in editing-canvas mode only a set picker field applies.
   if (isWatermark && !(second ? shadowPicker1 : shadowPicker)) return;
   Graphic* view = target();

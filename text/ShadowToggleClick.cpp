@@ -1,10 +1,12 @@
 #include "text/ShadowToggleClick.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 
 namespace letrova {
 
-void ShadowToggleClick::onPointerDown(const PointerEvent&) { layerCreator::clickedButton = stringName; }
+void ShadowToggleClick::onPointerDown(const PointerEvent&) {
+  layerCreator::context(scene()).clickedButton = stringName;
+}
 
 void ShadowToggleClick::bind(ClassBuilder<ShadowToggleClick>& b) {
   b.field("stringName", &ShadowToggleClick::stringName);

@@ -56,7 +56,7 @@ Measured openList(int n) {
   assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
   for (int i = 0; i < 30; ++i) assembly.app().step();  // the start-up, offline with nothing cached
 
-  const std::string root = Const::appDataStorePath;
+  const std::string root = Const::appDataStorePath(assembly.app().scene());
   writeWholeFile(root + "/TAMPLATE_JSON/homecategory.json",
                  asBytes(std::string_view(R"({"HOME_CATEGORY": [{"name": "Love"}]})")));
   std::string contents = R"({"HOME_CONTENT": [)";
@@ -68,9 +68,11 @@ Measured openList(int n) {
 
   Scene& scene = assembly.app().scene();
   const auto start = Clock::now();
-  TamplateData::_instance->setStickerContentData();
+  TamplateData::_instance(scene)->setStickerContentData();
   const auto read = Clock::now();
-  scene.find("mainScreenCanvas/androidScroll/ListContent/TemplateRows/Love")->getComponent<ScrollingData>()->toSeeMore();
+  scene.find("mainScreenCanvas/androidScroll/ListContent/TemplateRows/Love")
+      ->getComponent<ScrollingData>()
+      ->toSeeMore();
   assembly.app().step();
   Measured m;
   m.seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -50,10 +50,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kThumbnails = 200;
 
-const char* const kCatalogPaths[] = {
-    "uploads/json/homecategory.json",   "uploads/json/homecontents.json",  "uploads/json/bgimages.json",
-    "uploads/json/frameimages.json",    "uploads/json/stickercategory.json", "uploads/json/stickercontent.json",
-    "fontserver/uploads/json/fontcontents.json", "uploads/json/patternimages.json"};
+const char* const kCatalogPaths[] = {"uploads/json/homecategory.json",
+                                     "uploads/json/homecontents.json",
+                                     "uploads/json/bgimages.json",
+                                     "uploads/json/frameimages.json",
+                                     "uploads/json/stickercategory.json",
+                                     "uploads/json/stickercontent.json",
+                                     "fontserver/uploads/json/fontcontents.json",
+                                     "uploads/json/patternimages.json"};
 
 // A noisy PNG of about the given size: random pixels barely compress, so the size follows the pixel count.
 std::string noisePng(int targetBytes, unsigned seed) {
@@ -144,10 +148,11 @@ struct Editor {
     app.addNetworkPump([this] { client.pump(); });
     addControlLayoutPass(app);
     ComponentCatalog::registerAll(app.registry());
-    StartUp::startUpActions = {};
-    CatalogDownloadChain::readers = {};
-    std::string scene = "<screen><node name=\"Controller\"><layerCreator/></node>"
-                        "<node name=\"ImageCache\"><ImageDownloader/></node><node name=\"Views\">";
+    StartUp::startUpActions(app.registry()) = {};
+    CatalogDownloadChain::readers(app.registry()) = {};
+    std::string scene =
+        "<screen><node name=\"Controller\"><layerCreator/></node>"
+        "<node name=\"ImageCache\"><ImageDownloader/></node><node name=\"Views\">";
     for (int i = 0; i < kThumbnails; ++i) scene += "<node name=\"V" + std::to_string(i) + "\"><ImageView/></node>";
     scene += "</node></screen>";
     ScreenLoader(app.scene(), fs::temp_directory_path()).loadText(scene, app.root(), "bench.xml");
@@ -179,8 +184,8 @@ double curlThumbnailSeconds() {
   static const double seconds = [] {
     const fs::path out = content().folder / "curl-thumbs";
     fs::create_directories(out);
-    std::vector<std::string> arguments{"curl", "--silent", "--no-progress-meter", "--fail", "--parallel",
-                                        "--parallel-max", "16"};
+    std::vector<std::string> arguments{"curl",           "--silent", "--no-progress-meter", "--fail", "--parallel",
+                                       "--parallel-max", "16"};
     for (int i = 0; i < kThumbnails; ++i) {
       arguments.push_back("-o");
       arguments.push_back((out / ("thumb_" + std::to_string(i) + ".png")).string());
@@ -218,12 +223,12 @@ void Thumbnails(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto editor = std::make_unique<Editor>();
-    ImageDownloader& cache = *ImageDownloader::Instance;
+    ImageDownloader& cache = *ImageDownloader::Instance(editor->app.scene());
     std::vector<Ref<ImageView>> views;
     for (int i = 0; i < kThumbnails; ++i) {
       views.emplace_back(editor->app.scene().find("/Views/V" + std::to_string(i))->getComponent<ImageView>());
     }
-    const fs::path folder = Const::appDataStorePath + "/BG_IMAGES";
+    const fs::path folder = Const::appDataStorePath(editor->app.scene()) + "/BG_IMAGES";
     fs::remove_all(folder);
     fs::create_directories(folder);
     state.ResumeTiming();
@@ -255,7 +260,7 @@ void CatalogChain(benchmark::State& state) {
   layerCreator& hub = *editor.app.scene().find("/Controller")->getComponent<layerCreator>();
   CatalogDownloadChain& chain = hub.part<CatalogDownloadChain>();
   int readings = 0;
-  CatalogDownloadChain::readers.ReadingJSON = [&](layerCreator&) { ++readings; };
+  CatalogDownloadChain::readers(editor.app.registry()).ReadingJSON = [&](layerCreator&) { ++readings; };
   double best = 1e9;
   for (auto _ : state) {
     const int before = readings;
@@ -264,7 +269,6 @@ void CatalogChain(benchmark::State& state) {
     editor.stepUntil([&] { return readings > before; });
     best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
   }
-  CatalogDownloadChain::readers = {};
   // The best run of each: one connection, kept alive through the eight steps, as curl keeps it.
   state.counters["curl_ratio"] = best / curlCatalogSeconds();
 }
@@ -272,6 +276,5 @@ BENCHMARK(CatalogChain)->Name("CatalogChain")->Unit(benchmark::kMillisecond)->Us
 
 }  // namespace
 }  // namespace letrova
-
 
 BENCHMARK_MAIN();

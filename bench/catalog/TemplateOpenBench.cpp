@@ -24,7 +24,7 @@
 #include "app/AppAssembly.h"
 #include "bench/BenchReference.h"
 #include "bench/BenchHome.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/setBgButton.h"
 #include "document/DocumentWriter.h"
@@ -43,7 +43,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const char* const kCard = "mainScreenCanvas/androidScroll/ListContent/TemplateRows/Love/Templates/Content/[Row] Data_0/Card";
+const char* const kCard =
+    "mainScreenCanvas/androidScroll/ListContent/TemplateRows/Love/Templates/Content/[Row] Data_0/Card";
 
 // The served folder: a home catalog of one template, its thumbnail and its package.
 void writeContent(const fs::path& root) {
@@ -98,7 +99,7 @@ class Home {
     until([this] { return hub().part<CatalogDownloadChain>().catalogStepsDone == 8 && node(kCard); });
   }
 
-  layerCreator& hub() { return *layerCreator::_instance; }
+  layerCreator& hub() { return *layerCreator::_instance(m_assembly.app().scene()); }
   Node* node(const std::string& path) { return m_assembly.app().scene().find(path); }
   setBgButton& card() { return *node(kCard)->getComponent<setBgButton>(); }
   App& app() { return m_assembly.app(); }
@@ -123,7 +124,7 @@ class Home {
     hub().EditingScreen->setActive(false);
     hub().CaptureObject->setActive(false);
     node("mainScreenCanvas")->setActive(true);
-    fs::remove_all(Const::appDataStorePath + "/TAMPLATES/big");
+    fs::remove_all(Const::appDataStorePath(app().scene()) + "/TAMPLATES/big");
     card().setBGImageData(card().urlPath, card().zipData);
     app().step();
   }

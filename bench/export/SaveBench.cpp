@@ -25,7 +25,7 @@
 #include "app/AppAssembly.h"
 #include "bench/gfx/LibpngReference.h"
 #include "canvas/LayerOperations.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "export/CaptureControl.h"
 #include "export/zzTransparencyCapture.h"
 #include "platform/formats/FileIo.h"
@@ -93,7 +93,7 @@ class SaveScene {
     m_app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
     step();
 
-    layerCreator& editor = *layerCreator::_instance;
+    layerCreator& editor = *layerCreator::_instance(m_app->app().scene());
     editor.mainScreenCanvas->setActive(false);
     editor.EditingScreen->setActive(true);
     Node& canvas = *editor.CaptureObject;
@@ -121,10 +121,11 @@ class SaveScene {
   }
 
   void step() { m_app->app().step(1.0 / 60.0); }
+  Scene& editorScene() { return m_app->app().scene(); }
 
   // The picture of the whole screen as the save captures it (capture camera on, the canvas drawn by it).
   gfx::TexturePtr capture(bool overBlackAndWhite = false) {
-    layerCreator& editor = *layerCreator::_instance;
+    layerCreator& editor = *layerCreator::_instance(m_app->app().scene());
     Camera& camera = *editor.camera;
     camera.node().setActive(true);
     editor.captureObject->camera = &camera;
@@ -224,7 +225,9 @@ BENCHMARK(BM_RendersOverBlackAndWhite)->Unit(benchmark::kMillisecond)->UseRealTi
 void BM_SaveToAlbum(benchmark::State& state) {
   libpngSave();
   const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) zzTransparencyCapture::captureScreenshot(scene().newFile(), scene().capture());
+  for (auto _ : state) {
+    zzTransparencyCapture::captureScreenshot(scene().editorScene(), scene().newFile(), scene().capture());
+  }
   report(state, start, 0);
 }
 BENCHMARK(BM_SaveToAlbum)->Unit(benchmark::kMillisecond)->UseRealTime();

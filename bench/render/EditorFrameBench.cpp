@@ -7,6 +7,8 @@
 // the style panels give it: a drop shadow, a neon glow (a drop shadow without offset under a glowing copy), the two
 // 3D shadow copies shown, a pattern through the mask copy, a tilt, and an arc (the text views' ArcText at 60 degrees).
 //
+// The many-layer editor is the plain one with two hundred text layers in a grid, as a busy creation grows.
+//
 // The app's home and data folders go to a fresh temporary folder; the start-up probe finds no content server and the
 // app works offline.
 
@@ -24,7 +26,7 @@
 #include "bench/BenchReference.h"
 #include "bench/BenchHome.h"
 #include "canvas/UndoHistory.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "platform/controls/VerticalLayoutGroup.h"
 #include "platform/driver/Script.h"
 #include "platform/driver/ScriptRunner.h"
@@ -41,6 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kLayers = 10;
+constexpr int kManyLayers = 200;
 
 gfx::TexturePtr picture(int width, int height, std::uint8_t alpha, int seed) {
   auto texture = gfx::Texture::create(width, height, "bench" + std::to_string(seed));
@@ -54,13 +57,13 @@ gfx::TexturePtr picture(int width, int height, std::uint8_t alpha, int seed) {
   return texture;
 }
 
-// The app on the real screens with a blank creation open and ten text layers on it.
+// The app on the real screens with a blank creation open and `layers` text layers on it.
 class Editor {
  public:
-  Editor() : m_assembly({1080.0f, 1920.0f}, AppAssembly::Devices::Scripted) {
+  explicit Editor(int layers = kLayers) : m_assembly({1080.0f, 1920.0f}, AppAssembly::Devices::Scripted) {
     m_assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
     std::string script = "seconds 5.5\ntap /mainScreenCanvas/BlankCreation\n";
-    for (int i = 0; i < kLayers; ++i) {
+    for (int i = 0; i < layers; ++i) {
       script +=
           "tap /EditingScreen/MainTools/AddText\n"
           "tap /EditingScreen/Overlays/editPopup/Card/Input\n"
@@ -76,7 +79,13 @@ class Editor {
     canvas.find("bgParent")->getComponent<ImageView>()->setColor(Color::white());
     canvas.find("frameImg")->getComponent<ImageView>()->setTexture(picture(800, 800, 120, 2));
     canvas.find("frameImg")->getComponent<ImageView>()->setColor(Color::white());
-    for (int i = 0; i < kLayers; ++i) layer(i).setAnchoredPosition({(i % 2 ? 120.0f : -120.0f), -420.0f + i * 95.0f});
+    if (layers <= kLayers) {
+      for (int i = 0; i < layers; ++i) layer(i).setAnchoredPosition({(i % 2 ? 120.0f : -120.0f), -420.0f + i * 95.0f});
+    } else {
+      for (int i = 0; i < layers; ++i) {
+        layer(i).setAnchoredPosition({static_cast<float>(i % 10) * 90.0f - 405.0f, static_cast<float>(i / 10) * 80.0f - 760.0f});
+      }
+    }
     settle();
   }
 
@@ -141,6 +150,12 @@ Editor& styledEditor() {
   return plainEditor();
 }
 
+// A second editor with two hundred layers, made when its first benchmark runs.
+Editor& manyLayersEditor() {
+  static Editor editor(kManyLayers);
+  return editor;
+}
+
 BENCHMARK(BenchReference::runFrameCopy)->Name("BM_FrameCopy")->Unit(benchmark::kMillisecond);
 
 // Times one app frame per iteration, each after change(n) for n = 1, 2, ..., in full-frame copies.
@@ -193,6 +208,21 @@ void BM_EditorTypingFrame(benchmark::State& state) {
   editor.settle();
 }
 BENCHMARK(BM_EditorTypingFrame)->Unit(benchmark::kMillisecond);
+
+// Two hundred layers, nothing changing: what an idle frame costs as a creation grows.
+void BM_ManyLayersIdleFrame(benchmark::State& state) {
+  Editor& editor = manyLayersEditor();
+  editor.settle();
+  timeFrames(state, editor, [](int) {});
+}
+BENCHMARK(BM_ManyLayersIdleFrame)->Unit(benchmark::kMillisecond);
+
+// Two hundred layers, one of them dragged by whole pixels.
+void BM_ManyLayersDragFrame(benchmark::State& state) {
+  Editor& editor = manyLayersEditor();
+  timeFrames(state, editor, backAndForth(editor.layer(105), {1.0f, -1.0f}));
+}
+BENCHMARK(BM_ManyLayersDragFrame)->Unit(benchmark::kMillisecond);
 
 // The styled editor, nothing changing.
 void BM_StyledIdleFrame(benchmark::State& state) {
@@ -247,7 +277,7 @@ BENCHMARK(BM_StyledDragFrame)->Unit(benchmark::kMillisecond);
 // frame of the same editor timed just before: the counter "frames" is the ratio (at most 2 is the aim).
 void BM_StyledUndoStep(benchmark::State& state) {
   Editor& editor = styledEditor();
-  UndoHistory& history = layerCreator::_instance->part<UndoHistory>();
+  UndoHistory& history = layerCreator::_instance(editor.app().scene())->part<UndoHistory>();
   history.recordUndoStep();
   Node& moved = editor.layer(4);
   moved.setAnchoredPosition(moved.anchoredPosition() + Vec2{40.0f, 0.0f});

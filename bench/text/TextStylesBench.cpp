@@ -14,7 +14,7 @@
 #include "bench/BenchReference.h"
 #include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/StorageLayout.h"
@@ -70,9 +70,8 @@ struct StyledCanvas {
     options.layout = StorageLayout::under(root, root + "/assets");
     services = makeScriptedServices(std::move(options));
     scene.services().set<DeviceServices>(&services);
-    Const::appDataStorePath.clear();
     ScreenLoader(scene, std::filesystem::path(LETROVA_SOURCE_DIR) / "screens").loadFile("main.xml", scene.root());
-    editor = layerCreator::_instance.get();
+    editor = layerCreator::_instance(scene);
     scene.find("/mainScreenCanvas")->setActive(false);
     editor->EditingScreen->setActive(true);
     editor->CaptureObject->setActive(true);
@@ -122,7 +121,6 @@ struct StyledCanvas {
     renderer.renderFrame();
   }
   ~StyledCanvas() {
-    Const::appDataStorePath.clear();
     std::error_code error;
     std::filesystem::remove_all(root, error);
   }

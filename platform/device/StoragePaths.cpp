@@ -10,6 +10,10 @@
 namespace letrova {
 
 void StoragePaths::ensureFolder(const std::string& path, unsigned mode) {
+  // A root that is empty or relative would land wherever the process happens to run: nothing is made there.
+  if (path.empty() || path.front() != '/') {
+    throw DeviceError("the storage folder '" + path + "' is not an absolute path; nothing is created there");
+  }
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) return;
   const bool created = std::filesystem::create_directories(path, error);

@@ -28,7 +28,8 @@ class StoragePaths {
   virtual std::string packagedAssetsFolder() const = 0;
 
  protected:
-  // Creates path and its parents when missing; throws DeviceError naming path. New folders get mode.
+  // Creates path and its parents when missing; throws DeviceError naming path, creating nothing, when it is empty
+  // or relative, or when it cannot be made. New folders get mode.
   static void ensureFolder(const std::string& path, unsigned mode);
 };
 

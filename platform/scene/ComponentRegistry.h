@@ -2,7 +2,7 @@
 
 // The registry of component types: names, factories, fields and operations. The one mechanism that the screen
 // loader (make components by name, fill fields from text), clone() (copy fields, redirect references) and the
-// driver (call operations by name, dump fields) use. There is one registry, owned by the App and filled
+// driver (call operations by name, dump fields) use. There is one registry per App, owned by it and filled
 // explicitly at start (registerComponent calls), so nothing depends on static initialisation.
 
 #include <map>
@@ -16,6 +16,7 @@
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/scene/PartBuilder.h"
+#include "platform/scene/StateStore.h"
 
 namespace letrova {
 
@@ -76,6 +77,10 @@ class ComponentRegistry {
   // The field's type for messages and listings: "int", "node", "ref<TextView>", "ref<TextView>[]".
   std::string describe(const FieldInfo& field) const;
 
+  // The hooks the folders wire while they register (a lower folder's entry into a higher one), one object per
+  // type; set while registering and only read once the scene runs.
+  StateStore& hooks() const { return m_hooks; }
+
   // The first component on node whose registered type is typeName (exactly, not a subtype), or nullptr.
   Component* componentOn(const Node& node, std::string_view typeName) const;
   // Makes a component of the named type and attaches it to node (created and shown calls as addComponent).
@@ -108,6 +113,7 @@ class ComponentRegistry {
   std::vector<std::unique_ptr<ComponentType>> m_types;
   std::map<std::string, const ComponentType*, std::less<>> m_byName;
   std::unordered_map<std::type_index, const ComponentType*> m_byType;
+  mutable StateStore m_hooks;
 };
 
 }  // namespace letrova

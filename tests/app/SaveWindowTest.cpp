@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "app/AppAssembly.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/TamplateData.h"
 #include "export/CaptureControl.h"
 #include "export/MyCreation.h"
@@ -131,8 +131,8 @@ class SaveWindowTest : public test::XServerTest {
   // A drag of the layer the editor shows last by (dx, dy) window points (y down), over a few frame periods.
   void dragNewestLayer(HandRoad& road, int dx, int dy) {
     auto at = std::make_shared<SDL_Point>();
-    road.then("press the layer", [at](Window& window) {
-      *at = pointOf(window, *layerCreator::_instance->videoArea->children().back());
+    road.then("press the layer", [this, at](Window& window) {
+      *at = pointOf(window, *layerCreator::_instance(m_app->app().scene())->videoArea->children().back());
       pushMouseButton(SDL_MOUSEBUTTONDOWN, *at);
       return true;
     });
@@ -170,7 +170,7 @@ TEST_F(SaveWindowTest, TypeSaveAndFindItInTheGalleryWithMouseAndKeyboard) {
   m_app = std::make_unique<AppAssembly>(window->screenPixels(), AppAssembly::Devices::Scripted);
   m_app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
   // The splash's five seconds are not part of the road.
-  TamplateData::_instance->splaceScreenControl();
+  TamplateData::_instance(m_app->app().scene())->splaceScreenControl();
   m_app->devices().scripted.dialogs->queueAnswer(true);
 
   click(road, "/mainScreenCanvas/BlankCreation");
@@ -244,7 +244,7 @@ TEST_F(SaveWindowTest, NamesInOtherScriptsComposedPastedAndTypedAreInThePicture)
   const std::unique_ptr<Window> window = Window::open(options);
   m_app = std::make_unique<AppAssembly>(window->screenPixels(), AppAssembly::Devices::Scripted);
   m_app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
-  TamplateData::_instance->splaceScreenControl();
+  TamplateData::_instance(m_app->app().scene())->splaceScreenControl();
   m_app->devices().scripted.dialogs->queueAnswer(true);
   const std::string arabic = "\u0645\u062D\u0645\u062F";
   const std::string pasted = "\u738B\u82B3 \U0001F389";
@@ -309,7 +309,8 @@ TEST_F(SaveWindowTest, NamesInOtherScriptsComposedPastedAndTypedAreInThePicture)
   dragNewestLayer(road, 0, 150);
   std::vector<std::string> layerNames;
   road.then("the layers", [&](Window&) {
-    for (Node* layer : layerCreator::_instance->videoArea->children()) layerNames.push_back(layer->name());
+    for (Node* layer : layerCreator::_instance(m_app->app().scene())->videoArea->children())
+      layerNames.push_back(layer->name());
     return true;
   });
   click(road, "/EditingScreen/TopBar/Save");

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/AppAssembly.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "platform/controls/InputField.h"
 #include "platform/scene/Node.h"
@@ -78,12 +78,8 @@ class WindowEditingTest : public test::XServerTest {
     m_environment.set("HOME", m_home.path().string());
     m_environment.set("XDG_DATA_HOME", (m_home / ".local/share").string());
     m_environment.set("XDG_CONFIG_HOME", (m_home / ".config").string());
-    Const::appDataStorePath.clear();
   }
-  void TearDown() override {
-    InputField::clearFocus();
-    Const::appDataStorePath.clear();
-  }
+  void TearDown() override { InputField::clearFocus(); }
 
   testing::TempFolder m_home;
   testing::EnvironmentGuard m_environment;
@@ -105,7 +101,7 @@ TEST_F(WindowEditingTest, TypeATextDragItWithTheMouseAndDeleteItWithTheKeyboard)
                        fs::path(LETROVA_SOURCE_DIR) / "screens" / "assets");
   assembly.app().log().setSink([](LogLevel, std::string_view) {});
   assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
-  layerCreator& editor = *layerCreator::_instance;
+  layerCreator& editor = *layerCreator::_instance(assembly.app().scene());
   // The editing screen open, as a blank creation opens it.
   assembly.app().scene().find("mainScreenCanvas")->setActive(false);
   editor.EditingScreen->setActive(true);

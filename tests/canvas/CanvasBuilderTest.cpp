@@ -46,21 +46,20 @@ TextDetails textRecord(const std::string& text) {
 class CanvasBuilderTest : public EditorScene {
  protected:
   CanvasBuilderTest() : folder(tempRoot + "/TAMPLATES/demo/") {
-    Const::appDataStorePath = tempRoot + "/data";
+    Const::setAppDataStorePath(scene, tempRoot + "/data");
     fs::create_directories(folder);
-    saved = CanvasBuilder::hooks;
-    CanvasBuilder::hooks.downloadImage = [this](const std::string& url, ImageView* target, const std::string& f) {
+    CanvasBuilder::Hooks& hooks = CanvasBuilder::hooks(registry);
+    hooks.downloadImage = [this](layerCreator&, const std::string& url, ImageView* target, const std::string& f) {
       requests.push_back(url + " -> " + f + (target ? " (" + target->node().name() + ")" : ""));
     };
-    CanvasBuilder::hooks.loadLocalFontFile = [this](const std::string& path) { fonts.push_back("local " + path); };
-    CanvasBuilder::hooks.dowloadAndSetFont = [this](const std::string& name) { fonts.push_back("cache " + name); };
-    CanvasBuilder::hooks.setMaskingImage = [this](gfx::TexturePtr texture) {
+    hooks.loadLocalFontFile = [this](layerCreator&, const std::string& path) { fonts.push_back("local " + path); };
+    hooks.dowloadAndSetFont = [this](layerCreator&, const std::string& name) { fonts.push_back("cache " + name); };
+    hooks.setMaskingImage = [this](layerCreator&, gfx::TexturePtr texture) {
       patterns.push_back(texture ? texture->name() : "none");
       // As the pattern fill does: the selected layer's pattern pictures show.
       for (const Ref<ImageView>& m : editor->selectedObjectEdit->maskingImg) m->node().setActive(true);
     };
   }
-  ~CanvasBuilderTest() override { CanvasBuilder::hooks = saved; }
 
   // A small picture file named name in folder f.
   static void picture(const std::string& f, const std::string& name) {
@@ -85,7 +84,6 @@ class CanvasBuilderTest : public EditorScene {
   }
 
   std::string folder;
-  CanvasBuilder::Hooks saved;
   std::vector<std::string> requests, fonts, patterns;
 };
 
@@ -142,7 +140,7 @@ TEST_F(CanvasBuilderTest, ATemplateFolderGivesBackgroundFrameStickersAndStyledTe
 }
 
 TEST_F(CanvasBuilderTest, TheCacheFoldersApplyTheScaleAndMissingFilesAreRequested) {
-  picture(Const::appDataStorePath + "/STICKER_IMAGES_CONTENT", "star.png");
+  picture(Const::appDataStorePath(scene) + "/STICKER_IMAGES_CONTENT", "star.png");
   ItemEntry page;
   page.bgImage = "sea.png";    // not in the cache
   page.frameImg = "lace.png";  // not in the cache

@@ -10,7 +10,6 @@
 #include "platform/device/StorageLayout.h"
 #include "platform/device/ToastService.h"
 #include "platform/screen/ScreenLoader.h"
-#include "shell/Const.h"
 
 namespace letrova::test {
 
@@ -31,10 +30,8 @@ EditorScene::EditorScene() : tempRoot(makeTempRoot()) {
   options.clock = [] { return 0.0; };
   services = makeScriptedServices(std::move(options));
   scene.services().set<DeviceServices>(&services);
-  // Each test starts from an unresolved data root, as a fresh launch does.
-  Const::appDataStorePath.clear();
   ScreenLoader(scene, std::filesystem::path(LETROVA_SOURCE_DIR) / "screens").loadFile("main.xml", scene.root());
-  editor = layerCreator::_instance.get();
+  editor = layerCreator::_instance(scene);
   if (!editor) throw std::runtime_error("the screens made no editor controller");
   // The editing screen as the canvas builder opens it.
   at("/mainScreenCanvas").setActive(false);
@@ -43,7 +40,6 @@ EditorScene::EditorScene() : tempRoot(makeTempRoot()) {
 }
 
 EditorScene::~EditorScene() {
-  Const::appDataStorePath.clear();
   std::error_code error;
   std::filesystem::remove_all(tempRoot, error);
 }

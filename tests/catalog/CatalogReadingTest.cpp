@@ -31,9 +31,10 @@ class CatalogReadingTest : public ::testing::Test {
  protected:
   // The app has no network here: its start-up reads nothing, and the test calls the reader itself.
   CatalogReadingTest() { editor.frames(2); }
-  static void cache(const char* folder, const char* name, const std::string& json) {
-    fs::create_directories(Const::appDataStorePath + folder);
-    writeWholeFile(Const::appDataStorePath + folder + "/" + name, asBytes(json));
+  void cache(const char* folder, const char* name, const std::string& json) {
+    const std::string& root = Const::appDataStorePath(editor.app.scene());
+    fs::create_directories(root + folder);
+    writeWholeFile(root + folder + "/" + name, asBytes(json));
   }
   ScrollingData& picker(const std::string& path) { return *editor.at(kPanels + path).getComponent<ScrollingData>(); }
   CatalogReading& reading() { return editor.editor->part<CatalogReading>(); }

@@ -42,15 +42,11 @@ void ContentScene::SetUp() {
   m_dataRoot = (m_folder / "home" / "data" / "letrova" / "cacheFile").string();
   std::filesystem::create_directories(m_dataRoot);
   Const::resetForTests();
-  layerCreator::isInternetAvailable = false;
 }
 
 void ContentScene::TearDown() {
   app.reset();
   Const::resetForTests();
-  layerCreator::isInternetAvailable = false;
-  CatalogDownloadChain::readers = {};
-  StartUp::startUpActions = {};
   ServedFolderTest::TearDown();
 }
 
@@ -78,7 +74,6 @@ void ContentScene::launch(bool online, bool realScreens) {
   const std::string base = m_server ? url("/") : "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
   Const::configure({base, base + "fontserver/", base + "adserver/",
                     online ? base + "index.html" : "http://127.0.0.1:" + std::to_string(closedPort()) + "/", ""});
-  layerCreator::isInternetAvailable = false;
 
   app = std::make_unique<App>();
   app->log().setSink([this](LogLevel level, std::string_view m) {
@@ -95,12 +90,11 @@ void ContentScene::launch(bool online, bool realScreens) {
   addControlLayoutPass(*app);
   ComponentCatalog::registerAll(app->registry());
   // Record the readers' calls after the real ones the registration wired.
-  const auto readers = CatalogDownloadChain::readers;
-  CatalogDownloadChain::readers.setStickerContentData = [this](TamplateData&) {
-    calls.push_back("setStickerContentData");
-  };
+  CatalogDownloadChain::Readers& wired = CatalogDownloadChain::readers(app->registry());
+  const CatalogDownloadChain::Readers readers = wired;
+  wired.setStickerContentData = [this](TamplateData&) { calls.push_back("setStickerContentData"); };
   // The small scene has no lists to fill; the real screens read the catalogs for real.
-  CatalogDownloadChain::readers.ReadingJSON = [this, readers, realScreens](layerCreator& hub) {
+  wired.ReadingJSON = [this, readers, realScreens](layerCreator& hub) {
     calls.push_back("ReadingJSON");
     if (realScreens && readers.ReadingJSON) readers.ReadingJSON(hub);
   };

@@ -60,8 +60,9 @@ class FontListTest : public ContentScene {
     startServer(faults);
     launch(true, true);
     // ReadingJSON came, and the pattern pictures it asked for are in.
-    ASSERT_TRUE(runUntil([&] { return calls.size() == 2 && ImageDownloader::Instance->requestsInFlight == 0; }))
-        << logged;
+    ASSERT_TRUE(runUntil([&] {
+      return calls.size() == 2 && ImageDownloader::Instance(app->scene())->requestsInFlight == 0;
+    })) << logged;
     at("/EditingScreen").setActive(true);
     at("/mainScreenCanvas").setActive(false);
     hub().part<LayerOperations>().setTamplateName("Sophia");

@@ -38,7 +38,7 @@ class HomeListTest : public ContentScene {
     }
     writeWholeFile(cached("/TAMPLATE_JSON", "homecategory.json"), asBytes(names + "]}"));
     writeWholeFile(cached("/TAMPLATE_DATA_JSON", "homecontents.json"), asBytes(contents + "]}"));
-    TamplateData::_instance->setStickerContentData();
+    TamplateData::_instance(app->scene())->setStickerContentData();
   }
   struct Bounds {
     float minY, maxY, midX;

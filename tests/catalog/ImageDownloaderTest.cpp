@@ -26,7 +26,7 @@ std::string png(int width) {
 
 class ImageDownloaderTest : public ContentScene {
  protected:
-  ImageDownloader& cache() const { return *ImageDownloader::Instance; }
+  ImageDownloader& cache() const { return *ImageDownloader::Instance(app->scene()); }
   ImageView& target() const { return *app->scene().find("/Target")->getComponent<ImageView>(); }
   int targetWidth() const { return target().texture() ? target().texture()->width() : 0; }
   // The cache file of a background picture.
@@ -48,7 +48,8 @@ class ImageDownloaderTest : public ContentScene {
     startServer(faults);
     launch(true);
     // Online, and the catalog chain through, so that the log holds only the requests of the test from here on.
-    ASSERT_TRUE(runUntil([&] { return layerCreator::isInternetAvailable && calls.size() == 2; })) << logged;
+    ASSERT_TRUE(runUntil([&] { return layerCreator::context(app->scene()).isInternetAvailable && calls.size() == 2; }))
+        << logged;
   }
   void cacheCopy(const std::string& name, const std::string& bytes) {
     std::filesystem::create_directories(dataRoot() + "/BG_IMAGES");

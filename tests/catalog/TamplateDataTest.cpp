@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/CatalogFiles.h"
 #include "catalog/CategoryListReturn.h"
 #include "catalog/ScrollingData.h"
@@ -72,12 +72,12 @@ TEST_F(TamplateDataTest, TheSplashGoesWhileTheHomeScreenIsHidden) {
 
 TEST_F(TamplateDataTest, TheFirstControllerStaysTheSharedOne) {
   TamplateData* first = at("mainScreenCanvas").getComponent<TamplateData>();
-  EXPECT_EQ(TamplateData::_instance.get(), first);
+  EXPECT_EQ(TamplateData::_instance(app.scene()), first);
   at("mainScreenCanvas").addComponent<TamplateData>();
-  EXPECT_EQ(TamplateData::_instance.get(), first);
+  EXPECT_EQ(TamplateData::_instance(app.scene()), first);
   destroy(*first);
   app.step();
-  EXPECT_FALSE(TamplateData::_instance);
+  EXPECT_FALSE(TamplateData::_instance(app.scene()));
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ class HomeCatalogTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "letrova-home-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
     root = pattern;
-    Const::appDataStorePath = root;
+    Const::setAppDataStorePath(app.scene(), root);
     app.registry().registerComponent<TamplateData>("TamplateData");
     app.registry().registerComponent<ScrollingData>("ScrollingData");
     app.registry().registerComponent<layerCreator>("layerCreator");
@@ -122,12 +122,9 @@ class HomeCatalogTest : public ::testing::Test {
     app.registry().registerComponent<TextView>("TextView");
     app.log().setSink([this](LogLevel, std::string_view line) { logLines.emplace_back(line); });
     ScreenLoader(app.scene(), std::filesystem::temp_directory_path()).loadText(kCatalogScene, app.root(), "h.xml");
-    home = TamplateData::_instance.get();
+    home = TamplateData::_instance(app.scene());
   }
-  ~HomeCatalogTest() override {
-    Const::appDataStorePath.clear();
-    std::filesystem::remove_all(root);
-  }
+  ~HomeCatalogTest() override { std::filesystem::remove_all(root); }
 
   void write(const char* folder, const char* name, const std::string& text) {
     std::filesystem::create_directories(root + folder);
@@ -246,13 +243,13 @@ TEST_F(HomeCatalogTest, SeeMoreTwiceOnTwoRowsFlipsThePanelTwice) {
   EXPECT_FALSE(at("mainScreenCanvas/FullScreen").activeSelf());
   EXPECT_TRUE(home->tamplateFullScreenObject[0]->activeSelf());
   EXPECT_TRUE(home->tamplateFullScreenObject[1]->activeSelf());
-  EXPECT_EQ(layerCreator::_instance->currentFullScreenObject.get(), &nature.node());
+  EXPECT_EQ(layerCreator::_instance(app.scene())->currentFullScreenObject.get(), &nature.node());
 }
 
 TEST_F(HomeCatalogTest, BackFromAListClosesItAndTheHomeCatalogReturnsToItsState) {
   writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"}, {"name": "Nature"}]})");
   home->setStickerContentData();
-  CategoryListReturn& back = layerCreator::_instance->part<CategoryListReturn>();
+  CategoryListReturn& back = layerCreator::_instance(app.scene())->part<CategoryListReturn>();
   back.gotoMainScreen();  // no list open: nothing happens
   EXPECT_FALSE(at("mainScreenCanvas/FullScreen").activeSelf());
 
@@ -260,7 +257,7 @@ TEST_F(HomeCatalogTest, BackFromAListClosesItAndTheHomeCatalogReturnsToItsState)
   back.gotoMainScreen();
   EXPECT_FALSE(home->tamplateFullScreenObject[1]->activeSelf());
   EXPECT_FALSE(at("mainScreenCanvas/FullScreen").activeSelf());
-  EXPECT_FALSE(layerCreator::_instance->currentFullScreenObject);
+  EXPECT_FALSE(layerCreator::_instance(app.scene())->currentFullScreenObject);
   back.gotoMainScreen();
   EXPECT_FALSE(at("mainScreenCanvas/FullScreen").activeSelf()) << "a second back changes nothing";
 }

@@ -73,11 +73,13 @@ class TemplatePackageTest : public ContentScene {
   void start() {
     launch(true, true);
     ASSERT_TRUE(runUntil([this] { return hub().part<CatalogDownloadChain>().catalogStepsDone == 8; }));
-    TamplateData::_instance->setStickerContentData();
+    TamplateData::_instance(app->scene())->setStickerContentData();
     runFrames(2);
   }
   // The card of home-row item k and of full-screen-list item k (the list is opened for it).
-  setBgButton& rowCard(int k) { return card("/mainScreenCanvas/androidScroll/ListContent/TemplateRows/Love", k, "Card"); }
+  setBgButton& rowCard(int k) {
+    return card("/mainScreenCanvas/androidScroll/ListContent/TemplateRows/Love", k, "Card");
+  }
   setBgButton& listCard(int k) {
     Node& list = at("/mainScreenCanvas/FullScreenLists/Lists/Love");
     if (!list.activeSelf()) {
@@ -143,13 +145,13 @@ TEST_F(TemplatePackageTest, TwoCardsOfOneTemplateShareOneDownload) {
   inList.isTamplateDataClick();
   EXPECT_TRUE(downloading(inList)) << "the second card follows the running download";
   EXPECT_EQ(inList.dh, inRow.dh);
-  EXPECT_EQ(TemplatePackages::runningCount(), 1u);
+  EXPECT_EQ(TemplatePackages::runningCount(app->scene()), 1u);
   ASSERT_TRUE(runUntil([&] { return !inRow.dh && !inList.dh; }));
   EXPECT_EQ(packageRequests("anna.zip"), 1);
   EXPECT_FALSE(locked(inRow));
   EXPECT_FALSE(locked(inList));
   EXPECT_TRUE(fs::exists(templates() + "/anna/item_data.xml"));
-  EXPECT_EQ(TemplatePackages::runningCount(), 0u);
+  EXPECT_EQ(TemplatePackages::runningCount(app->scene()), 0u);
 }
 
 TEST_F(TemplatePackageTest, AShownCardFollowsTheDownloadAnotherCardStarted) {
@@ -192,7 +194,7 @@ TEST_F(TemplatePackageTest, DestroyingTheOnlyCardThatFollowsADownloadCancelsIt) 
   b.isTamplateDataClick();
   runFrames(2);
   destroy(b.node());
-  ASSERT_TRUE(runUntil([] { return TemplatePackages::runningCount() == 0; }));
+  ASSERT_TRUE(runUntil([this] { return TemplatePackages::runningCount(app->scene()) == 0; }));
   EXPECT_TRUE(fs::is_empty(templates()));
 }
 
@@ -205,7 +207,8 @@ TEST_F(TemplatePackageTest, PackageNamesAndTemplateFolders) {
   ASSERT_TRUE(runUntil([&] { return !b.dh; }));
   EXPECT_TRUE(fs::is_directory(templates() + "/twice")) << "every \".zip\" is taken out";
   EXPECT_EQ(TemplatePackages::templateName("http://h/p/a.zip.b.zip"), "a.b");
-  EXPECT_THROW(TemplatePackages::templateFolder("http://h/p/..zip"), std::exception) << "a name that leaves";
+  EXPECT_THROW(TemplatePackages::templateFolder(app->scene(), "http://h/p/..zip"), std::exception)
+      << "a name that leaves";
 }
 
 TEST_F(TemplatePackageTest, AFolderWithoutADocumentOpensNothing) {

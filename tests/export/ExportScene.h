@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/AppAssembly.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "export/CaptureControl.h"
 #include "export/MyCreation.h"
 #include "platform/gfx/Texture.h"
@@ -41,7 +41,7 @@ class ExportScene : public ::testing::Test {
   // The save control, answered yes, and the frame that runs the capture.
   void saveAnsweringYes();
 
-  layerCreator& editor() const { return *layerCreator::_instance; }
+  layerCreator& editor() const { return *layerCreator::_instance(app().scene()); }
   CaptureControl& capture() const { return editor().part<CaptureControl>(); }
   MyCreation& creations() const { return *capture().myCreation; }
   ScriptedDeviceControls& scripted() const { return m_app->devices().scripted; }

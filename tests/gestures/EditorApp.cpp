@@ -11,7 +11,6 @@
 #include "platform/controls/InputField.h"
 #include "platform/device/StorageLayout.h"
 #include "platform/screen/ScreenLoader.h"
-#include "shell/Const.h"
 
 namespace letrova::test {
 
@@ -42,9 +41,8 @@ EditorApp::EditorApp(Vec2 screenPixels) : tempRoot(makeTempRoot()), app(configFo
   services = makeScriptedServices(std::move(options));
   app.scene().services().set<DeviceServices>(&services);
   addControlLayoutPass(app);
-  Const::appDataStorePath.clear();
   ScreenLoader(app.scene(), std::filesystem::path(LETROVA_SOURCE_DIR) / "screens").loadFile("main.xml", app.root());
-  editor = layerCreator::_instance.get();
+  editor = layerCreator::_instance(app.scene());
   if (!editor) throw std::runtime_error("the screens made no editor controller");
   at("/mainScreenCanvas").setActive(false);
   editor->EditingScreen->setActive(true);
@@ -54,7 +52,6 @@ EditorApp::EditorApp(Vec2 screenPixels) : tempRoot(makeTempRoot()), app(configFo
 
 EditorApp::~EditorApp() {
   InputField::clearFocus();
-  Const::appDataStorePath.clear();
   std::error_code error;
   std::filesystem::remove_all(tempRoot, error);
 }

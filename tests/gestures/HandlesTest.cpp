@@ -28,7 +28,7 @@ TEST(HandlesTest, TheRotateHandleTurnsTheLayerHalfADegreePerPixelAndLeavesItInPl
     editor.drag(handle(layer, "Rotate"), {c.dx, 40.0f}, 20);
     EXPECT_NEAR(layer.localEulerAngles().z, c.degrees, 1e-3f);
     EXPECT_EQ(layer.anchoredPosition(), at) << "a handle drag does not move the layer";
-    EXPECT_FALSE(DragNMove::isRotate) << "the flag lasts for the drag only";
+    EXPECT_FALSE(DragNMove::handleFlags(editor.app.scene()).isRotate) << "the flag lasts for the drag only";
     EXPECT_FALSE(editor.editor->editPopup->activeSelf()) << "a drag is no tap: the edit popup stays closed";
   }
 }
@@ -57,7 +57,7 @@ TEST(HandlesTest, TheResizeHandleStartsFromTheSizeTheLayerHas) {
   PointerEvent begin;
   begin.delta = {12.0f, -3.0f};
   static_cast<BeginDragHandler&>(zoom).onBeginDrag(begin);
-  EXPECT_TRUE(DragNMove::isScaling);
+  EXPECT_TRUE(DragNMove::handleFlags(editor.app.scene()).isScaling);
   PointerEvent move;
   move.delta = begin.delta;
   static_cast<DragHandler&>(zoom).onDrag(move);
@@ -70,7 +70,7 @@ TEST(HandlesTest, TheResizeHandleStartsFromTheSizeTheLayerHas) {
   static_cast<DragHandler&>(zoom).onDrag(move);
   EXPECT_NEAR(sticker.size().x, 20.0f, 1e-3f) << "never below a tenth: the layer cannot vanish";
   static_cast<EndDragHandler&>(zoom).onEndDrag(move);
-  EXPECT_FALSE(DragNMove::isScaling);
+  EXPECT_FALSE(DragNMove::handleFlags(editor.app.scene()).isScaling);
 
   // Through touches: a drag right by 100 pixels makes it twice its size, and the layer stays where it was.
   editor.drag(handle(sticker, "Resize"), {100.0f, 30.0f}, 10);
@@ -83,22 +83,24 @@ TEST(HandlesTest, TheResizeHandleStartsFromTheSizeTheLayerHas) {
 TEST(HandlesTest, AHandleHiddenInTheMiddleOfItsDragLetsGoOfItsFlag) {
   struct Case {
     const char* handle;
-    const bool* flag;
+    bool DragNMove::HandleFlags::*flag;
   };
-  for (const Case& c : {Case{"Rotate", &DragNMove::isRotate}, Case{"Resize", &DragNMove::isScaling}}) {
+  for (const Case& c :
+       {Case{"Rotate", &DragNMove::HandleFlags::isRotate}, Case{"Resize", &DragNMove::HandleFlags::isScaling}}) {
     SCOPED_TRACE(c.handle);
     EditorApp editor;
+    const bool& flag = DragNMove::handleFlags(editor.app.scene()).*c.flag;
     Node& dragged = editor.addSticker(-200.0f, 0.0f);
     Node& other = editor.addSticker(200.0f, 0.0f);
     Node& handleNode = handle(dragged, c.handle);
     HandleDrag* drag = handleNode.getComponent<HandleDrag>();
     ASSERT_NE(drag, nullptr);
     static_cast<BeginDragHandler&>(*drag).onBeginDrag(PointerEvent{});
-    ASSERT_TRUE(*c.flag);
+    ASSERT_TRUE(flag);
     handle(other, c.handle).setActive(false);
-    EXPECT_TRUE(*c.flag) << "the other layer's handle was not being dragged";
+    EXPECT_TRUE(flag) << "the other layer's handle was not being dragged";
     handleNode.setActive(false);
-    EXPECT_FALSE(*c.flag);
+    EXPECT_FALSE(flag);
   }
 }
 

@@ -130,7 +130,6 @@ class CustomAdsTest : public ::testing::Test {
   }
   void TearDown() override {
     m_app.reset();
-    Const::appDataStorePath.clear();
     Const::resetForTests();
     fs::remove_all(m_folder);
   }
@@ -145,7 +144,6 @@ class CustomAdsTest : public ::testing::Test {
   // until done() holds (at most about ten seconds), then a few frames more for the pictures' last steps.
   void start(const std::string& adsBase, const std::string& probeUrl, const std::function<bool()>& done) {
     Const::resetForTests();
-    Const::appDataStorePath.clear();
     ConstOverrides overrides;
     overrides.adsServerUrl = adsBase + "/adserver/";
     overrides.probeUrl = probeUrl;

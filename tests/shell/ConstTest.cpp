@@ -64,7 +64,6 @@ TEST_F(ConstTest, EveryAddressIsItsBasePlusItsPath) {
 
 TEST_F(ConstTest, CompiledInValues) {
   EXPECT_EQ(Const::suhyxo_zqrj_QaiuzkyNueb(), "2913704452386190");
-  EXPECT_TRUE(Const::appDataStorePath.empty());
   // The three servers are distinct hosts (here: distinct folders of the bundled server); each base ends in "/".
   for (const std::string& base : {Const::serverUrl(), Const::fontServerUrl(), Const::adsServerUrl()}) {
     EXPECT_EQ(base.back(), '/') << base;

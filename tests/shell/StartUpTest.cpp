@@ -3,7 +3,7 @@
 
 #include "shell/StartUp.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,8 @@ struct Launch {
   std::string logged;
   App app;
 
-  explicit Launch(const std::function<void(DeviceServices&)>& prepare) {
+  // prepare runs once the services are made and the component types registered, before the screens load.
+  explicit Launch(const std::function<void(Launch&)>& prepare) {
     app.log().setSink([this](LogLevel level, std::string_view m) {
       logged += std::string(Log::levelName(level)) + ": " + std::string(m) + "\n";
     });
@@ -73,7 +74,6 @@ struct Launch {
     options.clock = [this] { return app.time(); };
     options.log = [this](std::string_view m) { logged += "device: " + std::string(m) + "\n"; };
     device = makeScriptedServices(std::move(options));
-    if (prepare) prepare(device);
     app.scene().services().set<DeviceServices>(&device);
     app.scene().services().set<HttpClient>(&client);
     app.addNetworkPump([this] { client.pump(); });
@@ -82,6 +82,7 @@ struct Launch {
     registerControlComponents(app.registry());
     app.registry().registerComponent<layerCreator>("layerCreator");
     registerShellComponents(app.registry());
+    if (prepare) prepare(*this);
     ScreenLoader(app.scene(), fs::temp_directory_path()).loadText(kScene, app.root(), "start-up.xml");
   }
 
@@ -131,11 +132,9 @@ class StartUpTest : public ::testing::Test {
     Const::configure({"", "", "",
                       probeUrl.empty() ? "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/" : probeUrl,
                       ""});
-    layerCreator::isInternetAvailable = false;
-    StartUp::startUpActions = {};
   }
 
-  Launch& launch(const std::function<void(DeviceServices&)>& prepare = {}) {
+  Launch& launch(const std::function<void(Launch&)>& prepare = {}) {
     m_launch.reset();
     m_launch = std::make_unique<Launch>(prepare);
     return *m_launch;
@@ -159,7 +158,7 @@ class StartUpTest : public ::testing::Test {
 
 TEST_F(StartUpTest, AFreshHomeGetsEveryFolderAndASecondLaunchChangesNothing) {
   Launch& first = launch();
-  EXPECT_EQ(Const::appDataStorePath, dataRoot().string());
+  EXPECT_EQ(Const::appDataStorePath(first.app.scene()), dataRoot().string());
   for (const fs::path& folder : startUpFolders(dataRoot(), album())) {
     EXPECT_TRUE(fs::is_directory(folder)) << folder;
   }
@@ -174,7 +173,7 @@ TEST_F(StartUpTest, AFreshHomeGetsEveryFolderAndASecondLaunchChangesNothing) {
 
   Launch& second = launch();
   EXPECT_EQ(second.logged.find("error"), std::string::npos) << second.logged;
-  EXPECT_EQ(Const::appDataStorePath, dataRoot().string());
+  EXPECT_EQ(Const::appDataStorePath(second.app.scene()), dataRoot().string());
   EXPECT_TRUE(fs::exists(dataRoot() / "BG_IMAGES/kept.png"));
   EXPECT_EQ(fs::last_write_time(dataRoot()), stamp);
   EXPECT_EQ(fs::last_write_time(album()), albumStamp);
@@ -205,19 +204,18 @@ TEST_F(StartUpTest, AFolderThatCannotBeMadeEndsTheStepsThereAndTheEarlierOnesExi
 
 TEST_F(StartUpTest, ADataRootSetEarlierIsKept) {
   const fs::path elsewhere = m_home / "resolved-by-the-feed";
-  Const::appDataStorePath = elsewhere.string();
-  launch();
-  EXPECT_EQ(Const::appDataStorePath, elsewhere.string());
+  Launch& run = launch([&](Launch& l) { Const::setAppDataStorePath(l.app.scene(), elsewhere.string()); });
+  EXPECT_EQ(Const::appDataStorePath(run.app.scene()), elsewhere.string());
   for (const fs::path& folder : startUpFolders(elsewhere, album())) EXPECT_TRUE(fs::is_directory(folder)) << folder;
   EXPECT_FALSE(fs::exists(dataRoot()));
 }
 
 TEST_F(StartUpTest, FailingDeviceQueriesFallBackOnThePersistentDataPath) {
-  launch([](DeviceServices& d) {
-    d.scripted.storage->setPrivateDataQueryFails(true);
-    d.scripted.storage->setPublicPicturesQueryFails(true);
+  Launch& run = launch([](Launch& l) {
+    l.device.scripted.storage->setPrivateDataQueryFails(true);
+    l.device.scripted.storage->setPublicPicturesQueryFails(true);
   });
-  EXPECT_EQ(Const::appDataStorePath, persistentData().string());
+  EXPECT_EQ(Const::appDataStorePath(run.app.scene()), persistentData().string());
   for (const fs::path& folder : startUpFolders(persistentData(), persistentData() / "Letrova")) {
     EXPECT_TRUE(fs::is_directory(folder)) << folder;
   }
@@ -228,19 +226,20 @@ TEST_F(StartUpTest, DatPathFolderStoresWhatItReturnsAndTheFallbackIsAbsoluteAndN
   StorageLayout layout = StorageLayout::under((m_home / "roots").string(), "");
   layout.persistentDataPath = (m_home / "roots/./data/../data/letrova/").string();
   ScriptedStoragePaths storage(layout);
-  EXPECT_EQ(StartUp::datPathFolder(storage), layout.privateDataFolder);
-  EXPECT_EQ(Const::appDataStorePath, layout.privateDataFolder);
+  App app;
+  const Scene& scene = app.scene();
+  EXPECT_EQ(StartUp::datPathFolder(scene, storage), layout.privateDataFolder);
+  EXPECT_EQ(Const::appDataStorePath(scene), layout.privateDataFolder);
   EXPECT_EQ(StartUp::GetAndroidExternalStoragePath(storage), layout.publicPicturesFolder);
 
   storage.setPrivateDataQueryFails(true);
   storage.setPublicPicturesQueryFails(true);
   const std::string fallback = (m_home / "roots/data/letrova").string();
-  EXPECT_EQ(StartUp::datPathFolder(storage), fallback);
-  EXPECT_EQ(Const::appDataStorePath, fallback);
-  Const::appDataStorePath = "kept";
+  EXPECT_EQ(StartUp::datPathFolder(scene, storage), fallback);
+  EXPECT_EQ(Const::appDataStorePath(scene), fallback);
   // The pictures fallback is the persistent data path as the device gives it, only without the trailing "/".
   EXPECT_EQ(StartUp::GetAndroidExternalStoragePath(storage), (m_home / "roots/./data/../data/letrova").string());
-  EXPECT_EQ(Const::appDataStorePath, "kept") << "the pictures query stores nothing";
+  EXPECT_EQ(Const::appDataStorePath(scene), fallback) << "the pictures query stores nothing";
 }
 
 TEST_F(StartUpTest, CreationAsksForPermissionsKeepsTheScreenAwakeAndSetsTheCaptureCamera) {
@@ -250,7 +249,7 @@ TEST_F(StartUpTest, CreationAsksForPermissionsKeepsTheScreenAwakeAndSetsTheCaptu
   EXPECT_EQ(run.device.scripted.screenSleep->changes(), std::vector<ScreenSleep>{ScreenSleep::NeverSleep});
   Camera* mainCamera = run.app.scene().find("MainCamera")->getComponent<Camera>();
   EXPECT_EQ(run.hub().captureObject->camera.get(), mainCamera);
-  EXPECT_EQ(layerCreator::_instance.get(), &run.hub());
+  EXPECT_EQ(layerCreator::_instance(run.app.scene()), &run.hub());
   EXPECT_TRUE(run.hub().camera) << "the capture camera stays the hub's own";
 }
 
@@ -259,10 +258,10 @@ TEST_F(StartUpTest, TheFirstControllerStaysTheSharedOneWhileItLives) {
   layerCreator& first = run.hub();
   Node& other = run.app.root().createChild("Other");
   layerCreator& second = other.addComponent<layerCreator>();
-  EXPECT_EQ(layerCreator::_instance.get(), &first);
+  EXPECT_EQ(layerCreator::_instance(run.app.scene()), &first);
   destroy(*run.app.scene().find("Controller"));
   run.app.step();
-  EXPECT_FALSE(layerCreator::_instance) << "it reads as none once destroyed";
+  EXPECT_FALSE(layerCreator::_instance(run.app.scene())) << "it reads as none once destroyed";
   (void)second;
 }
 
@@ -286,14 +285,15 @@ TEST_F(StartUpTest, LowMemoryReleasesFontsNothingUses) {
 
 TEST_F(StartUpTest, WithoutAnAnswerFromTheProbeTheOfflineStartRuns) {
   std::vector<std::string> started;
-  StartUp::startUpActions = {[&](layerCreator&) { started.push_back("online"); },
-                             [&](layerCreator&) { started.push_back("offline"); }};
-  layerCreator::isInternetAvailable = true;  // the probe must write it
-  Launch& run = launch();
+  Launch& run = launch([&](Launch& l) {
+    StartUp::startUpActions(l.app.registry()) = {[&](layerCreator&) { started.push_back("online"); },
+                                                 [&](layerCreator&) { started.push_back("offline"); }};
+    layerCreator::context(l.app.scene()).isInternetAvailable = true;  // the probe must write it
+  });
   EXPECT_TRUE(run.startUp().startUpBranch.empty()) << "the probe starts before the first frame";
   ASSERT_TRUE(run.runUntilDecided());
   EXPECT_EQ(run.startUp().startUpBranch, "offline");
-  EXPECT_FALSE(layerCreator::isInternetAvailable);
+  EXPECT_FALSE(layerCreator::context(run.app.scene()).isInternetAvailable);
   EXPECT_EQ(started, std::vector<std::string>{"offline"});
   EXPECT_NE(run.logged.find("start-up: offline"), std::string::npos) << run.logged;
   EXPECT_NE(run.logged.find(Const::probeUrl()), std::string::npos) << run.logged;
@@ -308,12 +308,13 @@ TEST_F(StartUpTest, AContentServerThatAnswersMakesTheOnlineStartRun) {
   Const::configure({server.baseUrl() + "/", "", "", "", ""});  // the probe follows the content server
 
   std::vector<std::string> started;
-  StartUp::startUpActions = {[&](layerCreator&) { started.push_back("online"); },
-                             [&](layerCreator&) { started.push_back("offline"); }};
-  Launch& run = launch();
+  Launch& run = launch([&](Launch& l) {
+    StartUp::startUpActions(l.app.registry()) = {[&](layerCreator&) { started.push_back("online"); },
+                                                 [&](layerCreator&) { started.push_back("offline"); }};
+  });
   ASSERT_TRUE(run.runUntilDecided());
   EXPECT_EQ(run.startUp().startUpBranch, "online");
-  EXPECT_TRUE(layerCreator::isInternetAvailable);
+  EXPECT_TRUE(layerCreator::context(run.app.scene()).isInternetAvailable);
   EXPECT_EQ(started, std::vector<std::string>{"online"});
 
   // Without hooks the branch is still taken, and the log says nothing was wired.

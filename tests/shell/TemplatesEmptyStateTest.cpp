@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/StorageLayout.h"
 #include "platform/net/HttpClient.h"
@@ -48,8 +48,6 @@ class TemplatesEmptyStateTest : public ::testing::Test {
     home = ::mkdtemp(pattern.data());
     Const::resetForTests();
     Const::configure({"", "", "", "http://127.0.0.1:" + std::to_string(server.port()) + "/", ""});
-    layerCreator::isInternetAvailable = false;
-    StartUp::startUpActions = {};
     app.log().setSink([](LogLevel, std::string_view) {});
     ScriptedDeviceOptions options;
     options.layout = StorageLayout::under(home.string(), (home / "assets").string());
@@ -65,14 +63,12 @@ class TemplatesEmptyStateTest : public ::testing::Test {
     state = app.scene().find("List")->getComponent<TemplatesEmptyState>();
   }
   ~TemplatesEmptyStateTest() override {
-    layerCreator::isInternetAvailable = false;
     Const::resetForTests();
-    Const::appDataStorePath.clear();
     fs::remove_all(home);
   }
 
   std::string text(const char* path) { return app.scene().find(path)->getComponent<TextView>()->text(); }
-  StartUp& startUp() { return layerCreator::_instance->part<StartUp>(); }
+  StartUp& startUp() { return layerCreator::_instance(app.scene())->part<StartUp>(); }
   // Frames with short sleeps, so that the network gets real time, until done() or about five seconds passed.
   template <class Done>
   bool runUntil(Done done) {
@@ -102,7 +98,7 @@ TEST_F(TemplatesEmptyStateTest, TheMessageFollowsTheStartUpAndTheDownloads) {
 
   // Online, with a download in flight (the same silent server): loading.
   startUp().startUpBranch = "online";
-  layerCreator::isInternetAvailable = true;
+  layerCreator::context(app.scene()).isInternetAvailable = true;
   app.step();
   ASSERT_GT(client.inFlightCount(), 0u);
   EXPECT_EQ(state->state(), TemplatesEmptyState::State::Loading);
@@ -118,7 +114,7 @@ TEST_F(TemplatesEmptyStateTest, TheMessageFollowsTheStartUpAndTheDownloads) {
 
   // Online with nothing downloading: after the grace between downloads, there is no catalog to show.
   startUp().startUpBranch = "online";
-  layerCreator::isInternetAvailable = true;
+  layerCreator::context(app.scene()).isInternetAvailable = true;
   app.step();
   app.step(TemplatesEmptyState::kGraceSeconds * 0.8);
   EXPECT_EQ(state->state(), TemplatesEmptyState::State::Loading);

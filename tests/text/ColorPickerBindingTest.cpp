@@ -19,8 +19,7 @@ const Color kGreen{0, 1, 0, 1};
 
 class ColorPickerBindingTest : public EditorScene {
  protected:
-  ColorPickerBindingTest() : first(addText("First")), second(addText("Second")) { layerCreator::clickedButton.clear(); }
-  ~ColorPickerBindingTest() override { layerCreator::clickedButton.clear(); }
+  ColorPickerBindingTest() : first(addText("First")), second(addText("Second")) {}
 
   static DropShadowEffect& shadowOf(const Node& layer) {
     return *view(layer, 0).node().getComponent<DropShadowEffect>();
@@ -38,11 +37,11 @@ TEST_F(ColorPickerBindingTest, TheSelectedLayerFollowsThePickerForTheTextColourT
   view(second, 0).setColor(Color{0.2f, 0.2f, 0.2f, 0.5f});
   const Color firstBefore = view(first, 0).color();
 
-  layerCreator::clickedButton = "BGColor";
+  layerCreator::context(scene).clickedButton = "BGColor";
   editor->textColorPicker->setColor(kRed);
   EXPECT_EQ(view(second, 0).color(), (Color{0.2f, 0.2f, 0.2f, 0.5f}));
 
-  layerCreator::clickedButton = "TextColor";
+  layerCreator::context(scene).clickedButton = "TextColor";
   editor->textColorPicker->setColor(kGreen);
   EXPECT_EQ(view(second, 0).color(), (Color{0, 1, 0, 0.5f}));
   EXPECT_EQ(view(second, 1).color().g, 1.0f);
@@ -61,11 +60,11 @@ TEST_F(ColorPickerBindingTest, TheShadowPickerRecoloursOnlyTheSelectedLayersShad
   shadowOf(first).setColor(Color{0, 0, 0, 0.25f});
   shadowOf(second).setColor(Color{0, 0, 0, 0.25f});
 
-  layerCreator::clickedButton = "TextColor";
+  layerCreator::context(scene).clickedButton = "TextColor";
   editor->shadowPicker->setColor(kRed);
   EXPECT_EQ(shadowOf(second).color(), (Color{0, 0, 0, 0.25f}));
 
-  layerCreator::clickedButton = "ShadowPicker";
+  layerCreator::context(scene).clickedButton = "ShadowPicker";
   editor->shadowPicker->setColor(kGreen);
   EXPECT_EQ(shadowOf(second).color(), (Color{0, 1, 0, 0.25f}));
   EXPECT_EQ(shadowOf(first).color(), (Color{0, 0, 0, 0.25f}));
@@ -137,14 +136,14 @@ TEST_F(EditorScene, APlainBindingFollowsItsPickerWhateverTheTagAndItsSlider) {
   ScreenLoader(scene, LETROVA_SOURCE_DIR).loadText(kPlainScene, scene.root());
   auto& binding = *at("/Swatch").getComponent<ColorPickerBinding>();
   binding.SettingPicker();
-  layerCreator::clickedButton = "ShadowPicker";
+  layerCreator::context(scene).clickedButton = "ShadowPicker";
   at("/Picker").getComponent<ColorPicker>()->setColor(kRed);
   EXPECT_EQ(binding.pickerRenderer->color(), (Color{1, 0, 0, 128 / 255.0f}));
   EXPECT_EQ(at("/Background").getComponent<ImageView>()->color(), Color::fromBytes(0, 0, 0, 128));
 
   at("/Slider").getComponent<Slider>()->setValue(0.25f);
   EXPECT_FLOAT_EQ(binding.pickerRenderer->color().a, 0.25f);
-  layerCreator::clickedButton.clear();
+  layerCreator::context(scene).clickedButton.clear();
 }
 
 TEST_F(EditorScene, AnImageBindingInEditingModeRecoloursTheBackgroundForItsTag) {
@@ -152,7 +151,7 @@ TEST_F(EditorScene, AnImageBindingInEditingModeRecoloursTheBackgroundForItsTag) 
   auto& binding = *at("/Swatch").getComponent<ColorPickerBinding>();
   binding.isWatermark = true;
   binding.SettingPicker();
-  layerCreator::clickedButton = "BGColor";
+  layerCreator::context(scene).clickedButton = "BGColor";
   at("/Picker").getComponent<ColorPicker>()->setColor(kGreen);
   EXPECT_EQ(at("/Background").getComponent<ImageView>()->color(), kGreen);  // opaque
   EXPECT_EQ(binding.pickerRenderer->color(), (Color{1, 1, 1, 128 / 255.0f}));
@@ -162,7 +161,7 @@ TEST_F(EditorScene, AnImageBindingInEditingModeRecoloursTheBackgroundForItsTag) 
   binding.SettingPicker();
   at("/Picker1").getComponent<ColorPicker>()->setColor(kRed);
   EXPECT_EQ(at("/Background").getComponent<ImageView>()->color(), kGreen);
-  layerCreator::clickedButton = "TextColor";
+  layerCreator::context(scene).clickedButton = "TextColor";
   at("/Picker1").getComponent<ColorPicker>()->setColor(Color{0, 0, 1, 1});
   EXPECT_EQ(binding.pickerRenderer->color(), (Color{0, 0, 1, 128 / 255.0f}));
 
@@ -171,7 +170,7 @@ TEST_F(EditorScene, AnImageBindingInEditingModeRecoloursTheBackgroundForItsTag) 
   at("/Picker").getComponent<ColorPicker>()->setColor(kRed);
   at("/Picker1").getComponent<ColorPicker>()->setColor(kGreen);
   EXPECT_EQ(binding.pickerRenderer->color(), (Color{0, 0, 1, 128 / 255.0f}));
-  layerCreator::clickedButton.clear();
+  layerCreator::context(scene).clickedButton.clear();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// The editor controller: the hub every other component reaches through layerCreator::_instance. It holds the state
-// that several parts share (screens, the canvas, the editing panels, the selection, the prototypes, the pickers);
+// The editor controller: the hub every other component of its scene reaches through layerCreator::_instance(scene).
+// It holds the state that several parts share (screens, the canvas, the editing panels, the selection, the
+// prototypes, the pickers);
 // each part adds its own state and operations to it from its own folder (see HubPart.h), and the screen
 // description, clone and the driver find them all by name on "layerCreator":
 //
@@ -31,6 +32,7 @@ class ColorPicker;
 class ImageView;
 class InputField;
 class Node;
+class Scene;
 class objectEdit;
 class SoftMask;
 class TextView;
@@ -39,14 +41,22 @@ class UiRoot;
 
 class layerCreator : public ComposedComponent {
  public:
-  // ---- Shared instance and static state ----
+  // ---- Shared instance and shared state, kept in the scene's context (platform/scene/StateStore.h) ----
 
-  // The shared controller: the first one created, for as long as it lives (none afterwards, until another is made).
-  static Ref<layerCreator> _instance;
-  // The connectivity probe's answer; false until it answers. Written only by the probe.
-  static bool isInternetAvailable;
-  // The tag of the last tool control pressed; the colour picker bindings read it.
-  static std::string clickedButton;
+  // What the editor's components share through their scene, beside the tree.
+  struct EditorContext {
+    // The shared controller: the first one created, for as long as it lives (none afterwards, until another is
+    // made).
+    Ref<layerCreator> instance;
+    // The connectivity probe's answer; false until it answers. Written only by the probe.
+    bool isInternetAvailable = false;
+    // The tag of the last tool control pressed; the colour picker bindings read it.
+    std::string clickedButton;
+  };
+  // The editor context of scene (made on first use).
+  static EditorContext& context(const Scene& scene);
+  // The scene's shared controller, or nullptr.
+  static layerCreator* _instance(const Scene& scene) { return context(scene).instance.get(); }
 
   // ---- Screens (set by the screen description) ----
 
@@ -62,7 +72,7 @@ class layerCreator : public ComposedComponent {
   Ref<ImageView> bgParent;              // the background
   Ref<ImageView> frameImg;              // the full-screen frame
   NodeRef videoArea;                    // the layer area: child 0 is the base node, the layers follow in drawing order
-  NodeRef textElementInScrollerParent;  // the layer list: row k stands for the layer at position k + 1
+  NodeRef textElementInScrollerParent;  // the layer list, from the top layer down: of n layers, row k is layer n - k
 
   // ---- Editing panels, in the order they are closed ----
 

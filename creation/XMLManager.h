@@ -21,7 +21,7 @@
 #include <string>
 
 #include "document/ItemDatabase.h"
-#include "document/listAllDetails.h"
+#include "creation/listAllDetails.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -33,8 +33,8 @@ class Node;
 
 class XMLManager : public Component {
  public:
-  // The shared writer and loader: the last one created.
-  static Ref<XMLManager> _instance;
+  // The shared writer and loader of scene: the last one created there.
+  static XMLManager* _instance(const Scene& scene);
 
   ItemDatabase itemDatabase;       // the document being written or last read
   Ref<listAllDetails> allAppData;  // the page registry (set by the screen description)
@@ -48,7 +48,7 @@ class XMLManager : public Component {
   std::filesystem::path documentFile() const;
 
   // One page of the document from a registry page.
-  static ItemEntry pageOf(const getDataFromObject& page);
+  ItemEntry pageOf(const getDataFromObject& page) const;
   // The page of the editor's canvas as it is: its background, frame, image layers and text layers in drawing
   // order.
   static ItemEntry canvasPage(const layerCreator& editor);

@@ -1,9 +1,9 @@
-#include "document/Drafts.h"
+#include "creation/Drafts.h"
 
 #include <exception>
 
 #include "canvas/UndoHistory.h"
-#include "document/DraftStore.h"
+#include "creation/DraftStore.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -20,7 +20,7 @@ void Drafts::keepDraft(const std::string& picturePath) {
 
 void Drafts::editDraft(const std::string& picturePath) {
   layerCreator& editor = hub();
-  if (!DraftStore::hasDraft(picturePath)) {
+  if (!DraftStore::hasDraft(scene(), picturePath)) {
     editor.showToast(kNoDraftMessage);
     return;
   }

@@ -27,15 +27,16 @@
 namespace letrova {
 
 class layerCreator;
+class Scene;
 
 class DraftStore {
  public:
   static constexpr const char* kFolder = "/DRAFTS";
 
-  // The draft folder of a saved picture (its path or file name).
-  static std::filesystem::path folderFor(const std::string& picture);
-  // Whether the picture has a draft.
-  static bool hasDraft(const std::string& picture);
+  // The draft folder of a saved picture (its path or file name) under scene's data root (which must be set).
+  static std::filesystem::path folderFor(const Scene& scene, const std::string& picture);
+  // Whether the picture has a draft in scene's data root.
+  static bool hasDraft(const Scene& scene, const std::string& picture);
 
   // The canvas of editor as a draft document, with the picture files it names: (document name, texture).
   struct Draft {

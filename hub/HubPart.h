@@ -4,7 +4,7 @@
 // platform/scene/ComponentPart.h and PartBuilder.h). Its fields and operations are declared in its static
 // bind(PartBuilder<layerCreator, Part>&) and it is added with ComponentRegistry::addPart<layerCreator, Part>().
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "platform/scene/ComponentPart.h"
 #include "platform/scene/PartBuilder.h"
 
@@ -14,12 +14,14 @@ class HubPart : public ComponentPart {
  public:
   // The controller this part belongs to.
   layerCreator& hub() const { return static_cast<layerCreator&>(owner()); }
+  // The controller's scene.
+  Scene& scene() const { return owner().scene(); }
 };
 
-// The shared controller's part P, or nullptr when there is no controller (or it has no such part).
+// The part P of scene's shared controller, or nullptr when there is no controller (or it has no such part).
 template <class P>
-P* hubPart() {
-  layerCreator* hub = layerCreator::_instance.get();
+P* hubPart(const Scene& scene) {
+  layerCreator* hub = layerCreator::_instance(scene);
   return hub ? hub->findPart<P>() : nullptr;
 }
 

@@ -2,7 +2,7 @@
 // table gives them, the pages a second write adds, a failed write that leaves the file alone, and a load handed to
 // the canvas builder.
 
-#include "document/XMLManager.h"
+#include "creation/XMLManager.h"
 
 #include <gtest/gtest.h>
 
@@ -188,9 +188,10 @@ TEST_F(XMLManagerTest, ASecondWriteAppendsThePagesAgainAndAFailedOneLeavesTheFil
 
 TEST_F(XMLManagerTest, ALoadReadsTheFileAndBuildsItOnTheCanvasFromTheCacheFolders) {
   // Fonts come from the font cache through a frame task, which this scene without a frame loop cannot run.
-  const CanvasBuilder::Hooks saved = CanvasBuilder::hooks;
   std::vector<std::string> fonts;
-  CanvasBuilder::hooks.dowloadAndSetFont = [&](const std::string& name) { fonts.push_back(name); };
+  CanvasBuilder::hooks(registry).dowloadAndSetFont = [&](layerCreator&, const std::string& name) {
+    fonts.push_back(name);
+  };
   Node& text = addText("Anna");
   text.setLocalScale({1.5f, 1.5f, 1.5f});
   page->followsCanvas = true;
@@ -210,7 +211,6 @@ TEST_F(XMLManagerTest, ALoadReadsTheFileAndBuildsItOnTheCanvasFromTheCacheFolder
   writeWholeFile(manager->documentFile(), asBytes("<ItemDatabase><Data>"));
   EXPECT_THROW(manager->LoadItems(), DocumentError);
   EXPECT_EQ(layers().size(), 1u) << "a file that is no document builds nothing";
-  CanvasBuilder::hooks = saved;
 }
 
 }  // namespace

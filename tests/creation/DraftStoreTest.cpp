@@ -2,7 +2,7 @@
 // reopens equal (by document) to what was saved, drawing order, scales, turns and tilts included, and a new draft
 // replaces the old one whole.
 
-#include "document/DraftStore.h"
+#include "creation/DraftStore.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "canvas/CanvasBuilder.h"
 #include "document/DocumentReader.h"
-#include "document/Drafts.h"
-#include "document/XMLManager.h"
+#include "creation/Drafts.h"
+#include "creation/XMLManager.h"
 #include "platform/formats/Bytes.h"
 #include "platform/formats/FileIo.h"
 #include "platform/scene/Log.h"
@@ -38,17 +38,15 @@ gfx::TexturePtr picture(int width, std::string name) {
 class DraftStoreTest : public EditorScene {
  protected:
   DraftStoreTest() {
-    Const::appDataStorePath = tempRoot + "/data";
-    saved = CanvasBuilder::hooks;
+    Const::setAppDataStorePath(scene, tempRoot + "/data");
     // The template font task, run at once (this scene has no frame loop): the package's font on the selected views.
-    CanvasBuilder::hooks.loadLocalFontFile = [this](const std::string& path) {
+    CanvasBuilder::hooks(registry).loadLocalFontFile = [this](layerCreator&, const std::string& path) {
       const gfx::FontPtr font = gfx::Font::loadMemory(readWholeFile(path + TemplateFonts::kPackageSuffix),
                                                       fs::path(path).filename().string());
       for (const auto* list : {&editor->selectedText, &editor->maskSelectedText})
         for (const Ref<TextView>& v : *list) v->setFont(font);
     };
   }
-  ~DraftStoreTest() override { CanvasBuilder::hooks = saved; }
 
   void clearCanvas() {
     for (Node* layer : layers()) edit(*layer).closeBtn();
@@ -58,7 +56,6 @@ class DraftStoreTest : public EditorScene {
   }
 
   const std::string picturePath = "/pictures/Letrova/Letrova_2026_12_24_10_00_00_000.png";
-  CanvasBuilder::Hooks saved;
 };
 
 TEST_F(DraftStoreTest, ADraftKeepsItsFilesAndReopensEqualToWhatWasSaved) {
@@ -79,9 +76,9 @@ TEST_F(DraftStoreTest, ADraftKeepsItsFilesAndReopensEqualToWhatWasSaved) {
 
   const ItemDatabase before = DraftStore::draftOf(*editor).document;
   DraftStore::writeDraft(*editor, picturePath);
-  const fs::path folder = DraftStore::folderFor(picturePath);
+  const fs::path folder = DraftStore::folderFor(scene, picturePath);
   EXPECT_EQ(folder, fs::path(tempRoot + "/data/DRAFTS/Letrova_2026_12_24_10_00_00_000"));
-  EXPECT_TRUE(DraftStore::hasDraft(picturePath));
+  EXPECT_TRUE(DraftStore::hasDraft(scene, picturePath));
   for (const char* file : {"item_data.xml", "bg_dots.png", "f1.png", "p7", "s12.png", "lobster.otf_andri"})
     EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
   EXPECT_EQ(loadItemDatabase(folder / "item_data.xml"), before);
@@ -118,7 +115,7 @@ TEST_F(DraftStoreTest, NamesInAnyScriptComeBackWholeWithTheirFallbackFamilies) {
   ASSERT_GE(expected.size(), 3u) << "Arabic, Chinese and emoji each need a font beside the layer's own";
   EXPECT_EQ(draft.fallbackFamilies, expected);
   DraftStore::writeDraft(*editor, picturePath);
-  const fs::path folder = DraftStore::folderFor(picturePath);
+  const fs::path folder = DraftStore::folderFor(scene, picturePath);
   std::string listed;
   for (const std::string& family : expected) listed += family + "\n";
   EXPECT_EQ(readWholeText(folder / DraftStore::kFallbackFontsName), listed);
@@ -141,7 +138,7 @@ TEST_F(DraftStoreTest, ANewDraftReplacesTheOldOneWholeAndAMissingOneIsAToast) {
   addText("Anna");
   layerOps().setFrameImageFromTexture(picture(7, "s12"), false, 0, 0, 90, 150, 1);
   DraftStore::writeDraft(*editor, picturePath);
-  const fs::path folder = DraftStore::folderFor(picturePath);
+  const fs::path folder = DraftStore::folderFor(scene, picturePath);
   ASSERT_TRUE(fs::exists(folder / "s12.png"));
 
   edit(*layers().back()).closeBtn();
@@ -152,7 +149,7 @@ TEST_F(DraftStoreTest, ANewDraftReplacesTheOldOneWholeAndAMissingOneIsAToast) {
   for (const auto& item : fs::directory_iterator(folder.parent_path())) siblings.push_back(item.path().filename());
   EXPECT_EQ(siblings, std::vector<std::string>{folder.filename().string()}) << "no staging folder left behind";
 
-  EXPECT_FALSE(DraftStore::hasDraft("/pictures/Letrova/other.png"));
+  EXPECT_FALSE(DraftStore::hasDraft(scene, "/pictures/Letrova/other.png"));
   editor->part<Drafts>().editDraft("/pictures/Letrova/other.png");
   EXPECT_EQ(toasts(), std::vector<std::string>{Drafts::kNoDraftMessage});
 }

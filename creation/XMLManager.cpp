@@ -1,11 +1,11 @@
-#include "document/XMLManager.h"
+#include "creation/XMLManager.h"
 
 #include <cctype>
 #include <cmath>
 
 #include "canvas/CanvasBuilder.h"
-#include "canvas/HubPart.h"
-#include "canvas/layerCreator.h"
+#include "hub/HubPart.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
@@ -24,7 +24,9 @@
 
 namespace letrova {
 
-Ref<XMLManager> XMLManager::_instance;
+XMLManager* XMLManager::_instance(const Scene& scene) {
+  return scene.context().get<SharedInstance<XMLManager>>().instance.get();
+}
 
 namespace {
 
@@ -163,11 +165,11 @@ std::string XMLManager::pictureName(const std::string& textureName) {
   return textureName + std::string(kPng);
 }
 
-ItemEntry XMLManager::pageOf(const getDataFromObject& page) {
+ItemEntry XMLManager::pageOf(const getDataFromObject& page) const {
   if (!page.bgImage || !page.frameImage)
     throw SceneError("XMLManager: page '" + page.node().path() + "' lacks its background or frame view");
   if (page.followsCanvas) {
-    if (layerCreator* editor = layerCreator::_instance.get()) {
+    if (layerCreator* editor = layerCreator::_instance(scene())) {
       ItemEntry e = canvasPage(*editor);
       writeBackground(e, *page.bgImage);
       writeFrame(e, *page.frameImage);
@@ -224,13 +226,14 @@ void XMLManager::saveItems() {
 
 void XMLManager::LoadItems() {
   itemDatabase = loadItemDatabase(documentFile());
-  if (auto* builder = hubPart<CanvasBuilder>()) builder->setReadyTamplates(itemDatabase, "");
+  if (auto* builder = hubPart<CanvasBuilder>(scene())) builder->setReadyTamplates(itemDatabase, "");
 }
 
-void XMLManager::onCreated() { _instance = this; }
+void XMLManager::onCreated() { scene().context().get<SharedInstance<XMLManager>>().instance = this; }
 
 void XMLManager::onDestroyed() {
-  if (_instance.get() == this) _instance = nullptr;
+  if (Ref<XMLManager>& shared = scene().context().get<SharedInstance<XMLManager>>().instance; shared.get() == this)
+    shared = nullptr;
 }
 
 void XMLManager::bind(ClassBuilder<XMLManager>& b) {

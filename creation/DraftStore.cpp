@@ -1,4 +1,4 @@
-#include "document/DraftStore.h"
+#include "creation/DraftStore.h"
 
 #include <algorithm>
 #include <map>
@@ -6,12 +6,12 @@
 
 #include "canvas/CanvasBuilder.h"
 #include "canvas/LayerStateText.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
 #include "document/ValueText.h"
-#include "document/XMLManager.h"
+#include "creation/XMLManager.h"
 #include "platform/controls/VerticalLayoutGroup.h"
 #include "platform/formats/Bytes.h"
 #include "platform/formats/FileIo.h"
@@ -92,14 +92,14 @@ float numberOr(const std::optional<std::string>& text, float fallback) {
 
 }  // namespace
 
-fs::path DraftStore::folderFor(const std::string& picture) {
+fs::path DraftStore::folderFor(const Scene& scene, const std::string& picture) {
   const std::string stem = fs::path(picture).stem().string();
-  return safeJoin(Const::appDataStorePath + kFolder, stem);
+  return safeJoin(Const::appDataStorePath(scene) + kFolder, stem);
 }
 
-bool DraftStore::hasDraft(const std::string& picture) {
+bool DraftStore::hasDraft(const Scene& scene, const std::string& picture) {
   std::error_code error;
-  return fs::is_regular_file(folderFor(picture) / kDocumentName, error);
+  return fs::is_regular_file(folderFor(scene, picture) / kDocumentName, error);
 }
 
 DraftStore::Draft DraftStore::draftOf(const layerCreator& editor) {
@@ -160,7 +160,7 @@ DraftStore::Draft DraftStore::draftOf(const layerCreator& editor) {
 
 void DraftStore::writeDraft(const layerCreator& editor, const std::string& picture) {
   const Draft draft = draftOf(editor);
-  const fs::path folder = folderFor(picture);
+  const fs::path folder = folderFor(editor.scene(), picture);
   fs::create_directories(folder.parent_path());
   // The draft is made whole in a hidden folder beside its place and renamed into it.
   const fs::path staging = folder.parent_path() / ("." + folder.filename().string() + ".partial");
@@ -189,8 +189,8 @@ void DraftStore::writeDraft(const layerCreator& editor, const std::string& pictu
 }
 
 std::optional<ItemDatabase> DraftStore::openDraft(layerCreator& editor, const std::string& picture) {
-  if (!hasDraft(picture)) return std::nullopt;
-  const fs::path folder = folderFor(picture);
+  if (!hasDraft(editor.scene(), picture)) return std::nullopt;
+  const fs::path folder = folderFor(editor.scene(), picture);
   ItemDatabase document = loadItemDatabase(folder / kDocumentName);
   const std::size_t first = editor.videoArea ? editor.videoArea->childCount() : 0;
   // The fallback fonts the draft's letters were drawn from, found again (and loaded before the first layout needs
