@@ -111,6 +111,23 @@ class SaveWindowTest : public test::XServerTest {
   }
   void TearDown() override { Const::resetForTests(); }
 
+  // A 540 x 960 window that walks the road a step a frame period (at most frameLimit periods, a bound should
+  // something never show), with the app on the real screens past its splash; the save's question is answered yes.
+  std::unique_ptr<Window> openWindow(HandRoad& road, long frameLimit) {
+    WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    options.frameLimit = frameLimit;
+    options.afterFrame = [&road](Window& window) { road.advance(window); };
+    std::unique_ptr<Window> window = Window::open(options);
+    m_app = std::make_unique<AppAssembly>(window->screenPixels(), AppAssembly::Devices::Scripted);
+    m_app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
+    // The splash's five seconds are not part of the road.
+    TamplateData::_instance(m_app->app().scene())->splaceScreenControl();
+    m_app->devices().scripted.dialogs->queueAnswer(true);
+    return window;
+  }
+
   // A click at the node found at path when the step runs: press in one period, release in the next.
   void click(HandRoad& road, std::string path) {
     auto at = std::make_shared<SDL_Point>();
@@ -160,18 +177,8 @@ class SaveWindowTest : public test::XServerTest {
 };
 
 TEST_F(SaveWindowTest, TypeSaveAndFindItInTheGalleryWithMouseAndKeyboard) {
-  WindowOptions options;
-  options.width = 540;
-  options.height = 960;
-  options.frameLimit = 1200;  // a bound, should something never show
   HandRoad road;
-  options.afterFrame = [&road](Window& window) { road.advance(window); };
-  const std::unique_ptr<Window> window = Window::open(options);
-  m_app = std::make_unique<AppAssembly>(window->screenPixels(), AppAssembly::Devices::Scripted);
-  m_app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
-  // The splash's five seconds are not part of the road.
-  TamplateData::_instance(m_app->app().scene())->splaceScreenControl();
-  m_app->devices().scripted.dialogs->queueAnswer(true);
+  const std::unique_ptr<Window> window = openWindow(road, 1200);
 
   click(road, "/mainScreenCanvas/BlankCreation");
   click(road, "/EditingScreen/MainTools/AddText");
@@ -235,17 +242,8 @@ TEST_F(SaveWindowTest, TypeSaveAndFindItInTheGalleryWithMouseAndKeyboard) {
 // pasted with Ctrl+V, one typed; the saved picture shows them in the text colour and the emoji in its own, and the
 // draft keeps the names and the fallback fonts they were drawn from.
 TEST_F(SaveWindowTest, NamesInOtherScriptsComposedPastedAndTypedAreInThePicture) {
-  WindowOptions options;
-  options.width = 540;
-  options.height = 960;
-  options.frameLimit = 1500;
   HandRoad road;
-  options.afterFrame = [&road](Window& window) { road.advance(window); };
-  const std::unique_ptr<Window> window = Window::open(options);
-  m_app = std::make_unique<AppAssembly>(window->screenPixels(), AppAssembly::Devices::Scripted);
-  m_app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
-  TamplateData::_instance(m_app->app().scene())->splaceScreenControl();
-  m_app->devices().scripted.dialogs->queueAnswer(true);
+  const std::unique_ptr<Window> window = openWindow(road, 1500);
   const std::string arabic = "\u0645\u062D\u0645\u062F";
   const std::string pasted = "\u738B\u82B3 \U0001F389";
   const std::string devanagari = "\u092A\u094D\u0930\u093F\u092F\u093E";

@@ -24,6 +24,20 @@ class InputFieldTest : public ControlFixture {
     f.onEndEdit.subscribe([this](const std::string& t) { calls->note("end:" + t); });
     return f;
   }
+  // The field's text view (left-aligned, 40 units), and a bar under it anchored at its left as the caret is.
+  TextView& showIn(InputField& f) {
+    TextView& view = box(f.node(), "text", {0, 0}, {280, 50}).addComponent<TextView>();
+    view.setAlignmentName("MiddleLeft");
+    view.setFontSize(40);
+    f.textView = view;
+    return view;
+  }
+  Node& barIn(TextView& view, const std::string& name) {
+    Node& bar = view.node().createChild(name);
+    bar.setAnchorMin({0.0f, 0.5f});
+    bar.setAnchorMax({0.0f, 0.5f});
+    return bar;
+  }
 };
 
 TEST_F(InputFieldTest, KeyboardEditsTheFocusedField) {
@@ -162,13 +176,8 @@ TEST_F(InputFieldTest, AFieldShownReadyForTypingSubmitsOnEnterAndShowsItsCaret) 
   f.node().setParent(popup);
   f.focusWhenShown = true;
   f.onSubmit.addListener(passTo("note"));
-  TextView& view = box(f.node(), "text", {0, 0}, {280, 50}).addComponent<TextView>();
-  view.setAlignmentName("MiddleLeft");
-  view.setFontSize(40);
-  f.textView = view;
-  Node& caret = view.node().createChild("caret");
-  caret.setAnchorMin({0.0f, 0.5f});
-  caret.setAnchorMax({0.0f, 0.5f});
+  TextView& view = showIn(f);
+  Node& caret = barIn(view, "caret");
   f.caret = caret;
   popup.setActive(false);
   app.step();
@@ -237,13 +246,8 @@ TEST_F(InputFieldTest, CaretAndDeletionGoByLettersInTheTextsOrder) {
 // An input method's composition shows at the caret, underlined, and becomes text only when it is committed.
 TEST_F(InputFieldTest, CompositionShowsUnderlinedUntilItIsCommitted) {
   InputField& f = makeField("f");
-  TextView& view = box(f.node(), "text", {0, 0}, {280, 50}).addComponent<TextView>();
-  view.setAlignmentName("MiddleLeft");
-  view.setFontSize(40);
-  f.textView = view;
-  Node& underline = view.node().createChild("composing");
-  underline.setAnchorMin({0.0f, 0.5f});
-  underline.setAnchorMax({0.0f, 0.5f});
+  TextView& view = showIn(f);
+  Node& underline = barIn(view, "composing");
   f.compositionUnderline = underline;
   f.activateInputField();
   f.insertText("Mi");
