@@ -20,10 +20,10 @@ std::string mapCase(std::string_view text, std::string_view language, bool upper
   std::unique_ptr<UCaseMap, CaseMapCloser> map(ucasemap_open(locale.empty() ? nullptr : locale.c_str(), 0, &status));
   if (U_FAILURE(status)) return std::string(text);
   auto convert = [&](char* out, int32_t capacity) {
-    return upper ? ucasemap_utf8ToUpper(map.get(), out, capacity, text.data(), static_cast<int32_t>(text.size()),
-                                        &status)
-                 : ucasemap_utf8ToLower(map.get(), out, capacity, text.data(), static_cast<int32_t>(text.size()),
-                                        &status);
+    return upper
+               ? ucasemap_utf8ToUpper(map.get(), out, capacity, text.data(), static_cast<int32_t>(text.size()), &status)
+               : ucasemap_utf8ToLower(map.get(), out, capacity, text.data(), static_cast<int32_t>(text.size()),
+                                      &status);
   };
   // A full mapping may grow the text (one letter to three at most), so the first try leaves room for that.
   std::string out(text.size() * 3 + 4, '\0');

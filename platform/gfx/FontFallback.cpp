@@ -44,9 +44,8 @@ bool FontFallback::started() const {
   return m_config != nullptr;
 }
 
-const std::vector<std::pair<FontFallback::Candidate, void*>>& FontFallback::sortedFor(const std::string& family,
-                                                                                        const std::string& language,
-                                                                                        bool emoji) {
+const std::vector<std::pair<FontFallback::Candidate, const FcCharSet*>>& FontFallback::sortedFor(
+    const std::string& family, const std::string& language, bool emoji) {
   const auto key = std::make_tuple(family, language, emoji);
   if (auto it = m_sorted.find(key); it != m_sorted.end()) return it->second;
   auto& list = m_sorted[key];
@@ -96,7 +95,7 @@ FontPtr FontFallback::fontFor(std::string_view family, std::u32string_view clust
     for (const auto& [candidate, chars] : sortedFor(std::get<0>(key), std::get<1>(key), emoji)) {
       bool covers = true;
       for (char32_t c : cluster) {
-        if (!mayBeMissing(c) && !FcCharSetHasChar(static_cast<FcCharSet*>(chars), c)) {
+        if (!mayBeMissing(c) && !FcCharSetHasChar(chars, c)) {
           covers = false;
           break;
         }

@@ -21,6 +21,7 @@
 
 typedef struct _FcConfig FcConfig;
 typedef struct _FcFontSet FcFontSet;
+typedef struct _FcCharSet FcCharSet;
 
 namespace letrova::gfx {
 
@@ -51,15 +52,15 @@ class FontFallback {
   };
   // Starts fontconfig if needed; false when it cannot be started. Called with the lock held.
   bool start();
-  const std::vector<std::pair<Candidate, void*>>& sortedFor(const std::string& family, const std::string& language,
-                                                              bool emoji);
+  const std::vector<std::pair<Candidate, const FcCharSet*>>& sortedFor(const std::string& family,
+                                                                       const std::string& language, bool emoji);
   FontPtr load(const Candidate& candidate);
 
   mutable std::mutex m_mutex;
   FcConfig* m_config = nullptr;
   bool m_failed = false;
-  // The sorted candidates per (family, language, emoji), each with its character set (an FcCharSet owned by m_sets).
-  std::map<std::tuple<std::string, std::string, bool>, std::vector<std::pair<Candidate, void*>>> m_sorted;
+  // The sorted candidates per (family, language, emoji), each with its character set (owned by m_sets).
+  std::map<std::tuple<std::string, std::string, bool>, std::vector<std::pair<Candidate, const FcCharSet*>>> m_sorted;
   std::vector<FcFontSet*> m_sets;
   // Answers by (family, language, emoji, the cluster's characters).
   std::map<std::tuple<std::string, std::string, bool, std::u32string>, FontPtr> m_answers;

@@ -16,31 +16,55 @@ namespace {
 // or Japanese) and the fonts made for that writing.
 std::string_view languageOf(hb_script_t script, bool hasKana) {
   switch (script) {
-    case HB_SCRIPT_ARABIC: return "ar";
-    case HB_SCRIPT_HEBREW: return "he";
-    case HB_SCRIPT_DEVANAGARI: return "hi";
-    case HB_SCRIPT_BENGALI: return "bn";
-    case HB_SCRIPT_TAMIL: return "ta";
-    case HB_SCRIPT_TELUGU: return "te";
-    case HB_SCRIPT_KANNADA: return "kn";
-    case HB_SCRIPT_MALAYALAM: return "ml";
-    case HB_SCRIPT_GUJARATI: return "gu";
-    case HB_SCRIPT_GURMUKHI: return "pa";
-    case HB_SCRIPT_THAI: return "th";
-    case HB_SCRIPT_LAO: return "lo";
-    case HB_SCRIPT_KHMER: return "km";
-    case HB_SCRIPT_MYANMAR: return "my";
-    case HB_SCRIPT_SINHALA: return "si";
-    case HB_SCRIPT_ETHIOPIC: return "am";
-    case HB_SCRIPT_GEORGIAN: return "ka";
-    case HB_SCRIPT_ARMENIAN: return "hy";
-    case HB_SCRIPT_GREEK: return "el";
-    case HB_SCRIPT_CYRILLIC: return "ru";
+    case HB_SCRIPT_ARABIC:
+      return "ar";
+    case HB_SCRIPT_HEBREW:
+      return "he";
+    case HB_SCRIPT_DEVANAGARI:
+      return "hi";
+    case HB_SCRIPT_BENGALI:
+      return "bn";
+    case HB_SCRIPT_TAMIL:
+      return "ta";
+    case HB_SCRIPT_TELUGU:
+      return "te";
+    case HB_SCRIPT_KANNADA:
+      return "kn";
+    case HB_SCRIPT_MALAYALAM:
+      return "ml";
+    case HB_SCRIPT_GUJARATI:
+      return "gu";
+    case HB_SCRIPT_GURMUKHI:
+      return "pa";
+    case HB_SCRIPT_THAI:
+      return "th";
+    case HB_SCRIPT_LAO:
+      return "lo";
+    case HB_SCRIPT_KHMER:
+      return "km";
+    case HB_SCRIPT_MYANMAR:
+      return "my";
+    case HB_SCRIPT_SINHALA:
+      return "si";
+    case HB_SCRIPT_ETHIOPIC:
+      return "am";
+    case HB_SCRIPT_GEORGIAN:
+      return "ka";
+    case HB_SCRIPT_ARMENIAN:
+      return "hy";
+    case HB_SCRIPT_GREEK:
+      return "el";
+    case HB_SCRIPT_CYRILLIC:
+      return "ru";
     case HB_SCRIPT_HIRAGANA:
-    case HB_SCRIPT_KATAKANA: return "ja";
-    case HB_SCRIPT_HANGUL: return "ko";
-    case HB_SCRIPT_HAN: return hasKana ? "ja" : "zh-cn";
-    default: return "";
+    case HB_SCRIPT_KATAKANA:
+      return "ja";
+    case HB_SCRIPT_HANGUL:
+      return "ko";
+    case HB_SCRIPT_HAN:
+      return hasKana ? "ja" : "zh-cn";
+    default:
+      return "";
   }
 }
 
@@ -142,10 +166,10 @@ std::vector<RunGlyph> shapeParagraph(std::string_view text, std::size_t begin, s
       letter.script = scripts[first];
     }
     const bool emoji = isEmoji(chars);
-    const bool neutral = std::none_of(chars.begin(), chars.end(), [&](char32_t c) {
-                           return isRealScript(hb_unicode_script(unicode, c));
-                         });
-    if (neutral && !emoji && !letters.empty() && letters.back().font != font && fontShows(*letters.back().font, chars)) {
+    const bool neutral = std::none_of(chars.begin(), chars.end(),
+                                      [&](char32_t c) { return isRealScript(hb_unicode_script(unicode, c)); });
+    if (neutral && !emoji && !letters.empty() && letters.back().font != font &&
+        fontShows(*letters.back().font, chars)) {
       // A space or a sign between letters of a fallback font stays in that font, so the run goes on unbroken.
       letter.font = letters.back().font;
     } else if (fallback != nullptr && (emoji || !fontShows(*font, chars))) {

@@ -46,9 +46,9 @@ std::vector<std::uint32_t> lettersLeftToRight(const TextGeometry& g) {
 struct NameCase {
   const char* script;
   const char* name;
-  std::size_t letters;       // grapheme clusters
-  const char* familyPart;    // part of the family of the font that serves its first letter
-  bool color;                // drawn from colour glyphs
+  std::size_t letters;     // grapheme clusters
+  const char* familyPart;  // part of the family of the font that serves its first letter
+  bool color;              // drawn from colour glyphs
 };
 
 // Each name shapes with a real glyph for every letter from a font made for its script, and has the letters a reader
@@ -109,11 +109,13 @@ TEST(TextScriptsTest, LettersAreGraphemeClustersWithConjuncts) {
       {"", {0}},
       {"ab", {0, 1, 2}},
       {"a\r\nb", {0, 1, 3, 4}},
-      {"e\u0301x", {0, 3, 4}},                            // a letter with its combining mark
-      {"\u0915\u094D\u0937\u093E", {0, 12}},                // a Devanagari conjunct with its vowel sign
-      {"\u0BA4\u0BCD\u0BA4", {0, 6, 9}},                    // Tamil's visible pulli does not join
+      {"e\u0301x", {0, 3, 4}},                                   // a letter with its combining mark
+      {"\u0915\u094D\u0937\u093E", {0, 12}},                     // a Devanagari conjunct with its vowel sign
+      {"\u0BA4\u0BCD\u0BA4", {0, 6, 9}},                         // Tamil's visible pulli does not join
       {"\U0001F1EF\U0001F1F5\U0001F1EB\U0001F1F7", {0, 8, 16}},  // two flags
-      {"\xff" "a", {0, 1, 2}},                             // a byte that is not UTF-8 is a letter of its own
+      {"\xff"
+       "a",
+       {0, 1, 2}},  // a byte that is not UTF-8 is a letter of its own
   };
   for (const Case& c : cases) {
     EXPECT_EQ(letterBoundaries(c.text), c.bounds) << c.text;
@@ -252,7 +254,7 @@ TEST(TextScriptsTest, ColourEmojiAreNotTintedAndCastAShadow) {
   for (int y = 0; y < picture->height(); ++y) {
     for (int x = 0; x < picture->width(); ++x) {
       const Rgba8 p = picture->getPixel(x, y);
-      if (x < 80 && p.r > 180 && p.b < 100) ++warm;        // the party popper's reds and yellows
+      if (x < 80 && p.r > 180 && p.b < 100) ++warm;             // the party popper's reds and yellows
       if (x < 80 && p.b > 200 && p.r < 60 && p.g < 60) ++blue;  // the text colour, which must not show
       if (x >= 90 && p.r < 60 && p.g < 60 && p.b < 60) ++shadowInk;
     }
