@@ -145,6 +145,25 @@ TEST(TextScriptsTest, MixedDirectionsAreInVisualOrder) {
   }
 }
 
+// Text from outside may hold anything: bytes that are not UTF-8, directional overrides and isolates, a lone mark.
+TEST(TextScriptsTest, MalformedTextAndDirectionalControlsLayOutEveryLetter) {
+  auto fallback = std::make_shared<FontFallback>();
+  struct Case {
+    std::string text;
+    std::vector<std::uint32_t> leftToRight;
+  };
+  const Case cases[] = {
+      {"a\xff\xc3" "b", {0, 1, 2, 3}},  // each stray byte a letter with its box
+      {"\u202Eabc\u202C", {3, 2, 1}},                 // a right-to-left override reverses Latin letters
+      {"\u0645\u2066ab\u2069\u062F", {5, 2, 3, 0}},  // a left-to-right isolate inside Arabic
+      {"\u0301x", {0, 1}},                            // a mark with nothing before it
+  };
+  for (const Case& c : cases) {
+    const TextGeometry g = TextLayout::build(c.text, settingsWith(fallback), kRect);
+    EXPECT_EQ(lettersLeftToRight(g), c.leftToRight) << c.text;
+  }
+}
+
 TEST(TextScriptsTest, CaretStandsAtTheLeadingEdgeOfALetterInEitherDirection) {
   auto fallback = std::make_shared<FontFallback>();
   TextSettings s = settingsWith(fallback);
