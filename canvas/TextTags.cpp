@@ -5,10 +5,22 @@
 #include "document/ValueText.h"
 #include "platform/gfx/Graphemes.h"
 #include "platform/formats/RegexReplace.h"
+#include "platform/gfx/RichText.h"
 
 namespace letrova {
 
 std::string stripHtmlTags(std::string_view text) { return regexReplaceAll(text, "<.*?>", ""); }
+
+std::string textKeepingLetterColors(std::string_view oldText, std::string_view newText) {
+  const gfx::RichText old = gfx::RichText::parse(oldText);
+  if (old.plain.size() == oldText.size() || newText.empty()) return std::string(newText);
+  if (gfx::RichText::parse(newText).plain.size() != newText.size()) return std::string(newText);
+  std::vector<Color> letters;
+  const std::vector<std::size_t> starts = gfx::letterBoundaries(old.plain);
+  for (std::size_t k = 0; k + 1 < starts.size(); ++k) letters.push_back(old.tints[starts[k]]);
+  if (letters.empty()) return std::string(newText);
+  return perLetterColorTags(newText, letters);
+}
 
 std::string colorHexText(const Color& color) { return colorText(color); }
 

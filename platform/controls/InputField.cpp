@@ -14,7 +14,8 @@ namespace {
 
 // The one focused field of the platform. A weak reference, so a destroyed field can never be edited.
 Ref<InputField>& focusSlot() {
-  static Ref<InputField> slot;
+  // Per thread: each editor of a batch render types into its own popup on its own thread.
+  thread_local Ref<InputField> slot;
   return slot;
 }
 
@@ -135,6 +136,13 @@ bool InputField::pressKey(Key key) {
     case Key::Escape:
     case Key::Undo:  // a field has no undo of its own; the screens' shortcut is not its either
     case Key::Redo:
+    case Key::Up:  // a single line: the screens' (they nudge the selected layer)
+    case Key::Down:
+    case Key::Tab:
+    case Key::Letter:  // letters reach a field as typed text
+    case Key::Copy:
+    case Key::Paste:  // the window pastes text into a field itself
+    case Key::Duplicate:
       return false;
   }
   return false;

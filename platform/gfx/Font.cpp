@@ -10,6 +10,7 @@
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
 #include FT_STROKER_H
+#include <cairo-ft.h>
 #include <hb-ot.h>
 #include <hb.h>
 
@@ -17,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace letrova::gfx {
 
@@ -39,6 +41,8 @@ std::string freetypeMessage(FT_Error error) {
 // The FreeType library; every font keeps it alive, so it outlives the last face whatever the order of destruction.
 struct Font::Library {
   FT_Library handle = nullptr;
+  // Faces are made and done under this lock: Cairo may let go of a face it was given on another thread.
+  std::mutex faces;
   Library() {
     if (FT_Error err = FT_Init_FreeType(&handle); err != 0) {
       throw GfxError("cannot start FreeType: " + freetypeMessage(err));
@@ -46,7 +50,8 @@ struct Font::Library {
   }
   ~Library() { FT_Done_FreeType(handle); }
   static std::shared_ptr<Library> shared() {
-    static std::weak_ptr<Library> current;
+    // One per thread: FreeType's library is not to be used by two threads at once.
+    thread_local std::weak_ptr<Library> current;
     auto library = current.lock();
     if (!library) {
       library = std::make_shared<Library>();
@@ -84,11 +89,13 @@ std::shared_ptr<Font> Font::create(std::shared_ptr<std::vector<std::uint8_t>> by
     throw GfxError("font '" + label + "': the file is empty");
   }
   FT_Face face = nullptr;
+  std::unique_lock<std::mutex> faces(font->m_library->faces);
   if (FT_Error err = FT_New_Memory_Face(font->m_library->handle, font->m_bytes->data(),
                                         static_cast<FT_Long>(font->m_bytes->size()), font->m_faceIndex, &face);
       err != 0) {
     throw GfxError("font '" + label + "': not a usable TrueType or OpenType font: " + freetypeMessage(err));
   }
+  faces.unlock();
   font->m_face = face;
   font->m_color = FT_HAS_COLOR(face);
   // A colour bitmap font (emoji in CBDT strikes) has no outlines; its strikes are scaled instead.
@@ -122,12 +129,60 @@ std::shared_ptr<Font> Font::create(std::shared_ptr<std::vector<std::uint8_t>> by
 }
 
 Font::~Font() {
+  for (cairo_font_face_t* face : m_cairoFaces) {
+    if (face != nullptr) cairo_font_face_destroy(face);
+  }
   if (m_hbFont != nullptr) {
     hb_font_destroy(m_hbFont);
   }
   if (m_face != nullptr) {
+    const std::lock_guard<std::mutex> faces(m_library->faces);
     FT_Done_Face(m_face);
   }
+}
+
+namespace {
+
+// What a Cairo font face made from a font keeps alive until Cairo lets it go (its caches may outlive the font).
+struct CairoFaceHold {
+  std::shared_ptr<void> library;
+  std::mutex* faces;
+  std::shared_ptr<std::vector<std::uint8_t>> bytes;
+  FT_Face face = nullptr;
+};
+
+const cairo_user_data_key_t kCairoFaceHoldKey{};
+
+}  // namespace
+
+cairo_font_face_t* Font::cairoFace(FontStyle style) const {
+  const auto index = static_cast<std::size_t>(style) & 3u;
+  if (m_cairoFaces[index] != nullptr) return m_cairoFaces[index];
+  // A face of its own over the same bytes: Cairo locks and sizes it as it likes, apart from the rasteriser's.
+  auto* hold = new CairoFaceHold{m_library, &m_library->faces, m_bytes, nullptr};
+  std::unique_lock<std::mutex> faces(m_library->faces);
+  if (FT_New_Memory_Face(m_library->handle, m_bytes->data(), static_cast<FT_Long>(m_bytes->size()), m_faceIndex, &hold->face) !=
+      0) {
+    faces.unlock();
+    delete hold;
+    throw GfxError("font '" + m_name + "': cannot open it for vector drawing");
+  }
+  faces.unlock();
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(hold->face, 0);
+  cairo_font_face_set_user_data(face, &kCairoFaceHoldKey, hold, [](void* data) {
+    auto* held = static_cast<CairoFaceHold*>(data);
+    {
+      const std::lock_guard<std::mutex> hold(*held->faces);
+      FT_Done_Face(held->face);
+    }
+    delete held;
+  });
+  unsigned synthesize = 0;
+  if ((index & 1u) != 0 && !faceIsBold()) synthesize |= CAIRO_FT_SYNTHESIZE_BOLD;
+  if ((index & 2u) != 0 && !faceIsItalic()) synthesize |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
+  if (synthesize != 0) cairo_ft_font_face_set_synthesize(face, synthesize);
+  m_cairoFaces[index] = face;
+  return face;
 }
 
 std::string Font::familyName() const {
@@ -139,12 +194,19 @@ bool Font::hasGlyph(char32_t codePoint) const {
   return hb_font_get_nominal_glyph(m_hbFont, codePoint, &glyph) != 0 && glyph != 0;
 }
 
+bool Font::hasCharacters() const {
+  if (m_face->num_glyphs < 2) return false;  // glyph 0 is the missing-character box
+  FT_UInt glyph = 0;
+  FT_Get_First_Char(m_face, &glyph);
+  return glyph != 0;
+}
+
 bool Font::faceIsBold() const { return (m_face->style_flags & FT_STYLE_FLAG_BOLD) != 0; }
 
 bool Font::faceIsItalic() const { return (m_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0; }
 
 float Font::boldExtraAdvance(FontStyle style) const {
-  return isBold(style) && !faceIsBold() ? static_cast<float>(m_unitsPerEm) * kBoldEmFraction : 0.0f;
+  return isBold(style) ? static_cast<float>(m_unitsPerEm) * kBoldEmFraction : 0.0f;
 }
 
 std::vector<ShapedGlyph> Font::shape(std::string_view utf8, std::size_t begin, std::size_t end,
@@ -282,10 +344,10 @@ bool Font::loadStyledOutline(std::uint32_t glyphId, std::uint64_t size26, FontSt
     return false;
   }
   FT_Outline* outline = &face->glyph->outline;
-  if (isBold(style) && !faceIsBold()) {
+  if (isBold(style)) {
     FT_Outline_Embolden(outline, static_cast<FT_Pos>(static_cast<float>(size26) * kBoldEmFraction));
   }
-  if (isItalic(style) && !faceIsItalic()) {
+  if (isItalic(style)) {
     FT_Matrix shear{0x10000, kItalicShear, 0, 0x10000};
     FT_Outline_Transform(outline, &shear);
   }

@@ -1,5 +1,7 @@
 #include "platform/gfx/Graphemes.h"
 
+#include "platform/formats/Utf8.h"
+
 #include <unicode/ubrk.h>
 #include <unicode/utext.h>
 
@@ -34,63 +36,12 @@ struct TextCloser {
 }  // namespace
 
 char32_t decodeUtf8(std::string_view text, std::size_t offset, std::size_t& length) {
-  length = 1;
-  if (offset >= text.size()) return 0xFFFD;
-  const auto lead = static_cast<unsigned char>(text[offset]);
-  if (lead < 0x80) return lead;
-  std::size_t n = 0;
-  char32_t value = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    n = 3;
-    value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    n = 4;
-    value = lead & 0x07;
-  } else {
+  length = offset < text.size() ? utf8SequenceLength(text, offset) : 0;
+  if (length == 0) {
+    length = 1;
     return 0xFFFD;
   }
-  if (offset + n > text.size()) return 0xFFFD;
-  for (std::size_t k = 1; k < n; ++k) {
-    const auto c = static_cast<unsigned char>(text[offset + k]);
-    if ((c & 0xC0) != 0x80) return 0xFFFD;
-    value = (value << 6) | (c & 0x3F);
-  }
-  const char32_t smallest = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
-  if (value < smallest || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return 0xFFFD;
-  length = n;
-  return value;
-}
-
-std::u32string codePointsOf(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t length = 1;
-    out.push_back(decodeUtf8(text, i, length));
-    i += length;
-  }
-  return out;
-}
-
-void appendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  return utf8CodePointAt(text, offset);
 }
 
 std::vector<std::size_t> letterBoundaries(std::string_view text) {

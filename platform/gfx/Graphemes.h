@@ -6,7 +6,6 @@
 // Offsets are byte offsets into the UTF-8 text; bytes that are not UTF-8 are one letter each.
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,8 +22,5 @@ std::size_t nextLetter(std::string_view text, std::size_t offset);
 // Decodes the code point at text[offset]; length gets its byte count (1 for a byte that is not UTF-8, which decodes
 // as U+FFFD).
 char32_t decodeUtf8(std::string_view text, std::size_t offset, std::size_t& length);
-// The code points of text, decoded as decodeUtf8 does.
-std::u32string codePointsOf(std::string_view text);
-void appendUtf8(char32_t codePoint, std::string& out);
 
 }  // namespace letrova::gfx

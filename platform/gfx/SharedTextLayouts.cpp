@@ -23,7 +23,8 @@ struct Entry {
 
 // Most recently used first.
 std::list<Entry>& entries() {
-  static std::list<Entry> list;
+  // One per thread, as the text coverages (each editor of a batch render draws on a thread of its own).
+  thread_local std::list<Entry> list;
   return list;
 }
 

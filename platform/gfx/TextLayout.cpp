@@ -16,7 +16,7 @@ namespace {
 constexpr float kMaxPixelSize = 1024.0f;
 
 struct PlacedGlyph {
-  const Font* font = nullptr;  // kept alive by the paragraph's RunGlyphs
+  FontPtr font;  // the font it is drawn from: the text's or a fallback
   std::uint32_t glyphId = 0;
   std::size_t cluster = 0;
   float x = 0.0f;        // pen position from the line start, canvas units
@@ -60,7 +60,7 @@ std::vector<PlacedGlyph> placeParagraph(const std::string& plain, std::size_t be
     const Font& font = *shaped.font;
     const float scale = settings.fontSize / static_cast<float>(font.unitsPerEm());
     PlacedGlyph glyph;
-    glyph.font = &font;
+    glyph.font = shaped.font;
     glyph.glyphId = shaped.glyphId;
     glyph.cluster = shaped.cluster;
     glyph.advance = shaped.xAdvance * scale + font.boldExtraAdvance(settings.style) * scale;
@@ -202,6 +202,9 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
     float baseline;
     Color color;
     std::uint32_t letter;
+    std::uint32_t glyphId;
+    std::size_t cluster;
+    FontPtr font;
   };
   std::vector<Pending> pending;
   const std::vector<std::size_t> letterStarts = letterBoundaries(plain);
@@ -246,7 +249,7 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
       const std::size_t outline = outlined ? addBitmap(ring) : 0;
       const Color tint = glyph.cluster < rich.tints.size() ? rich.tints[glyph.cluster] : Color::white();
       pending.push_back({addBitmap(bitmap), outline, lineX + glyph.x + glyph.xOffset, baseline + glyph.yOffset,
-                         settings.color * tint, letterOf(glyph.cluster)});
+                         settings.color * tint, letterOf(glyph.cluster), glyph.glyphId, glyph.cluster, glyph.font});
     }
   }
   if (pending.empty()) {
@@ -260,6 +263,13 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
   geometry.vertices.reserve(pending.size() * TextGeometry::kVerticesPerQuad);
   geometry.quadLetters.reserve(pending.size());
   const bool anyColor = geometry.atlas->colorSurface() != nullptr;
+  auto glyphs = std::make_shared<std::vector<QuadGlyph>>();
+  glyphs->reserve(pending.size());
+  // Each quad's characters: from its cluster to the next cluster after it in the string.
+  std::vector<std::size_t> clusterStarts;
+  clusterStarts.reserve(pending.size());
+  for (const Pending& quad : pending) clusterStarts.push_back(quad.cluster);
+  std::sort(clusterStarts.begin(), clusterStarts.end());
   for (const Pending& quad : pending) {
     const GlyphBitmap& bitmap = *bitmaps[quad.bitmap];
     geometry.quadLetters.push_back(quad.letter);
@@ -279,12 +289,23 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
     const TextVertex bottomLeft{left, bottom, 0.0f, quad.color, u0, v1};
     geometry.vertices.insert(geometry.vertices.end(),
                              {topLeft, topRight, bottomRight, bottomRight, bottomLeft, topLeft});
+    const auto after = std::upper_bound(clusterStarts.begin(), clusterStarts.end(), quad.cluster);
+    std::size_t clusterEnd = after == clusterStarts.end() ? plain.size() : *after;
+    // A character without ink (a space) ends the cluster too, and a line break always does.
+    clusterEnd = std::min(clusterEnd, plain.find_first_of(" \n\r\t", quad.cluster + 1));
+    if (quad.cluster < plain.size()) clusterEnd = std::max(clusterEnd, quad.cluster + 1);
+    glyphs->push_back({quad.font, quad.glyphId, settings.style, pixelSize, bitmap.left, bitmap.top, bitmap.width,
+                       bitmap.height,
+                       quad.cluster < plain.size() ? plain.substr(quad.cluster, clusterEnd - quad.cluster)
+                                                   : std::string()});
     if (outlined) {
       const GlyphBitmap& ring = *bitmaps[quad.outline];
       geometry.outlines.push_back({placements[quad.outline], ring.left - bitmap.left, bitmap.top - ring.top});
     }
   }
+  geometry.glyphs = std::move(glyphs);
   if (outlined) {
+    geometry.outlinePixels = outlinePixels;
     // A pixel more than the width: the stroke's anti-aliased edge.
     geometry.outlineReach = settings.outlineWidth + unitsPerPixel;
   }

@@ -14,12 +14,13 @@ namespace letrova {
 namespace {
 
 ViewAssets::TextureResolver& textureResolver() {
-  static ViewAssets::TextureResolver resolver;
+  // Per thread, as the screens an editor loads are drawn by the thread that loaded them.
+  thread_local ViewAssets::TextureResolver resolver;
   return resolver;
 }
 
 ViewAssets::FontResolver& fontResolver() {
-  static ViewAssets::FontResolver resolver;
+  thread_local ViewAssets::FontResolver resolver;
   return resolver;
 }
 

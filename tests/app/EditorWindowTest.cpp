@@ -46,22 +46,11 @@ float screenHeight(const Node& node) {
 
 bool isPink(const gfx::Rgba8& p) { return p.r > 180 && p.g < 90 && p.b > 60 && p.b < 150; }
 
-class EditorWindowTest : public test::XServerTest {
+class EditorWindowTest : public test::OfflineWindowTest {
  protected:
-  void SetUp() override {
-    XServerTest::SetUp();
-    if (IsSkipped()) return;
-    m_environment.set("HOME", (m_root.path() / "home").string());
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) m_environment.unset(name);
-    fs::create_directories(m_root.path() / "home");
-    Const::resetForTests();
-    ConstOverrides offline;
-    offline.serverUrl = offline.fontServerUrl = offline.adsServerUrl = "http://127.0.0.1:1/";
-    Const::configure(offline);
-  }
   void TearDown() override {
     InputField::clearFocus();
-    Const::resetForTests();
+    OfflineWindowTest::TearDown();
   }
 
   // A 540 x 960 window (the canvas at half its size) with the app on the desktop's devices, and the road it runs.
@@ -166,8 +155,6 @@ class EditorWindowTest : public test::XServerTest {
                                       << " frame periods";
   }
 
-  testing::TempFolder m_root;
-  testing::EnvironmentGuard m_environment;
   std::unique_ptr<Window> m_window;
   std::unique_ptr<AppAssembly> m_app;
   HandRoad m_road;

@@ -13,21 +13,23 @@
 #include <functional>
 
 #include "app/AppAssembly.h"
-#include "hub/layerCreator.h"
 #include "catalog/TamplateData.h"
 #include "export/CaptureControl.h"
 #include "export/MyCreation.h"
-#include "platform/controls/InputField.h"
 #include "platform/device/ScriptedDialogService.h"
+#include "hub/layerCreator.h"
+#include "platform/controls/InputField.h"
 #include "platform/formats/FileIo.h"
+#include "platform/views/TextView.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
-#include "platform/views/TextView.h"
 #include "platform/window/Window.h"
 #include "shell/Const.h"
+#include "tests/app/WindowHand.h"
 #include "tests/platform/device/EnvironmentGuard.h"
 #include "tests/platform/formats/FolderEntries.h"
 #include "tests/platform/formats/TempFolder.h"
+#include "tests/app/WindowHand.h"
 #include "tests/platform/window/XServerTest.h"
 
 namespace letrova {
@@ -35,82 +37,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The steps of the road, one a frame period; a step that returns false is tried again the next period.
-class HandRoad {
- public:
-  using Step = std::function<bool(Window&)>;
-  void then(std::string what, Step step) { m_steps.push_back({std::move(what), std::move(step)}); }
-  // Waits `periods` frame periods (for the app to react before the next step).
-  void wait(int periods) {
-    for (int i = 0; i < periods; ++i) then("wait", [](Window&) { return true; });
-  }
-  void advance(Window& window) {
-    if (m_steps.empty()) {
-      window.requestClose();
-      return;
-    }
-    if (m_steps.front().run(window)) m_steps.pop_front();
-  }
-  // The step the road waits at, or "" at its end.
-  std::string waitingAt() const { return m_steps.empty() ? std::string() : m_steps.front().what; }
+using test::HandRoad;
+using test::pointOf;
+using test::pushMouseButton;
 
- private:
-  struct Named {
-    std::string what;
-    Step run;
-  };
-  std::deque<Named> m_steps;
-};
-
-// Where the window shows a node's centre, in window points (origin top-left).
-SDL_Point pointOf(const Window& window, const Node& node) {
-  const Vec2 screen = node.worldTransform().apply(node.rect().center());  // screen pixels, origin bottom-left
-  const Rect shown = window.screenRect();
-  const Vec2 image = window.screenPixels();
-  const Vec2 drawable = window.drawablePixels();
-  const Vec2 points = window.windowPoints();
-  const float x = shown.x + screen.x * shown.width / image.x;
-  const float y = shown.y + (image.y - screen.y) * shown.height / image.y;
-  return {static_cast<int>(x * points.x / drawable.x), static_cast<int>(y * points.y / drawable.y)};
-}
-
-void pushMouseButton(Uint32 type, SDL_Point at) {
-  SDL_Event event{};
-  event.type = type;
-  event.button.which = 0;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.button.clicks = 1;
-  event.button.x = at.x;
-  event.button.y = at.y;
-  SDL_PushEvent(&event);
-}
-
-void pushKeyDown(SDL_Keycode code, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = code;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.mod = mod;
-  SDL_PushEvent(&event);
-}
-
-class SaveWindowTest : public test::XServerTest {
+class SaveWindowTest : public test::OfflineWindowTest {
  protected:
-  void SetUp() override {
-    XServerTest::SetUp();
-    if (IsSkipped()) return;
-    m_environment.set("HOME", (m_root.path() / "home").string());
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) m_environment.unset(name);
-    fs::create_directories(m_root.path() / "home");
-    Const::resetForTests();
-    ConstOverrides offline;
-    offline.serverUrl = offline.fontServerUrl = offline.adsServerUrl = "http://127.0.0.1:1/";
-    Const::configure(offline);
-  }
-  void TearDown() override { Const::resetForTests(); }
-
   // A 540 x 960 window that walks the road a step a frame period (at most frameLimit periods, a bound should
   // something never show), with the app on the real screens past its splash; the save's question is answered yes.
   std::unique_ptr<Window> openWindow(HandRoad& road, long frameLimit) {
@@ -155,12 +87,7 @@ class SaveWindowTest : public test::XServerTest {
     });
     for (int step = 1; step <= 6; ++step) {
       road.then("move", [at, dx, dy, step](Window&) {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.state = SDL_BUTTON_LMASK;
-        event.motion.x = at->x + dx * step / 6;
-        event.motion.y = at->y + dy * step / 6;
-        SDL_PushEvent(&event);
+        test::pushMouseMotion({at->x + dx * step / 6, at->y + dy * step / 6}, true);
         return true;
       });
     }
@@ -171,8 +98,6 @@ class SaveWindowTest : public test::XServerTest {
     road.wait(2);
   }
 
-  testing::TempFolder m_root;
-  testing::EnvironmentGuard m_environment;
   std::unique_ptr<AppAssembly> m_app;
 };
 
@@ -183,14 +108,11 @@ TEST_F(SaveWindowTest, TypeSaveAndFindItInTheGalleryWithMouseAndKeyboard) {
   click(road, "/mainScreenCanvas/BlankCreation");
   click(road, "/EditingScreen/MainTools/AddText");
   road.then("type", [](Window&) {
-    SDL_Event text{};
-    text.type = SDL_TEXTINPUT;
-    SDL_strlcpy(text.text.text, "Sophia", sizeof text.text.text);
-    SDL_PushEvent(&text);
+    test::pushText("Sophia");
     return true;
   });
   road.then("Enter", [](Window&) {
-    pushKeyDown(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    test::pushKey(SDL_KEYDOWN, SDLK_RETURN);
     return true;
   });
   road.wait(2);
@@ -247,19 +169,13 @@ TEST_F(SaveWindowTest, NamesInOtherScriptsComposedPastedAndTypedAreInThePicture)
   const std::string arabic = "\u0645\u062D\u0645\u062F";
   const std::string pasted = "\u738B\u82B3 \U0001F389";
   const std::string devanagari = "\u092A\u094D\u0930\u093F\u092F\u093E";
-  auto push = [](SDL_Event event) {
-    SDL_PushEvent(&event);
+  auto typed = [](const std::string& text) {
+    test::pushText(text.c_str());
     return true;
-  };
-  auto typed = [push](const std::string& text) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    SDL_strlcpy(event.text.text, text.c_str(), sizeof event.text.text);
-    return push(event);
   };
   auto enter = [&road] {
     road.then("Enter", [](Window&) {
-      pushKeyDown(SDLK_RETURN, SDL_SCANCODE_RETURN);
+      test::pushKey(SDL_KEYDOWN, SDLK_RETURN);
       return true;
     });
     road.wait(2);
@@ -268,12 +184,13 @@ TEST_F(SaveWindowTest, NamesInOtherScriptsComposedPastedAndTypedAreInThePicture)
 
   click(road, "/mainScreenCanvas/BlankCreation");
   click(road, "/EditingScreen/MainTools/AddText");
-  road.then("compose", [push](Window&) {
+  road.then("compose", [](Window&) {
     SDL_Event event{};
     event.type = SDL_TEXTEDITING;
     SDL_strlcpy(event.edit.text, "\u0645\u062D\u0645", sizeof event.edit.text);
     event.edit.start = 3;
-    return push(event);
+    SDL_PushEvent(&event);
+    return true;
   });
   road.wait(2);
   bool composingShown = false;
@@ -294,7 +211,7 @@ TEST_F(SaveWindowTest, NamesInOtherScriptsComposedPastedAndTypedAreInThePicture)
   road.then("paste", [&](Window&) {
     if (InputField::focused() == nullptr) return false;  // the popup opens ready for typing
     SDL_SetClipboardText(pasted.c_str());
-    pushKeyDown(SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL);
+    test::pushKey(SDL_KEYDOWN, SDLK_v, KMOD_LCTRL);
     return true;
   });
   road.wait(2);
