@@ -71,7 +71,7 @@ TEST(VectorPainterTest, TextStaysTextInItsEmbeddedFontAndABlurredShadowIsAPictur
 }
 
 // Letters from fallback fonts stay text in their own embedded fonts, and a colour emoji keeps its colours.
-TEST(VectorPainterTest, FallbackLettersAreTextInTheirFontsAndAnEmojiIsItsPicture) {
+TEST(VectorPainterTest, FallbackLettersAreTextInTheirFontsAndAnEmojiKeepsItsColours) {
   testing::TempFolder folder;
   const auto file = folder / "names.pdf";
   writePage(file, [](Painter& page) {
