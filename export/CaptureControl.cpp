@@ -155,7 +155,7 @@ void CaptureControl::captureInto(const std::string& folder) {
   const std::string privateFolder = devicesOf(editor).storage->persistentDataPath() + folder;
   if (!fs::is_directory(privateFolder)) fs::create_directories(privateFolder);
   const std::string fileName = fileNameAt(std::chrono::system_clock::now());
-  zzTransparencyCapture::captureScreenshot(editor.scene(), privateFolder + "/" + fileName, capturePicture());
+  zzTransparencyCapture::captureScreenshot(editor.scene(), privateFolder + "/" + fileName, capturePng());
 }
 
 void CaptureControl::onCaptureScreen(const std::function<void(Camera& camera, const gfx::PixelRect& rect)>& draw) {
@@ -172,6 +172,12 @@ gfx::TexturePtr CaptureControl::capturePicture() {
   gfx::TexturePtr picture;
   onCaptureScreen([&](Camera& camera, const gfx::PixelRect& rect) { picture = captureTransparent(camera, rect); });
   return picture;
+}
+
+std::vector<std::uint8_t> CaptureControl::capturePng() {
+  std::vector<std::uint8_t> png;
+  onCaptureScreen([&](Camera& camera, const gfx::PixelRect& rect) { png = captureTransparentPng(camera, rect); });
+  return png;
 }
 
 std::vector<std::uint8_t> CaptureControl::capturePdf(VectorPage page) {

@@ -95,6 +95,8 @@ class CaptureControl : public HubPart {
   // where screen reads are valid (between frames or at the end of one). Throws SceneError without a capture camera,
   // a renderer or a marker.
   gfx::TexturePtr capturePicture();
+  // The same picture as the PNG file a save writes, encoded straight from the capture screen.
+  std::vector<std::uint8_t> capturePng();
   // The same canvas as a one-page vector PDF (platform/render/VectorCapture.h), its page the canvas at 300 dots
   // per inch of the reference canvas unless page names a paper size.
   std::vector<std::uint8_t> capturePdf(VectorPage page);

@@ -26,7 +26,7 @@ void zzTransparencyCapture::capture(Scene& scene, const gfx::PixelRect& pRect, c
                                     Camera* lCamera) {
   if (!lCamera) lCamera = Camera::main(scene);
   if (!lCamera) throw SceneError("transparency capture of " + pFileName + ": no camera and no main camera");
-  captureScreenshot(scene, pFileName, captureTransparent(*lCamera, pRect));
+  captureScreenshot(scene, pFileName, captureTransparentPng(*lCamera, pRect));
 }
 
 gfx::TexturePtr zzTransparencyCapture::captureView(const gfx::PixelRect& pRect, const Camera& lCamera) {
@@ -49,8 +49,12 @@ Color zzTransparencyCapture::getColor(Color pColorWhenBlack, Color pColorWhenWhi
 
 void zzTransparencyCapture::captureScreenshot(Scene& scene, const std::string& pFileName,
                                               const gfx::TexturePtr& lScreenshot) {
+  captureScreenshot(scene, pFileName, lScreenshot->encodePng(0));
+}
+
+void zzTransparencyCapture::captureScreenshot(Scene& scene, const std::string& pFileName,
+                                              const std::vector<std::uint8_t>& png) {
   // Encoded once: the same bytes are the private copy and what the gallery stores.
-  const std::vector<std::uint8_t> png = lScreenshot->encodePng(0);
   writeWholeFile(pFileName, png);
 
   DeviceServices& device = scene.services().require<DeviceServices>();

@@ -10,7 +10,9 @@
 // serves captures that still draw the pair (captureOverBlackAndWhite).
 
 #include <stdexcept>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/geometry/Color.h"
 #include "platform/gfx/PixelRect.h"
@@ -33,7 +35,7 @@ class zzTransparencyCapture {
   // The album the saved pictures go to.
   static constexpr const char* kAlbum = "Letrova";
 
-  // Renders lCamera (the main camera of scene, the editor's, when null) on black and on white, writes the
+  // Renders lCamera (the main camera of scene, the editor's, when null) over transparency, writes the
   // picture of pRect to pFileName and hands it to the gallery (captureScreenshot). The camera's clear mode and
   // background colour are restored. Throws SceneError without a camera or a renderer, IoError when the file cannot
   // be written.
@@ -51,6 +53,8 @@ class zzTransparencyCapture {
   // caller keeps the creation and says why. Without the write permission the gallery does not report back and
   // pFileName stays.
   static void captureScreenshot(Scene& scene, const std::string& pFileName, const gfx::TexturePtr& lScreenshot);
+  // The same with the picture already encoded as PNG bytes.
+  static void captureScreenshot(Scene& scene, const std::string& pFileName, const std::vector<std::uint8_t>& png);
 };
 
 }  // namespace letrova

@@ -125,16 +125,30 @@ class SaveScene {
 
   // The picture of the whole screen as the save captures it (capture camera on, the canvas drawn by it).
   gfx::TexturePtr capture(bool overBlackAndWhite = false) {
+    gfx::TexturePtr picture;
+    withCaptureCamera([&](Camera& camera, const gfx::PixelRect& rect) {
+      picture = overBlackAndWhite ? captureOverBlackAndWhite(camera, rect, 0) : captureTransparent(camera, rect);
+    });
+    return picture;
+  }
+  // The same picture as the save's PNG file, encoded from the capture screen.
+  Bytes capturePng() {
+    Bytes png;
+    withCaptureCamera([&](Camera& camera, const gfx::PixelRect& rect) { png = captureTransparentPng(camera, rect); });
+    return png;
+  }
+
+  void withCaptureCamera(const std::function<void(Camera&, const gfx::PixelRect&)>& draw) {
     layerCreator& editor = *layerCreator::_instance(m_app->app().scene());
     Camera& camera = *editor.camera;
     camera.node().setActive(true);
     editor.captureObject->camera = &camera;
-    CaptureScreen screen(m_app->renderer(), 1.0f);
-    gfx::TexturePtr picture = overBlackAndWhite ? captureOverBlackAndWhite(camera, {0, 0, 1080, 1920}, 0)
-                                                : captureTransparent(camera, {0, 0, 1080, 1920});
+    {
+      CaptureScreen screen(m_app->renderer(), 1.0f);
+      draw(camera, {0, 0, 1080, 1920});
+    }
     camera.node().setActive(false);
     editor.captureObject->camera = Camera::main(m_app->app().scene());
-    return picture;
   }
 
   // A new file name each time, as saves get (a file replaced over and over measures the file system instead).
@@ -190,7 +204,7 @@ void BM_Save(benchmark::State& state) {
   std::size_t bytes = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    const Bytes png = scene().capture()->encodePng(0);
+    const Bytes png = scene().capturePng();
     const std::string file = scene().newFile();
     writeWholeFile(file, png);
     bytes = png.size();
@@ -226,7 +240,7 @@ void BM_SaveToAlbum(benchmark::State& state) {
   libpngSave();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    zzTransparencyCapture::captureScreenshot(scene().editorScene(), scene().newFile(), scene().capture());
+    zzTransparencyCapture::captureScreenshot(scene().editorScene(), scene().newFile(), scene().capturePng());
   }
   report(state, start, 0);
 }

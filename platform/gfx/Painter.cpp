@@ -1,5 +1,8 @@
 #include "platform/gfx/Painter.h"
 
+#include "platform/gfx/PngEncoder.h"
+#include "platform/gfx/Unpremultiply.h"
+
 #include "platform/gfx/CairoStateGuard.h"
 #include "platform/gfx/CairoValues.h"
 #include "platform/gfx/DrawnPictureCache.h"
@@ -23,20 +26,6 @@ Rect unite(const Rect& a, const Rect& b) {
   const float right = std::max(a.max().x, b.max().x);
   const float top = std::max(a.max().y, b.max().y);
   return {left, bottom, right - left, top - bottom};
-}
-
-// For alpha a (1..254), the straight value of each premultiplied byte c: min(255, (c * 255 + a / 2) / a).
-const std::uint8_t* unpremultiplyTable(std::uint32_t a) {
-  static const std::vector<std::uint8_t> table = [] {
-    std::vector<std::uint8_t> t(256u * 256u, 0);
-    for (std::uint32_t alpha = 1; alpha < 256; ++alpha) {
-      for (std::uint32_t c = 0; c < 256; ++c) {
-        t[alpha * 256u + c] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255u, (c * 255u + alpha / 2u) / alpha));
-      }
-    }
-    return t;
-  }();
-  return table.data() + a * 256u;
 }
 
 }  // namespace
@@ -374,26 +363,26 @@ std::shared_ptr<Texture> Painter::readRect(const PixelRect& rect, std::string na
     }
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(deviceRow) * stride);
     std::uint8_t* dst = &out[(static_cast<std::size_t>(ty) * texture->width() + (firstColumn - rect.x)) * 4u];
-    for (int deviceColumn = firstColumn; deviceColumn < endColumn; ++deviceColumn, dst += 4) {
-      const std::uint32_t p = row[deviceColumn];
-      const std::uint32_t a = p >> 24;
-      if (a == 255u) {
-        // Opaque: premultiplied and straight are the same (most of a screen, and all of a capture's renders).
-        dst[0] = static_cast<std::uint8_t>(p >> 16);
-        dst[1] = static_cast<std::uint8_t>(p >> 8);
-        dst[2] = static_cast<std::uint8_t>(p);
-        dst[3] = 255;
-      } else if (a != 0u) {
-        // Back to straight alpha, rounding to the nearest byte.
-        const std::uint8_t* back = unpremultiplyTable(a);
-        dst[0] = back[(p >> 16) & 0xFFu];
-        dst[1] = back[(p >> 8) & 0xFFu];
-        dst[2] = back[p & 0xFFu];
-        dst[3] = static_cast<std::uint8_t>(a);
-      }
-    }
+    unpremultiplyRow(row + firstColumn, dst, endColumn - firstColumn);
   }
   return texture;
+}
+
+std::vector<std::uint8_t> Painter::encodePngRect(const PixelRect& rect, int threads, const std::string& name) const {
+  if (m_vector) throw GfxError("a vector page has no pixels to read");
+  const bool inside = rect.width > 0 && rect.height > 0 && rect.x >= 0 && rect.y >= 0 &&
+                      rect.x + rect.width <= m_width && rect.y + rect.height <= m_height;
+  // A rect reaching past the image reads its outside as transparent black: through a texture, as readRect does.
+  if (!inside) return readRect(rect, name)->encodePng(threads);
+  cairo_surface_flush(m_surface);
+  const int stride = cairo_image_surface_get_stride(m_surface);
+  const unsigned char* top = cairo_image_surface_get_data(m_surface) +
+                             static_cast<std::ptrdiff_t>(m_height - rect.y - rect.height) * stride +
+                             static_cast<std::ptrdiff_t>(rect.x) * 4;
+  PngEncodeOptions options;
+  options.threads = threads;
+  return PngEncoder::encodePremultiplied(rect.width, rect.height, top, static_cast<std::size_t>(stride), name,
+                                         options);
 }
 
 std::shared_ptr<Texture> Painter::toTexture(std::string name) const {

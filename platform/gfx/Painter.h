@@ -103,6 +103,10 @@ class Painter {
   // in screen pixels (origin bottom-left), and the texture is upright (its row 0 is the rect's top row).
   // Parts of the rect outside the image read as transparent black.
   [[nodiscard]] std::shared_ptr<Texture> readRect(const PixelRect& rect, std::string name = {}) const;
+  // The rect of the screen image (as readRect reads it) encoded as a PNG, straight from the drawn pixels: the same
+  // file as readRect(rect)->encodePng(threads), without the texture in between. threads as Texture::encodePng.
+  [[nodiscard]] std::vector<std::uint8_t> encodePngRect(const PixelRect& rect, int threads = 1,
+                                                        const std::string& name = {}) const;
   // The whole screen image as a straight-alpha texture.
   [[nodiscard]] std::shared_ptr<Texture> toTexture(std::string name = {}) const;
 

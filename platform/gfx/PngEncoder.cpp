@@ -5,6 +5,7 @@
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/ParallelJobs.h"
 #include "platform/gfx/PngFilters.h"
+#include "platform/gfx/Unpremultiply.h"
 
 #include <libdeflate.h>
 
@@ -53,11 +54,16 @@ struct Segment {
 
 class Encoder {
  public:
-  Encoder(int width, int height, std::span<const std::uint8_t> rgba, const PngEncodeOptions& options)
+  // rows: the first row's bytes, rowStep bytes from one row to the next; premultiplied: ARGB32 words of the
+  // drawing surface instead of straight RGBA bytes.
+  Encoder(int width, int height, const std::uint8_t* rows, std::size_t rowStep, bool premultiplied,
+          const PngEncodeOptions& options)
       : m_width(width),
         m_height(height),
         m_stride(static_cast<std::size_t>(width) * 4),
-        m_rgba(rgba),
+        m_rows(rows),
+        m_rowStep(rowStep),
+        m_premultiplied(premultiplied),
         m_level(std::clamp(options.level, 1, 12)),
         m_threads(workerThreads(options.threads)),
         m_zeroRow(m_stride, 0) {}
@@ -69,7 +75,9 @@ class Encoder {
   }
 
  private:
-  const std::uint8_t* row(int y) const { return m_rgba.data() + static_cast<std::size_t>(y) * m_stride; }
+  // A source row. Premultiplied rows compare and test for zero as their straight form does (the conversion maps
+  // equal words to equal pixels and transparent black to zeros); only filtering needs them converted.
+  const std::uint8_t* row(int y) const { return m_rows + static_cast<std::size_t>(y) * m_rowStep; }
   std::size_t filteredRowBytes() const { return m_stride + 1; }
 
   // A row repeats the row above when the two are equal; above the first row the filters see zeros.
@@ -85,7 +93,8 @@ class Encoder {
 
   void planSegments() {
     const std::size_t plainLimit =
-        std::max(kMinStripBytes, m_rgba.size() / static_cast<std::size_t>(m_threads * kStripsPerThread));
+        std::max(kMinStripBytes, m_stride * static_cast<std::size_t>(m_height) /
+                                     static_cast<std::size_t>(m_threads * kStripsPerThread));
     const int rowsPerStrip = static_cast<int>(std::max<std::size_t>(1, plainLimit / filteredRowBytes()));
     int plainStart = 0;
     auto flushPlain = [&](int end) {
@@ -129,6 +138,7 @@ class Encoder {
       Compressor compressor;
       std::vector<std::uint8_t> filtered;
       std::vector<std::uint8_t> packed;
+      std::vector<std::uint8_t> straight;
     };
     std::vector<Scratch> scratch(static_cast<std::size_t>(m_threads));
     runParallelJobs(plain.size(), m_threads, [&](std::size_t i, int worker) {
@@ -140,7 +150,8 @@ class Encoder {
         }
       }
       const std::size_t index = plain[i];
-      compressPlain(m_segments[index], index + 1 == m_segments.size(), *mine->compressor, mine->filtered, mine->packed);
+      compressPlain(m_segments[index], index + 1 == m_segments.size(), *mine->compressor, mine->filtered, mine->packed,
+                    mine->straight);
     });
   }
 
@@ -161,14 +172,27 @@ class Encoder {
   }
 
   void compressPlain(Segment& segment, bool last, libdeflate_compressor& compressor,
-                     std::vector<std::uint8_t>& filtered, std::vector<std::uint8_t>& packed) const {
+                     std::vector<std::uint8_t>& filtered, std::vector<std::uint8_t>& packed,
+                     std::vector<std::uint8_t>& straight) const {
     const std::size_t rowBytes = filteredRowBytes();
+    // Premultiplied rows are converted here, on the strip's thread: the strip's rows and the one above it.
+    const int firstSource = std::max(segment.firstRow - 1, 0);
+    if (m_premultiplied) {
+      straight.resize(m_stride * static_cast<std::size_t>(segment.firstRow + segment.rows - firstSource));
+      for (int y = firstSource; y < segment.firstRow + segment.rows; ++y) {
+        unpremultiplyRow(reinterpret_cast<const std::uint32_t*>(row(y)),
+                         straight.data() + m_stride * static_cast<std::size_t>(y - firstSource), m_width);
+      }
+    }
+    auto pixels = [&](int y) {
+      return m_premultiplied ? straight.data() + m_stride * static_cast<std::size_t>(y - firstSource) : row(y);
+    };
     filtered.resize(rowBytes * static_cast<std::size_t>(segment.rows));
     for (int i = 0; i < segment.rows; ++i) {
       const int y = segment.firstRow + i;
-      const std::uint8_t* above = y > 0 ? row(y - 1) : m_zeroRow.data();
-      const PngFilter filter = choosePngFilter(row(y), above, m_stride);
-      filterPngRow(filter, row(y), above, m_stride, filtered.data() + rowBytes * static_cast<std::size_t>(i));
+      const std::uint8_t* above = y > 0 ? pixels(y - 1) : m_zeroRow.data();
+      const PngFilter filter = choosePngFilter(pixels(y), above, m_stride);
+      filterPngRow(filter, pixels(y), above, m_stride, filtered.data() + rowBytes * static_cast<std::size_t>(i));
     }
     segment.filteredBytes = filtered.size();
     segment.adler = libdeflate_adler32(1, filtered.data(), filtered.size());
@@ -280,7 +304,9 @@ class Encoder {
   int m_width;
   int m_height;
   std::size_t m_stride;
-  std::span<const std::uint8_t> m_rgba;
+  const std::uint8_t* m_rows;
+  std::size_t m_rowStep;
+  bool m_premultiplied;
   int m_level;
   int m_threads;
   std::vector<std::uint8_t> m_zeroRow;  // what the filters see above the first row
@@ -289,8 +315,9 @@ class Encoder {
 
 }  // namespace
 
-std::vector<std::uint8_t> PngEncoder::encode(int width, int height, std::span<const std::uint8_t> rgba,
-                                             const std::string& name, const PngEncodeOptions& options) {
+namespace {
+
+void checkSize(int width, int height, const std::string& name) {
   if (width <= 0 || height <= 0) {
     fail(name, "cannot encode an empty picture as PNG");
   }
@@ -298,13 +325,34 @@ std::vector<std::uint8_t> PngEncoder::encode(int width, int height, std::span<co
   if (static_cast<std::uint64_t>(width) * 4 + 1 > std::numeric_limits<std::uint32_t>::max()) {
     fail(name, "rows too wide to encode");
   }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> PngEncoder::encode(int width, int height, std::span<const std::uint8_t> rgba,
+                                             const std::string& name, const PngEncodeOptions& options) {
+  checkSize(width, height, name);
   const std::uint64_t expected = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
   if (rgba.size() != expected) {
     fail(name, "expected " + std::to_string(expected) + " bytes of RGBA pixels for " + std::to_string(width) + " x " +
                    std::to_string(height) + ", got " + std::to_string(rgba.size()));
   }
   try {
-    return Encoder(width, height, rgba, options).run();
+    return Encoder(width, height, rgba.data(), static_cast<std::size_t>(width) * 4, false, options).run();
+  } catch (const GfxError& error) {
+    fail(name, std::string("PNG encoding failed: ") + error.what());
+  }
+}
+
+std::vector<std::uint8_t> PngEncoder::encodePremultiplied(int width, int height, const std::uint8_t* argb,
+                                                          std::size_t stride, const std::string& name,
+                                                          const PngEncodeOptions& options) {
+  checkSize(width, height, name);
+  if (stride < static_cast<std::size_t>(width) * 4) {
+    fail(name, "a row step of " + std::to_string(stride) + " bytes is shorter than a row");
+  }
+  try {
+    return Encoder(width, height, argb, stride, true, options).run();
   } catch (const GfxError& error) {
     fail(name, std::string("PNG encoding failed: ") + error.what());
   }

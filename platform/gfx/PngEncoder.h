@@ -35,6 +35,12 @@ class PngEncoder {
   // size or a pixel count that does not match.
   [[nodiscard]] static std::vector<std::uint8_t> encode(int width, int height, std::span<const std::uint8_t> rgba,
                                                         const std::string& name, const PngEncodeOptions& options = {});
+  // The same from a drawing surface's pixels: premultiplied ARGB32 words in native byte order, rows top to bottom,
+  // stride bytes apart (at least 4 * width). The file holds their straight form, as Painter::readRect gives it; the
+  // conversion runs row by row on the threads that compress, so no straight copy of the picture is made.
+  [[nodiscard]] static std::vector<std::uint8_t> encodePremultiplied(int width, int height, const std::uint8_t* argb,
+                                                                     std::size_t stride, const std::string& name,
+                                                                     const PngEncodeOptions& options = {});
 };
 
 }  // namespace letrova::gfx

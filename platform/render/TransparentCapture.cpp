@@ -1,7 +1,11 @@
 #include "platform/render/TransparentCapture.h"
 
 #include "platform/gfx/AlphaFromBackdrops.h"
+#include "platform/gfx/Painter.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/SceneError.h"
 
 namespace letrova {
 
@@ -33,6 +37,16 @@ gfx::TexturePtr captureTransparent(Camera& camera, const gfx::PixelRect& rect) {
   camera.setBackgroundColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
   camera.renderNow();
   return camera.readPixels(rect);
+}
+
+std::vector<std::uint8_t> captureTransparentPng(Camera& camera, const gfx::PixelRect& rect, int threads) {
+  Renderer* renderer = Renderer::forScene(camera.scene());
+  if (!renderer) throw SceneError("camera '" + camera.node().path() + "': the scene has no renderer");
+  CameraSettingsGuard guard(camera);
+  camera.setClearMode(CameraClearMode::SolidColor);
+  camera.setBackgroundColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
+  camera.renderNow();
+  return renderer->screen().encodePngRect(rect, threads, "capture");
 }
 
 gfx::TexturePtr captureOverBlackAndWhite(Camera& camera, const gfx::PixelRect& rect, int threads) {

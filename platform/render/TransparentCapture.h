@@ -17,6 +17,9 @@
 #include "platform/gfx/PixelRect.h"
 #include "platform/gfx/Texture.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace letrova {
 
 class Camera;
@@ -24,6 +27,11 @@ class Camera;
 // rect: x, y its lower-left corner in screen pixels (origin bottom-left). Throws SceneError when the scene has no
 // renderer.
 [[nodiscard]] gfx::TexturePtr captureTransparent(Camera& camera, const gfx::PixelRect& rect);
+
+// The same drawn once and encoded as a PNG straight from the screen image (no texture in between); the file decodes
+// to captureTransparent's pixels. threads: as gfx::Texture::encodePng takes them.
+[[nodiscard]] std::vector<std::uint8_t> captureTransparentPng(Camera& camera, const gfx::PixelRect& rect,
+                                                              int threads = 0);
 
 // The same from two opaque draws; threads: for the combine, as gfx::alphaFromBackdrops takes it.
 [[nodiscard]] gfx::TexturePtr captureOverBlackAndWhite(Camera& camera, const gfx::PixelRect& rect, int threads = 1);

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureCodec.h"
+#include "platform/gfx/Unpremultiply.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -132,6 +133,58 @@ TEST(PngEncoderTest, LibpngAndLibspngReadBackExactlyThePixels) {
       expectDecodesExactly(test.picture, png, test.label + ", " + std::to_string(threads) + " threads");
     }
   }
+}
+
+// A drawing surface's words for a straight picture: premultiplied ARGB32, each row followed by padding that must never
+// be read into the file.
+struct Surface {
+  std::size_t stride;
+  std::vector<std::uint32_t> words;
+};
+
+Surface premultiplied(const Picture& picture, int padWords) {
+  const std::size_t rowWords = static_cast<std::size_t>(picture.width + padWords);
+  Surface surface{rowWords * 4, std::vector<std::uint32_t>(rowWords * picture.height, 0xDEADBEEFu)};
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint8_t* p = picture.rgba.data() + (static_cast<std::size_t>(y) * picture.width + x) * 4;
+      auto times = [a = p[3]](std::uint8_t c) { return static_cast<std::uint32_t>((c * a + 127) / 255); };
+      surface.words[y * rowWords + x] = (std::uint32_t{p[3]} << 24) | (times(p[0]) << 16) | (times(p[1]) << 8) | times(p[2]);
+    }
+  }
+  return surface;
+}
+
+// The file holds the straight form of each word (as reading the screen gives it), whatever the row step, on one
+// thread or several (the strips' first rows are filtered against the row above, converted by another strip).
+TEST(PngEncoderTest, PremultipliedRowsEncodeTheirStraightPixels) {
+  for (const Case& test : cases()) {
+    for (int padWords : {0, 3}) {
+      const Surface surface = premultiplied(test.picture, padWords);
+      Picture straight{test.picture.width, test.picture.height, Bytes(test.picture.rgba.size())};
+      for (int y = 0; y < straight.height; ++y) {
+        unpremultiplyRow(surface.words.data() + y * (surface.stride / 4),
+                         straight.rgba.data() + static_cast<std::size_t>(y) * straight.width * 4, straight.width);
+      }
+      for (int threads : {1, 4}) {
+        PngEncodeOptions options;
+        options.threads = threads;
+        const Bytes png = PngEncoder::encodePremultiplied(
+            straight.width, straight.height, reinterpret_cast<const std::uint8_t*>(surface.words.data()),
+            surface.stride, test.label, options);
+        const std::string label =
+            test.label + ", padding " + std::to_string(padWords) + ", " + std::to_string(threads) + " threads";
+        expectDecodesExactly(straight, png, label);
+        // Straight pixels encoded as such give the same file.
+        EXPECT_TRUE(png == PngEncoder::encode(straight.width, straight.height, straight.rgba, test.label, options))
+            << label;
+      }
+    }
+  }
+  const std::uint32_t word = 0;
+  EXPECT_THAT([&] { (void)PngEncoder::encodePremultiplied(2, 1, reinterpret_cast<const std::uint8_t*>(&word), 4, "narrow.png"); },
+              ::testing::ThrowsMessage<GfxError>(::testing::AllOf(::testing::HasSubstr("picture 'narrow.png'"),
+                                                                  ::testing::HasSubstr("shorter than a row"))));
 }
 
 TEST(PngEncoderTest, EveryLevelWritesAValidFile) {

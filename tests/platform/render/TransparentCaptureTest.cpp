@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "tests/platform/render/RenderTestScene.h"
 
@@ -75,6 +77,27 @@ TEST(TransparentCaptureTest, OneDrawOverTransparencyEqualsThePairOnBlackAndWhite
   EXPECT_LE(worst, 1);
   EXPECT_GT(translucent, 1000) << "the scene should have many translucent pixels to compare";
   // The camera is as it was.
+  EXPECT_EQ(camera.clearMode(), CameraClearMode::SolidColor);
+  EXPECT_EQ(camera.backgroundColor(), (Color{0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1.0f}));
+}
+
+// The save's PNG, encoded from the screen image, holds exactly the pixels the texture capture reads: for the whole
+// screen, a rect inside it and a rect reaching past its corner (read as transparent there).
+TEST(TransparentCaptureTest, ThePngEncodedFromTheScreenHoldsTheCapturedPixels) {
+  RenderTestScene s({320, 320}, kCanvas, {{"ramp.png", alphaRamp(200, 60)}});
+  s.frame();
+  Camera& camera = s.get<Camera>("Main Camera");
+  for (const gfx::PixelRect rect : {gfx::PixelRect{0, 0, 320, 320}, gfx::PixelRect{37, 101, 201, 77},
+                                    gfx::PixelRect{250, -10, 100, 60}}) {
+    const std::string label = std::to_string(rect.x) + "," + std::to_string(rect.y) + " " +
+                              std::to_string(rect.width) + "x" + std::to_string(rect.height);
+    const gfx::TexturePtr texture = captureTransparent(camera, rect);
+    const std::vector<std::uint8_t> png = captureTransparentPng(camera, rect, 3);
+    const gfx::TexturePtr decoded = gfx::Texture::decode(png, label);
+    ASSERT_EQ(decoded->width(), rect.width) << label;
+    ASSERT_EQ(decoded->height(), rect.height) << label;
+    EXPECT_TRUE(std::ranges::equal(decoded->pixels(), texture->pixels())) << label;
+  }
   EXPECT_EQ(camera.clearMode(), CameraClearMode::SolidColor);
   EXPECT_EQ(camera.backgroundColor(), (Color{0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1.0f}));
 }
