@@ -34,12 +34,16 @@ class CatalogFiles {
   static std::filesystem::path cachedPath(const Scene& scene, std::string_view folder, std::string_view address);
 
   // The catalog in file. Nothing when the file does not exist (silently: that catalog was never fetched), or when
-  // it cannot be read or is not JSON: then one warning names the file and the place, and the caller skips only
-  // that catalog.
+  // it cannot be read, is larger than a catalog download may be (Const::kCatalogBodyLimit) or is not JSON: then
+  // one warning names the file and the place, and the caller skips only that catalog.
   static std::optional<Json> read(const std::filesystem::path& file, Log& log);
   // The text of the catalog in file, for the readers that take it in as they go (HomeContentsReader): nothing when
-  // the file does not exist (silently) or cannot be read (with a warning, as read).
+  // the file does not exist (silently) or cannot be read or is too large (with a warning, as read).
   static std::optional<std::string> readText(const std::filesystem::path& file, Log& log);
+  // The text of field of every element of the array under key in the catalog in file, read without building the
+  // document (a catalog of many thousands of elements costs little more than its text); nothing as read.
+  static std::optional<std::vector<std::string>> readTexts(const std::filesystem::path& file, std::string_view key,
+                                                           std::string_view field, Log& log);
   // The warning that a catalog was skipped for error (whose message names the file and the place).
   static void logSkipped(Log& log, const std::exception& error);
 

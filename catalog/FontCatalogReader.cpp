@@ -27,7 +27,9 @@ void FontCatalogReader::setDetailsButtons() {
 
   std::string plain;
   try {
-    plain = CryptoHelper::encryptName(readWholeText(file), Const::suhyxo_zqrj_QaiuzkyNueb());
+    // Held to the size of its download, as every cached catalog.
+    const Bytes cipher = readRegularFile(file, Const::kCatalogBodyLimit);
+    plain = CryptoHelper::encryptName(std::string(cipher.begin(), cipher.end()), Const::suhyxo_zqrj_QaiuzkyNueb());
   } catch (const FormatError& failure) {
     throw FormatError(file.string() + ": " + failure.what());
   }

@@ -14,6 +14,7 @@
 #include "platform/formats/FileIo.h"
 #include "platform/formats/JsonReader.h"
 #include "platform/scene/Log.h"
+#include "shell/Const.h"
 
 namespace letrova {
 namespace {
@@ -90,6 +91,32 @@ TEST_F(CatalogFileReadTest, AMalformedFileIsSkippedWithALineNamingTheFileAndTheP
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("line 4"), std::string::npos) << lines[0];
+}
+
+// A cached catalog is held to the size its download could have: one past it is refused, naming the file, before
+// it is read; one at the size is read.
+TEST_F(CatalogFileReadTest, ACatalogLargerThanItsDownloadCouldBeIsRefusedNamingTheFile) {
+  const auto file = folder / "homecategory.json";
+  const std::string element = R"({"name": "c"},)";
+  std::string text = R"({"HOME_CATEGORY": [)";
+  while (text.size() + element.size() + 16 < Const::kCatalogBodyLimit) text += element;
+  text += R"({"name": "last"}]})";
+  text.append(Const::kCatalogBodyLimit - text.size(), ' ');
+  writeWholeFile(file, asBytes(text));
+  const auto atTheLimit = CatalogFiles::readTexts(file, "HOME_CATEGORY", "name", log);
+  ASSERT_TRUE(atTheLimit) << (lines.empty() ? "" : lines[0]);
+  EXPECT_EQ(atTheLimit->back(), "last");
+
+  text += ' ';
+  writeWholeFile(file, asBytes(text));
+  EXPECT_FALSE(CatalogFiles::readTexts(file, "HOME_CATEGORY", "name", log));
+  EXPECT_FALSE(CatalogFiles::read(file, log));
+  EXPECT_FALSE(CatalogFiles::readText(file, log));
+  ASSERT_EQ(lines.size(), 3u);
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+    EXPECT_NE(line.find("more than"), std::string::npos) << line;
+  }
 }
 
 TEST_F(CatalogFileReadTest, AWellFormedFileIsRead) {
