@@ -69,9 +69,7 @@ void TamplateData::setStickerContentData() {
       "name", log);
   if (!names) return;
   m_categories = std::move(*names);
-  m_waiting = {};
-  m_waiting.rows.resize(m_categories.size());
-  m_waiting.lists.resize(m_categories.size());
+  m_waiting = {};  // stays empty without a contents file
   m_rows.clear();
   m_lists.clear();
   if (ScrollView* view = androidScroll ? androidScroll->getComponent<ScrollView>() : nullptr;
@@ -125,10 +123,8 @@ void TamplateData::place(HomeTemplatePlaces places) {
   places.lists.resize(m_categories.size());
   give(m_rows, places.rows);
   give(m_lists, places.lists);
-  for (std::size_t c = m_rows.size(); c < m_categories.size(); ++c) {
-    m_waiting.rows[c] = std::move(places.rows[c]);
-    m_waiting.lists[c] = std::move(places.lists[c]);
-  }
+  // The made categories' entries are never looked at again.
+  m_waiting = std::move(places);
 }
 
 std::size_t TamplateData::categoriesInReach() const {
@@ -158,16 +154,16 @@ void TamplateData::makeCategoriesInReach() {
     ScrollingData* list = makeList(catScrollFullPrototype, catFullScreenParent, name, false, tamplateFullScreenObject);
     if (row && list) row->fullScreenObject = list->node();
     // Given before the row list is built (isDirectLoading builds it before its first frame).
-    if (row) {
+    if (row && c < m_waiting.rows.size()) {
       row->BG_urlPath = std::move(m_waiting.rows[c].thumbnails);
       row->tamplateZipFile = std::move(m_waiting.rows[c].packages);
+      m_waiting.rows[c] = {};
     }
-    if (list) {
+    if (list && c < m_waiting.lists.size()) {
       list->BG_urlPath = std::move(m_waiting.lists[c].thumbnails);
       list->tamplateZipFile = std::move(m_waiting.lists[c].packages);
+      m_waiting.lists[c] = {};
     }
-    m_waiting.rows[c] = {};
-    m_waiting.lists[c] = {};
     m_rows.emplace_back(row);
     m_lists.emplace_back(list);
   }
