@@ -11,6 +11,7 @@
 #include "platform/formats/JsonRecordReader.h"
 #include "platform/net/RelativeAddress.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
 #include "shell/Const.h"
 #include "shell/StorageFolders.h"
 
@@ -34,7 +35,7 @@ bool isPlainFileName(const std::string& name) {
 }  // namespace
 
 std::filesystem::path CatalogFiles::cachedPath(const Scene& scene, std::string_view folder, std::string_view address) {
-  return Const::appDataStorePath(scene) + std::string(folder) + "/" + std::string(lastPathSegment(address));
+  return StorageFolders::path(scene, folder, lastPathSegment(address));
 }
 
 std::optional<std::string> CatalogFiles::join(std::string_view prefix, const std::string& name, Log& log) {
@@ -52,8 +53,13 @@ std::optional<std::string> CatalogFiles::join(std::string_view prefix, const std
   }
 }
 
-std::optional<Json> CatalogFiles::read(const std::filesystem::path& file, Log& log) {
-  const auto text = readText(file, log);
+std::uint64_t CatalogFiles::sizeLimit(const Scene& scene) {
+  const DownloadService* downloads = scene.services().find<DownloadService>();
+  return (downloads ? downloads->limits() : DownloadLimits{}).bodyLimit(DownloadKind::Catalog);
+}
+
+std::optional<Json> CatalogFiles::read(const std::filesystem::path& file, Log& log, std::uint64_t maxBytes) {
+  const auto text = readText(file, log, maxBytes);
   if (!text) return std::nullopt;
   try {
     return JsonReader::parse(*text, file.string());
@@ -63,13 +69,12 @@ std::optional<Json> CatalogFiles::read(const std::filesystem::path& file, Log& l
   }
 }
 
-std::optional<std::string> CatalogFiles::readText(const std::filesystem::path& file, Log& log) {
+std::optional<std::string> CatalogFiles::readText(const std::filesystem::path& file, Log& log,
+                                                  std::uint64_t maxBytes) {
   std::error_code missing;
   if (!std::filesystem::exists(file, missing)) return std::nullopt;
   try {
-    // A cached catalog is held to the size its download was, so that a file put in its place cannot take the
-    // memory a reader of it would need.
-    const Bytes bytes = readRegularFile(file, Const::kCatalogBodyLimit);
+    const Bytes bytes = readRegularFile(file, maxBytes);
     return std::string(bytes.begin(), bytes.end());
   } catch (const std::exception& error) {
     logSkipped(log, error);
@@ -99,8 +104,8 @@ class FieldTexts : public JsonRecordReader::Sink {
 
 std::optional<std::vector<std::string>> CatalogFiles::readTexts(const std::filesystem::path& file,
                                                                 std::string_view key, std::string_view field,
-                                                                Log& log) {
-  const auto text = readText(file, log);
+                                                                Log& log, std::uint64_t maxBytes) {
+  const auto text = readText(file, log, maxBytes);
   if (!text) return std::nullopt;
   FieldTexts sink;
   try {

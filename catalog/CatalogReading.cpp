@@ -25,7 +25,8 @@ namespace letrova {
 namespace {
 
 std::optional<Json> readCached(const Scene& scene, std::string_view folder, const std::string& address) {
-  return CatalogFiles::read(CatalogFiles::cachedPath(scene, folder, address), scene.log());
+  return CatalogFiles::read(CatalogFiles::cachedPath(scene, folder, address), scene.log(),
+                            CatalogFiles::sizeLimit(scene));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ void TamplateData::setStickerContentData() {
   Log& log = scene().log();
   auto names = CatalogFiles::readTexts(
       CatalogFiles::cachedPath(scene(), StorageFolders::kTamplateJson, Const::tamplate_cat_json()), "HOME_CATEGORY",
-      "name", log);
+      "name", log, CatalogFiles::sizeLimit(scene()));
   if (!names) return;
   m_categories = std::move(*names);
   m_waiting = {};  // stays empty without a contents file
@@ -86,7 +86,7 @@ void TamplateData::setStickerContentData() {
 
   const std::filesystem::path file =
       CatalogFiles::cachedPath(scene(), StorageFolders::kTamplateDataJson, Const::tamplate_content_json());
-  auto contents = CatalogFiles::readText(file, log);
+  auto contents = CatalogFiles::readText(file, log, CatalogFiles::sizeLimit(scene()));
   if (contents) {
     HomeContentsReader reader(m_categories, std::move(*contents), file.string(), Const::tamplate_catImg_path(),
                               Const::tamplate_content_path());

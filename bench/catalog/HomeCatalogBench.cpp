@@ -1,5 +1,5 @@
 // The home catalog as it grows: 1,000 and 8,000 categories (four templates each), and the largest category file
-// the catalog download limit lets in (Const::kCatalogBodyLimit, with the templates of its first 1,000 categories),
+// the catalog download limit lets in (DownloadLimits::catalog, with the templates of its first 1,000 categories),
 // each opened on the real screens online (the catalogs come from a local content server) and offline (read from
 // the cache), in the same run. Each case runs in a child process of its own, so that its peak memory is its own
 // (the child's maximum resident set) and a case that runs away cannot take the machine with it (the child has an
@@ -31,6 +31,7 @@
 #include "app/AppAssembly.h"
 #include "bench/BenchHome.h"
 #include "platform/formats/FileIo.h"
+#include "platform/net/DownloadService.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -53,7 +54,7 @@ std::string categoryName(int i) { return "Category " + std::to_string(i); }
 std::string categoryFile(int n, int& made) {
   std::string text = R"({"HOME_CATEGORY": [)";
   made = 0;
-  const std::size_t limit = Const::kCatalogBodyLimit - 64;
+  const std::size_t limit = DownloadLimits{}.catalog - 64;
   for (int i = 0; n == kLargest || i < n; ++i) {
     const std::string element = std::string(i ? "," : "") + R"({"name": ")" + categoryName(i) + R"("})";
     if (n == kLargest && text.size() + element.size() + 2 > limit) break;

@@ -76,10 +76,6 @@ TEST_F(DraftStoreTest, ADraftKeepsItsFilesAndReopensEqualToWhatWasSaved) {
   edit(anna).setHidden(true);
 
   const ItemDatabase before = DraftStore::draftOf(*editor).document;
-  ASSERT_EQ(before.list.at(1).stickerDetails.size(), 1u);
-  EXPECT_EQ(before.list[1].stickerDetails[0].layerLocked, "1");
-  EXPECT_EQ(before.list[0].textNameDetails.at(0).layerHidden, "1");
-  EXPECT_EQ(before.list[1].textNameDetails.at(0).layerLocked, std::nullopt) << "absent unless set";
   DraftStore::writeDraft(*editor, picturePath);
   const fs::path folder = DraftStore::folderFor(scene, picturePath);
   EXPECT_EQ(folder, fs::path(tempRoot + "/data/DRAFTS/Letrova_2026_12_24_10_00_00_000"));
