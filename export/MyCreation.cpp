@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "export/CreationImageData.h"
+#include "export/CreationThumbnails.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
@@ -16,6 +17,7 @@
 #include "platform/scene/SceneError.h"
 #include "platform/scene/Services.h"
 #include "platform/views/ImageView.h"
+#include "platform/workers/WorkerPool.h"
 #include "shell/Const.h"
 #include "shell/StartUp.h"
 #include "shell/StorageFolders.h"
@@ -56,27 +58,79 @@ void MyCreation::DirCount(const std::string& myPath) {
   }
   if (files.empty()) return;
   showFilled();
-  if (createdVideParent && createdVideParent->childCount() == static_cast<int>(files.size())) return;
+  if (m_paths.size() == files.size()) return;
+  const std::size_t before = m_paths.size();
   for (const fs::path& file : files) {
-    if (isListedPicture(file)) addItem(file.string());
+    if (isListedPicture(file)) m_paths.push_back(file.string());
+  }
+  RecyclingListView& rows = list();
+  rows.setDelegate(this);
+  if (before == 0) {
+    rows.reloadData();
+  } else {
+    rows.reloadFrom(static_cast<int>(before));
   }
 }
 
 void MyCreation::AddFile(const std::string& newPath) {
   showFilled();
-  addItem(newPath);
+  m_paths.push_back(newPath);
+  RecyclingListView& rows = list();
+  rows.setDelegate(this);
+  rows.reloadFrom(static_cast<int>(m_paths.size()) - 1);
+  // The new picture comes into view, as the last item.
+  rows.jumpToDataIndex(static_cast<int>(m_paths.size()) - 1);
 }
 
-void MyCreation::addItem(const std::string& path) {
-  if (!createdVideo || !createdVideParent) {
-    throw SceneError("MyCreation on '" + node().path() + "': createdVideo or createdVideParent is not set");
+RecyclingListView& MyCreation::list() {
+  if (!creationsList || !createdVideo) {
+    throw SceneError("MyCreation on '" + node().path() + "': creationsList or createdVideo is not set");
   }
-  Node& item = clone(*createdVideo, *createdVideParent);
-  if (!item.activeSelf()) item.setActive(true);
+  return *creationsList;
+}
+
+int MyCreation::GetNumberOfCells(RecyclingListView&) { return static_cast<int>(m_paths.size()); }
+
+float MyCreation::GetCellViewSize(RecyclingListView&, int) { return createdVideo ? createdVideo->rect().height : 0.0f; }
+
+Node& MyCreation::GetCellView(RecyclingListView& scroller, int dataIndex, int) {
+  const std::string& path = m_paths.at(static_cast<std::size_t>(dataIndex));
+  Node& item = scroller.getCellView(*createdVideo);
   item.setName(fs::path(path).filename().string());
   CreationImageData* data = item.getComponent<CreationImageData>();
   if (!data) throw SceneError("MyCreation: the item prototype '" + createdVideo->path() + "' has no CreationImageData");
   data->setData(path, *this);
+  return item;
+}
+
+const CreationThumbnails& MyCreation::thumbnails() {
+  if (!m_thumbnails) {
+    const StoragePaths& storage = *scene().services().require<DeviceServices>().storage;
+    m_thumbnails = std::make_shared<const CreationThumbnails>(storage.thumbnailFolder());
+  }
+  return *m_thumbnails;
+}
+
+WorkerJob<gfx::TexturePtr> MyCreation::requestThumbnail(const std::string& path) {
+  thumbnails();
+  // The job holds the cache by a shared pointer and the path by value: it touches nothing of the scene.
+  return scene().services().require<WorkerPool>().run(
+      [cache = m_thumbnails, path] { return cache->load(fs::absolute(path)); });
+}
+
+std::optional<gfx::TexturePtr> MyCreation::keptThumbnail(const std::string& path) const {
+  const auto it = m_kept.find(path);
+  if (it == m_kept.end()) return std::nullopt;
+  return it->second;
+}
+
+void MyCreation::keepThumbnail(const std::string& path, gfx::TexturePtr thumbnail) {
+  if (!m_kept.insert_or_assign(path, std::move(thumbnail)).second) return;
+  m_keptOrder.push_back(path);
+  while (m_keptOrder.size() > kKeptThumbnails) {
+    m_kept.erase(m_keptOrder.front());
+    m_keptOrder.pop_front();
+  }
 }
 
 void MyCreation::showFilled() {
@@ -107,6 +161,7 @@ void MyCreation::bind(ClassBuilder<MyCreation>& b) {
   b.field("fillerBg", &MyCreation::fillerBg);
   b.field("createdVideo", &MyCreation::createdVideo);
   b.field("createdVideParent", &MyCreation::createdVideParent);
+  b.field("creationsList", &MyCreation::creationsList);
   b.field("previewScreen", &MyCreation::previewScreen);
   b.field("previewImage", &MyCreation::previewImage);
   b.field("editButton", &MyCreation::editButton);

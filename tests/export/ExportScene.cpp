@@ -64,6 +64,8 @@ void ExportScene::saveAnsweringYes() {
 
 std::vector<std::string> ExportScene::filesIn(const std::string& folder) { return testing::entryNames(folder); }
 
+void ExportScene::settlePictures() { ASSERT_TRUE(m_app->workers().settle(30.0)) << "pictures still being made"; }
+
 std::vector<Node*> ExportScene::items() const { return creations().createdVideParent->children(); }
 
 AlphaCensus alphaCensus(const gfx::Texture& picture) {

@@ -31,6 +31,8 @@ class ExportScene : public ::testing::Test {
   void start(Vec2 screenSize = {1080.0f, 1920.0f});
   // Runs n frames of 1/60 s.
   void frames(int n = 1);
+  // Runs frames until the worker pool handed back every picture it was asked for (and the tasks awaiting them ran).
+  void settlePictures();
   // The node at an absolute path; throws when there is none.
   Node& at(const std::string& path) const;
 
