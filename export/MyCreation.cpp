@@ -4,8 +4,10 @@
 #include "creation/DraftStore.h"
 #include "creation/Drafts.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "export/CreationImageData.h"
@@ -42,26 +44,56 @@ std::string MyCreation::shareText() { return std::string("Get free Letrova App: 
 
 void MyCreation::beforeFirstFrame() {
   const StoragePaths& storage = *scene().services().require<DeviceServices>().storage;
-  DirCount(StartUp::GetAndroidExternalStoragePath(storage) + std::string(StorageFolders::kAlbum) + "/");
+  startTask(fillFromAlbum(StartUp::GetAndroidExternalStoragePath(storage) + std::string(StorageFolders::kAlbum) + "/"),
+            "creations: list the album");
 }
 
-void MyCreation::DirCount(const std::string& myPath) {
-  std::vector<fs::path> files;
-  std::error_code error;
-  for (fs::directory_iterator it(myPath, error), end; !error && it != end; it.increment(error)) {
-    if (it->is_regular_file(error)) files.push_back(it->path());
+Task MyCreation::fillFromAlbum(std::string album) {
+  // Listed after the first frame: a worker's listing of a folder of thousands makes that frame take longer (both
+  // threads fault in fresh memory at once) although the frame does not wait for it.
+  co_await nextFrame();
+  WorkerJob<Listing> job = scene().services().require<WorkerPool>().run([album] { return listFolder(album); });
+  const Listing listing = co_await job;
+  // Pictures saved while the folder was being listed stay the last items, once.
+  const std::vector<std::string> saved = std::exchange(m_paths, {});
+  fill(album, listing);
+  if (saved.empty()) co_return;
+  const std::size_t listed = m_paths.size();
+  for (const std::string& path : saved) {
+    if (std::find(m_paths.begin(), m_paths.begin() + static_cast<std::ptrdiff_t>(listed), path) ==
+        m_paths.begin() + static_cast<std::ptrdiff_t>(listed)) {
+      m_paths.push_back(path);
+    }
   }
-  if (error) {
-    scene().log().info("creations: the folder " + myPath + " cannot be listed (" + error.message() +
+  list().reloadData();
+  list().jumpToDataIndex(static_cast<int>(m_paths.size()) - 1);
+}
+
+MyCreation::Listing MyCreation::listFolder(const std::string& path) {
+  Listing listing;
+  std::error_code error;
+  for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+    if (it->is_regular_file(error)) listing.files.push_back(it->path().string());
+  }
+  if (error) listing.error = error.message();
+  return listing;
+}
+
+void MyCreation::DirCount(const std::string& myPath) { fill(myPath, listFolder(myPath)); }
+
+void MyCreation::fill(const std::string& myPath, const Listing& listing) {
+  if (!listing.error.empty()) {
+    scene().log().info("creations: the folder " + myPath + " cannot be listed (" + listing.error +
                        "); the list stays as it is");
     return;
   }
+  const std::vector<std::string>& files = listing.files;
   if (files.empty()) return;
   showFilled();
   if (m_paths.size() == files.size()) return;
   const std::size_t before = m_paths.size();
-  for (const fs::path& file : files) {
-    if (isListedPicture(file)) m_paths.push_back(file.string());
+  for (const std::string& file : files) {
+    if (isListedPicture(file)) m_paths.push_back(file);
   }
   RecyclingListView& rows = list();
   rows.setDelegate(this);

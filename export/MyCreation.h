@@ -5,7 +5,8 @@
 // later pictures arrive through AddFile, which the save calls when the gallery has stored a picture, so the newest
 // is always the last item. Items are never removed.
 //
-// The list keeps the paths; a recycling list view (creationsList) makes item nodes only for the rows in view, so an
+// The start-up fill lists the album folder on the worker pool and fills the list in the frame the listing comes
+// back, so the first frame does not wait for a folder of thousands. The list keeps the paths; a recycling list view (creationsList) makes item nodes only for the rows in view, so an
 // album of thousands costs a screenful of nodes. An item shows its picture's thumbnail from the shared thumbnail
 // cache (CreationThumbnails), made or read by the worker pool once the item is shown, never on the UI thread; the
 // list keeps the last kKeptThumbnails of them for rows that scroll back. The preview decodes the whole picture when
@@ -90,10 +91,20 @@ class MyCreation : public Component, public RecyclingListDelegate {
   static void bind(ClassBuilder<MyCreation>& b);
 
  protected:
-  // Fills the list from the album folder.
+  // Starts the fill from the album folder.
   void beforeFirstFrame() override;
 
  private:
+  // A folder's files (no recursion, in the file system's order), or why it cannot be listed.
+  struct Listing {
+    std::vector<std::string> files;
+    std::string error;
+  };
+  static Listing listFolder(const std::string& path);
+  // DirCount's work on a listing of myPath.
+  void fill(const std::string& myPath, const Listing& listing);
+  // Lists the album folder on the worker pool, then fills the list from it.
+  Task fillFromAlbum(std::string album);
   RecyclingListView& list();
   void showFilled();
 

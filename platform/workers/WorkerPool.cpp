@@ -81,13 +81,15 @@ bool WorkerPool::busy() const {
 
 bool WorkerPool::settle(double timeoutSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-  while (busy()) {
+  // The tasks that awaited the last jobs resume in the tasks step of the frame after the pump that completed them,
+  // and may queue more (maybe a frame later): settled is a few frames in a row with nothing busy.
+  constexpr int kSettledFrames = 3;
+  for (int settled = 0; settled < kSettledFrames;) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     m_app.step(0.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    settled = busy() ? 0 : settled + 1;
+    if (settled == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  // The tasks that awaited the last jobs resume in the tasks step of the frame after the pump that completed them.
-  m_app.step(0.0);
   return true;
 }
 

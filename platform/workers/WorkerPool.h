@@ -100,8 +100,9 @@ class WorkerPool {
   void pump();
   // Jobs queued, running, or finished and not yet handed back.
   bool busy() const;
-  // Runs frames of app (without moving its clock) until nothing is busy: for the headless driver and tests.
-  // Returns false when jobs are still busy after timeoutSeconds of real time.
+  // Runs frames of app (without moving its clock) until nothing is busy, also after the tasks that awaited the last
+  // jobs ran (they may queue more): for tests and benchmarks. Returns false when jobs are still busy after
+  // timeoutSeconds of real time.
   bool settle(double timeoutSeconds);
 
  private:

@@ -37,6 +37,8 @@ void ExportScene::start(Vec2 screenSize) {
   m_app->app().log().setSink([this](LogLevel, std::string_view line) { logged += std::string(line) + "\n"; });
   m_app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
   frames(1);
+  // The album's listing comes back from the workers.
+  settlePictures();
 }
 
 void ExportScene::frames(int n) {
