@@ -12,6 +12,7 @@
 
 #include "platform/formats/FileIo.h"
 #include "platform/formats/Md5.h"
+#include "platform/formats/PercentEncoding.h"
 #include "platform/gfx/DecodeOptions.h"
 #include "platform/gfx/PngEncoder.h"
 
@@ -62,21 +63,8 @@ CreationThumbnails::CreationThumbnails(fs::path folder)
     : m_folder(std::move(folder)), m_uiThread(std::this_thread::get_id()) {}
 
 std::string CreationThumbnails::fileUri(const fs::path& absolute) {
-  static constexpr std::string_view kKept = "-._~!$&'()*+,;=:@/";
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string uri = "file://";
-  for (const char c : absolute.string()) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-        kKept.find(c) != std::string_view::npos) {
-      uri += c;
-    } else {
-      uri += '%';
-      uri += kDigits[byte >> 4];
-      uri += kDigits[byte & 0x0f];
-    }
-  }
-  return uri;
+  // The sub-delimiters, ":", "@" and "/" stay as the desktop's file URIs keep them, so the names match its cache's.
+  return "file://" + percentEncoded(absolute.string(), "!$&'()*+,;=:@/");
 }
 
 fs::path CreationThumbnails::thumbnailPath(const fs::path& absolute) const {
