@@ -59,10 +59,10 @@ AppAssembly::AppAssembly(Vec2 screenSize, Devices devices, const std::filesystem
           kTitleFont, kBodyFont) {
   ComponentCatalog::registerAll(m_app.registry());
 
-  m_http.setStallLimit({Const::kStallBytesPerSecond, std::chrono::seconds(Const::kStallSeconds)});
   Services& services = m_app.scene().services();
   services.set<HttpClient>(&m_http);
   services.set<WorkerPool>(&m_workers);
+  services.set<DownloadService>(&m_downloads);
   services.set<DeviceServices>(&m_devices);
   services.set<StoragePaths>(m_devices.storage.get());
   services.set<PermissionService>(m_devices.permissions.get());

@@ -17,6 +17,7 @@
 
 #include "platform/device/DeviceServices.h"
 #include "platform/device/LowMemoryNotifier.h"
+#include "platform/net/DownloadService.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/DialogOverlay.h"
 #include "platform/render/Renderer.h"
@@ -55,6 +56,7 @@ class AppAssembly {
  private:
   DeviceServices m_devices;
   HttpClient m_http;
+  DownloadService m_downloads{m_http};  // sets the client's stall limit
   App m_app;
   WorkerPool m_workers{m_app};
   Renderer m_renderer;

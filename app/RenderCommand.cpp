@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <condition_variable>
@@ -154,7 +155,8 @@ std::string RenderOptions::parse(const std::vector<std::string>& arguments,
       std::string error;
       const std::optional<std::uint64_t> index = shardFromEnvironment(environment, error);
       if (!error.empty()) return "--shard " + *shard + ": " + error;
-      if (!index) return "--shard " + *shard + ": no K, and neither JOB_COMPLETION_INDEX nor SLURM_ARRAY_TASK_ID is set";
+      if (!index)
+        return "--shard " + *shard + ": no K, and neither JOB_COMPLETION_INDEX nor SLURM_ARRAY_TASK_ID is set";
       shardIndex = *index;
     }
     if (shardIndex > shardCount)
@@ -167,8 +169,8 @@ bool isWholeOutput(const fs::path& path, RenderFormat format) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
   const std::streamoff size = in.tellg();
-  const std::string trailer = format == RenderFormat::Pdf ? std::string("%%EOF")
-                                                          : std::string("IEND\xAE\x42\x60\x82", 8);
+  const std::string trailer =
+      format == RenderFormat::Pdf ? std::string("%%EOF") : std::string("IEND\xAE\x42\x60\x82", 8);
   const std::streamoff tail = std::min<std::streamoff>(size, 16);
   if (size < static_cast<std::streamoff>(trailer.size())) return false;
   std::string last(static_cast<std::size_t>(tail), '\0');
@@ -284,7 +286,8 @@ class TemplateSource {
       m_folder = path;
     } else if (fs::is_regular_file(path)) {
       std::string pattern = (outFolder / ".letrova-template-XXXXXX").string();
-      if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder in " + outFolder.string());
+      if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a folder in " + outFolder.string());
       m_unpacked = pattern;
       m_folder = m_unpacked / "template";
       ZipExtractor::extract(path, m_folder);
@@ -366,14 +369,29 @@ int runRenderCommand(const std::vector<std::string>& arguments, const fs::path& 
     // One editor per worker thread, made on that thread: an editor, its scene and what its drawing keeps (text
     // coverages, fonts, picture sizes) are used by that thread only.
     std::vector<std::thread> workers;
+    // However the reading ends (also by an exception), the editors finish what is queued and are joined.
+    struct JoinAll {
+      RenderRun& run;
+      std::vector<std::thread>& threads;
+      ~JoinAll() {
+        run.close();
+        for (std::thread& thread : threads)
+          if (thread.joinable()) thread.join();
+      }
+    } joinAll{run, workers};
+    std::atomic<bool> warned{false};
     for (int i = 0; i < jobs; ++i) {
-      workers.emplace_back([&run, &editorOptions] {
+      workers.emplace_back([&run, &editorOptions, &warned] {
         std::unique_ptr<TemplateRender> editor;
         try {
           editor = std::make_unique<TemplateRender>(editorOptions);
         } catch (const std::exception& error) {
           run.stop(error.what());
           return;
+        }
+        // Every editor opens the same template: one of them says what it lacks.
+        if (!warned.exchange(true)) {
+          for (const std::string& warning : editor->openingWarnings()) run.report("template: " + warning);
         }
         renderAll(*editor, run);
       });

@@ -79,6 +79,9 @@ class UndoHistory : public HubPart {
   // A text that is equal for two canvases exactly when they would draw the same (the selection aside), written
   // afresh.
   std::string canvasKey() const;
+  // A layer's state text (LayerStateText.h: its own line, then the rest), from what the history keeps while the
+  // layer has not changed since it was last written: what a draft keeps of each layer.
+  std::string layerStateText(const Node& layer) const;
 
   static void bind(PartBuilder<layerCreator, UndoHistory>& b);
 
@@ -121,18 +124,8 @@ class UndoHistory : public HubPart {
     std::vector<SavedLayer> saved;  // beside keys.layers
   };
   // What is kept of a live layer's state text, and what it was written from.
-  // A layer's own placement, which its subtree revision does not count: compared by value.
-  struct Placement {
-    std::string name;
-    bool active = false;
-    Vec2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
-    Vec3 localScale, localEulerAngles;
-    static Placement of(const Node& layer);
-    friend bool operator==(const Placement&, const Placement&) = default;
-  };
   struct Kept {
     std::uint64_t revision = 0;
-    Placement placement;
     LayerKey key;
   };
 

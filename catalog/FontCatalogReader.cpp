@@ -1,5 +1,7 @@
 #include "catalog/FontCatalogReader.h"
 
+#include "catalog/CatalogFiles.h"
+
 #include <filesystem>
 
 #include "catalog/CryptoHelper.h"
@@ -19,15 +21,17 @@
 namespace letrova {
 
 void FontCatalogReader::setDetailsButtons() {
-  const std::filesystem::path file = Const::appDataStorePath(scene()) + std::string(StorageFolders::kFontsJson) + "/" +
-                                     std::string(lastPathSegment(Const::watermark_fonturl()));
+  const std::filesystem::path file =
+      StorageFolders::path(scene(), StorageFolders::kFontsJson, lastPathSegment(Const::watermark_fonturl()));
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return;
   if (!fontBtn || !fontBtnParent) throw SceneError("layerCreator: 'fontBtn' or 'fontBtnParent' is not set");
 
   std::string plain;
   try {
-    plain = CryptoHelper::encryptName(readWholeText(file), Const::suhyxo_zqrj_QaiuzkyNueb());
+    // Held to the size of its download, as every cached catalog.
+    const Bytes cipher = readRegularFile(file, CatalogFiles::sizeLimit(scene()));
+    plain = CryptoHelper::encryptName(std::string(cipher.begin(), cipher.end()), Const::suhyxo_zqrj_QaiuzkyNueb());
   } catch (const FormatError& failure) {
     throw FormatError(file.string() + ": " + failure.what());
   }

@@ -1,11 +1,13 @@
 #include "creation/DraftStore.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "canvas/CanvasBuilder.h"
 #include "canvas/InPlaceRestore.h"
 #include "canvas/LayerStateText.h"
+#include "canvas/UndoHistory.h"
 #include "canvas/objectEdit.h"
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
@@ -13,6 +15,7 @@
 #include "creation/XMLManager.h"
 #include "hub/layerCreator.h"
 #include "platform/controls/VerticalLayoutGroup.h"
+#include "platform/formats/Bytes.h"
 #include "platform/formats/FileIo.h"
 #include "platform/formats/IoError.h"
 #include "platform/formats/SafePath.h"
@@ -22,10 +25,14 @@
 #include "platform/scene/Scene.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/TextView.h"
+#include "platform/views/ViewAssets.h"
 #include "shell/Const.h"
+#include "shell/StorageFolders.h"
 #include "text/TemplateFonts.h"
 
 namespace letrova {
+
+static_assert(std::string_view(DraftStore::kFolder) == StorageFolders::kDrafts, "one name for the drafts folder");
 
 namespace fs = std::filesystem;
 
@@ -57,9 +64,17 @@ std::string stateOf(const layerCreator& editor) {
   if (const ImageView* bg = editor.bgParent.get()) block("background", bg->node());
   if (const ImageView* frame = editor.frameImg.get()) block("frame", frame->node());
   if (editor.videoArea) {
+    // The undo history keeps each layer's state text while the layer stays as it is: a save after an edit writes
+    // again only what changed.
+    const UndoHistory* history = editor.findPart<UndoHistory>();
     const auto& children = editor.videoArea->children();
-    for (std::size_t i = 1; i < children.size(); ++i)
-      if (!children[i]->destroyRequested()) block("layer", *children[i]);
+    for (std::size_t i = 1; i < children.size(); ++i) {
+      const Node& layer = *children[i];
+      if (layer.destroyRequested()) continue;
+      out += kBlockMark;
+      out += "layer\n";
+      out += history ? history->layerStateText(layer) : ownLine(layer) + bodyText(layer, registry);
+    }
   }
   return out;
 }
@@ -165,19 +180,11 @@ float numberOr(const std::optional<std::string>& text, float fallback) {
   return value ? *value : fallback;
 }
 
-template <class Record>
-void restoreLockAndHide(Node& layer, const Record& record) {
-  if (auto* edit = layer.getComponent<objectEdit>()) {
-    edit->setLocked(record.layerLocked == "1");
-    edit->setHidden(record.layerHidden == "1");
-  }
-}
-
 }  // namespace
 
 fs::path DraftStore::folderFor(const Scene& scene, const std::string& picture) {
   const std::string stem = fs::path(picture).stem().string();
-  return safeJoin(Const::appDataStorePath(scene) + kFolder, stem);
+  return StorageFolders::path(scene, kFolder, stem);
 }
 
 bool DraftStore::hasDraft(const Scene& scene, const std::string& picture) {
@@ -214,6 +221,11 @@ DraftStore::Draft DraftStore::draftOf(const layerCreator& editor) {
         TextDetails record = XMLManager::textRecord(layer);
         if (const gfx::TexturePtr& pattern = edit->maskingImg.front()->texture())
           record.maskImg = names.nameFor(pattern, pattern->name().empty() ? "pattern.png" : pattern->name());
+        for (std::string& family : edit->editText.front()->fallbackFamilies()) {
+          if (std::find(draft.fallbackFamilies.begin(), draft.fallbackFamilies.end(), family) ==
+              draft.fallbackFamilies.end())
+            draft.fallbackFamilies.push_back(std::move(family));
+        }
         if (const gfx::FontPtr& font = edit->editText.front()->font()) {
           if (isSafeRelativeName(font->name()) && font->name().find('/') == std::string::npos)
             fonts.emplace(font->name(), font);
@@ -240,16 +252,32 @@ void DraftStore::writeDraft(const layerCreator& editor, const std::string& pictu
   const Draft draft = draftOf(editor);
   const fs::path folder = folderFor(editor.scene(), picture);
   fs::create_directories(folder.parent_path());
-  // The draft is made whole in a hidden folder beside its place and renamed into it.
+  // The draft is made whole in a hidden folder beside its place and renamed into it. The rename is what makes it
+  // whole or absent, so its files are written plainly (no file of its own is renamed or flushed): a save of the
+  // draft stays within a few writes of its bytes, and the picture, which the album keeps, is what a save is for.
   const fs::path staging = folder.parent_path() / ("." + folder.filename().string() + ".partial");
   fs::remove_all(staging);
   fs::create_directories(staging);
   try {
-    atomicReplace(staging / kStateName, asBytes(stateOf(editor)));
-    for (const auto& [name, texture] : draft.pictures) atomicReplace(staging / name, texture->encodePng());
-    for (const auto& [name, font] : draft.fonts)
-      atomicReplace(staging / (name + TemplateFonts::kPackageSuffix), font->bytes());
-    saveItemDatabase(draft.document, staging / kDocumentName);
+    writeWholeFile(staging / kStateName, asBytes(stateOf(editor)));
+    for (const auto& [name, texture] : draft.pictures) writeWholeFile(staging / name, texture->encodePng());
+    for (const auto& [name, font] : draft.fonts) {
+      // A font loaded from a file is linked rather than copied (fonts are replaced by rename, never rewritten in
+      // place, so the draft keeps the bytes it was made with); a font from memory, or one on another disk, is
+      // written.
+      const fs::path target = staging / (name + TemplateFonts::kPackageSuffix);
+      std::error_code linkError;
+      if (font->path().empty()) linkError = std::make_error_code(std::errc::not_supported);
+      const fs::path source = linkError ? fs::path() : fs::canonical(font->path(), linkError);
+      if (!linkError) fs::create_hard_link(source, target, linkError);
+      if (linkError) writeWholeFile(target, font->bytes());
+    }
+    if (!draft.fallbackFamilies.empty()) {
+      std::string lines;
+      for (const std::string& family : draft.fallbackFamilies) lines += family + "\n";
+      writeWholeFile(staging / kFallbackFontsName, asBytes(lines));
+    }
+    writeWholeFile(staging / kDocumentName, asBytes(writeItemDatabaseXml(draft.document)));
     const fs::path old = folder.parent_path() / ("." + folder.filename().string() + ".old");
     fs::remove_all(old);
     if (fs::exists(folder)) fs::rename(folder, old);
@@ -270,6 +298,17 @@ std::optional<ItemDatabase> DraftStore::openDraft(layerCreator& editor, const st
 ItemDatabase DraftStore::openDraftFolder(layerCreator& editor, const fs::path& folder) {
   ItemDatabase document = loadItemDatabase(folder / kDocumentName);
   const std::size_t first = editor.videoArea ? editor.videoArea->childCount() : 0;
+  // The fallback fonts the draft's letters were drawn from, found again (and loaded before the first layout needs
+  // them); one that is no longer installed is named in the log, and its letters take whatever font has them now.
+  if (fs::is_regular_file(folder / kFallbackFontsName)) {
+    const auto& fallback = ViewAssets::fontFallback();
+    const std::string listed = readWholeText(folder / kFallbackFontsName);
+    for (std::string_view family : splitLines(listed)) {
+      if (!family.empty() && !fallback->findFamily(family))
+        editor.scene().log().warn((folder / kFallbackFontsName).string() + ": the font family '" +
+                                  std::string(family) + "' is not installed");
+    }
+  }
   editor.part<CanvasBuilder>().setReadyTamplates(document, folder.string() + "/");
   if (!editor.videoArea) return document;
 
@@ -284,7 +323,6 @@ ItemDatabase DraftStore::openDraftFolder(layerCreator& editor, const fs::path& f
       const float scale = numberOr(s.scale, 1.0f);
       layer.setLocalScale({scale, scale, scale});
       layer.setLocalEulerAngles({0, 0, numberOr(s.stickerRotateZ, 0.0f)});
-      restoreLockAndHide(layer, s);
     }
     for (const TextDetails& t : page.textNameDetails) {
       if (next >= made.size()) break;
@@ -298,7 +336,6 @@ ItemDatabase DraftStore::openDraftFolder(layerCreator& editor, const fs::path& f
           Node& stack = edit->verticalLayout->node();
           stack.setLocalEulerAngles({tilt.x, tilt.y, stack.localEulerAngles().z});
         }
-      restoreLockAndHide(layer, t);
     }
   }
   // A draft of this version holds the rest of each layer's state beside the document; an older one opens as above.

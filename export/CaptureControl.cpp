@@ -111,10 +111,9 @@ Task CaptureControl::pdfSave() {
     VectorPage page;
     page.title = name;
     const std::vector<std::uint8_t> pdf = capturePdf(page);
-    devicesOf(editor).gallery->saveImageToGallery(pdf, zzTransparencyCapture::kAlbum, name,
-                                                  [this](bool, const std::string& storedPath) {
-                                                    hub().showToast(storedPath.empty() ? kSaveFailed : kPdfSaved);
-                                                  });
+    devicesOf(editor).gallery->saveImageToGallery(
+        pdf, zzTransparencyCapture::kAlbum, name,
+        [this](bool, const std::string& storedPath) { hub().showToast(storedPath.empty() ? kSaveFailed : kPdfSaved); });
   } catch (const std::exception& error) {
     editor.scene().log().error(std::string("save as PDF: the PDF was not saved: ") + error.what());
     editor.showToast(kSaveFailed);
@@ -135,6 +134,10 @@ Task CaptureControl::save(std::string folder, AfterSave after) {
   co_await endOfFrame();
   try {
     captureInto(folder);
+  } catch (const AlbumStoreError& error) {
+    hub().scene().log().error(std::string("save: ") + error.what());
+    hub().showToast(kAlbumFailed);
+    co_return;
   } catch (const std::exception& error) {
     hub().scene().log().error(std::string("save: the picture was not saved: ") + error.what());
     hub().showToast(kSaveFailed);

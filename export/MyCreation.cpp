@@ -53,29 +53,37 @@ Task MyCreation::fillFromAlbum(std::string album) {
   // threads fault in fresh memory at once) although the frame does not wait for it.
   co_await nextFrame();
   WorkerJob<Listing> job = scene().services().require<WorkerPool>().run([album] { return listFolder(album); });
-  const Listing listing = co_await job;
-  // Pictures saved while the folder was being listed stay the last items, once.
+  Listing listing = co_await job;
+  // Pictures saved while the folder was being listed stay on top, once.
   const std::vector<std::string> saved = std::exchange(m_paths, {});
+  std::erase_if(listing.pictures, [&saved](const std::string& path) {
+    return std::find(saved.begin(), saved.end(), path) != saved.end();
+  });
   fill(album, listing);
   if (saved.empty()) co_return;
-  const std::size_t listed = m_paths.size();
-  for (const std::string& path : saved) {
-    if (std::find(m_paths.begin(), m_paths.begin() + static_cast<std::ptrdiff_t>(listed), path) ==
-        m_paths.begin() + static_cast<std::ptrdiff_t>(listed)) {
-      m_paths.push_back(path);
-    }
-  }
+  m_paths.insert(m_paths.begin(), saved.begin(), saved.end());
   list().reloadData();
-  list().jumpToDataIndex(static_cast<int>(m_paths.size()) - 1);
 }
 
 MyCreation::Listing MyCreation::listFolder(const std::string& path) {
   Listing listing;
+  // Newest first, by the time each picture was written (the folder's own order is arbitrary); the name breaks ties.
+  std::vector<std::pair<fs::file_time_type, std::string>> pictures;
   std::error_code error;
   for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
-    if (it->is_regular_file(error)) listing.files.push_back(it->path().string());
+    if (!it->is_regular_file(error)) continue;
+    ++listing.files;
+    if (!isListedPicture(it->path())) continue;
+    std::error_code noTime;
+    pictures.emplace_back(it->last_write_time(noTime), it->path().string());
   }
-  if (error) listing.error = error.message();
+  if (error) {
+    listing.error = error.message();
+    return listing;
+  }
+  std::sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) { return a > b; });
+  listing.pictures.reserve(pictures.size());
+  for (auto& [written, picture] : pictures) listing.pictures.push_back(std::move(picture));
   return listing;
 }
 
@@ -87,14 +95,11 @@ void MyCreation::fill(const std::string& myPath, const Listing& listing) {
                        "); the list stays as it is");
     return;
   }
-  const std::vector<std::string>& files = listing.files;
-  if (files.empty()) return;
+  if (listing.files == 0) return;
   showFilled();
-  if (m_paths.size() == files.size()) return;
+  if (m_paths.size() == listing.files) return;
   const std::size_t before = m_paths.size();
-  for (const std::string& file : files) {
-    if (isListedPicture(file)) m_paths.push_back(file);
-  }
+  m_paths.insert(m_paths.end(), listing.pictures.begin(), listing.pictures.end());
   RecyclingListView& rows = list();
   rows.setDelegate(this);
   if (before == 0) {
@@ -106,12 +111,11 @@ void MyCreation::fill(const std::string& myPath, const Listing& listing) {
 
 void MyCreation::AddFile(const std::string& newPath) {
   showFilled();
-  m_paths.push_back(newPath);
+  // The newest on top, where the list starts, not under the Create button at its end.
+  m_paths.insert(m_paths.begin(), newPath);
   RecyclingListView& rows = list();
   rows.setDelegate(this);
-  rows.reloadFrom(static_cast<int>(m_paths.size()) - 1);
-  // The new picture comes into view, as the last item.
-  rows.jumpToDataIndex(static_cast<int>(m_paths.size()) - 1);
+  rows.reloadData();
 }
 
 RecyclingListView& MyCreation::list() {

@@ -2,12 +2,12 @@
 
 // The creations tab: every picture of the app's album folder as a list item, the preview of one picture and sharing
 // it. The list is filled once, before its first frame, from the album folder (public pictures folder + "/Letrova/");
-// later pictures arrive through AddFile, which the save calls when the gallery has stored a picture, so the newest
-// is always the last item. Items are never removed.
+// later pictures arrive through AddFile, which the save calls when the gallery has stored a picture. The newest is
+// always the first item, where the list starts. Items are never removed.
 //
 // The start-up fill lists the album folder on the worker pool and fills the list in the frame the listing comes
-// back, so the first frame does not wait for a folder of thousands. The list keeps the paths; a recycling list view (creationsList) makes item nodes only for the rows in view, so an
-// album of thousands costs a screenful of nodes. An item shows its picture's thumbnail from the shared thumbnail
+// back, so the first frame does not wait for a folder of thousands. The list keeps the paths; a recycling list view
+// (creationsList) makes item nodes only for the rows in view, so an album of thousands costs a screenful of nodes. An item shows its picture's thumbnail from the shared thumbnail
 // cache (CreationThumbnails), made or read by the worker pool once the item is shown, never on the UI thread; the
 // list keeps the last kKeptThumbnails of them for rows that scroll back. The preview decodes the whole picture when
 // it opens and lets it go when the next one opens.
@@ -53,12 +53,13 @@ class MyCreation : public Component, public RecyclingListDelegate {
   // The text both share operations send: "Get free Letrova App: " followed by the store link.
   static std::string shareText();
 
-  // Fills the list from the folder myPath: every file (no recursion, in the order the file system lists them)
-  // whose extension contains "jpg", "jpeg" or "png" (case-sensitive) becomes an item. A folder with files hides
+  // Fills the list from the folder myPath: every file (no recursion) whose extension contains "jpg", "jpeg" or
+  // "png" (case-sensitive) becomes an item, newest first by the file's time stamp (then by name, last first). A
+  // folder with files hides
   // emptyBg and shows fillerBg even when none of them is a picture. Nothing is added when the list already has as
   // many items as the folder has files. A folder that is missing or cannot be listed leaves the list as it is.
   void DirCount(const std::string& myPath);
-  // Appends the picture at newPath as the last item (shows fillerBg, hides emptyBg).
+  // Puts the picture at newPath first, where the list starts, and scrolls there (shows fillerBg, hides emptyBg).
   void AddFile(const std::string& newPath);
   // Shows imgTexture on the preview screen and remembers filePath for sharing; Edit shows when it has a draft.
   void openPreview(gfx::TexturePtr imgTexture, const std::string& filePath);
@@ -95,9 +96,10 @@ class MyCreation : public Component, public RecyclingListDelegate {
   void beforeFirstFrame() override;
 
  private:
-  // A folder's files (no recursion, in the file system's order), or why it cannot be listed.
+  // A folder's listing, or why it cannot be listed.
   struct Listing {
-    std::vector<std::string> files;
+    std::size_t files = 0;               // every file (no recursion), pictures or not
+    std::vector<std::string> pictures;   // the listed pictures, newest first
     std::string error;
   };
   static Listing listFolder(const std::string& path);

@@ -1,5 +1,7 @@
 #include "shell/StartUp.h"
 
+#include "shell/AppLeftovers.h"
+
 #include <exception>
 #include <filesystem>
 
@@ -7,7 +9,7 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/formats/LeftoverSweep.h"
 #include "platform/gfx/FontCache.h"
-#include "platform/net/HttpClient.h"
+#include "platform/net/DownloadService.h"
 #include "platform/render/Camera.h"
 #include "platform/render/UiRoot.h"
 #include "platform/scene/Log.h"
@@ -54,7 +56,7 @@ std::string StartUp::datPathFolder(const Scene& scene, const StoragePaths& stora
     root = fs::absolute(storage.persistentDataPath()).lexically_normal().string();
   }
   Const::setAppDataStorePath(scene, std::move(root));
-  return Const::appDataStorePath(scene);
+  return StorageFolders::dataRoot(scene);
 }
 
 std::string StartUp::GetAndroidExternalStoragePath(const StoragePaths& storage) {
@@ -88,21 +90,28 @@ void StartUp::onCreated() {
   // Another component (the advertisement feed) may have resolved it already; the result would be the same. A root
   // that is not absolute throws here, before any folder is made.
   if (!Const::hasAppDataStorePath(editor.scene())) datPathFolder(editor.scene(), *device.storage);
-  const std::string& dataRoot = Const::appDataStorePath(editor.scene());
+  const std::string& dataRoot = StorageFolders::dataRoot(editor.scene());
 
-  createFolderIfMissing(GetAndroidExternalStoragePath(*device.storage) + std::string(StorageFolders::kAlbum));
-  for (std::string_view folder : StorageFolders::startUpDataFolders()) {
-    createFolderIfMissing(dataRoot + std::string(folder));
+  // A run killed part-way leaves its staging files, a draft's staging folder, a package zip, a private copy; a
+  // storage folder may have been swapped for a link that sends writes elsewhere. Nothing writes yet, so whatever
+  // of that is there now is left over: swept before the folders are (re)made.
+  const std::string album = GetAndroidExternalStoragePath(*device.storage) + std::string(StorageFolders::kAlbum);
+  const SweepReport links = removeLinkedStorageFolders(dataRoot);
+  for (const fs::path& link : links.removed) {
+    editor.scene().log().warn("start-up: " + link.string() + " was a link, not a folder: made again as a folder");
   }
-
-  // A run killed part-way leaves its staging files and folders (downloads, unpacking, replaced files); nothing
-  // writes under the data root yet, so whatever carries a staging name now is left over.
-  const SweepReport swept = sweepStagingLeftovers(dataRoot);
+  for (const std::string& failure : links.failures) editor.scene().log().warn("start-up: " + failure);
+  const SweepReport swept = sweepAppLeftovers({dataRoot, album, device.storage->persistentDataPath()});
   if (!swept.removed.empty()) {
     editor.scene().log().info("start-up: removed " + std::to_string(swept.removed.size()) +
                               " files left by an earlier run that was cut short");
   }
   for (const std::string& failure : swept.failures) editor.scene().log().warn("start-up: " + failure);
+
+  createFolderIfMissing(album);
+  for (std::string_view folder : StorageFolders::startUpDataFolders()) {
+    createFolderIfMissing(StorageFolders::folder(editor.scene(), folder));
+  }
 }
 
 void StartUp::beforeFirstFrame() {
@@ -117,11 +126,10 @@ void StartUp::onDestroyed() {
 
 Task StartUp::checkInternetConnection(std::function<void(bool)> action) {
   Scene& scene = hub().scene();
-  HttpClient& client = scene.services().require<HttpClient>();
-  co_await ConnectivityProbe::run(client, Const::probeUrl(), scene.log(), [&scene, action](bool connected) {
-    layerCreator::context(scene).isInternetAvailable = connected;
-    if (action) action(connected);
-  });
+  DownloadService& downloads = scene.services().require<DownloadService>();
+  const bool connected = co_await ConnectivityProbe::check(downloads, Const::probeUrl(), scene.log());
+  layerCreator::context(scene).isInternetAvailable = connected;
+  if (action) action(connected);
 }
 
 void StartUp::startUpDecision(bool isConnected) {

@@ -1,5 +1,8 @@
 #include "shell/StorageFolders.h"
 
+#include "platform/formats/SafePath.h"
+#include "shell/Const.h"
+
 namespace letrova {
 namespace {
 
@@ -29,6 +32,7 @@ constexpr StorageEntry kEntries[] = {
      "fonts"},
     {R::DataRoot, L::kAdsData, C::AtStart, "the house-advertisement feed and its card pictures"},
     {R::DataRoot, L::kCropping, C::OnDemand, "cropped photos"},
+    {R::DataRoot, L::kDrafts, C::OnDemand, "the drafts of saved pictures, one folder each"},
     {R::PublicPictures, L::kAlbum, C::AtStart, "the saved pictures (album \"Letrova\")"},
     {R::PersistentData, L::kSaveCopies, C::OnDemand, "private copy of a picture being saved"},
     {R::PersistentData, L::kEditorSaveCopies, C::OnDemand, "private copy of a picture saved from the editor"},
@@ -37,6 +41,16 @@ constexpr StorageEntry kEntries[] = {
 };
 
 }  // namespace
+
+const std::string& StorageFolders::dataRoot(const Scene& scene) { return Const::appDataStorePath(scene); }
+
+std::string StorageFolders::folder(const Scene& scene, std::string_view folder) {
+  return dataRoot(scene) + std::string(folder);
+}
+
+std::filesystem::path StorageFolders::path(const Scene& scene, std::string_view folder, std::string_view name) {
+  return safeJoin(StorageFolders::folder(scene, folder), name);
+}
 
 std::span<const StorageEntry> StorageFolders::entries() { return kEntries; }
 

@@ -43,8 +43,8 @@ class RenderCommandTest : public ScenarioRun {
   }
   void writeNames(const std::string& text) const { writeWholeFile(folder / "names.txt", asBytes(text)); }
   Result render(const std::string& templateName, const fs::path& out, std::vector<std::string> more = {}) const {
-    std::vector<std::string> arguments = {"render", package(templateName).string(), "--names",
-                                          (folder / "names.txt").string(), "--out", out.string()};
+    std::vector<std::string> arguments = {
+        "render", package(templateName).string(), "--names", (folder / "names.txt").string(), "--out", out.string()};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return runLetrova(arguments, folder);
   }
@@ -100,9 +100,9 @@ TEST_F(RenderCommandTest, PictureEqualsTheEditorsSaveOfTheSameTemplateAndName) {
   const fs::path draft = folder / ".home/.local/share/letrova/cacheFile/DRAFTS" / fs::path(*album.begin()).stem();
   ASSERT_TRUE(fs::is_regular_file(draft / "item_data.xml")) << draft;
   writeNames("Chlo\xC3\xA9\n");
-  const Result again = runLetrova({"render", draft.string(), "--names", (folder / "names.txt").string(), "--out",
-                                   (folder / "out/draft").string()},
-                                  folder);
+  const Result again = runLetrova(
+      {"render", draft.string(), "--names", (folder / "names.txt").string(), "--out", (folder / "out/draft").string()},
+      folder);
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_LE(largestDifference(*gfx::Texture::loadFile(folder / "out/draft/Chlo\xC3\xA9.png"), *editors), 1);
 }
@@ -153,11 +153,14 @@ TEST_F(RenderCommandTest, FieldsFillTheTextLayersInDocumentOrder) {
 }
 
 TEST_F(RenderCommandTest, HostileNamesStayInTheOutputFolder) {
-  writeNames("../escape\n/etc/cron.d/x\n.hidden\n..\nA\x01" "B\nAnna\nAnna\n");
-  const Result r = render("names_sophia", folder / "out");
+  // Read from standard input this time ("-").
+  const Result r = runLetrova(
+      {"render", package("names_sophia").string(), "--names", "-", "--out", (folder / "out").string()}, folder,
+      "../escape\n/etc/cron.d/x\n.hidden\n..\nA\x01"
+      "B\nAnna\nAnna\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(shownFiles(folder / "out"), (std::set<std::string>{"_escape.png", "_etc_cron.d_x.png", "hidden.png",
-                                                                "_.png", "AB.png", "Anna.png", "Anna_2.png"}));
+                                                               "_.png", "AB.png", "Anna.png", "Anna_2.png"}));
   EXPECT_FALSE(fs::exists(folder / "escape.png"));
   // Written whole, and nothing left beside them once the run is over.
   for (const auto& entry : fs::directory_iterator(folder / "out"))
@@ -173,6 +176,24 @@ TEST_F(RenderCommandTest, BadLinesAreReportedAndSkipped) {
   EXPECT_NE(r.err.find(names + ":3: longer than 1000 characters (skipped)"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(names + ":4: not valid UTF-8 (skipped)"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("2 rendered, 0 already there, 3 failed"), std::string::npos) << r.err;
+  EXPECT_EQ(shownFiles(folder / "out"), (std::set<std::string>{"Anna.png", "Ben.png"}));
+}
+
+TEST_F(RenderCommandTest, AFileTheTemplateLacksIsReportedOnce) {
+  ZipExtractor::extract(package("names_sophia"), folder / "template");
+  const ItemDatabase document = loadItemDatabase(folder / "template/item_data.xml");
+  const std::string background = *document.list[0].bgImage;
+  ASSERT_FALSE(background.empty());
+  fs::remove(folder / "template" / background);
+  writeNames("Anna\nBen\n");
+  const Result r = runLetrova({"render", (folder / "template").string(), "--names", (folder / "names.txt").string(),
+                               "--out", (folder / "out").string(), "--jobs", "2"},
+                              folder);
+  // The pictures are still made (without that picture, as the editor shows it); the report says what is missing.
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string line = "template: the background picture " + background + " is not in the template";
+  ASSERT_NE(r.err.find(line), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(line, r.err.find(line) + 1), std::string::npos) << "once, not once per editor";
   EXPECT_EQ(shownFiles(folder / "out"), (std::set<std::string>{"Anna.png", "Ben.png"}));
 }
 
