@@ -176,6 +176,18 @@ TEST_F(CreationListTest, ABrokenFileShowsABrokenPictureAndIsNotFatal) {
   EXPECT_NE(logged.find("Letrova_2024_01_02_00_00_00_000.png"), std::string::npos) << logged;
 }
 
+// A picture saved while the album is still being listed stays on top, once.
+TEST_F(CreationListTest, APictureSavedWhileTheAlbumIsListedStaysOnTopOnce) {
+  putInAlbum("Letrova_2020_01_01_10_00_00_000.png", picture(4, 4));
+  start({1080.0f, 1920.0f}, false);
+  const std::string saved = putInAlbum("Letrova_2030_01_01_10_00_00_000.png", picture(4, 4));
+  creations().AddFile(saved);
+  EXPECT_EQ(itemNames(), std::vector<std::string>{"Letrova_2030_01_01_10_00_00_000.png"});
+  settlePictures();
+  EXPECT_EQ(itemNames(),
+            (std::vector<std::string>{"Letrova_2030_01_01_10_00_00_000.png", "Letrova_2020_01_01_10_00_00_000.png"}));
+}
+
 // A big album: items exist for the rows in view only, thumbnails are made for those rows only (off the UI thread),
 // rows scrolled to get theirs, and a restart reads them from the cache instead of decoding the pictures.
 TEST_F(CreationListTest, ABigAlbumMakesRowsAndThumbnailsOnlyForWhatIsInView) {

@@ -24,7 +24,7 @@ ExportScene::~ExportScene() {
   Const::resetForTests();
 }
 
-void ExportScene::start(Vec2 screenSize) {
+void ExportScene::start(Vec2 screenSize, bool waitForTheListing) {
   m_app.reset();
   Const::resetForTests();
   // Nothing listens on port 1: the probe fails at once and the app starts offline.
@@ -38,7 +38,7 @@ void ExportScene::start(Vec2 screenSize) {
   m_app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
   frames(1);
   // The album's listing comes back from the workers.
-  settlePictures();
+  if (waitForTheListing) settlePictures();
 }
 
 void ExportScene::frames(int n) {
