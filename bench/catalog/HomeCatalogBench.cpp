@@ -107,7 +107,11 @@ Figures runApp(const fs::path& home, const std::string& base, const std::string&
   }
   AppAssembly assembly({1080.0f, 1920.0f}, AppAssembly::Devices::Scripted,
                        fs::path(LETROVA_SOURCE_DIR) / "screens" / "assets");
-  assembly.app().log().setSink([](LogLevel, std::string_view) {});
+  // The start-up's last word (online or offline) and the last warning, to tell why a case shows no row.
+  std::string said;
+  assembly.app().log().setSink([&said](LogLevel level, std::string_view line) {
+    if (level != LogLevel::Info || line.starts_with("start-up")) said = line;
+  });
   assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
   Scene& scene = assembly.app().scene();
   if (base.empty()) {
@@ -124,7 +128,7 @@ Figures runApp(const fs::path& home, const std::string& base, const std::string&
   const auto limit = start + std::chrono::seconds(150);
   do {
     assembly.app().step();
-    if (Clock::now() > limit) throw std::runtime_error("no home row within 150 s");
+    if (Clock::now() > limit) throw std::runtime_error("no home row within 150 s; last: " + said);
   } while (empty->activeSelf());
   f.firstMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   for (int i = 0; i < 10; ++i) {
