@@ -3,17 +3,19 @@
 #include <utility>
 
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/views/TextView.h"
 
 namespace letrova {
 
 namespace {
 
-// The one focused field of the platform. A weak reference, so a destroyed field can never be edited.
-Ref<InputField>& focusSlot() {
-  static Ref<InputField> slot;
-  return slot;
-}
+// The one focused field of a scene, in its context. A weak reference, so a destroyed field can never be edited.
+struct FocusedField {
+  Ref<InputField> field;
+};
+
+Ref<InputField>& focusSlot(const Scene& scene) { return scene.context().get<FocusedField>().field; }
 
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -65,23 +67,25 @@ void InputField::setTextWithoutNotify(std::string text) {
   if (differs) changed(false);
 }
 
-InputField* InputField::focused() { return focusSlot().get(); }
+InputField* InputField::focused(const Scene& scene) { return focusSlot(scene).get(); }
 
-void InputField::clearFocus() {
-  if (InputField* f = focused()) f->deactivateInputField();
+void InputField::clearFocus(const Scene& scene) {
+  if (InputField* f = focused(scene)) f->deactivateInputField();
 }
+
+bool InputField::isFocused() const { return focused(scene()) == this; }
 
 void InputField::activateInputField() {
   if (!interactable || !isShown() || isFocused()) return;
-  clearFocus();
-  focusSlot() = Ref<InputField>(this);
+  clearFocus(scene());
+  focusSlot(scene()) = Ref<InputField>(this);
   m_caret = m_text.size();
   updateCaret();
 }
 
 void InputField::deactivateInputField() {
   if (!isFocused()) return;
-  focusSlot().reset();
+  focusSlot(scene()).reset();
   updateCaret();
   onEndEdit.fire(m_text);
 }
@@ -148,8 +152,8 @@ bool InputField::pressKey(Key key) {
   return false;
 }
 
-bool InputField::pressKeyOnFocused(Key key) {
-  InputField* f = focused();
+bool InputField::pressKeyOnFocused(const Scene& scene, Key key) {
+  InputField* f = focused(scene);
   return f && f->pressKey(key);
 }
 
@@ -161,8 +165,8 @@ void InputField::typeText(const std::string& typed) {
   changed(true);
 }
 
-bool InputField::typeIntoFocused(const std::string& typed) {
-  InputField* f = focused();
+bool InputField::typeIntoFocused(const Scene& scene, const std::string& typed) {
+  InputField* f = focused(scene);
   if (!f) return false;
   f->typeText(typed);
   return true;

@@ -13,6 +13,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <mutex>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -36,8 +37,10 @@ std::string freetypeMessage(FT_Error error) {
 }  // namespace
 
 // The FreeType library; every font keeps it alive, so it outlives the last face whatever the order of destruction.
+// Fonts on several threads share it: faces are made and freed under its lock, as FreeType asks.
 struct Font::Library {
   FT_Library handle = nullptr;
+  std::mutex faces;
   Library() {
     if (FT_Error err = FT_Init_FreeType(&handle); err != 0) {
       throw GfxError("cannot start FreeType: " + freetypeMessage(err));
@@ -45,6 +48,8 @@ struct Font::Library {
   }
   ~Library() { FT_Done_FreeType(handle); }
   static std::shared_ptr<Library> shared() {
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> hold(lock);
     static std::weak_ptr<Library> current;
     auto library = current.lock();
     if (!library) {
@@ -82,9 +87,11 @@ std::shared_ptr<Font> Font::create(std::shared_ptr<std::vector<std::uint8_t>> by
     throw GfxError("font '" + label + "': the file is empty");
   }
   FT_Face face = nullptr;
-  if (FT_Error err = FT_New_Memory_Face(font->m_library->handle, font->m_bytes->data(),
-                                        static_cast<FT_Long>(font->m_bytes->size()), 0, &face);
-      err != 0) {
+  std::unique_lock<std::mutex> faces(font->m_library->faces);
+  const FT_Error err = FT_New_Memory_Face(font->m_library->handle, font->m_bytes->data(),
+                                          static_cast<FT_Long>(font->m_bytes->size()), 0, &face);
+  faces.unlock();
+  if (err != 0) {
     throw GfxError("font '" + label + "': not a usable TrueType or OpenType font: " + freetypeMessage(err));
   }
   font->m_face = face;
@@ -122,6 +129,7 @@ Font::~Font() {
     hb_font_destroy(m_hbFont);
   }
   if (m_face != nullptr) {
+    const std::lock_guard<std::mutex> faces(m_library->faces);
     FT_Done_Face(m_face);
   }
 }
@@ -147,6 +155,7 @@ std::vector<ShapedGlyph> Font::shape(std::string_view utf8, std::size_t begin, s
   hb_buffer_add_utf8(buffer, utf8.data(), static_cast<int>(utf8.size()), static_cast<unsigned>(begin),
                      static_cast<int>(end - begin));
   hb_buffer_guess_segment_properties(buffer);
+  const std::lock_guard<std::mutex> hold(m_lock);
   // One glyph per character: per-letter colours and the arched text work character by character.
   static const std::array<hb_feature_t, 3> features = [] {
     std::array<hb_feature_t, 3> f{};
@@ -249,6 +258,7 @@ bool Font::loadStyledOutline(std::uint32_t glyphId, std::uint64_t size26, FontSt
 std::shared_ptr<const GlyphBitmap> Font::glyphBitmap(std::uint32_t glyphId, float pixelSize, FontStyle style) const {
   const std::uint64_t size26 = size26Of(pixelSize);
   const std::uint64_t key = glyphKey(glyphId, size26, style);
+  const std::lock_guard<std::mutex> hold(m_lock);
   if (auto it = m_glyphs.find(key); it != m_glyphs.end()) {
     return it->second;
   }
@@ -270,6 +280,7 @@ std::shared_ptr<const GlyphBitmap> Font::outlineBitmap(std::uint32_t glyphId, fl
   const std::uint64_t size26 = size26Of(pixelSize);
   const auto radius26 = static_cast<std::uint32_t>(std::clamp(std::lround(radiusPixels * 64.0f), 0l, 1l << 20));
   const std::uint64_t key = glyphKey(glyphId, size26, style);
+  const std::lock_guard<std::mutex> hold(m_lock);
   if (auto found = m_outlines.find(key); found != m_outlines.end()) {
     if (auto it = found->second.find(radius26); it != found->second.end()) {
       return it->second;

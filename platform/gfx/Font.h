@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -103,6 +104,8 @@ class Font {
   std::filesystem::path m_path;
   int m_unitsPerEm = 1000;
   FontMetrics m_metrics;
+  // Editors on several threads may share a font: the face and the caches below are used under this lock.
+  mutable std::mutex m_lock;
   mutable std::unordered_map<std::uint64_t, std::shared_ptr<const GlyphBitmap>> m_glyphs;
   // Outlines by (glyph, size and style key, radius in 1/64 pixel).
   mutable std::unordered_map<std::uint64_t, std::unordered_map<std::uint32_t, std::shared_ptr<const GlyphBitmap>>>

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,8 @@ namespace letrova::gfx {
 
 // Loaded fonts by path, and the folders in which fonts are looked up by file name. The app's default font is
 // DejaVu Sans ("DejaVuSans.ttf"), found at run time in the search folders, which start with the usual system
-// font folders; more folders (the app's packaged fonts, a test folder) are added in front of those.
+// font folders; more folders (the app's packaged fonts, a test folder) are added in front of those. One cache may
+// serve editors on several threads: every call holds the cache's lock (the fonts themselves are safe to share).
 class FontCache {
  public:
   static constexpr std::string_view kDefaultFontFile = "DejaVuSans.ttf";
@@ -34,13 +36,18 @@ class FontCache {
 
   // Adds a folder searched before the ones already known.
   void addSearchFolder(const std::filesystem::path& folder);
-  const std::vector<std::filesystem::path>& searchFolders() const { return m_folders; }
+  std::vector<std::filesystem::path> searchFolders() const;
 
   // Forgets fonts that nothing outside the cache holds any more.
   void releaseUnused();
-  std::size_t size() const { return m_fonts.size(); }
+  std::size_t size() const;
 
  private:
+  // load and find with the lock held.
+  FontPtr loadHeld(const std::filesystem::path& path);
+  FontPtr findHeld(std::string_view fileName);
+
+  mutable std::mutex m_lock;
   std::vector<std::filesystem::path> m_folders;
   std::map<std::filesystem::path, FontPtr> m_fonts;
 };

@@ -15,7 +15,8 @@
 
 namespace letrova {
 
-WindowInput::WindowInput(Input& input, LowMemoryNotifier* lowMemory) : m_input(input), m_lowMemory(lowMemory) {}
+WindowInput::WindowInput(Input& input, const Scene& scene, LowMemoryNotifier* lowMemory)
+    : m_input(input), m_scene(scene), m_lowMemory(lowMemory) {}
 
 void WindowInput::setSizes(Vec2 windowPoints, Vec2 drawablePixels, Rect imageRect) {
   m_windowPoints = {std::max(windowPoints.x, 1.0f), std::max(windowPoints.y, 1.0f)};
@@ -97,7 +98,7 @@ void WindowInput::handle(const SDL_Event& event, double now) {
       key(event.key);
       return;
     case SDL_TEXTINPUT:
-      if (InputField* field = InputField::focused()) field->insertText(event.text.text);
+      if (InputField* field = InputField::focused(m_scene)) field->insertText(event.text.text);
       return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -183,7 +184,7 @@ void WindowInput::key(const SDL_KeyboardEvent& key) {
   }
   if (key.type != SDL_KEYDOWN) return;
   if (code == SDLK_v && (key.keysym.mod & KMOD_CTRL) != 0) {
-    InputField* field = InputField::focused();
+    InputField* field = InputField::focused(m_scene);
     if (field && SDL_HasClipboardText()) {
       char* text = SDL_GetClipboardText();
       if (text) {
@@ -195,7 +196,7 @@ void WindowInput::key(const SDL_KeyboardEvent& key) {
   }
   // Undo and redo belong to the screens; a focused field keeps Ctrl+Z to itself (it has no undo of its own).
   if ((key.keysym.mod & KMOD_CTRL) != 0 && (code == SDLK_z || code == SDLK_y)) {
-    if (InputField::focused()) return;
+    if (InputField::focused(m_scene)) return;
     const bool redo = code == SDLK_y || (key.keysym.mod & KMOD_SHIFT) != 0;
     m_input.keyDown(redo ? Key::Redo : Key::Undo);
     return;
@@ -225,7 +226,7 @@ void WindowInput::key(const SDL_KeyboardEvent& key) {
       return;
   }
   // The focused field edits with the key; a key it does not take is the screens' (a shortcut).
-  if (!InputField::pressKeyOnFocused(*pressed)) m_input.keyDown(*pressed);
+  if (!InputField::pressKeyOnFocused(m_scene, *pressed)) m_input.keyDown(*pressed);
 }
 
 }  // namespace letrova
