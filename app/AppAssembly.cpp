@@ -6,6 +6,7 @@
 
 #include "app/ComponentCatalog.h"
 #include "platform/controls/ControlRegistration.h"
+#include "platform/device/DesktopDialogService.h"
 #include "platform/device/GalleryService.h"
 #include "platform/screen/ScreenLoader.h"
 #include "shell/Const.h"
@@ -32,6 +33,10 @@ DeviceServices makeDevices(AppAssembly::Devices kind, ToastService::Clock clock,
   return makeDesktopServices(std::move(options));
 }
 
+// The type of the screens' own texts.
+constexpr const char* kTitleFont = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Medium.ttf";
+constexpr const char* kBodyFont = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf";
+
 AppConfig configFor(Vec2 screenSize) {
   AppConfig config;
   config.screenSize = screenSize;
@@ -48,7 +53,15 @@ AppAssembly::AppAssembly(Vec2 screenSize, Devices devices, const std::filesystem
           packagedAssetsFolder.string(), std::move(storage))),
       m_app(configFor(screenSize)),
       m_renderer(m_app.scene(), static_cast<int>(screenSize.x), static_cast<int>(screenSize.y)),
-      m_toast([this] { return m_devices.toast->current().value_or(""); }) {
+      m_toast([this] { return m_devices.toast->current().value_or(""); }),
+      m_dialog(
+          [this]() -> std::optional<DialogCard> {
+            const DesktopDialogService* dialogs = desktopDialogs();
+            const ConfirmRequest* open = dialogs ? dialogs->open() : nullptr;
+            if (!open) return std::nullopt;
+            return DialogCard{open->title, open->message, open->yesLabel, open->noLabel};
+          },
+          kTitleFont, kBodyFont) {
   ComponentCatalog::registerAll(m_app.registry());
 
   m_http.setStallLimit({Const::kStallBytesPerSecond, std::chrono::seconds(Const::kStallSeconds)});
@@ -73,7 +86,12 @@ AppAssembly::AppAssembly(Vec2 screenSize, Devices devices, const std::filesystem
   // The controls place their nodes before the renderer lays out text and draws.
   addControlLayoutPass(m_app);
   m_renderer.attach(m_app);
-  m_renderer.setOverlay([this](gfx::Painter& screen) { m_toast.draw(screen); }, [this] { return m_toast.state(); });
+  m_renderer.setOverlay(
+      [this](gfx::Painter& screen) {
+        m_dialog.draw(screen);
+        m_toast.draw(screen);
+      },
+      [this] { return m_dialog.state() + '\x1f' + m_toast.state(); });
   // What the renderer keeps between frames (rasters, text coverages, pictures at their drawn sizes) is rebuilt on
   // demand; the system asking for memory gets it back.
   if (m_devices.lowMemory) m_lowMemory = m_devices.lowMemory->subscribe([this] { m_renderer.dropCaches(); });
@@ -81,6 +99,10 @@ AppAssembly::AppAssembly(Vec2 screenSize, Devices devices, const std::filesystem
 
 AppAssembly::~AppAssembly() {
   if (m_devices.lowMemory) m_devices.lowMemory->unsubscribe(m_lowMemory);
+}
+
+DesktopDialogService* AppAssembly::desktopDialogs() {
+  return dynamic_cast<DesktopDialogService*>(m_devices.dialogs.get());
 }
 
 void AppAssembly::loadScreens(const std::filesystem::path& screensFolder) {

@@ -5,7 +5,8 @@
 //
 //   network step   HTTP transfers, then the device services (picker answers, finished helper programs)
 //   layout step    the controls' layout pass, then text geometry (the renderer's layout)
-//   draw step      the renderer draws the screen image (following the app's screen size), the toast over it
+//   draw step      the renderer draws the screen image (following the app's screen size), an open confirmation's
+//                  card over it (the desktop's confirmations are drawn in the app), the toast on top
 // The renderer is the scene's Renderer service; the HTTP client and each device service are services too.
 //
 // The members are declared so that the scene is destroyed before the services its components may still use.
@@ -21,11 +22,14 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/device/LowMemoryNotifier.h"
 #include "platform/net/HttpClient.h"
+#include "platform/render/DialogOverlay.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ToastOverlay.h"
 #include "platform/scene/App.h"
 
 namespace letrova {
+
+class DesktopDialogService;
 
 class AppAssembly {
  public:
@@ -49,6 +53,8 @@ class AppAssembly {
   Renderer& renderer() { return m_renderer; }
   HttpClient& http() { return m_http; }
   DeviceServices& devices() { return m_devices; }
+  // The desktop's confirmations, which the window answers; nullptr with scripted devices.
+  DesktopDialogService* desktopDialogs();
 
  private:
   DeviceServices m_devices;
@@ -56,6 +62,7 @@ class AppAssembly {
   App m_app;
   Renderer m_renderer;
   ToastOverlay m_toast;
+  DialogOverlay m_dialog;
   LowMemoryNotifier::Subscription m_lowMemory = 0;
 };
 

@@ -1,9 +1,9 @@
 #include "app/ComponentCatalog.h"
 
 #include "canvas/CanvasRegistration.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/CatalogRegistration.h"
-#include "document/CreationRegistration.h"
+#include "creation/CreationRegistration.h"
 #include "export/ExportRegistration.h"
 #include "gestures/GesturesRegistration.h"
 #include "platform/controls/ControlRegistration.h"
@@ -13,7 +13,6 @@
 #include "platform/views/ViewRegistration.h"
 #include "promo/PromoRegistration.h"
 #include "shell/ShellRegistration.h"
-#include "shell/ShellScreensRegistration.h"
 #include "text/TextRegistration.h"
 
 namespace letrova {
@@ -30,12 +29,11 @@ void ComponentCatalog::registerAll(ComponentRegistry& registry) {
   registry.registerComponent<layerCreator>("layerCreator");
   registerShellComponents(registry);
   registerCanvasComponents(registry);
+  registerCatalogComponents(registry);
   registerTextComponents(registry);
   registerGesturesComponents(registry);
-  registerCatalogComponents(registry);
-  registerShellScreenComponents(registry);
-  registerExportComponents(registry);
   registerCreationComponents(registry);
+  registerExportComponents(registry);
   registerPromoComponents(registry);
 }
 

@@ -7,7 +7,7 @@
 #include "app/AppAssembly.h"
 #include "app/CommandLine.h"
 #include "app/AssemblyDriver.h"
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/PhotoImport.h"
 #include "document/DocCommand.h"
 #include "platform/driver/DriverError.h"
@@ -97,6 +97,7 @@ int runWindow(const AppOptions& options, std::ostream& err) {
     assembly.loadScreens(options.screensFolder);
     WindowServices services;
     services.lowMemory = assembly.devices().lowMemory.get();
+    services.dialogs = assembly.desktopDialogs();
     services.screenSleep = dynamic_cast<DesktopScreenSleepService*>(assembly.devices().screenSleep.get());
     services.fileDropped = [&assembly](const std::string& path) { dropPictureFile(assembly.app(), path); };
     window->run(assembly.app(), assembly.renderer(), services);

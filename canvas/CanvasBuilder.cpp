@@ -241,7 +241,7 @@ void CanvasBuilder::buildText(const TextDetails& record, const std::string& fold
       break;
     case 2:
       if (hooked.changeFontColorGradient) {
-        hooked.changeFontColorGradient(h, textOf(record.direction), textOf(record.shaderColor1),
+        hooked.changeFontColorGradient(h, nullptr, textOf(record.direction), textOf(record.shaderColor1),
                                        textOf(record.shaderColor2), textOf(record.shaderColor3),
                                        textOf(record.shaderColor4));
       }

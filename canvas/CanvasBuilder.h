@@ -18,12 +18,14 @@
 // a half-made canvas behind.)
 //
 // The styling, the fonts, the patterns and the image cache belong to higher folders; they reach the builder
-// through the hooks, which the catalog's registration fills.
+// through the hooks, which the registrations of those folders fill (the text styles' own: text/, the caches and
+// the home catalog's: catalog/). The catalog's item buttons apply their colours and patterns through the same
+// hooks, since the text styles sit above the catalog too.
 
 #include <functional>
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "document/ItemDatabase.h"
 #include "platform/geometry/Color.h"
 #include "platform/gfx/Texture.h"
@@ -53,8 +55,10 @@ class CanvasBuilder : public HubPart {
     std::function<void(layerCreator& hub, gfx::TexturePtr texture)> setMaskingImage;
     // The colour styles on the selected text.
     std::function<void(layerCreator& hub, Color c)> changeFontColor;
-    std::function<void(layerCreator& hub, const std::string& direction, const std::string& c1, const std::string& c2,
-                       const std::string& c3, const std::string& c4)>
+    // The gradient: gradientTemplate's direction and colours, or, without one, the direction's name and the
+    // colours' texts.
+    std::function<void(layerCreator& hub, const GradientEffect* gradientTemplate, const std::string& direction,
+                       const std::string& c1, const std::string& c2, const std::string& c3, const std::string& c4)>
         changeFontColorGradient;
     std::function<void(layerCreator& hub, const std::vector<Color>& colors)> resetSeperateTextColor;
     // The record's glyph outline onto the layer's text views (the document's optional outline elements).

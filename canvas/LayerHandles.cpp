@@ -1,5 +1,9 @@
 #include "canvas/LayerHandles.h"
 
+#include <cmath>
+
+#include "platform/scene/Node.h"
+
 namespace letrova {
 
 void LayerHandles::showHandles(bool shown) {
@@ -11,11 +15,33 @@ void LayerHandles::showHandles(bool shown) {
   group->setBlocksRaycasts(shown);
 }
 
+void LayerHandles::keepHandleSize() {
+  CanvasGroup* group = controlButtons.get();
+  if (!group) return;
+  const Vec3 scale = node().localScale();
+  // A scale of nothing cannot be undone; the pinch never gives one.
+  const auto inverse = [](float s) { return std::abs(s) > 1e-4f ? 1.0f / s : 1.0f; };
+  const Vec2 undo{inverse(scale.x), inverse(scale.y)};
+  for (Node* handle : group->node().children()) {
+    const Vec2 low = handle->anchorMin();
+    const Vec2 high = handle->anchorMax();
+    if (low == high) {
+      handle->setLocalScale({undo.x, undo.y, 1.0f});
+    } else if (low.x == high.x) {
+      handle->setSizeDelta({handleLineWidth * undo.x, handle->sizeDelta().y});
+    } else if (low.y == high.y) {
+      handle->setSizeDelta({handle->sizeDelta().x, handleLineWidth * undo.y});
+    }
+  }
+}
+
 bool LayerHandles::handlesShown() const {
   const CanvasGroup* group = controlButtons.get();
   return group && group->interactable() && group->alpha() > 0.0f;
 }
 
-void LayerHandles::bind(ClassBuilder<LayerHandles>& b) { b.field("controlButtons", &LayerHandles::controlButtons); }
+void LayerHandles::bind(ClassBuilder<LayerHandles>& b) {
+  b.field("controlButtons", &LayerHandles::controlButtons).field("handleLineWidth", &LayerHandles::handleLineWidth);
+}
 
 }  // namespace letrova

@@ -15,12 +15,18 @@ class LayerHandles : public Component {
  public:
   // The layer's handles: a group whose alpha and interactive flag the selection switches.
   Ref<CanvasGroup> controlButtons;
+  // The thickness of the outline's lines on the canvas, whatever the layer's scale.
+  float handleLineWidth = 4.0f;
 
   // Shows the handles (alpha 1, interactive) or hides them (alpha 0, not interactive, letting taps through);
   // nothing without a group.
   void showHandles(bool shown);
   // True while the handles show (the layer is the selected one).
   bool handlesShown() const;
+  // Undoes the layer's scale on its handles, so that they keep one size on the canvas: each button (a child of the
+  // group anchored at a point) is scaled by the inverse of the layer's scale, and each outline line (anchored along
+  // one side) keeps handleLineWidth across. Sets only what differs.
+  void keepHandleSize();
 
   static void bind(ClassBuilder<LayerHandles>& b);
 };

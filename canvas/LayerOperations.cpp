@@ -48,6 +48,7 @@ Node& LayerOperations::createTextLayer(const std::string& text, const std::strin
   Node& layer = cloneShown(editor.textPrototype, editor.videoArea, "textPrototype");
   layer.setName(layerName);
   Node& row = cloneShown(editor.imgElementInScroller, editor.textElementInScrollerParent, "imgElementInScroller");
+  row.setSiblingIndex(0);  // the rows run from the top layer down: a new layer is the top one
   row.setName(layerName + "_Element");
   requireComponent<objectEdit>(layer).setText(text, editor.layerAreaRoot(), &row, 0, nullptr);
   requireComponent<TextElementLayer>(row).setText(text, &layer, nullptr);
@@ -125,6 +126,7 @@ Node& LayerOperations::createImageLayer(gfx::TexturePtr texture, const std::stri
   Node& layer = cloneShown(editor.imgPrototype, editor.videoArea, "imgPrototype");
   layer.setName(layerName);
   Node& row = cloneShown(editor.imgElementInScroller, editor.textElementInScrollerParent, "imgElementInScroller");
+  row.setSiblingIndex(0);  // the rows run from the top layer down: a new layer is the top one
   row.setName(layerName + "_Element");
   requireComponent<objectEdit>(layer).setText(layerName + "_Element", editor.layerAreaRoot(), &row, 0, texture);
   requireComponent<TextElementLayer>(row).setText("", &layer, texture);

@@ -24,6 +24,18 @@ void LayerSelection::onCreated() {
 
 void LayerSelection::showLayer(Node& layer, bool shown) {
   if (auto* handles = layer.getComponent<LayerHandles>()) handles->showHandles(shown);
+  const auto* edit = layer.getComponent<objectEdit>();
+  if (Node* row = edit ? edit->targetScrolObct.get() : nullptr)
+    if (auto* entry = row->getComponent<TextElementLayer>()) entry->markSelected(shown);
+}
+
+void LayerSelection::markRows() {
+  if (!hub().videoArea) return;
+  const std::vector<Node*> layers = hub().videoArea->children();
+  for (std::size_t p = 1; p < layers.size(); ++p) {
+    const auto* handles = layers[p]->getComponent<LayerHandles>();
+    showLayer(*layers[p], handles && handles->handlesShown());
+  }
 }
 
 void LayerSelection::bindPickers(const objectEdit& layer, bool bind) {
@@ -119,13 +131,19 @@ void LayerSelection::setClickTag(const std::string& newTag) { layerCreator::cont
 void LayerSelection::ElementDropped(const ListDrop& droppedStruct) {
   Node* row = droppedStruct.DroppedObject.get();
   if (!row) return;
-  if (auto* element = row->getComponent<TextElementLayer>()) element->changeIndex(droppedStruct.ToIndex + 1);
+  const int layers = hub().videoArea ? hub().videoArea->childCount() - 1 : 0;
+  if (auto* element = row->getComponent<TextElementLayer>()) element->changeIndex(layers - droppedStruct.ToIndex);
 }
+
+Ref<objectEdit> LayerSelection::selectedObjectEdit() const { return hub().selectedObjectEdit; }
+
+void LayerSelection::setSelectedObjectEdit(Ref<objectEdit> layer) { hub().selectedObjectEdit = std::move(layer); }
 
 void LayerSelection::bind(PartBuilder<layerCreator, LayerSelection>& b) {
   b.operation("resetBoxLayer", &LayerSelection::resetBoxLayer, {"index", "isFalse", "isActive", "isPopupEnable"})
       .operation("clickOnLayerSelectionToggle", &LayerSelection::clickOnLayerSelectionToggle)
-      .operation("setClickTag", &LayerSelection::setClickTag, {"newTag"});
+      .operation("setClickTag", &LayerSelection::setClickTag, {"newTag"})
+      .property("selectedObjectEdit", &LayerSelection::selectedObjectEdit, &LayerSelection::setSelectedObjectEdit);
 }
 
 }  // namespace letrova

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 
 namespace letrova {
 
@@ -24,8 +24,16 @@ class LayerSelection : public HubPart {
   void clickOnLayerSelectionToggle();
   // Records the tag of the tool control pressed.
   void setClickTag(const std::string& newTag);
-  // A row of the layer list was dropped: its layer moves to child position ToIndex + 1 of the layer area.
+  // A row of the layer list was dropped: the rows run from the top layer down, so its layer moves to child
+  // position (number of layers - ToIndex) of the layer area.
   void ElementDropped(const ListDrop& droppedStruct);
+  // Marks the row of the layer whose handles show, and no other (after the rows were copied back by an undo).
+  void markRows();
+
+  // The controller's selectedObjectEdit as a field of the controller: the hub holds it, but its type is the canvas's,
+  // so the canvas registers it.
+  Ref<objectEdit> selectedObjectEdit() const;
+  void setSelectedObjectEdit(Ref<objectEdit> layer);
 
   static void bind(PartBuilder<layerCreator, LayerSelection>& b);
 
@@ -33,7 +41,7 @@ class LayerSelection : public HubPart {
   void onCreated() override;
 
  private:
-  // Shows or hides a layer's handles.
+  // Shows or hides a layer's handles and its row's mark.
   static void showLayer(Node& layer, bool shown);
   // Binds (setPicker) or releases (setNullPicker) the colour picker bindings of a layer's text views.
   static void bindPickers(const objectEdit& layer, bool bind);

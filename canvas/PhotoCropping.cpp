@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/PhotoImport.h"
 #include "platform/formats/FileIo.h"
 #include "platform/render/Camera.h"

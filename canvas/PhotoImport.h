@@ -1,7 +1,7 @@
 #pragma once
 // Photos from the device gallery onto the canvas, as the background or as a new image layer:
 //
-//   clickOnImgBtn(isBg)    remember the target, switch the layer panel off, open the picker ("Select a image",
+//   clickOnImgBtn(isBg)    remember the target, switch the layer panel off, open the picker ("Select an image",
 //                          "image/*") unless one is open; a picker that cannot open says so in a toast
 //   onPicturePicked(path)  the picker's answer: none closes the crop screen; a picture is put on both crop views
 //                          (one texture) and laid out by setTransform, which opens the crop screen; a picture that
@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/gfx/Texture.h"
 
 namespace letrova {
@@ -35,7 +35,7 @@ class PhotoImport : public HubPart {
 
   // The longest side of the reference canvas; photos are loaded at most this times the export scale on a side.
   static constexpr int kCanvasLongSide = 1920;
-  static constexpr const char* kPickerTitle = "Select a image";
+  static constexpr const char* kPickerTitle = "Select an image";
   static constexpr const char* kPickerMimeType = "image/*";
   // The toast when the device offers no picker.
   static constexpr const char* kNoPickerMessage = "No photo picker is available on this device.";

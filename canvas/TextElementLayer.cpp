@@ -1,6 +1,6 @@
 #include "canvas/TextElementLayer.h"
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/objectEdit.h"
 #include "platform/scene/Node.h"
@@ -22,6 +22,10 @@ void TextElementLayer::setText(const std::string& text, Node* obj, gfx::TextureP
 
 void TextElementLayer::changeIndex(int m_index) {
   if (Node* layer = targetObject.get()) layer->setSiblingIndex(m_index);
+}
+
+void TextElementLayer::markSelected(bool selected) {
+  if (Node* mark = selectedImg.get()) mark->setActive(selected);
 }
 
 void TextElementLayer::selectLayer() {

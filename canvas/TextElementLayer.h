@@ -1,8 +1,8 @@
 #pragma once
 
 // The component on every row of the layer list: the row shows its layer's string, or its picture for an image
-// layer, moves its layer in the drawing order when the row is dropped at a new place, and a tap on it selects its
-// layer as a tap on the layer does.
+// layer, moves its layer in the drawing order when the row is dropped at a new place, a tap on it selects its
+// layer as a tap on the layer does, and it shows a mark while its layer is the selected one.
 
 #include <string>
 
@@ -24,13 +24,16 @@ class TextElementLayer : public Component, public ClickHandler {
   Ref<ImageView> img;
   // The layer this row stands for.
   NodeRef targetObject;
-  // Set by the screen description; nothing reads it.
+  // The row's mark of the selected layer: shown while its layer is the selected one.
   NodeRef selectedImg;
 
   // Shows text (image view off), or with an empty text the texture (text view off); remembers the layer obj.
   void setText(const std::string& text, Node* obj, gfx::TexturePtr texture);
   // Moves the layer to sibling position m_index among its parent's children (clamped to the valid range).
   void changeIndex(int m_index);
+
+  // Shows or hides the row's selection mark.
+  void markSelected(bool selected);
 
   // Selects the layer: a text layer with its panels, an image layer quietly (the panel of rows stays open).
   void selectLayer();

@@ -102,6 +102,8 @@ void UndoHistory::settle() {
   if (fresh == settling->keys) return;
   // The new step first, so that the copies it shares with the old one stay.
   std::unique_ptr<Step> settled = takeStep(std::move(fresh));
+  // The first step brought up to date is still the canvas as opened.
+  if (m_steps.size() == 1) m_saved = settled->keys;
   dropStep(*m_steps.back());
   m_steps.back() = std::move(settled);
   if (m_current > 0 && m_steps.back()->keys == m_steps[m_current - 1]->keys) {
@@ -314,6 +316,7 @@ void UndoHistory::restore(const Step& step, const Keys& current) {
   if (wanted != liveRows)
     for (Node* row : wanted) row->setAsLastSibling();
 
+  if (selection) selection->markRows();
   if (!selectedId || !selection) return;
   std::unordered_map<std::uint64_t, Node*> placedById;
   for (Node* node : placed) placedById.emplace(node->id(), node);
@@ -363,6 +366,7 @@ bool UndoHistory::recordIfChanged(Keys& current) {
     m_steps.push_back(takeStep(currentKeys(true)));
     m_current = 0;
     current = m_steps.back()->keys;
+    m_saved = current;
     showAvailability();
     return false;
   }
@@ -413,9 +417,19 @@ void UndoHistory::clearHistory() {
     m_steps.pop_back();
   }
   m_current = 0;
+  m_saved.reset();
   m_kept.clear();
   m_replacedBy.clear();
   showAvailability();
+}
+
+bool UndoHistory::hasUnsavedChanges() const {
+  if (!editorOpen() || !m_saved) return false;
+  return !(currentKeys(true) == *m_saved);
+}
+
+void UndoHistory::markSaved() {
+  if (editorOpen()) m_saved = currentKeys(true);
 }
 
 void UndoHistory::showAvailability() {

@@ -16,6 +16,8 @@
 //   undo() / redo()           the canvas becomes the step before / after the current one; every layer is
 //                             deselected
 //   the editor closes         the steps are dropped
+//   hasUnsavedChanges()       the canvas differs from the first step or from the canvas at markSaved() (a save
+//                             that stays in the editor): an undo back to it leaves nothing unsaved
 //
 // At most kMaxSteps steps are kept behind the current one. The comparison leaves out the selection (the handles of
 // the selected layer), so selecting is not an edit. The copies wait under a hidden node of the controller.
@@ -31,11 +33,12 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/geometry/Color.h"
 #include "platform/gfx/Texture.h"
 #include "platform/scene/Task.h"
@@ -67,6 +70,11 @@ class UndoHistory : public HubPart {
   bool canRedo() const { return m_current + 1 < m_steps.size(); }
   // The number of steps kept, the current one included.
   std::size_t stepCount() const { return m_steps.size(); }
+
+  // Whether the canvas differs from what was opened or last saved (markSaved): what leaving would lose.
+  bool hasUnsavedChanges() const;
+  // The canvas as it is now counts as saved.
+  void markSaved();
 
   // A text that is equal for two canvases exactly when they would draw the same (the selection aside), written
   // afresh.
@@ -151,6 +159,8 @@ class UndoHistory : public HubPart {
   void showAvailability();
 
   NodeRef m_holder;
+  // The canvas as opened (the first step, brought up to date) or as last saved.
+  std::optional<Keys> m_saved;
   std::deque<std::unique_ptr<Step>> m_steps;
   std::size_t m_current = 0;
   bool m_recordPending = false;

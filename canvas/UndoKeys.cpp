@@ -1,6 +1,6 @@
 #include "canvas/UndoKeys.h"
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/UndoHistory.h"
 
 namespace letrova {

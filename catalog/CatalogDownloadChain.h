@@ -24,7 +24,7 @@
 #include <memory>
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/scene/Task.h"
 
 namespace letrova {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/scene/Ref.h"
 
 namespace letrova {

@@ -1,11 +1,9 @@
 #include "catalog/CatalogRegistration.h"
 
 #include <string>
-#include <vector>
 
 #include "canvas/CanvasBuilder.h"
-#include "canvas/HubPart.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/CatalogReading.h"
 #include "catalog/CategoryListReturn.h"
@@ -23,20 +21,15 @@
 #include "catalog/setBgButton.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
-#include "platform/scene/TaskScheduler.h"
 #include "platform/views/ImageView.h"
 #include "shell/StartUp.h"
-#include "text/ColorStyles.h"
-#include "text/OutlineRecord.h"
-#include "text/PatternFill.h"
-#include "text/TemplateFonts.h"
 
 namespace letrova {
 
 namespace {
 
-// The canvas builder reaches the styling, the fonts, the patterns, the image cache and the home catalog, which sit
-// above it, through its hooks.
+// The canvas builder reaches the image cache, the font cache and the home catalog, which sit above it, through its
+// hooks (the text styles fill theirs).
 void connectCanvasBuilder(ComponentRegistry& registry) {
   CanvasBuilder::Hooks& hooks = CanvasBuilder::hooks(registry);
   hooks.downloadImage = [](layerCreator& hub, const std::string& url, ImageView* target, const std::string& folder) {
@@ -47,24 +40,6 @@ void connectCanvasBuilder(ComponentRegistry& registry) {
   hooks.dowloadAndSetFont = [](layerCreator& hub, const std::string& fontName) {
     if (ImageDownloader* cache = ImageDownloader::Instance(hub.scene())) cache->dowloadAndSetFont(fontName);
   };
-  hooks.loadLocalFontFile = [](layerCreator& hub, const std::string& path) {
-    if (auto* fonts = hub.findPart<TemplateFonts>())
-      startTask(hub, fonts->loadLocalFontFile(path), "loadLocalFontFile");
-  };
-  hooks.setMaskingImage = [](layerCreator& hub, gfx::TexturePtr texture) {
-    if (auto* patterns = hub.findPart<PatternFill>()) patterns->setMaskingImage(std::move(texture));
-  };
-  hooks.changeFontColor = [](layerCreator& hub, Color c) {
-    if (auto* styles = hub.findPart<ColorStyles>()) styles->changeFontColor(c);
-  };
-  hooks.changeFontColorGradient = [](layerCreator& hub, const std::string& direction, const std::string& c1,
-                                     const std::string& c2, const std::string& c3, const std::string& c4) {
-    if (auto* styles = hub.findPart<ColorStyles>()) styles->changeFontColorGradient(nullptr, direction, c1, c2, c3, c4);
-  };
-  hooks.resetSeperateTextColor = [](layerCreator& hub, const std::vector<Color>& colors) {
-    if (auto* styles = hub.findPart<ColorStyles>()) styles->resetSeperateTextColor(colors);
-  };
-  hooks.restoreOutline = [](const TextDetails& record, objectEdit& layer) { applyOutline(record, layer); };
   hooks.homeCatalogNode = [](layerCreator& hub) -> Node* {
     TamplateData* home = TamplateData::_instance(hub.scene());
     return home ? &home->node() : nullptr;

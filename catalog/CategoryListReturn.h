@@ -4,7 +4,7 @@
 // row's see-more) is hidden, the home catalog's full-screen panel flipped back, and the row forgotten; without an
 // open list nothing happens.
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 
 namespace letrova {
 

@@ -3,7 +3,7 @@
 // ("/FONTS_JSON/fontcontents.json", key "FONT_CONTENT") and makes one font item per entry, a clone of fontBtn
 // under fontBtnParent handed the entry's "android_asset". The picker catalogs' reader (ReadingJSON) ends with it.
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/scene/Ref.h"
 
 namespace letrova {

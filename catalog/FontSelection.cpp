@@ -4,7 +4,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/ToFileDownloadHandler.h"
 #include "platform/controls/Toggle.h"

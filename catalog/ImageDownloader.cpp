@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/PictureReceiver.h"
 #include "catalog/ToFileDownloadHandler.h"

@@ -4,7 +4,7 @@
 // patternItemPrototype under patternItemParent showing the picture at pattern_images_path + the entry's "image".
 // A plain list: the catalog's row lists take its place once they show patterns.
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/scene/Ref.h"
 
 namespace letrova {

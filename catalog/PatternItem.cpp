@@ -1,12 +1,12 @@
 #include "catalog/PatternItem.h"
 
+#include "canvas/CanvasBuilder.h"
 #include "catalog/ImageDownloader.h"
 #include "platform/net/RelativeAddress.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/views/ImageView.h"
 #include "shell/StorageFolders.h"
-#include "text/PatternFill.h"
 
 namespace letrova {
 
@@ -29,7 +29,10 @@ void PatternItem::setImageTexture(gfx::TexturePtr texture, const std::string& fi
 
 void PatternItem::onPointerClick(const PointerEvent&) {
   if (!m_texture) return;
-  if (PatternFill* fill = hubPart<PatternFill>(scene())) fill->setMaskingImage(m_texture);
+  // The pattern fill belongs to the text styles, above the catalog: through the hook they fill.
+  layerCreator* hub = layerCreator::_instance(scene());
+  if (!hub) return;
+  if (const auto& apply = CanvasBuilder::hooks(scene().registry()).setMaskingImage) apply(*hub, m_texture);
 }
 
 void PatternItem::bind(ClassBuilder<PatternItem>& b) {

@@ -1,6 +1,6 @@
 #include "catalog/ScrollingData.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/TamplateData.h"
 #include "platform/scene/Node.h"
 #include "platform/views/TextView.h"

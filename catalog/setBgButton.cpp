@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "canvas/CanvasBuilder.h"
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/LayerOperations.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/FontSelection.h"
@@ -27,8 +27,6 @@
 #include "platform/views/TextView.h"
 #include "shell/Const.h"
 #include "shell/StorageFolders.h"
-#include "text/PatternFill.h"
-#include "text/ColorStyles.h"
 
 namespace letrova {
 
@@ -102,8 +100,11 @@ gfx::TexturePtr setBgButton::picture() const {
 
 void setBgButton::isTamplateDataClick() {
   if (isTamplateData) tapTemplate();
+  // The canvas's operations directly; the text styles, which sit above the catalog, through the canvas builder's
+  // hooks that they fill.
   LayerOperations* layers = hubPart<LayerOperations>(scene());
-  ColorStyles* colours = hubPart<ColorStyles>(scene());
+  layerCreator* hub = layerCreator::_instance(scene());
+  const CanvasBuilder::Hooks* hooked = hub ? &CanvasBuilder::hooks(scene().registry()) : nullptr;
   ImageView* view = image.get();
   if (isBg && layers) {
     if (gfx::TexturePtr texture = picture()) {
@@ -114,10 +115,16 @@ void setBgButton::isTamplateDataClick() {
   }
   if (isSticker && layers) layers->setFrameImageFromTexture(picture(), false, 0, 0, 200, 200, 1);
   if (isFrame && layers) layers->setFrameImageFromTexture(picture(), true, 0, 0, 200, 200, 1);
-  if (isFontColor && colours && view) colours->changeFontColor(view->color());
-  if (isFontGradientColor && colours) colours->changeFontColorGradient(gradientEffect.get(), "", "", "", "", "");
-  if (isSeperateFontColor && colours && !seperateColor.empty()) colours->resetSeperateTextColor(seperateColor);
-  if (isPatternButton) applyPattern(picture());
+  if (!hooked) return;
+  const CanvasBuilder::Hooks& styles = *hooked;
+  if (isFontColor && styles.changeFontColor && view) styles.changeFontColor(*hub, view->color());
+  if (isFontGradientColor && styles.changeFontColorGradient) {
+    styles.changeFontColorGradient(*hub, gradientEffect.get(), "", "", "", "", "");
+  }
+  if (isSeperateFontColor && styles.resetSeperateTextColor && !seperateColor.empty()) {
+    styles.resetSeperateTextColor(*hub, seperateColor);
+  }
+  if (isPatternButton && styles.setMaskingImage) styles.setMaskingImage(*hub, picture());
 }
 
 void setBgButton::beforeFirstFrame() {
@@ -162,10 +169,6 @@ void setBgButton::bind(ClassBuilder<setBgButton>& b) {
 void setBgButton::requestPicture(const std::string& url) {
   if (ImageDownloader* cache = ImageDownloader::Instance(scene()))
     cache->downloadImage(url, node(), nullptr, folderLocation);
-}
-
-void setBgButton::applyPattern(gfx::TexturePtr texture) {
-  if (auto* patterns = hubPart<PatternFill>(scene())) patterns->setMaskingImage(std::move(texture));
 }
 
 // ---- Template ----

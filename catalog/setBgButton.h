@@ -132,8 +132,6 @@ class setBgButton : public Component, public PictureReceiver {
   gfx::TexturePtr picture() const;
   // Asks the image cache for the picture at url, for this button.
   void requestPicture(const std::string& url);
-  // The pattern role: the picture as the selected text's pattern fill.
-  void applyPattern(gfx::TexturePtr texture);
   // The template role of a tap: download or open.
   void tapTemplate();
   // Reads the template's document and builds the canvas from it; a document the reader refuses opens nothing and

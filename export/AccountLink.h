@@ -1,7 +1,7 @@
 #pragma once
 // The menu's link to the maker's account in the social app, on the controller.
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 
 namespace letrova {
 

@@ -9,6 +9,7 @@
 
 #include "canvas/PhotoImport.h"
 #include "canvas/LayerSelection.h"
+#include "canvas/UndoHistory.h"
 #include "export/MyCreation.h"
 #include "export/zzTransparencyCapture.h"
 #include "platform/device/DeviceServices.h"
@@ -103,7 +104,11 @@ Task CaptureControl::save(std::string folder, AfterSave after) {
     hub().showToast(kSaveFailed);
     co_return;
   }
-  if (after == AfterSave::CloseEditor) hub().part<ScreenSwitching>().resetAndFreeSpace(false);
+  if (after == AfterSave::CloseEditor) {
+    hub().part<ScreenSwitching>().resetAndFreeSpace(false);
+  } else if (auto* history = hub().findPart<UndoHistory>()) {
+    history->markSaved();
+  }
 }
 
 void CaptureControl::captureInto(const std::string& folder) {
@@ -140,13 +145,17 @@ gfx::PixelRect CaptureControl::getRect() {
 }
 
 void CaptureControl::captureScreen() {
-  devicesOf(hub()).dialogs->confirm(
-      {kBackTitle, kBackMessage, "Yes", "No"},
-      [this] {
-        hub().part<LayerSelection>().resetBoxLayer(0, true, false, false);
-        hub().part<ScreenSwitching>().resetAndFreeSpace(true);
-      },
-      [] {});
+  const auto leave = [this] {
+    hub().part<LayerSelection>().resetBoxLayer(0, true, false, false);
+    hub().part<ScreenSwitching>().resetAndFreeSpace(true);
+  };
+  // Nothing would be lost: no question.
+  const UndoHistory* history = hub().findPart<UndoHistory>();
+  if (history && !history->hasUnsavedChanges()) {
+    leave();
+    return;
+  }
+  devicesOf(hub()).dialogs->confirm({kBackTitle, kBackMessage, "Yes", "No"}, leave, [] {});
 }
 
 void CaptureControl::bind(PartBuilder<layerCreator, CaptureControl>& b) {

@@ -17,12 +17,13 @@
 //   be saved, and the editor stays open with the creation as it was.
 //
 // thumbnailSave() is the same into "/Letrova" without step 7: the editor stays open. captureScreen() is the back
-// control's leave confirmation: "Yes" deselects and resets with isMainScreen true.
+// control: with changes not yet saved (UndoHistory::hasUnsavedChanges) the leave confirmation, whose "Yes"
+// deselects and resets with isMainScreen true; without, that at once.
 
 #include <chrono>
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/gfx/PixelRect.h"
 #include "platform/scene/Task.h"
 
@@ -62,7 +63,8 @@ class CaptureControl : public HubPart {
   void saveThumbnail();
   // Frame task: the save without leaving the editor.
   Task thumbnailSave();
-  // The back control: the leave confirmation, whose "Yes" deselects and resets to the home screen's last tab.
+  // The back control: deselects and resets to the home screen's last tab, after the leave confirmation when the
+  // canvas has changes not yet saved.
   void captureScreen();
   // The capture rectangle in screen pixels (origin bottom-left) through the capture camera: x, y from
   // leftDownMarker, the width to rightUpMarker's x, the height to areaMarker's y, each truncated toward zero.

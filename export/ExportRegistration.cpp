@@ -1,6 +1,6 @@
 #include "export/ExportRegistration.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "export/AccountLink.h"
 #include "export/CaptureControl.h"
 #include "export/CreationImageData.h"

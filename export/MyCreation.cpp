@@ -1,8 +1,8 @@
 #include "export/MyCreation.h"
 
-#include "canvas/HubPart.h"
-#include "document/DraftStore.h"
-#include "document/Drafts.h"
+#include "hub/HubPart.h"
+#include "creation/DraftStore.h"
+#include "creation/Drafts.h"
 
 #include <filesystem>
 #include <system_error>
@@ -36,7 +36,7 @@ bool isListedPicture(const fs::path& file) {
 
 }  // namespace
 
-std::string MyCreation::shareText() { return std::string("Get free Glyphwise App: ") + Const::storeShareLink; }
+std::string MyCreation::shareText() { return std::string("Get free Letrova App: ") + Const::storeShareLink; }
 
 void MyCreation::beforeFirstFrame() {
   const StoragePaths& storage = *scene().services().require<DeviceServices>().storage;

@@ -36,7 +36,7 @@ class MyCreation : public Component {
   // The path of the picture shown in the preview: the file that sharing attaches. Empty until a preview opens.
   std::string fileSharePath;
 
-  // The text both share operations send: "Get free Glyphwise App: " followed by the store link.
+  // The text both share operations send: "Get free Letrova App: " followed by the store link.
   static std::string shareText();
 
   // Fills the list from the folder myPath: every file (no recursion, in the order the file system lists them)

@@ -1,11 +1,11 @@
 #include "export/zzTransparencyCapture.h"
 
-#include "document/Drafts.h"
+#include "creation/Drafts.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "export/CaptureControl.h"
 #include "export/MyCreation.h"
 #include "platform/device/DeviceServices.h"

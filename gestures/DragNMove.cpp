@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/objectEdit.h"
 #include "platform/scene/Input.h"
@@ -59,11 +59,14 @@ void DragNMove::onEndDrag(const PointerEvent& /*event*/) { highlight(0.0f); }
 void DragNMove::onPointerClick(const PointerEvent& /*event*/) { selectLayer(); }
 
 void DragNMove::onFrame() {
+  keepHandleSize();
   if (!movableUi) return;
   const Input* input = scene().services().find<Input>();
   if (!input || input->touchCount() != 2) return;
   layerCreator* editor = layerCreator::_instance(scene());
   if (!editor) return;
+  // A pinch on the photo crop screen is the crop's own, not the hidden editor's.
+  if (editor->cropScreen && editor->cropScreen->activeInHierarchy()) return;
   objectEdit* selected = editor->selectedObjectEdit.get();
   if (!selected) return;
   pinch(selected->node(), input->touches());

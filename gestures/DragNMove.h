@@ -15,7 +15,9 @@
 // Each frame, while exactly two touches are down and a layer is selected, the pinch scales the selected layer
 // (wherever the fingers are): when either touch begins, the distance between them and the layer's scale are
 // taken as the start; when either moves, the scale is the start scale times the distance ratio, each axis clamped
-// to kMinScale..kMaxScale. Every layer's handler runs the same pinch on the same layer, with the same result.
+// to kMinScale..kMaxScale. Every layer's handler runs the same pinch on the same layer, with the same result. No
+// layer is pinched while the photo crop screen shows (the pinch is the crop's). Each frame the handles are kept at
+// one size whatever the layer's scale (LayerHandles::keepHandleSize).
 
 #include "canvas/LayerHandles.h"
 #include "platform/geometry/Color.h"

@@ -1,7 +1,7 @@
 #include "gestures/EditorKeys.h"
 
 #include "canvas/LayerHandles.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"  // Toggle.h uses it inline

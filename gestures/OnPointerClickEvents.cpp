@@ -1,6 +1,6 @@
 #include "gestures/OnPointerClickEvents.h"
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/objectEdit.h"
 #include "gestures/DragNMove.h"

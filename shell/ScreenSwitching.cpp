@@ -1,9 +1,9 @@
 #include "shell/ScreenSwitching.h"
 
-#include "catalog/TamplateData.h"
-#include "gestures/ButtonClick.h"
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"  // Toggle.h uses it inline
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldInfo.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/views/ImageView.h"
@@ -50,11 +50,18 @@ void ScreenSwitching::resetAndFreeSpace(bool isMainScreen) {
 }
 
 void ScreenSwitching::openCreationsTab() {
-  TamplateData* home = TamplateData::_instance(scene());
-  if (!home || !home->myCreationScreen) return;
-  Node& tab = *home->myCreationScreen;
+  // The home catalog controller and the press behaviour belong to folders above the shell: they are reached by
+  // their registered names, so the shell includes neither.
+  layerCreator& editor = hub();
+  if (!editor.mainScreenCanvas) return;
+  const ComponentRegistry& registry = editor.scene().registry();
+  Component* home = registry.componentOn(*editor.mainScreenCanvas, "TamplateData");
+  if (!home) return;
+  const NodeRef tabRef = registry.field(*home, "myCreationScreen").get<NodeRef>(*home);
+  if (!tabRef) return;
+  Node& tab = *tabRef;
   if (Toggle* toggle = tab.getComponent<Toggle>()) toggle->setIsOn(true);
-  if (ButtonClick* press = tab.getComponent<ButtonClick>()) press->test_Event.fire();
+  if (Component* press = registry.componentOn(tab, "ButtonClick")) registry.invoke(*press, "press", {});
 }
 
 void ScreenSwitching::bind(PartBuilder<layerCreator, ScreenSwitching>& b) {

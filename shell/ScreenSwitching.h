@@ -14,9 +14,10 @@
 //   The removals take effect together at the end of the frame; each layer and row is removed exactly once, and the
 //   selection fields then read as none.
 //
-// Services it uses: the home catalog controller's shared instance (TamplateData) for the creations tab.
+// It finds the creations tab through the home catalog controller on the home screen (TamplateData on
+// mainScreenCanvas, its field myCreationScreen) and presses it through the tab's ButtonClick, both by name.
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 
 namespace letrova {
 
@@ -28,7 +29,7 @@ class ScreenSwitching : public HubPart {
   static void bind(PartBuilder<layerCreator, ScreenSwitching>& b);
 
  private:
-  // Step 5: the creations tab's toggle on and its press event (ButtonClick::test_Event on the tab's node) raised.
+  // Step 5: the creations tab's toggle on and its press event (ButtonClick's press on the tab's node) raised.
   void openCreationsTab();
 };
 

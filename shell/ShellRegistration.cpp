@@ -1,7 +1,9 @@
 #include "shell/ShellRegistration.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "shell/EditingScreenControl.h"
+#include "shell/ScreenSwitching.h"
 #include "shell/StartUp.h"
 #include "shell/TemplatesEmptyState.h"
 
@@ -10,6 +12,8 @@ namespace letrova {
 void registerShellComponents(ComponentRegistry& registry) {
   registry.addPart<layerCreator, StartUp>();
   registry.registerComponent<TemplatesEmptyState>("TemplatesEmptyState");
+  registry.addPart<layerCreator, ScreenSwitching>();
+  registry.registerComponent<EditingScreenControl>("EditingScreenControl");
 }
 
 }  // namespace letrova

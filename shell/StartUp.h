@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/device/LowMemoryNotifier.h"
 #include "platform/scene/Task.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/Awaitables.h"
 #include "platform/scene/Node.h"

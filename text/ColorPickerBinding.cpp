@@ -1,6 +1,6 @@
 #include "text/ColorPickerBinding.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "platform/scene/Node.h"
 #include "platform/views/DropShadowEffect.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/geometry/Color.h"
 #include "platform/scene/Ref.h"
 

@@ -4,7 +4,7 @@
 // shape from the layer's mask text; showing the pattern enables those masks and activates the views. The colour
 // styles (text/ColorStyles) hide it again; the texture stays on the views while hidden.
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/gfx/Texture.h"
 
 namespace letrova {

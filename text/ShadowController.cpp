@@ -1,6 +1,6 @@
 #include "text/ShadowController.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "document/ValueText.h"
 #include "platform/controls/ColorPicker.h"
 #include "platform/controls/VerticalLayoutGroup.h"
@@ -69,6 +69,13 @@ void ShadowController::onFrame() {
 
 // ---- Read-back ----
 
+float ShadowController::tiltOnSlider(float held) {
+  const float angle = normalisedAngle(held);
+  return angle < -180.0f ? angle + 360.0f : angle;
+}
+
+float ShadowController::heldTilt(float shown) { return shown > 0.0f ? shown - 360.0f : shown; }
+
 void ShadowController::readBack() {
   layerCreator* editor = layerCreator::_instance(scene());
   if (!editor) return;
@@ -89,9 +96,18 @@ void ShadowController::readBack() {
   if (VerticalLayoutGroup* layout = stack()) {
     setSlider(shadowGapSlider.get(), layout->spacing);
     const Vec3 tilt = layout->node().localEulerAngles();
-    setSlider(XRotationControl.get(), normalisedAngle(tilt.x));
-    setSlider(YRotationControl.get(), normalisedAngle(tilt.y));
+    setSlider(XRotationControl.get(), tiltOnSlider(tilt.x));
+    setSlider(YRotationControl.get(), tiltOnSlider(tilt.y));
     if (const SoftMask* fade = layout->node().getComponent<SoftMask>()) setSlider(dOpacityControl.get(), fade->alpha());
+  }
+
+  // The drop shadow's offset and glow as the first effect has them, without their handlers: each of those sets the
+  // others (a neon glow zeroes the offsets), which would change the layer just read.
+  if (selectedObjectEdit && !shadow.empty() && shadow.front()) {
+    const DropShadowEffect& first = *shadow.front();
+    if (Slider* slider = XShadowControl.get()) slider->setValueWithoutNotify(first.offset().x);
+    if (Slider* slider = YShadowControl.get()) slider->setValueWithoutNotify(first.offset().y);
+    if (Slider* slider = NeonShadowControl.get()) slider->setValueWithoutNotify(first.blur());
   }
 
   if (selectedObjectEdit && firstMask) {
@@ -146,15 +162,18 @@ void ShadowController::YshadowGapSliderValueChnage() {
 }
 
 void ShadowController::neonShadowSliderValueChnage() {
-  setSlider(YShadowControl.get(), 0.0f);
-  setSlider(XShadowControl.get(), 0.0f);
+  // A glow sits around the text: both offsets go to 0, without the offsets' handlers, which would take the glow
+  // back to 0 with them.
+  if (Slider* slider = YShadowControl.get()) slider->setValueWithoutNotify(0.0f);
+  if (Slider* slider = XShadowControl.get()) slider->setValueWithoutNotify(0.0f);
+  for (DropShadowEffect* effect : effects()) effect->setOffset({0.0f, 0.0f});
 }
 
 void ShadowController::XRotationControlSliderValueChnage() {
   VerticalLayoutGroup* layout = stack();
   if (!layout || !XRotationControl) return;
   Vec3 tilt = layout->node().localEulerAngles();
-  tilt.x = XRotationControl->value();
+  tilt.x = heldTilt(XRotationControl->value());
   layout->node().setLocalEulerAngles(tilt);
 }
 
@@ -162,7 +181,7 @@ void ShadowController::YRotationControlSliderValueChnage() {
   VerticalLayoutGroup* layout = stack();
   if (!layout || !YRotationControl) return;
   Vec3 tilt = layout->node().localEulerAngles();
-  tilt.y = YRotationControl->value();
+  tilt.y = heldTilt(YRotationControl->value());
   layout->node().setLocalEulerAngles(tilt);
 }
 

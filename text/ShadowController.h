@@ -12,15 +12,17 @@
 // Sliders and their handlers (each touches the selected layer only when there is one):
 //   shadowOpacitySlider  every shadow mask's alpha          shadowGapSlider   the text stack's spacing
 //   XShadowControl       neon := 0, then every x offset      YShadowControl    neon := 0, then every y offset
-//   NeonShadowControl    Y := 0, then X := 0                 dOpacityControl   the text stack's soft mask alpha
+//   NeonShadowControl    both offsets := 0 (the X and Y      dOpacityControl   the text stack's soft mask alpha
+//                        sliders too, without their handlers)
 //   XRotationControl     the stack's rotation about x        YRotationControl  the stack's rotation about y
-// A slider raises its handler only when its value changes, so the neon slider keeps a value other than 0 only
-// while both offsets are 0, and a handler that sets another slider to the value it has raises nothing.
+// A slider raises its handler only when its value changes, so a handler that sets another slider to the value it
+// has raises nothing; an offset moved after the neon takes the glow back to 0.
 //
 // Each time the controller is shown, and whenever another layer becomes the selected one while it shows, it takes
 // the editor's selection, collects the drop-shadow effects of the selected views, and reads the layer back into
-// the controls: shadow opacity, gap, tilt (normalised into -360 exclusive .. 0 inclusive: 30 reads as -330), block
-// opacity, and the mode toggle with the matching group of controls. The X, Y and neon sliders are not read back.
+// the controls: shadow opacity, gap, tilt (see tiltOnSlider), block
+// opacity, the drop shadow's X and Y offsets and neon glow (those three without raising their handlers), and the
+// mode toggle with the matching group of controls.
 // A controller may have only some of the sliders (the 3D tilt has a panel of its own); the absent ones are skipped.
 
 #include <vector>
@@ -66,6 +68,12 @@ class ShadowController : public Component {
   Ref<Slider> dOpacityControl;
   // The last offset a step button computed.
   float newVal = 0.0f;
+
+  // The tilt sliders run from -180 to 180 with flat in the middle; the stack holds the tilt normalised into -360
+  // exclusive .. 0 inclusive (a slider at 30 holds -330, at -30 holds -30). The slider's place for a held tilt, and
+  // the tilt held for a slider's place.
+  static float tiltOnSlider(float held);
+  static float heldTilt(float shown);
 
   // ---- Slider handlers (each reads its own slider) ----
 

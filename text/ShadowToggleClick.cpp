@@ -1,6 +1,6 @@
 #include "text/ShadowToggleClick.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 
 namespace letrova {
 

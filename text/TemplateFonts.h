@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 #include "platform/scene/Task.h"
 
 namespace letrova {

@@ -24,7 +24,7 @@
 #include "app/AppAssembly.h"
 #include "bench/BenchReference.h"
 #include "bench/BenchHome.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
 #include "catalog/setBgButton.h"
 #include "document/DocumentWriter.h"

@@ -25,7 +25,7 @@
 #include "app/AppAssembly.h"
 #include "bench/gfx/LibpngReference.h"
 #include "canvas/LayerOperations.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "export/CaptureControl.h"
 #include "export/zzTransparencyCapture.h"
 #include "platform/formats/FileIo.h"

@@ -24,7 +24,7 @@
 #include "bench/BenchReference.h"
 #include "bench/BenchHome.h"
 #include "canvas/UndoHistory.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "platform/controls/VerticalLayoutGroup.h"
 #include "platform/driver/Script.h"
 #include "platform/driver/ScriptRunner.h"

@@ -14,7 +14,7 @@
 #include "bench/BenchReference.h"
 #include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/StorageLayout.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/controls/ScrollView.h"
 #include "platform/scene/Node.h"
@@ -178,9 +179,16 @@ void RecyclingListView::refresh() {
       m_active[i] = NodeRef(cell);
     }
   }
-  // Child order follows the data order, which the dump and the drawing order show.
+  // Child order follows the data order, which the dump and the drawing order show: the shown rows last, in order.
+  // Moved only when they are not so already, since a move is a change of the tree that asks for another frame.
+  std::vector<Node*> shown;
   for (auto& [index, cell] : m_active) {
-    if (Node* n = cell.get(); n && n->parent() == content) n->setAsLastSibling();
+    if (Node* n = cell.get(); n && n->parent() == content) shown.push_back(n);
+  }
+  const std::vector<Node*> children = content->children();
+  const auto tail = children.end() - static_cast<std::ptrdiff_t>(shown.size());  // shown rows are children
+  if (!std::equal(shown.begin(), shown.end(), tail)) {
+    for (Node* n : shown) n->setAsLastSibling();
   }
   m_refreshing = false;
 }

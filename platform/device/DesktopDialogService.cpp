@@ -1,8 +1,6 @@
 #include "platform/device/DesktopDialogService.h"
 
-#include <SDL.h>
-
-#include <string>
+#include <utility>
 
 #include "platform/formats/SafePath.h"
 
@@ -11,37 +9,28 @@ namespace letrova {
 DesktopDialogService::DesktopDialogService(DeviceLog log) : m_log(orStandardError(std::move(log))) {}
 
 bool DesktopDialogService::confirm(const ConfirmRequest& request, const Action& onYes, const Action& onNo) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-    m_log("dialog " + quotedName(request.title) + " not shown: SDL video is not running");
-    return false;
-  }
-  constexpr int kYes = 1;
-  constexpr int kNo = 0;
-  // SDL lays buttons out in array order; "No" then "Yes" reads as the usual desktop order.
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNo, request.noLabel.c_str()},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYes, request.yesLabel.c_str()},
-  };
-  const SDL_MessageBoxData box = {
-      SDL_MESSAGEBOX_INFORMATION,
-      nullptr,
-      request.title.c_str(),
-      request.message.c_str(),
-      SDL_arraysize(buttons),
-      buttons,
-      nullptr,
-  };
-  int chosen = -1;
-  if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-    m_log("dialog " + quotedName(request.title) + " not shown: " + SDL_GetError());
-    return false;
-  }
-  if (chosen == kYes) {
-    if (onYes) onYes();
-  } else if (onNo) {
-    onNo();
-  }
+  m_open.push_back({request, onYes, onNo});
   return true;
+}
+
+const ConfirmRequest* DesktopDialogService::open() const { return m_open.empty() ? nullptr : &m_open.front().request; }
+
+void DesktopDialogService::answer(bool yes) {
+  if (m_open.empty()) return;
+  Pending answered = std::move(m_open.front());
+  m_open.pop_front();
+  const std::string& label = yes ? answered.request.yesLabel : answered.request.noLabel;
+  m_log("dialog " + quotedName(answered.request.title) + ": " + label);
+  m_chosen.push_back(yes ? std::move(answered.onYes) : std::move(answered.onNo));
+}
+
+void DesktopDialogService::pump() {
+  // An action may ask another confirmation; it opens behind the ones answered now.
+  std::deque<Action> chosen;
+  chosen.swap(m_chosen);
+  for (const Action& action : chosen) {
+    if (action) action();
+  }
 }
 
 }  // namespace letrova

@@ -7,14 +7,15 @@
 
 namespace letrova {
 
-DesktopUrlOpener::DesktopUrlOpener(DeviceLog log, std::string program)
-    : m_log(orStandardError(std::move(log))), m_program(std::move(program)) {}
+DesktopUrlOpener::DesktopUrlOpener(DeviceLog log, std::string program, Failure onFailure)
+    : m_log(orStandardError(std::move(log))), m_program(std::move(program)), m_onFailure(std::move(onFailure)) {}
 
 void DesktopUrlOpener::open(const std::string& url) {
   check(url);
   try {
     m_running.push_back({url, ChildProcess::start({m_program, url}, ChildProcess::Output::Inherit)});
   } catch (const DeviceError& error) {
+    if (m_onFailure) m_onFailure(url);
     throw DeviceError("URL " + quotedName(url) + " not opened: " + error.what());
   }
   m_log("open URL: " + quotedName(url));
@@ -24,6 +25,7 @@ void DesktopUrlOpener::report(const Running& finished) {
   if (finished.process->exitStatus() != 0) {
     m_log("open URL: " + m_program + " ended with status " + std::to_string(finished.process->exitStatus()) + " for " +
           quotedName(finished.url));
+    if (m_onFailure) m_onFailure(finished.url);
   }
 }
 

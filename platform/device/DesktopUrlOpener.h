@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +13,13 @@ namespace letrova {
 
 // Hands URLs to xdg-open (or another opener with the same interface: the program, then the URL as its only
 // argument) through posix_spawnp. The opener runs on its own; pump() reaps it and logs a failure status.
+// A hand-off that fails (the program cannot start, or ends with a failure status) is also told to onFailure, so
+// that the user hears of it (the app shows a toast).
 class DesktopUrlOpener : public UrlOpener {
  public:
-  explicit DesktopUrlOpener(DeviceLog log, std::string program = "xdg-open");
+  using Failure = std::function<void(const std::string& url)>;
+
+  explicit DesktopUrlOpener(DeviceLog log, std::string program = "xdg-open", Failure onFailure = {});
 
   void open(const std::string& url) override;
   void pump() override;
@@ -32,6 +37,7 @@ class DesktopUrlOpener : public UrlOpener {
 
   DeviceLog m_log;
   std::string m_program;
+  Failure m_onFailure;
   std::vector<Running> m_running;
 };
 

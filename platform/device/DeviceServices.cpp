@@ -31,12 +31,19 @@ ToastService::Clock orSteadyClock(ToastService::Clock clock) {
 
 }  // namespace
 
+std::string urlFailureToast(const std::string& url) {
+  // Sharing goes through a new mail; its text is on the clipboard even when no mail program opens.
+  if (url.starts_with("mailto:")) return "No mail program could open. The text is copied to the clipboard.";
+  return "Nothing on this computer could open the link.";
+}
+
 void DeviceServices::pump() {
   if (gallery) gallery->pump();
   if (urls) urls->pump();
+  if (dialogs) dialogs->pump();
 }
 
-bool DeviceServices::busy() const { return gallery && gallery->isPickerOpen(); }
+bool DeviceServices::busy() const { return (gallery && gallery->isPickerOpen()) || (dialogs && dialogs->busy()); }
 
 DeviceServices makeDesktopServices(DesktopDeviceOptions options) {
   const DeviceLog log = orStandardError(options.log);
@@ -45,11 +52,14 @@ DeviceServices makeDesktopServices(DesktopDeviceOptions options) {
   services.permissions = std::make_unique<DesktopPermissionService>();
   services.gallery =
       std::make_unique<DesktopGalleryService>(*services.storage, *services.permissions, log, options.pickerProgram);
-  services.urls = std::make_unique<DesktopUrlOpener>(log, options.urlOpenerProgram);
+  services.toast = std::make_unique<ToastService>(orSteadyClock(options.clock), log);
+  ToastService* toast = services.toast.get();
+  services.urls = std::make_unique<DesktopUrlOpener>(log, options.urlOpenerProgram, [toast](const std::string& url) {
+    toast->show(urlFailureToast(url));
+  });
   services.share = std::make_unique<DesktopShareService>(*services.urls, log);
   services.review = std::make_unique<DesktopReviewService>(log);
   services.dialogs = std::make_unique<DesktopDialogService>(log);
-  services.toast = std::make_unique<ToastService>(orSteadyClock(options.clock), log);
   services.lowMemory = std::make_unique<LowMemoryNotifier>();
   services.screenSleep = std::make_unique<DesktopScreenSleepService>();
   services.packageIdentifier = options.packageIdentifier;

@@ -86,6 +86,9 @@ struct ScriptedDeviceOptions {
   DeviceLog log;
 };
 
+// The toast that tells of an address the desktop could not open (a share's mail, a link).
+std::string urlFailureToast(const std::string& url);
+
 // The services of the desktop window.
 DeviceServices makeDesktopServices(DesktopDeviceOptions options = {});
 

@@ -20,9 +20,15 @@ class DialogService {
 
   virtual ~DialogService() = default;
 
-  // Shows the dialog; onYes or onNo runs on the UI thread with the user's choice (closing the dialog counts as no).
+  // Shows the dialog; onYes or onNo runs on the UI thread with the user's choice (at once, or in a later pump()).
   // Returns false when no dialog could be shown; then neither action runs.
   virtual bool confirm(const ConfirmRequest& request, const Action& onYes, const Action& onNo) = 0;
+
+  // Runs the actions of answers given since the last call (a dialog answered by the window's input). Call once a
+  // frame on the UI thread.
+  virtual void pump() {}
+  // True while an answer waits for pump(): frames must keep running.
+  virtual bool busy() const { return false; }
 };
 
 }  // namespace letrova

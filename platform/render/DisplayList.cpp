@@ -18,8 +18,7 @@ namespace letrova {
 namespace {
 
 // Masked subtrees are measured unclipped, so that bounds moved by whole pixels stay right.
-constexpr float kFar = 1.0e9f;
-constexpr Rect kEverywhere{-kFar, -kFar, 2.0f * kFar, 2.0f * kFar};
+constexpr Rect kEverywhere = PieceStamp::kNoClip;
 // Beyond this many damage rects (or this share of the screen) one box is cheaper to clip and draw.
 constexpr std::size_t kMostRects = 12;
 constexpr double kWholeScreenShare = 0.6;
@@ -39,6 +38,29 @@ gfx::PixelRect pixelBox(const Rect& bounds, int width, int height) {
   if (!(right > left) || !(top > bottom)) return {};
   return {static_cast<int>(left), static_cast<int>(bottom), static_cast<int>(right - left),
           static_cast<int>(top - bottom)};
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+  const float left = std::max(a.x, b.x);
+  const float bottom = std::max(a.y, b.y);
+  const float right = std::min(a.max().x, b.max().x);
+  const float top = std::min(a.max().y, b.max().y);
+  return {left, bottom, std::max(right - left, 0.0f), std::max(top - bottom, 0.0f)};
+}
+
+// The screen box of a node's rect.
+Rect screenBox(const Node& node) {
+  const Rect r = node.rect();
+  const Affine2D& world = node.worldTransform();
+  const Vec2 corners[] = {world.apply(r.min()), world.apply({r.max().x, r.y}), world.apply(r.max()),
+                          world.apply({r.x, r.max().y})};
+  Vec2 low = corners[0];
+  Vec2 high = corners[0];
+  for (const Vec2& c : corners) {
+    low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+    high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+  }
+  return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 long long area(const gfx::PixelRect& r) { return static_cast<long long>(r.width) * r.height; }
@@ -93,7 +115,7 @@ bool overlaps(const gfx::PixelRect& a, const gfx::PixelRect& b) {
 
 std::optional<Vec2> PieceStamp::wholePixelMoveFrom(const PieceStamp& other) const {
   if (revision != other.revision || content != other.content || rect != other.rect || alpha != other.alpha ||
-      color != other.color || world.a != other.world.a || world.b != other.world.b || world.c != other.world.c ||
+      color != other.color || clip != other.clip || world.a != other.world.a || world.b != other.world.b || world.c != other.world.c ||
       world.d != other.world.d) {
     return std::nullopt;
   }
@@ -122,23 +144,25 @@ class DisplayList::Builder {
   void root(const UiRoot& root) {
     float alpha = 1.0f;
     for (const Node* above = root.node().parent(); above; above = above->parent()) alpha *= groupAlphaOf(*above);
-    node(root.node(), alpha, root);
+    node(root.node(), alpha, root, kEverywhere);
   }
 
  private:
-  void node(Node& node, float alpha, const UiRoot& drawing) {
+  void node(Node& node, float alpha, const UiRoot& drawing, Rect clip) {
     if (!node.activeSelf() || isOtherRoot(node, drawing)) return;
     alpha *= groupAlphaOf(node);
     if (!(alpha > 0.0f)) return;
     if (softMaskOf(node)) {
-      add(Piece::Kind::Masked, node, alpha, drawing, nullptr);
+      add(Piece::Kind::Masked, node, alpha, drawing, nullptr, clip);
       return;
     }
-    if (Graphic* graphic = graphicOf(node)) add(Piece::Kind::Graphic, node, alpha, drawing, graphic);
-    for (Node* child : node.children()) this->node(*child, alpha, drawing);
+    if (Graphic* graphic = graphicOf(node)) add(Piece::Kind::Graphic, node, alpha, drawing, graphic, clip);
+    // The node's own graphic is drawn whole; its children inside its box.
+    if (rectClipOf(node)) clip = intersection(clip, screenBox(node));
+    for (Node* child : node.children()) this->node(*child, alpha, drawing, clip);
   }
 
-  void add(Piece::Kind kind, Node& node, float alpha, const UiRoot& drawing, Graphic* graphic) {
+  void add(Piece::Kind kind, Node& node, float alpha, const UiRoot& drawing, Graphic* graphic, const Rect& clip) {
     Piece piece;
     piece.kind = kind;
     piece.node = &node;
@@ -149,8 +173,9 @@ class DisplayList::Builder {
     piece.stamp.rect = node.rect();
     piece.stamp.world = node.worldTransform();
     piece.stamp.alpha = alpha;
+    piece.stamp.clip = clip;
     piece.bounds = boundsOf(piece, graphic);
-    piece.box = pixelBox(piece.bounds, m_list.m_width, m_list.m_height);
+    piece.box = pixelBox(intersection(piece.bounds, clip), m_list.m_width, m_list.m_height);
     if (graphic && graphic->drawsNothing(alpha)) piece.box = {};
     m_list.m_pieces.push_back(piece);
   }

@@ -4,6 +4,7 @@
 //
 // A piece is the screen cleared to a colour (by a camera), one graphic (an image or text view with its node's world
 // transform), or a masked subtree (a node with an enabled soft mask and everything below it, drawn as one piece).
+// A piece below a node with a rect clip (RectClip.h) carries the clip's screen box and is drawn inside it.
 // Each carries a stamp of what decides its pixels and the box of screen pixels it may touch. Comparing two lists
 // gives the damage: the boxes of pieces that came, went, changed their stamp or their place in the order. The
 // renderer draws only the damage again, and composites unchanged pieces from the rasters it keeps.
@@ -31,6 +32,10 @@ struct PieceStamp {
   Affine2D world;              // the node's world transform
   float alpha = 1.0f;          // what canvas groups multiply in
   Color color;                 // the clear colour
+  Rect clip = kNoClip;         // the screen box the piece is cut to (RectClip), in screen pixels with y up
+
+  static constexpr float kFar = 1.0e9f;
+  static constexpr Rect kNoClip{-kFar, -kFar, 2.0f * kFar, 2.0f * kFar};
 
   friend bool operator==(const PieceStamp&, const PieceStamp&) = default;
   // The whole-pixel move from other to this when the two differ only by one (a layer dragged), or nothing.
@@ -49,7 +54,8 @@ struct Piece {
   PieceStamp stamp;
   // Where it may draw, in screen pixels with y up, not clipped to the screen.
   Rect bounds;
-  // bounds in whole pixels, a pixel more around, clipped to the screen; empty when it draws nothing there.
+  // bounds in whole pixels, a pixel more around, clipped to the screen and to stamp.clip; empty when it draws nothing
+  // there.
   gfx::PixelRect box;
 
   std::uint64_t identity() const { return key * 4u + static_cast<std::uint64_t>(kind); }

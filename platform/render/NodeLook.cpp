@@ -4,6 +4,7 @@
 #include "platform/scene/Node.h"
 #include "platform/views/CanvasGroup.h"
 #include "platform/views/Graphic.h"
+#include "platform/views/RectClip.h"
 #include "platform/views/SoftMask.h"
 
 namespace letrova {
@@ -18,6 +19,13 @@ Graphic* graphicOf(const Node& node) {
 SoftMask* softMaskOf(const Node& node) {
   for (SoftMask* mask : node.getComponents<SoftMask>()) {
     if (mask->enabled()) return mask;
+  }
+  return nullptr;
+}
+
+RectClip* rectClipOf(const Node& node) {
+  for (RectClip* clip : node.getComponents<RectClip>()) {
+    if (clip->enabled()) return clip;
   }
   return nullptr;
 }

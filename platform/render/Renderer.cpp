@@ -173,6 +173,8 @@ void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& 
       continue;
     }
     ++m_stats.piecesDrawn;
+    const bool clipped = piece.stamp.clip != PieceStamp::kNoClip;
+    if (clipped) m_screen->pushClip(piece.stamp.clip, Affine2D{});
     switch (piece.kind) {
       case Piece::Kind::Clear:
         m_screen->clear(piece.stamp.color);
@@ -185,6 +187,7 @@ void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& 
         m_rasters.draw(piece, *m_screen, m_stats);
         break;
     }
+    if (clipped) m_screen->popClip();
   }
   if (withOverlay && m_overlay) m_overlay(*m_screen);
 }

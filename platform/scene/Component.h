@@ -77,7 +77,9 @@ class Component : public WeakTarget {
   virtual void onCreated() {}
   virtual void onShown() {}
   virtual void beforeFirstFrame() {}
-  virtual void onFrame() {}
+  // Called each frame while shown and started. The default does nothing, and notes that this component's type has
+  // no per-frame work, so that later frames skip it (Scene::runFrame); an override must not call it.
+  virtual void onFrame() { m_wantsFrames = false; }
   virtual void onHidden() {}
   virtual void onDestroyed() {}
 
@@ -93,6 +95,7 @@ class Component : public WeakTarget {
   bool m_startQueued = false;
   bool m_destroyRequested = false;
   bool m_destroying = false;
+  bool m_wantsFrames = true;
 };
 
 }  // namespace letrova

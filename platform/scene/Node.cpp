@@ -93,7 +93,10 @@ void Node::setSiblingIndex(int index) {
                 siblings.begin() + static_cast<std::ptrdiff_t>(from),
                 siblings.begin() + static_cast<std::ptrdiff_t>(from) + 1);
   }
-  if (from != to) m_parent->markSubtreeChanged();
+  if (from != to) {
+    m_parent->markSubtreeChanged();
+    m_scene->frameOrderChanged();
+  }
 }
 
 void Node::setAsLastSibling() {

@@ -19,12 +19,18 @@ void collectComponents(Node& node, std::vector<Ref<Component>>& out) {
   for (Node* child : node.children()) collectComponents(*child, out);
 }
 
-// Only the components that can be shown: inactive subtrees are skipped.
-void collectActiveComponents(Node& node, std::vector<Ref<Component>>& out) {
-  if (!node.activeSelf()) return;
-  for (Component* c : node.components()) out.emplace_back(c);
-  for (Node* child : node.children()) collectActiveComponents(*child, out);
+}  // namespace
+
+// Only the components that can be shown and may have per-frame work: inactive subtrees are skipped.
+void Scene::collectFrameComponents(Node& node, std::vector<Ref<Component>>& out) {
+  if (!node.m_active) return;
+  for (const auto& c : node.m_components) {
+    if (c->m_wantsFrames) out.emplace_back(*c);
+  }
+  for (const auto& child : node.m_children) collectFrameComponents(*child, out);
 }
+
+namespace {
 
 }  // namespace
 
@@ -118,6 +124,7 @@ void Scene::releaseHold() {
 }
 
 void Scene::componentAttached(Component& component) {
+  m_frameListStale = true;
   if (m_holdDepth > 0) {
     m_held.emplace_back(component);
     return;
@@ -146,6 +153,7 @@ void Scene::refreshShown(Component& c) {
 }
 
 void Scene::refreshSubtree(Node& node) {
+  m_frameListStale = true;
   std::vector<Ref<Component>> snapshot;
   collectComponents(node, snapshot);
   for (const auto& ref : snapshot) {
@@ -169,11 +177,20 @@ void Scene::runBeforeFirstFrame() {
 }
 
 void Scene::runFrame() {
-  std::vector<Ref<Component>> snapshot;
-  collectActiveComponents(*m_root, snapshot);
-  for (const auto& ref : snapshot) {
+  if (m_frameListStale) {
+    m_frameList.clear();
+    collectFrameComponents(*m_root, m_frameList);
+    m_frameListStale = false;
+  }
+  // Over a copy: a call may change the tree, which lists the components again for the next frame.
+  const std::vector<Ref<Component>> visits = m_frameList;
+  for (const auto& ref : visits) {
     Component* c = ref.get();
-    if (c && c->m_shown && c->m_started) dispatch(*c, &Component::onFrame, "onFrame");
+    if (c && c->m_shown && c->m_started && c->m_wantsFrames) {
+      dispatch(*c, &Component::onFrame, "onFrame");
+      // The default onFrame, which does nothing, took the component out of later visits.
+      if (!c->m_wantsFrames) m_frameListStale = true;
+    }
   }
 }
 
@@ -195,6 +212,7 @@ void Scene::destroy(Component& component) {
 }
 
 void Scene::processDestroyed() {
+  if (!m_destroyQueue.empty()) m_frameListStale = true;
   while (!m_destroyQueue.empty()) {
     const auto batch = std::move(m_destroyQueue);
     m_destroyQueue.clear();

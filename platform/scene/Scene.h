@@ -116,7 +116,10 @@ class Scene {
 
   // Runs beforeFirstFrame for each component that was first shown before this call and has not had it yet.
   void runBeforeFirstFrame();
-  // Runs onFrame for every shown component whose beforeFirstFrame has run, in tree order.
+  // Runs onFrame for every shown component whose beforeFirstFrame has run, in tree order. The components visited are
+  // kept between frames and listed again only after the tree's order, activation or components changed, and a
+  // component whose type has no onFrame of its own drops out after its first visit: an idle frame of a large tree
+  // (a catalog of thousands of rows) costs the few components that do per-frame work, not a walk of every node.
   void runFrame();
   // True while a beforeFirstFrame call or a destroy waits for the next frame.
   bool lifecyclePending() const { return !m_startQueue.empty() || !m_destroyQueue.empty(); }
@@ -126,6 +129,8 @@ class Scene {
   friend class Component;
 
   void componentAttached(Component& component);
+  // The components that onFrame visits must be listed again before the next frame.
+  void frameOrderChanged() { m_frameListStale = true; }
   void releaseHold();
   // Brings one component's shown state in line with its node and flags, calling onShown or onHidden.
   void refreshShown(Component& component);
@@ -133,6 +138,8 @@ class Scene {
   void refreshSubtree(Node& node);
   // Marks a subtree as being destroyed and lists its components not yet marked, parents first.
   static void markForDestruction(Node& node, std::vector<Component*>& components);
+  // The components of the active part of a subtree that may have per-frame work, in tree order.
+  static void collectFrameComponents(Node& node, std::vector<Ref<Component>>& out);
   // Makes every reference into the subtree read as none.
   static void releaseSubtree(Node& node);
   // Calls one lifecycle function, logging an exception with the node and the component type.
@@ -154,6 +161,9 @@ class Scene {
   int m_holdDepth = 0;
   std::vector<Ref<Component>> m_held;
   std::vector<Ref<Component>> m_startQueue;
+  // The components under active nodes that may do per-frame work, in tree order (runFrame).
+  std::vector<Ref<Component>> m_frameList;
+  bool m_frameListStale = true;
   // Pending destroys in request order: a node or a component each.
   std::vector<std::pair<NodeRef, Ref<Component>>> m_destroyQueue;
 };

@@ -6,6 +6,7 @@
 #include "platform/views/DropShadowEffect.h"
 #include "platform/views/GradientEffect.h"
 #include "platform/views/ImageView.h"
+#include "platform/views/RectClip.h"
 #include "platform/views/SoftMask.h"
 #include "platform/views/TextView.h"
 
@@ -17,6 +18,7 @@ void registerViewComponents(ComponentRegistry& registry) {
   registry.registerComponent<CanvasGroup>("CanvasGroup");
   registry.registerComponent<GradientEffect>("GradientEffect");
   registry.registerComponent<SoftMask>("SoftMask");
+  registry.registerComponent<RectClip>("RectClip");
   registry.registerComponent<DropShadowEffect>("DropShadowEffect");
 }
 

@@ -31,6 +31,7 @@ struct SDL_Texture;
 namespace letrova {
 
 class App;
+class DesktopDialogService;
 class DesktopScreenSleepService;
 class LowMemoryNotifier;
 class Renderer;
@@ -61,6 +62,8 @@ struct WindowServices {
   LowMemoryNotifier* lowMemory = nullptr;
   // Applies the screen-sleep setting once video runs (the service maps it to SDL_DisableScreenSaver).
   DesktopScreenSleepService* screenSleep = nullptr;
+  // The confirmations drawn in the app: while one is open, the keyboard and the pointer answer it.
+  DesktopDialogService* dialogs = nullptr;
   // Hears SDL_DROPFILE: called with the path of each file dropped on the window, between frames.
   std::function<void(const std::string& path)> fileDropped;
 };

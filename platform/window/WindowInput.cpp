@@ -10,13 +10,16 @@
 #include <string>
 
 #include "platform/controls/InputField.h"
+#include "platform/device/DesktopDialogService.h"
 #include "platform/device/LowMemoryNotifier.h"
+#include "platform/render/DialogOverlay.h"
 #include "platform/scene/Input.h"
 
 namespace letrova {
 
-WindowInput::WindowInput(Input& input, const Scene& scene, LowMemoryNotifier* lowMemory)
-    : m_input(input), m_scene(scene), m_lowMemory(lowMemory) {}
+WindowInput::WindowInput(Input& input, const Scene& scene, LowMemoryNotifier* lowMemory,
+                         DesktopDialogService* dialogs)
+    : m_input(input), m_scene(scene), m_lowMemory(lowMemory), m_dialogs(dialogs) {}
 
 void WindowInput::setSizes(Vec2 windowPoints, Vec2 drawablePixels, Rect imageRect) {
   m_windowPoints = {std::max(windowPoints.x, 1.0f), std::max(windowPoints.y, 1.0f)};
@@ -52,7 +55,52 @@ int WindowInput::fingerFor(SDL_FingerID id, bool create) {
   return number;
 }
 
+bool WindowInput::answerDialog(const SDL_Event& event) {
+  if (!m_dialogs || !m_dialogs->open()) return false;
+  const auto answerAt = [this](Vec2 at) {
+    const DialogOverlay::Layout card = DialogOverlay::layout(m_imageRect.size());
+    if (card.yes.contains(at)) m_dialogs->answer(true);
+    if (card.no.contains(at)) m_dialogs->answer(false);
+  };
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) m_dialogs->answer(true);
+      if (event.key.keysym.sym == SDLK_ESCAPE) m_dialogs->answer(false);
+      return true;
+    case SDL_KEYUP:
+      // Ctrl's state is still followed, so that a pinch begun before the card ends when Ctrl is let go.
+      return event.key.keysym.sym != SDLK_LCTRL && event.key.keysym.sym != SDLK_RCTRL;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_TEXTINPUT:
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return true;
+      // A press that began under the card (the click that asked) is cancelled, not released onto the screens.
+      if (m_mouseDown) {
+        m_mouseDown = false;
+        m_input.pointerCancel(kMouseFinger);
+      }
+      answerAt(toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+      return true;
+    case SDL_FINGERUP:
+      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
+      if (const int finger = fingerFor(event.tfinger.fingerId, false); finger >= 0) {
+        m_input.pointerCancel(finger);
+        m_fingers.erase(event.tfinger.fingerId);
+      }
+      answerAt(fingerToScreen(event.tfinger.x, event.tfinger.y));
+      return true;
+    default:
+      return false;
+  }
+}
+
 void WindowInput::handle(const SDL_Event& event, double now) {
+  if (answerDialog(event)) return;
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;

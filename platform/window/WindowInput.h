@@ -22,6 +22,9 @@
 // | Ctrl+V                             | the clipboard's text inserted                                        |
 // | low memory (SDL_APP_LOWMEMORY)     | the low-memory notifier's handlers                                   |
 //
+// | while a confirmation is open       | nothing of the above: Enter answers yes, Escape no, a click or a tap   |
+// |                                    | on a button that button (DesktopDialogService.h); the rest is dropped  |
+//
 // Touches that SDL synthesises from the mouse, and mouse events it synthesises from touches, are ignored, so each
 // contact counts once. Positions are converted from window points (top-left origin) to pixels of the drawable area,
 // then into the screen image where the window shows it (its letterbox rect), with the origin at the image's bottom
@@ -36,6 +39,7 @@
 
 namespace letrova {
 
+class DesktopDialogService;
 class Input;
 class LowMemoryNotifier;
 class Scene;
@@ -51,7 +55,8 @@ class WindowInput {
 
   // input receives the pointer events and the keys no field of scene takes; the keyboard types into scene's
   // focused field; lowMemory (optional) hears SDL_APP_LOWMEMORY.
-  WindowInput(Input& input, const Scene& scene, LowMemoryNotifier* lowMemory = nullptr);
+  WindowInput(Input& input, const Scene& scene, LowMemoryNotifier* lowMemory = nullptr,
+              DesktopDialogService* dialogs = nullptr);
 
   // The window's size in points and its drawable area in pixels (they differ on high-density displays), and where
   // the screen image is shown in that area (pixels, origin top-left).
@@ -89,11 +94,14 @@ class WindowInput {
   void movePinch(float distance);
   void endPinch();
   void key(const SDL_KeyboardEvent& key);
+  // While a confirmation is open every event goes here; true when the event was the confirmation's.
+  bool answerDialog(const SDL_Event& event);
   int fingerFor(SDL_FingerID id, bool create);
 
   Input& m_input;
   const Scene& m_scene;
   LowMemoryNotifier* m_lowMemory;
+  DesktopDialogService* m_dialogs;
   Vec2 m_windowPoints{1.0f, 1.0f};
   Vec2 m_drawablePixels{1.0f, 1.0f};
   Rect m_imageRect{0.0f, 0.0f, 1.0f, 1.0f};

@@ -41,7 +41,7 @@ TEST_F(EditingScenarioTest, TypeColourReorderAndDeleteOnTheRealScreens) {
   EXPECT_EQ(fields(child(child(styled, "Sophia"), "Handles"), "CanvasGroup")["alpha"], 1.0);
   EXPECT_EQ(fields(child(child(styled, "Liam"), "Handles"), "CanvasGroup")["alpha"], 0.0);
 
-  // Dragging the first row (the bottom layer) one row down put it on top of the drawing order.
+  // Dragging the last row (the bottom layer) one row up put it on top of the drawing order.
   EXPECT_EQ(childNames(dump("reordered.json")), (std::vector<std::string>{"base", "Liam", "Sophia"}));
 
   // The close handle removed the per-letter layer and its row.

@@ -50,11 +50,12 @@ TEST_F(StylesScenarioTest, EveryStyleShadowAnd3DControlOnTheRealScreens) {
     EXPECT_EQ(effect["color"].get<std::string>().substr(0, 7), "#2979FF") << name;
   }
 
-  // Neon: the press against the offsets zeroed them and fell back to 0 itself.
+  // Neon: the press against the offsets zeroed them and kept its own value.
   const Json firstNeon = dump("neon-first.json");
-  for (const char* slider : {"OffsetX", "OffsetY", "Neon"}) {
+  for (const char* slider : {"OffsetX", "OffsetY"}) {
     EXPECT_EQ(fields(find(firstNeon, slider), "Slider")["value"], 0.0) << slider;
   }
+  EXPECT_GT(fields(find(firstNeon, "Neon"), "Slider")["value"].get<double>(), 0.0);
   const Json neon = dump("neon.json");
   EXPECT_NEAR(shadowOf(neon)["blur"].get<double>(), 5.6, 0.1);
   EXPECT_EQ(shadowOf(neon)["offset"], (Json::array({0.0, 0.0})));

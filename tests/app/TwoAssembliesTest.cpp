@@ -19,7 +19,7 @@
 
 #include "app/AppAssembly.h"
 #include "app/AssemblyDriver.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/ImageDownloader.h"
 #include "platform/device/StorageLayout.h"
 #include "platform/driver/Script.h"

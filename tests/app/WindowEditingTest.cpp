@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/AppAssembly.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "platform/controls/InputField.h"
 #include "platform/scene/Node.h"

@@ -11,7 +11,7 @@
 
 #include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/scene/ComponentRegistry.h"

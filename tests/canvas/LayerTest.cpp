@@ -54,8 +54,9 @@ TEST_F(LayerTest, TwoLayersWithTheSameTextKeepTheirOwnRows) {
   ASSERT_EQ(layers(), (std::vector<Node*>{&first, &second}));
   EXPECT_EQ(first.name(), second.name());
   ASSERT_EQ(layerList().childCount(), 2);
-  Node& row0 = layerList().child(0);
-  Node& row1 = layerList().child(1);
+  // The rows run from the top layer down.
+  Node& row0 = layerList().child(1);
+  Node& row1 = layerList().child(0);
   EXPECT_EQ(row0.name(), "Anna_Element");
   EXPECT_EQ(row1.name(), "Anna_Element");
   EXPECT_EQ(rowOf(row0).targetObject, &first);
@@ -175,7 +176,7 @@ TEST_F(LayerTest, PicturesBecomeTheFrameOrAnUnselectedImageLayer) {
   EXPECT_EQ(image.size(), (Vec2{150, 90}));
   EXPECT_EQ(image.localScale(), (Vec3{1, 1, 1}));
   EXPECT_EQ(edit(image).rawImg->texture(), sticker);
-  Node& row = layerList().child(1);
+  Node& row = layerList().child(0);  // the new top layer's row is the top row
   EXPECT_EQ(row.name(), "Frame_Element");
   EXPECT_TRUE(rowOf(row).img->node().activeSelf());
   EXPECT_FALSE(rowOf(row).editText->node().activeSelf());

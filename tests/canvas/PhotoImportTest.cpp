@@ -76,7 +76,7 @@ TEST_F(PhotoImportTest, APickOpensTheCropScreenWithOnePhotoOnBothShapes) {
   editor->layerToggle->setIsOn(true);
   pick(true, pictureFile("photo.png", 300, 150));
   ASSERT_EQ(gallery().pickers().size(), 1u);
-  EXPECT_EQ(gallery().pickers()[0].title, "Select a image");
+  EXPECT_EQ(gallery().pickers()[0].title, "Select an image");
   EXPECT_EQ(gallery().pickers()[0].mimeType, "image/*");
   EXPECT_TRUE(photos().isBackground);
   EXPECT_FALSE(editor->layerToggle->isOn()) << "an import closes the layer panel";
@@ -160,7 +160,7 @@ TEST_F(PhotoImportTest, TheCropBecomesTheBackgroundOrANewLayerOnTop) {
   EXPECT_EQ(photo.name(), "img");
   EXPECT_EQ(edit(photo).rawImg->texture()->height(), 60);
   ASSERT_EQ(layerList().childCount(), 2);
-  Node& row = layerList().child(1);
+  Node& row = layerList().child(0);  // the new top layer's row is the top row
   EXPECT_EQ(row.name(), "img_Element");
   EXPECT_EQ(row.getComponent<TextElementLayer>()->img->texture(), edit(photo).rawImg->texture());
   EXPECT_EQ(editor->selectedObjectEdit, selected) << "the photo layer is not selected";

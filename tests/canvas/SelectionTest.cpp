@@ -144,19 +144,57 @@ TEST_F(SelectionTest, OpeningTheLayerPanelDeselectsButStylingStillActsOnTheLastL
   EXPECT_TRUE(editor->bottomButtons->activeSelf());
 }
 
-TEST_F(SelectionTest, DroppingTheFirstRowAtPositionTwoPutsTheBottomLayerOnTop) {
-  Node& rowA = layerList().child(0);
-  ListDrop drop;
-  drop.DroppedObject = &rowA;
-  drop.FromIndex = 0;
-  drop.ToIndex = 2;
-  // Through the layer list's own drop event, as the panel reports it.
+// The rows run from the top layer down (c, b, a): a row dropped at the top puts its layer on top, one dropped at the
+// bottom sends it to the back.
+TEST_F(SelectionTest, ARowDroppedAtAPlaceOfTheListPutsItsLayerAtThatPlaceFromTheTop) {
+  ASSERT_EQ(&layerList().child(0), edit(c).targetScrolObct.get());
+  ASSERT_EQ(&layerList().child(2), edit(a).targetScrolObct.get());
+  struct Case {
+    Node* layer;
+    int from;
+    int to;
+    std::vector<Node*> order;  // bottom first
+  };
+  const Case cases[] = {
+      {&a, 2, 0, {&b, &c, &a}},
+      {&c, 0, 2, {&c, &a, &b}},
+      {&b, 1, 0, {&a, &c, &b}},
+      {&a, 2, 1, {&b, &a, &c}},
+  };
   auto* list = layerList().getComponentInParent<ReorderableList>();
   ASSERT_NE(list, nullptr);
-  list->onElementDropped.fireWith({Argument(drop.ToIndex)}, drop);
-  EXPECT_EQ(layers(), (std::vector<Node*>{&b, &c, &a}));
-  EXPECT_EQ(a.siblingIndex(), 3);
-  EXPECT_EQ(layerArea().child(0).name(), "base");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.layer->name() + " to row " + std::to_string(k.to));
+    a.setSiblingIndex(1);
+    b.setSiblingIndex(2);
+    c.setSiblingIndex(3);
+    ListDrop drop;
+    drop.DroppedObject = edit(*k.layer).targetScrolObct.get();
+    drop.FromIndex = k.from;
+    drop.ToIndex = k.to;
+    // Through the layer list's own drop event, as the panel reports it.
+    list->onElementDropped.fireWith({Argument(drop.ToIndex)}, drop);
+    EXPECT_EQ(layers(), k.order);
+    EXPECT_EQ(layerArea().child(0).name(), "base");
+  }
+}
+
+// The selected layer's row shows its mark, and no other row does.
+TEST_F(SelectionTest, TheSelectedLayersRowIsMarked) {
+  const auto marks = [this] {
+    std::vector<bool> out;
+    for (Node* layer : layers()) {
+      const Node* mark = edit(*layer).targetScrolObct->getComponent<TextElementLayer>()->selectedImg.get();
+      out.push_back(mark && mark->activeSelf());
+    }
+    return out;
+  };
+  selection().resetBoxLayer(2, false, false, false);
+  EXPECT_EQ(marks(), (std::vector<bool>{false, true, false}));
+  selection().resetBoxLayer(3, true, true, false);
+  EXPECT_EQ(marks(), (std::vector<bool>{false, false, true}));
+  selection().resetBoxLayer(0, true, false, false);
+  EXPECT_EQ(marks(), (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(SelectionTest, ATapOnTheEmptyCanvasDeselectsUnlessRecording) {

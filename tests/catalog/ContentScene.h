@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/scene/App.h"
 #include "tests/platform/net/ServedFolderTest.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/CatalogRegistration.h"
 #include "catalog/InfiniteScroll.h"
 #include "catalog/ScrollContent.h"

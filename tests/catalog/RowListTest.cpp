@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/CatalogRegistration.h"
 #include "catalog/CellViewRow.h"
 #include "catalog/MultipleCellTypesDemo.h"

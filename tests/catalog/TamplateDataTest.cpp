@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "catalog/CatalogFiles.h"
 #include "catalog/CategoryListReturn.h"
 #include "catalog/ScrollingData.h"

@@ -1,6 +1,7 @@
 // Saving the canvas: the save control's checks and dialog, the capture's picture (size, alpha, colours), the hand-off
 // to the album and the creations list, the private copies, and what happens when a step fails.
 #include "export/CaptureControl.h"
+#include "canvas/UndoHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +289,37 @@ TEST_F(CaptureControlTest, BackAsksAndYesGoesHomeOnTheTabItShowed) {
   EXPECT_TRUE(at("/mainScreenCanvas/androidScroll").activeSelf());
   EXPECT_FALSE(at("/mainScreenCanvas/MyCreations").activeSelf());
   EXPECT_TRUE(filesIn(albumFolder()).empty());
+}
+
+// Back asks only when leaving would lose something: not on the canvas as opened, nor after an edit undone, nor after
+// a save that stayed in the editor.
+TEST_F(CaptureControlTest, BackWithNothingUnsavedLeavesWithoutAsking) {
+  const auto backLeavesAtOnce = [this] {
+    const std::size_t asked = dialogs().size();
+    capture().captureScreen();
+    frames(1);
+    return dialogs().size() == asked && !editor().EditingScreen->activeSelf();
+  };
+  openBlankCreation();
+  frames(1);
+  EXPECT_TRUE(backLeavesAtOnce()) << "the canvas as opened";
+
+  openBlankCreation();
+  frames(1);
+  addText("Sophia");
+  editor().part<UndoHistory>().recordEditStep();
+  frames(1);
+  editor().part<UndoHistory>().undo();
+  frames(1);
+  EXPECT_TRUE(backLeavesAtOnce()) << "an edit undone";
+
+  openBlankCreation();
+  frames(1);
+  addText("Sophia");
+  capture().saveThumbnail();
+  frames(2);
+  EXPECT_TRUE(backLeavesAtOnce()) << "saved without leaving";
+  EXPECT_TRUE(dialogs().empty());
 }
 
 TEST(CaptureFileNameTest, IsTheLocalTimeToTheMillisecond) {

@@ -157,7 +157,7 @@ TEST_F(CreationListTest, ATapOnAnItemOpensThePreviewAndShareAttachesThePicture) 
   const auto& shared = scripted().share->requests();
   ASSERT_EQ(shared.size(), 1u);
   EXPECT_EQ(shared[0].subject, "Share");
-  EXPECT_EQ(shared[0].text, "Get free Glyphwise App: https://play.google.com/store/apps/details?id=com.letrova.app");
+  EXPECT_EQ(shared[0].text, "Get free Letrova App: https://play.google.com/store/apps/details?id=com.letrova.app");
   EXPECT_EQ(shared[0].filePath, std::optional<std::string>(path));
 }
 

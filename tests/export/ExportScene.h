@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/AppAssembly.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "export/CaptureControl.h"
 #include "export/MyCreation.h"
 #include "platform/gfx/Texture.h"

@@ -3,7 +3,7 @@
 
 #include "shell/StartUp.h"
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/StorageLayout.h"
 #include "platform/net/HttpClient.h"

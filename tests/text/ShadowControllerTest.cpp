@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "platform/controls/ColorPicker.h"
 #include "platform/scene/PointerEvent.h"
 #include "platform/views/SoftMask.h"
@@ -44,12 +44,13 @@ class ShadowControllerTest : public EditorScene {
   Node& layer;
 };
 
-TEST_F(ShadowControllerTest, TheTiltReadsBackNormalisedIntoMinus360To0) {
-  // The tilt as held, and as the sliders read it (each inside the sliders' range of -360 to 0).
+TEST_F(ShadowControllerTest, TheTiltReadsBackWithFlatInTheSlidersMiddle) {
+  // The tilt as held, and as the sliders read it (each inside the sliders' range of -180 to 180, flat at 0).
   const struct {
     float held;
     float shown;
-  } cases[] = {{30.0f, -330.0f}, {330.0f, -30.0f}, {-30.0f, -30.0f}, {0.0f, 0.0f}, {360.0f, 0.0f}};
+  } cases[] = {{30.0f, 30.0f},   {-330.0f, 30.0f}, {330.0f, -30.0f}, {-30.0f, -30.0f},
+               {0.0f, 0.0f},     {360.0f, 0.0f},   {-200.0f, 160.0f}, {180.0f, -180.0f}};
   at(kTiltPanel).setActive(true);
   ShadowController& tilt = *at(std::string(kTiltPanel) + "/TiltControls").getComponent<ShadowController>();
   for (const auto& c : cases) {
@@ -66,6 +67,10 @@ TEST_F(ShadowControllerTest, TiltAndBlockOpacitySlidersMoveTheTextStack) {
   tilt.XRotationControl->setValue(-40.0f);
   tilt.YRotationControl->setValue(-20.0f);
   EXPECT_EQ(stack(layer).localEulerAngles(), (Vec3{-40.0f, -20.0f, 0.0f})) << "each axis alone, z kept";
+  // Right of the middle tilts the other way: held as its angle less a turn.
+  tilt.XRotationControl->setValue(40.0f);
+  tilt.YRotationControl->setValue(180.0f);
+  EXPECT_EQ(stack(layer).localEulerAngles(), (Vec3{-320.0f, -180.0f, 0.0f}));
   tilt.dOpacityControl->setValue(0.25f);
   EXPECT_FLOAT_EQ(stack(layer).getComponent<SoftMask>()->alpha(), 0.25f);
 }
@@ -90,19 +95,18 @@ TEST_F(ShadowControllerTest, OffsetSlidersSetOneAxisOfEveryShadow) {
   for (DropShadowEffect* e : shadows(layer)) EXPECT_EQ(e->offset(), (Vec2{7.0f, -9.0f}));
 }
 
-TEST_F(ShadowControllerTest, TheNeonSliderAgainstAnOffsetZeroesBothAndFallsBackToZero) {
+TEST_F(ShadowControllerTest, TheNeonSliderZeroesBothOffsetsAndKeepsItsGlowUntilAnOffsetMoves) {
   ShadowController& panel = shadowPanel();
   panel.XShadowControl->setValue(4.0f);
+  panel.YShadowControl->setValue(-3.0f);
   panel.NeonShadowControl->setValue(6.0f);
   EXPECT_FLOAT_EQ(panel.XShadowControl->value(), 0.0f);
-  for (DropShadowEffect* e : shadows(layer)) EXPECT_FLOAT_EQ(e->offset().x, 0.0f);
-  EXPECT_FLOAT_EQ(panel.NeonShadowControl->value(), 0.0f) << "the X handler set the neon slider back";
-
-  // With both offsets at 0 the neon slider keeps its value, and its bound glow blurs every shadow.
-  panel.YShadowControl->setValue(0.0f);
-  panel.NeonShadowControl->setValue(6.0f);
+  EXPECT_FLOAT_EQ(panel.YShadowControl->value(), 0.0f);
   EXPECT_FLOAT_EQ(panel.NeonShadowControl->value(), 6.0f);
-  for (DropShadowEffect* e : shadows(layer)) EXPECT_FLOAT_EQ(e->blur(), 6.0f);
+  for (DropShadowEffect* e : shadows(layer)) {
+    EXPECT_EQ(e->offset(), (Vec2{0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(e->blur(), 6.0f) << "the bound glow blurs every shadow";
+  }
   // An offset moved afterwards puts the neon (and with it the glow) back to 0.
   panel.YShadowControl->setValue(3.0f);
   EXPECT_FLOAT_EQ(panel.NeonShadowControl->value(), 0.0f);
@@ -180,6 +184,30 @@ TEST_F(ShadowControllerTest, ALaterLayersPanelLeavesTheFirstLayersShadowsAlone) 
   panel.shadowHorizontalDirection(1);
   for (DropShadowEffect* e : shadows(layer)) EXPECT_FLOAT_EQ(e->offset().x, 3.0f) << "layer A untouched";
   for (DropShadowEffect* e : shadows(second)) EXPECT_NEAR(e->offset().x, -7.9f, 1e-5f);
+}
+
+// The drop shadow's sliders show the layer the panel opens on, not the one it showed before, and reading them back
+// changes nothing of that layer (a neon glow and an offset together stay as they are).
+TEST_F(ShadowControllerTest, TheDropShadowSlidersShowTheLayerThePanelOpensOn) {
+  ShadowController& panel = shadowPanel();
+  panel.XShadowControl->setValue(6.0f);
+  panel.YShadowControl->setValue(-5.0f);
+  at(kShadowPanel).setActive(false);
+
+  Node& second = addText("Second");
+  for (DropShadowEffect* e : shadows(second)) {
+    e->setOffset({2.0f, 1.0f});
+    e->setBlur(4.0f);
+  }
+  at(kShadowPanel).setActive(true);
+  EXPECT_FLOAT_EQ(panel.XShadowControl->value(), 2.0f);
+  EXPECT_FLOAT_EQ(panel.YShadowControl->value(), 1.0f);
+  EXPECT_FLOAT_EQ(panel.NeonShadowControl->value(), 4.0f);
+  for (DropShadowEffect* e : shadows(second)) {
+    EXPECT_EQ(e->offset(), (Vec2{2.0f, 1.0f}));
+    EXPECT_FLOAT_EQ(e->blur(), 4.0f);
+  }
+  for (DropShadowEffect* e : shadows(layer)) EXPECT_EQ(e->offset(), (Vec2{6.0f, -5.0f})) << "the first layer's stay";
 }
 
 TEST_F(ShadowControllerTest, ALayerSelectedWhileThePanelShowsIsReadBack) {

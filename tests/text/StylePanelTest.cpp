@@ -7,6 +7,7 @@
 
 #include "tests/canvas/EditorScene.h"
 #include "text/ArcText.h"
+#include "text/LetterStyles.h"
 #include "text/OutlineRecord.h"
 
 namespace letrova::test {
@@ -59,6 +60,40 @@ TEST_F(StylePanelTest, TheSlidersReadTheSelectedLayerBackAndDriveIt) {
   EXPECT_FLOAT_EQ(style.arcAngleSlider->value(), 60.0f);
   EXPECT_FLOAT_EQ(style.outlineWidthSlider->value(), 3.0f);
   EXPECT_FLOAT_EQ(arcOf(view(second, 0)), 200.0f) << "reading back does not reach the other layer";
+}
+
+// Each letter style button shows whether the selected layer has that style, after the button and after another
+// layer is selected.
+TEST_F(StylePanelTest, TheLetterStyleButtonsShowTheSelectedLayersStyles) {
+  Node& plain = addText("Plain");
+  addText("Styled");
+  StylePanelController& style = panel();
+  const auto shown = [&style] {
+    std::string out;
+    for (const Ref<Graphic>& button : {style.boldButton, style.italicButton, style.capsButton, style.underlineButton})
+      out += button->color() == style.onColor ? '1' : (button->color() == style.offColor ? '0' : '?');
+    return out;
+  };
+  const auto press = [this](const char* word) {
+    editor->part<LetterStyles>().setAlignment(word);
+    scene.runFrame();
+  };
+  scene.runBeforeFirstFrame();
+  scene.runFrame();
+  EXPECT_EQ(shown(), "0000");
+  const std::pair<const char*, const char*> steps[] = {
+      {"Bold", "1000"}, {"Incline", "1100"}, {"Caps", "1110"}, {"Underline", "1111"},
+      {"Bold", "0111"}, {"Caps", "0101"},   {"Incline", "0001"}, {"Underline", "0000"},
+  };
+  for (const auto& [word, after] : steps) {
+    press(word);
+    EXPECT_EQ(shown(), after) << "after " << word;
+  }
+  press("Bold");
+  press("Caps");
+  selection().resetBoxLayer(plain.siblingIndex(), true, true, true);
+  scene.runFrame();
+  EXPECT_EQ(shown(), "0000") << "the plain layer";
 }
 
 TEST_F(StylePanelTest, TheDocumentRecordKeepsTheOutlineOnlyWhenThereIsOne) {

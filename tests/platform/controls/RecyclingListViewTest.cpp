@@ -110,6 +110,25 @@ TEST_F(RecyclingListViewTest, ThousandRowsMakeOnlyTheVisibleOnesAndReuseThem) {
   EXPECT_EQ(list.visibleIndexes(), range(10, 14));
 }
 
+// A list asked again with nothing changed (as the layout pass asks it every frame) leaves the tree as it is, so
+// that an idle screen with a list does not keep asking for frames; the rows stay in data order.
+TEST_F(RecyclingListViewTest, ARefreshWithNothingChangedChangesNothing) {
+  RecyclingListView& list = makeList(1000);
+  list.reloadData();
+  list.setScrollPosition(250);  // rows 2 to 7
+  list.setScrollPosition(300);  // rows 3 to 7, one of them a reused row
+  Node& content = *list.scrollView->content;
+  ASSERT_EQ(content.childCount(), 5);
+  const std::uint64_t before = scene.changeCounter();
+  list.setScrollPosition(300);
+  list.refresh();
+  EXPECT_EQ(scene.changeCounter(), before);
+  std::vector<std::string> tail;
+  for (int i = 0; i < 5; ++i) tail.push_back(content.child(i).name());
+  EXPECT_EQ(tail, (std::vector<std::string>{"[Row] Data_3", "[Row] Data_4", "[Row] Data_5", "[Row] Data_6",
+                                            "[Row] Data_7"}));
+}
+
 TEST_F(RecyclingListViewTest, HorizontalRowsRunLeftToRight) {
   // The viewport spans x 350..650; rows of 100 with spacing 10 and 5 of padding at the start.
   RecyclingListView& list = makeList(50, 0.0f, false);

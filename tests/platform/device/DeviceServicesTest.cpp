@@ -7,6 +7,7 @@
 
 #include "platform/device/DesktopScreenSleepService.h"
 #include "platform/device/DesktopShareService.h"
+#include "platform/device/DesktopUrlOpener.h"
 #include "platform/device/ScriptedDialogService.h"
 #include "platform/device/ScriptedGalleryService.h"
 #include "platform/device/ScriptedPermissionService.h"
@@ -62,12 +63,12 @@ TEST(DeviceServicesTest, ScriptedSetIsReachableThroughItsControls) {
   // "pick FILE": the answer arrives with the next pump of the set.
   scripted.gallery->queuePick("/photos/a.jpg");
   std::optional<std::string> picked;
-  device.gallery->pickImage("Select a image", "image/*", [&](const auto& path) { picked = path; });
+  device.gallery->pickImage("Select an image", "image/*", [&](const auto& path) { picked = path; });
   EXPECT_EQ(picked, std::nullopt);
   device.pump();
   EXPECT_EQ(picked, std::optional<std::string>("/photos/a.jpg"));
 
-  device.share->share({"Share", "Get free Glyphwise App: https://example.org/app", stored});
+  device.share->share({"Share", "Get free Letrova App: https://example.org/app", stored});
   ASSERT_EQ(scripted.share->requests().size(), 1u);
   EXPECT_EQ(scripted.share->requests()[0].filePath, std::optional<std::string>(stored));
 
@@ -103,8 +104,8 @@ TEST(DeviceServicesTest, DesktopSetUsesTheXdgFoldersAndFailsSoftWithoutVideo) {
   device.permissions->request(Permission::WriteStorage, [&](bool answer) { granted = answer; });
   EXPECT_TRUE(granted);
 
-  device.share->share({"Share", "Get free Glyphwise App: https://example.org/app", std::nullopt});
-  EXPECT_NE(logged.find("share: subject \"Share\", text \"Get free Glyphwise App: https://example.org/app\""),
+  device.share->share({"Share", "Get free Letrova App: https://example.org/app", std::nullopt});
+  EXPECT_NE(logged.find("share: subject \"Share\", text \"Get free Letrova App: https://example.org/app\""),
             std::string::npos)
       << logged;
   EXPECT_NE(logged.find("(a new mail opened)"), std::string::npos) << logged;
@@ -116,20 +117,54 @@ TEST(DeviceServicesTest, DesktopSetUsesTheXdgFoldersAndFailsSoftWithoutVideo) {
   device.pump();
 }
 
+// An address the desktop cannot open (no opener program, or one that fails) is told to the user in a toast; a
+// share's text is still on the clipboard, and its toast says so.
+TEST(DeviceServicesTest, DesktopOpenerFailuresShowAToast) {
+  struct Case {
+    const char* program;
+    bool share;
+    const char* toast;
+  };
+  const Case cases[] = {
+      {"/nonexistent/letrova-opener", true, "No mail program could open. The text is copied to the clipboard."},
+      {"false", true, "No mail program could open. The text is copied to the clipboard."},
+      {"false", false, "Nothing on this computer could open the link."},
+      {"true", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + (c.share ? " share" : " link"));
+    DesktopDeviceOptions options;
+    options.urlOpenerProgram = c.program;
+    options.log = [](std::string_view) {};
+    DeviceServices device = makeDesktopServices(options);
+    try {
+      if (c.share) {
+        device.share->share({"Share", "Get free Letrova App: https://example.org/app", std::nullopt});
+      } else {
+        device.urls->open("https://example.org/privacy");
+      }
+    } catch (const std::exception&) {
+      // A link that cannot be handed over also throws to its caller; the toast is what the user sees.
+    }
+    static_cast<DesktopUrlOpener&>(*device.urls).waitForAll();
+    EXPECT_EQ(device.toast->current().value_or(""), c.toast);
+  }
+}
+
 // The desktop share sheet is a new mail: subject and text in the address, an attached picture named by its file://
 // address, since a mail address cannot attach it.
 TEST(DeviceServicesTest, DesktopShareOpensANewMailWithTheTextAndThePicturesAddress) {
   ScriptedUrlOpener urls;
   std::string logged;
   DesktopShareService share(urls, [&](std::string_view line) { logged += std::string(line) + "\n"; });
-  share.share({"Share", "Get free Glyphwise App: https://example.org/app?id=1&x=2", std::nullopt});
-  share.share({"Share", "Get free Glyphwise App: x", "/home/me/Pictures/Letrova/My picture #1.png"});
+  share.share({"Share", "Get free Letrova App: https://example.org/app?id=1&x=2", std::nullopt});
+  share.share({"Share", "Get free Letrova App: x", "/home/me/Pictures/Letrova/My picture #1.png"});
   ASSERT_EQ(urls.opened().size(), 2u);
   EXPECT_EQ(
       urls.opened()[0],
-      "mailto:?subject=Share&body=Get%20free%20Glyphwise%20App%3A%20https%3A%2F%2Fexample.org%2Fapp%3Fid%3D1%26x%3D2");
+      "mailto:?subject=Share&body=Get%20free%20Letrova%20App%3A%20https%3A%2F%2Fexample.org%2Fapp%3Fid%3D1%26x%3D2");
   EXPECT_EQ(urls.opened()[1],
-            "mailto:?subject=Share&body=Get%20free%20Glyphwise%20App%3A%20x%0D%0A%0D%0A"
+            "mailto:?subject=Share&body=Get%20free%20Letrova%20App%3A%20x%0D%0A%0D%0A"
             "file%3A%2F%2F%2Fhome%2Fme%2FPictures%2FLetrova%2FMy%2520picture%2520%25231.png");
   EXPECT_NE(logged.find("file \"/home/me/Pictures/Letrova/My picture #1.png\" (a new mail opened)"), std::string::npos)
       << logged;

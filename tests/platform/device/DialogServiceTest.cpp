@@ -44,15 +44,36 @@ TEST(ScriptedDialogServiceTest, ADialogWithoutAnAnswerFailsNamingItsTitle) {
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
-// The tests never start SDL video, so the desktop dialog takes its soft failure path.
-TEST(DesktopDialogServiceTest, WithoutVideoLogsTheTitleAndRunsNothing) {
+// The desktop's confirmations wait on screen for the window's input; a chosen action runs in the next pump, and a
+// confirmation asked meanwhile waits behind the open one.
+TEST(DesktopDialogServiceTest, AnAnswerRunsItsActionAtTheNextPumpInOrder) {
   std::string logged;
-  DesktopDialogService dialogs([&](std::string_view line) { logged += line; });
-  bool ran = false;
-  EXPECT_FALSE(dialogs.confirm(
-      kBack, [&] { ran = true; }, [&] { ran = true; }));
-  EXPECT_FALSE(ran);
-  EXPECT_NE(logged.find("\"Confirm Back?\" not shown"), std::string::npos) << logged;
+  DesktopDialogService dialogs([&](std::string_view line) { logged += std::string(line) + "\n"; });
+  std::string ran;
+  EXPECT_EQ(dialogs.open(), nullptr);
+  dialogs.answer(true);  // nothing open: nothing to answer
+  EXPECT_FALSE(dialogs.busy());
+
+  EXPECT_TRUE(dialogs.confirm(kSave, [&] { ran += "save yes,"; }, [&] { ran += "save no,"; }));
+  EXPECT_TRUE(dialogs.confirm(kBack, [&] { ran += "back yes,"; }, [&] { ran += "back no,"; }));
+  ASSERT_NE(dialogs.open(), nullptr);
+  EXPECT_EQ(dialogs.open()->title, "Confirm Save?");
+
+  dialogs.answer(false);
+  EXPECT_EQ(ran, "") << "the action waits for the pump";
+  EXPECT_TRUE(dialogs.busy());
+  ASSERT_NE(dialogs.open(), nullptr);
+  EXPECT_EQ(dialogs.open()->title, "Confirm Back?");
+  dialogs.pump();
+  EXPECT_EQ(ran, "save no,");
+  EXPECT_FALSE(dialogs.busy());
+
+  dialogs.answer(true);
+  EXPECT_EQ(dialogs.open(), nullptr);
+  dialogs.pump();
+  EXPECT_EQ(ran, "save no,back yes,");
+  EXPECT_NE(logged.find("dialog \"Confirm Save?\": No"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("dialog \"Confirm Back?\": Yes"), std::string::npos) << logged;
 }
 
 }  // namespace

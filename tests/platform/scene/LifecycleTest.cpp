@@ -156,6 +156,53 @@ TEST_F(LifecycleTest, ChangingTheTreeWhileItIsWalked) {
   EXPECT_FALSE(top.find("third")->getComponent<Recorder>()->isShown());
 }
 
+// The components a frame visits are kept between frames: every change of order, activation, parent or components
+// shows in the next frame's visits, in tree order, and a component with no per-frame work of its own is no reason
+// to miss one.
+TEST_F(LifecycleTest, FrameCallsFollowTheTreeAsItChanges) {
+  Node& top = scene.root().createChild("top");
+  Node& a = top.createChild("a");
+  Node& b = top.createChild("b");
+  Node& away = scene.root().createChild("away");
+  addRecorder(a, "a", journal);
+  a.addComponent<Component>();  // no onFrame of its own
+  addRecorder(b, "b", journal);
+  auto frame = [&] {
+    scene.runBeforeFirstFrame();
+    scene.runFrame();
+  };
+  frame();
+  frame();
+  take();
+  const struct Step {
+    const char* what;
+    std::function<void()> change;
+    Journal frame;
+  } steps[] = {
+      {"nothing changed", [] {}, {"a:frame", "b:frame"}},
+      {"reordered", [&] { b.setSiblingIndex(0); }, {"b:frame", "a:frame"}},
+      {"moved under another parent", [&] { b.setParent(away); }, {"a:frame", "b:frame"}},
+      {"moved back, last", [&] { b.setParent(top); }, {"a:frame", "b:frame"}},
+      {"parent deactivated", [&] { top.setActive(false); }, {}},
+      {"parent active again", [&] { top.setActive(true); }, {"a:frame", "b:frame"}},
+      {"a component added", [&] { addRecorder(top.createChild("c"), "c", journal); }, {"a:frame", "b:frame", "c:frame"}},
+      {"a component added first", [&] { addRecorder(top.createChild("d"), "d", journal).node().setSiblingIndex(0); },
+       {"d:frame", "a:frame", "b:frame", "c:frame"}},
+      {"one destroyed", [&] { destroy(a); }, {"d:frame", "b:frame", "c:frame"}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    scene.processDestroyed();
+    take();
+    frame();
+    Journal frames;
+    for (const std::string& entry : take()) {
+      if (entry.ends_with(":frame")) frames.push_back(entry);
+    }
+    EXPECT_EQ(frames, step.frame) << step.what;
+  }
+}
+
 class Failing : public Component {
  protected:
   void onCreated() override { throw std::runtime_error("broken on purpose"); }

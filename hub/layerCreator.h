@@ -72,7 +72,7 @@ class layerCreator : public ComposedComponent {
   Ref<ImageView> bgParent;              // the background
   Ref<ImageView> frameImg;              // the full-screen frame
   NodeRef videoArea;                    // the layer area: child 0 is the base node, the layers follow in drawing order
-  NodeRef textElementInScrollerParent;  // the layer list: row k stands for the layer at position k + 1
+  NodeRef textElementInScrollerParent;  // the layer list, from the top layer down: of n layers, row k is layer n - k
 
   // ---- Editing panels, in the order they are closed ----
 

@@ -2,7 +2,7 @@
 // reopens equal (by document) to what was saved, drawing order, scales, turns and tilts included, and a new draft
 // replaces the old one whole.
 
-#include "document/DraftStore.h"
+#include "creation/DraftStore.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "canvas/CanvasBuilder.h"
 #include "document/DocumentReader.h"
-#include "document/Drafts.h"
-#include "document/XMLManager.h"
+#include "creation/Drafts.h"
+#include "creation/XMLManager.h"
 #include "platform/formats/FileIo.h"
 #include "platform/gfx/Texture.h"
 #include "platform/views/ImageView.h"

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "document/ItemDatabase.h"
-#include "document/listAllDetails.h"
+#include "creation/listAllDetails.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

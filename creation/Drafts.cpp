@@ -1,9 +1,9 @@
-#include "document/Drafts.h"
+#include "creation/Drafts.h"
 
 #include <exception>
 
 #include "canvas/UndoHistory.h"
-#include "document/DraftStore.h"
+#include "creation/DraftStore.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"

@@ -4,7 +4,7 @@
 // platform/scene/ComponentPart.h and PartBuilder.h). Its fields and operations are declared in its static
 // bind(PartBuilder<layerCreator, Part>&) and it is added with ComponentRegistry::addPart<layerCreator, Part>().
 
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "platform/scene/ComponentPart.h"
 #include "platform/scene/PartBuilder.h"
 

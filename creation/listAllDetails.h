@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "document/getDataFromObject.h"
+#include "creation/getDataFromObject.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

@@ -2,7 +2,7 @@
 // table gives them, the pages a second write adds, a failed write that leaves the file alone, and a load handed to
 // the canvas builder.
 
-#include "document/XMLManager.h"
+#include "creation/XMLManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "document/CreationRegistration.h"
+#include "creation/CreationRegistration.h"
 
-#include "document/Drafts.h"
-#include "document/XMLManager.h"
+#include "creation/Drafts.h"
+#include "creation/XMLManager.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace letrova {

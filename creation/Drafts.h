@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "canvas/HubPart.h"
+#include "hub/HubPart.h"
 
 namespace letrova {
 

@@ -1,15 +1,15 @@
-#include "document/DraftStore.h"
+#include "creation/DraftStore.h"
 
 #include <map>
 #include <set>
 
 #include "canvas/CanvasBuilder.h"
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
 #include "document/ValueText.h"
-#include "document/XMLManager.h"
+#include "creation/XMLManager.h"
 #include "platform/controls/VerticalLayoutGroup.h"
 #include "platform/formats/FileIo.h"
 #include "platform/formats/IoError.h"

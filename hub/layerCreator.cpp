@@ -1,4 +1,4 @@
-#include "canvas/layerCreator.h"
+#include "hub/layerCreator.h"
 
 #include "platform/controls/ColorPicker.h"
 #include "platform/controls/InputField.h"
@@ -15,7 +15,6 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/SoftMask.h"
 #include "platform/views/TextView.h"
-#include "canvas/objectEdit.h"
 
 namespace letrova {
 
@@ -75,7 +74,6 @@ void layerCreator::bind(ClassBuilder<layerCreator>& b) {
       .field("selectedText", &layerCreator::selectedText)
       .field("maskSelectedText", &layerCreator::maskSelectedText)
       .field("shadowMasks", &layerCreator::shadowMasks)
-      .field("selectedObjectEdit", &layerCreator::selectedObjectEdit)
       .field("textPrototype", &layerCreator::textPrototype)
       .field("imgPrototype", &layerCreator::imgPrototype)
       .field("imgElementInScroller", &layerCreator::imgElementInScroller)

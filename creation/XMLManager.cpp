@@ -1,11 +1,11 @@
-#include "document/XMLManager.h"
+#include "creation/XMLManager.h"
 
 #include <cctype>
 #include <cmath>
 
 #include "canvas/CanvasBuilder.h"
-#include "canvas/HubPart.h"
-#include "canvas/layerCreator.h"
+#include "hub/HubPart.h"
+#include "hub/layerCreator.h"
 #include "canvas/objectEdit.h"
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
