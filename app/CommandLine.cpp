@@ -45,6 +45,8 @@ std::vector<FlagRow> makeFlags() {
        [](AppOptions& o, const std::string&) { return o.help = true, std::string(); }},
       {"--version", "", "print the version and exit",
        [](AppOptions& o, const std::string&) { return o.version = true, std::string(); }},
+      {"--list-operations", "", "print the controller's fields and operations with their parts and folders and exit",
+       [](AppOptions& o, const std::string&) { return o.listOperations = true, std::string(); }},
       {"--headless", "", "run without a window, frame by frame as the script says",
        [](AppOptions& o, const std::string&) { return o.headless = true, std::string(); }},
       {"--script", "FILE", "the driver script to run (- for standard input); needs --headless",
@@ -125,10 +127,12 @@ std::string CommandLine::usage() {
       "usage: letrova [FLAGS]\n"
       "       letrova --headless --script FILE [FLAGS]\n"
       "       letrova doc FILE\n"
+      "       letrova render TEMPLATE --names FILE --out DIR [...]\n"
       "\n"
       "A name-art editor. Without --headless it opens a window; with --headless it runs the driver script FILE\n"
       "frame by frame (docs/driver.md) and exits 0 when the script ran to its end.\n"
       "\"letrova doc FILE\" writes the creation document FILE in its canonical form.\n"
+      "\"letrova render\" makes one picture a line of a names file on a template (docs/batch-render.md).\n"
       "\n"
       "flags:\n";
   for (const FlagRow& f : flags()) {

@@ -17,6 +17,8 @@ namespace letrova {
 struct AppOptions {
   bool help = false;
   bool version = false;
+  // Print the controller's fields and operations with the part and folder that declare each, and exit.
+  bool listOperations = false;
   bool headless = false;
   // The script to run ("-" for standard input); only with headless.
   std::optional<std::string> script;

@@ -1,19 +1,27 @@
 #include "app/Launcher.h"
 
+#include <unistd.h>
+
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 
 #include "app/AppAssembly.h"
 #include "app/CommandLine.h"
+#include "app/RenderCommand.h"
 #include "app/AssemblyDriver.h"
+#include "app/ComponentCatalog.h"
+#include "app/HubTable.h"
 #include "hub/HubPart.h"
 #include "canvas/PhotoImport.h"
+#include "catalog/FontFiles.h"
 #include "document/DocCommand.h"
 #include "platform/driver/DriverError.h"
 #include "platform/driver/Script.h"
 #include "platform/device/DesktopScreenSleepService.h"
 #include "platform/driver/ScriptRunner.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/screen/ScreenError.h"
@@ -25,18 +33,23 @@ namespace letrova {
 
 namespace {
 
-using Subcommand = std::function<int(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)>;
+using Subcommand = std::function<int(const std::vector<std::string>& arguments, const BuildInfo& build, std::ostream& out,
+                                     std::ostream& err)>;
 
 // "letrova NAME ARGS...": each subcommand is one row.
 const std::map<std::string, Subcommand, std::less<>>& subcommands() {
   static const std::map<std::string, Subcommand, std::less<>> table = {
       {"doc",
-       [](const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+       [](const std::vector<std::string>& args, const BuildInfo&, std::ostream& out, std::ostream& err) {
          if (args.size() != 1) {
            err << "usage: letrova doc FILE\n";
            return 2;
          }
          return runDocCommand(args[0], out, err);
+       }},
+      {"render",
+       [](const std::vector<std::string>& args, const BuildInfo& build, std::ostream&, std::ostream& err) {
+         return runRenderCommand(args, build.screensFolder, std::cin, err, ::isatty(STDERR_FILENO) == 1);
        }},
   };
   return table;
@@ -63,9 +76,13 @@ int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
   return 0;
 }
 
-// A picture file dropped on the window: a photo for a new layer while the editor is open (through the crop screen,
-// as a picked one); elsewhere a toast says where photos go.
-void dropPictureFile(App& app, const std::string& path) {
+}  // namespace
+
+void dropFile(App& app, const std::string& path) {
+  if (FontFiles::isFontFileName(path)) {
+    if (FontFiles* fonts = hubPart<FontFiles>(app.scene())) fonts->addFontFile(path);
+    return;
+  }
   PhotoImport* photos = hubPart<PhotoImport>(app.scene());
   if (!photos) return;
   layerCreator& editor = photos->hub();
@@ -79,6 +96,8 @@ void dropPictureFile(App& app, const std::string& path) {
     app.log().warn(std::string("dropped file: ") + error.what());
   }
 }
+
+namespace {
 
 // The app in a window on the real clock until the user closes it (or --frames runs out), with the desktop's device
 // services. The window opens at the --screen size in points, else at half the reference size; the screen image
@@ -99,7 +118,7 @@ int runWindow(const AppOptions& options, std::ostream& err) {
     services.lowMemory = assembly.devices().lowMemory.get();
     services.dialogs = assembly.desktopDialogs();
     services.screenSleep = dynamic_cast<DesktopScreenSleepService*>(assembly.devices().screenSleep.get());
-    services.fileDropped = [&assembly](const std::string& path) { dropPictureFile(assembly.app(), path); };
+    services.fileDropped = [&assembly](const std::string& path) { dropFile(assembly.app(), path); };
     window->run(assembly.app(), assembly.renderer(), services);
   } catch (const ScreenError& e) {
     err << "letrova: screen description: " << e.what() << "\n";
@@ -125,7 +144,7 @@ int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build
       err << "letrova: unknown subcommand '" << line.subcommand.front() << "' (see --help)\n";
       return 2;
     }
-    return it->second({line.subcommand.begin() + 1, line.subcommand.end()}, out, err);
+    return it->second({line.subcommand.begin() + 1, line.subcommand.end()}, build, out, err);
   }
   if (!line.error.empty()) {
     err << "letrova: " << line.error << "\n";
@@ -138,6 +157,12 @@ int runLetrova(const std::vector<std::string>& arguments, const BuildInfo& build
   }
   if (options.version) {
     out << "letrova " << build.version << "\n";
+    return 0;
+  }
+  if (options.listOperations) {
+    ComponentRegistry registry;
+    ComponentCatalog::registerAll(registry);
+    out << hubMemberTable(hubMembers(registry));
     return 0;
   }
   // The configuration is fixed before anything of the scene reads an address.

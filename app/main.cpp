@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "app/Launcher.h"
+#include "app/ScreensFolder.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const letrova::BuildInfo build{LETROVA_VERSION, LETROVA_SCREENS_DIR};
+  const letrova::BuildInfo build{LETROVA_VERSION,
+                                 letrova::screensFolderFor(letrova::runningExecutable(), LETROVA_SCREENS_DIR)};
   return letrova::runLetrova(arguments, build, std::cout, std::cerr);
 }

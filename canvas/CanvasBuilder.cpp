@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "canvas/FitToText.h"
 #include "canvas/LayerOperations.h"
 #include "canvas/objectEdit.h"
 #include "document/DocumentError.h"
@@ -283,6 +284,8 @@ void CanvasBuilder::buildText(const TextDetails& record, const std::string& fold
   layer.setLocalEulerAngles({number(record.textRotateX), number(record.textRotateY), z});
   layer.setAnchoredPosition({number(record.textPosX), number(record.textPosY)});
   layer.setSize({number(record.textWidth), number(record.textHeight)});
+  // The font and size above changed the text after the layer was fitted to it: the document's size stands.
+  if (auto* fit = layer.getComponent<FitToText>()) fit->keepSize();
 }
 
 void CanvasBuilder::bind(PartBuilder<layerCreator, CanvasBuilder>& b) {

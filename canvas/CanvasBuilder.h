@@ -43,9 +43,10 @@ class CanvasBuilder : public HubPart {
  public:
   // Each hook gets the controller that builds, so it acts on that controller's scene.
   struct Hooks {
-    // Requests a picture from the image cache: the document's text as the address, the image view that shows it
-    // when it arrives (or none), the cache folder ("/BG_IMAGES/").
-    std::function<void(layerCreator& hub, const std::string& url, ImageView* target, const std::string& folder)>
+    // Requests a picture that the source lacks from the image cache: the document's file name, the image view that
+    // shows it when it arrives (or none), the cache folder ("/BG_IMAGES/"), which also says the server folder it
+    // is asked of.
+    std::function<void(layerCreator& hub, const std::string& name, ImageView* target, const std::string& folder)>
         downloadImage;
     // Applies a font from the font cache (downloading it when it is missing) to the selected layer.
     std::function<void(layerCreator& hub, const std::string& fontName)> dowloadAndSetFont;

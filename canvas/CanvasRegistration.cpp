@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasBuilder.h"
 #include "canvas/FitToText.h"
+#include "canvas/LayerCopies.h"
 #include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/MainAreaDetector.h"
@@ -22,6 +23,7 @@ void registerCanvasComponents(ComponentRegistry& registry) {
   registry.addPart<layerCreator, CanvasBuilder>();
   registry.addPart<layerCreator, PhotoImport>();
   registry.addPart<layerCreator, UndoHistory>();
+  registry.addPart<layerCreator, LayerCopies>();
   registry.registerComponent<objectEdit>("objectEdit");
   registry.registerComponent<TextElementLayer>("TextElementLayer");
   registry.registerComponent<MainAreaDetector>("MainAreaDetector");

@@ -23,6 +23,10 @@ void FitToText::fitNow() {
   }
 }
 
+void FitToText::keepSize() {
+  if (const std::optional<Vec2> size = preferred()) m_seen = size;
+}
+
 void FitToText::onFrame() {
   const std::optional<Vec2> size = preferred();
   if (!size) return;

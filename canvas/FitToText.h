@@ -29,6 +29,9 @@ class FitToText : public Component {
 
   // Sizes the layer (and the followers) to the text now.
   void fitNow();
+  // Keeps the size the layer has now until its text changes again: the text as it shows now counts as seen, so a
+  // font or font size given before this (as a document's are, ahead of its layer size) refits nothing.
+  void keepSize();
 
   static void bind(ClassBuilder<FitToText>& b);
 

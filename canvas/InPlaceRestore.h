@@ -28,4 +28,12 @@ bool restoreLayerInPlace(Node& live, const Node& copy, LayerStateView now, Layer
 // nothing, when the two differ in their nodes or components.
 bool restoreRowInPlace(Node& live, const Node& copy, const ComponentRegistry& registry);
 
+// Gives the live node and the nodes below it the state written in `state` (its ownLine followed by its bodyText,
+// LayerStateText.h), setting only what differs, as a draft brings its layers back. A texture or font field is set
+// only to a texture or font that the live nodes already show under the saved name (pictures and fonts are files of
+// their own, which the document names). Returns false, having changed nothing, when the state describes other
+// nodes or components than the live ones; throws SceneError naming the node and the field for a value that does not
+// read.
+bool restoreFromStateText(Node& live, std::string_view state, const ComponentRegistry& registry);
+
 }  // namespace letrova

@@ -81,12 +81,7 @@ void LayerOperations::editTextOkBtnClick() {
   if (editor.layerToggle) editor.layerToggle->setIsOn(false);
   const std::string typed = editor.inputTxt ? editor.inputTxt->text() : std::string();
   if (isEdit) {
-    for (const auto* list : {&editor.selectedText, &editor.maskSelectedText}) {
-      for (const Ref<TextView>& view : *list) {
-        if (view) view->setText(typed);
-      }
-    }
-    if (objectEdit* layer = editor.selectedObjectEdit.get()) layer->textEdited(typed);
+    if (objectEdit* layer = editor.selectedObjectEdit.get()) setLayerText(*layer, typed);
     isEdit = false;
     if (editor.inputTxt) editor.inputTxt->setText("");
   } else if (typed.empty()) {
@@ -99,6 +94,22 @@ void LayerOperations::editTextOkBtnClick() {
   if (editor.editPopup) editor.editPopup->setActive(false);
   // Enter in the popup's field confirms too, with no gesture to end the step.
   if (auto* history = hubPart<UndoHistory>(scene())) history->recordEditStep();
+}
+
+void LayerOperations::editTextCancelBtnClick() {
+  layerCreator& editor = hub();
+  isEdit = false;
+  if (editor.inputTxt) editor.inputTxt->setText("");
+  if (editor.editPopup) editor.editPopup->setActive(false);
+}
+
+void LayerOperations::setLayerText(objectEdit& layer, const std::string& text) {
+  for (const auto* list : {&layer.editText, &layer.editTextForMask}) {
+    for (const Ref<TextView>& view : *list) {
+      if (view) view->setText(textKeepingLetterColors(view->text(), text));
+    }
+  }
+  layer.textEdited(text);
 }
 
 void LayerOperations::setFrameImageFromTexture(gfx::TexturePtr texture, bool isFullScreen, float xPos, float yPos,
@@ -133,6 +144,22 @@ Node& LayerOperations::createImageLayer(gfx::TexturePtr texture, const std::stri
   return layer;
 }
 
+Node& LayerOperations::copyLayer(const Node& source, const Node* sourceRow) {
+  layerCreator& editor = hub();
+  if (!editor.videoArea) throw SceneError("layerCreator: 'videoArea' is not set");
+  Node& layer = clone(source, *editor.videoArea);
+  Node* row = nullptr;
+  if (sourceRow && editor.textElementInScrollerParent) row = &clone(*sourceRow, *editor.textElementInScrollerParent);
+  // clone() redirects only the references inside what it copies; the layer and its row point at each other.
+  if (objectEdit* edit = layer.getComponent<objectEdit>()) {
+    edit->targetScrolObct = row;
+    edit->canvas = editor.layerAreaRoot();
+  }
+  if (row)
+    if (TextElementLayer* entry = row->getComponent<TextElementLayer>()) entry->targetObject = &layer;
+  return layer;
+}
+
 void LayerOperations::setBG(gfx::TexturePtr texture, Color color) {
   ImageView* background = hub().bgParent.get();
   if (!background) return;
@@ -158,6 +185,7 @@ void LayerOperations::bind(PartBuilder<layerCreator, LayerOperations>& b) {
   b.operation("setPopup", &LayerOperations::setPopup)
       .operation("editText", &LayerOperations::editText)
       .operation("editTextOkBtnClick", &LayerOperations::editTextOkBtnClick)
+      .operation("editTextCancelBtnClick", &LayerOperations::editTextCancelBtnClick)
       .operation("noneButtonClick", &LayerOperations::noneButtonClickAt, {"img"});
 }
 

@@ -12,6 +12,7 @@
 namespace letrova {
 
 class ImageView;
+class objectEdit;
 
 class LayerOperations : public HubPart {
  public:
@@ -29,6 +30,14 @@ class LayerOperations : public HubPart {
   // The popup's confirm: edits the selected layer, or adds a text layer named by the typed text (a toast asks for
   // a text when there is none); closes the popup.
   void editTextOkBtnClick();
+  // The popup's Cancel (and Escape): discards what was typed, leaves the layers as they were and ends the edit, so
+  // the next confirm adds a layer again; closes the popup.
+  void editTextCancelBtnClick();
+  // Gives a text layer a new text keeping its look: each of its views (and mask copies) shows text, with the
+  // letters' own colours the view had laid on the new letters in order (repeated from the first for a longer
+  // text); the row shows the text and the layer is fitted to it. The one way to change a layer's text, for the
+  // popup and for any other caller.
+  void setLayerText(objectEdit& layer, const std::string& text);
   // Shows texture as the full-screen frame (alpha 1), or adds an image layer "Frame" at (xPos, yPos) with that
   // size and its row "Frame_Element"; the new image layer is not selected. scale is not used.
   void setFrameImageFromTexture(gfx::TexturePtr texture, bool isFullScreen, float xPos, float yPos, float height,
@@ -46,6 +55,10 @@ class LayerOperations : public HubPart {
   // Makes a text layer and its row from the prototypes: the views show text, the nodes are named layerName and
   // layerName + "_Element"; the new layer is selected.
   Node& createTextLayer(const std::string& text, const std::string& layerName);
+
+  // A copy of layer on the canvas, as the last layer, with a copy of row (when there is one) as the last row; the
+  // two are linked to each other and the layer to the canvas's UI root. layer and row may be live or kept copies.
+  Node& copyLayer(const Node& layer, const Node* row);
 
   static void bind(PartBuilder<layerCreator, LayerOperations>& b);
 };

@@ -29,15 +29,6 @@ void LayerSelection::showLayer(Node& layer, bool shown) {
     if (auto* entry = row->getComponent<TextElementLayer>()) entry->markSelected(shown);
 }
 
-void LayerSelection::markRows() {
-  if (!hub().videoArea) return;
-  const std::vector<Node*> layers = hub().videoArea->children();
-  for (std::size_t p = 1; p < layers.size(); ++p) {
-    const auto* handles = layers[p]->getComponent<LayerHandles>();
-    showLayer(*layers[p], handles && handles->handlesShown());
-  }
-}
-
 void LayerSelection::bindPickers(const objectEdit& layer, bool bind) {
   for (const Ref<TextView>& view : layer.editText) {
     if (!view) continue;
@@ -61,6 +52,16 @@ void LayerSelection::takeSelection(objectEdit& layer) {
 void LayerSelection::releaseLayer(Node& layer) {
   showLayer(layer, false);
   if (auto* edit = layer.getComponent<objectEdit>()) bindPickers(*edit, false);
+}
+
+void LayerSelection::deselectAll() { resetBoxLayer(0, true, false, false); }
+
+void LayerSelection::selectLayer(const Node& layer) { resetBoxLayer(layer.siblingIndex(), false, false, false); }
+
+void LayerSelection::selectAsTapped(const Node& layer) {
+  const auto* edit = layer.getComponent<objectEdit>();
+  const bool noText = !edit || edit->editText.empty();
+  resetBoxLayer(layer.siblingIndex(), noText, noText, false);
 }
 
 void LayerSelection::resetBoxLayer(int index, bool isFalse, bool isActive, bool isPopupEnable) {
@@ -122,8 +123,15 @@ void LayerSelection::resetBoxLayer(int index, bool isFalse, bool isActive, bool 
   }
 }
 
+objectEdit* LayerSelection::shownSelection() const {
+  objectEdit* selected = hub().selectedObjectEdit.get();
+  if (!selected || selected->destroyRequested()) return nullptr;
+  const auto* handles = selected->node().getComponent<LayerHandles>();
+  return handles && handles->handlesShown() ? selected : nullptr;
+}
+
 void LayerSelection::clickOnLayerSelectionToggle() {
-  if (hub().layerToggle && hub().layerToggle->isOn()) resetBoxLayer(0, true, false, false);
+  if (hub().layerToggle && hub().layerToggle->isOn()) deselectAll();
 }
 
 void LayerSelection::setClickTag(const std::string& newTag) { layerCreator::context(scene()).clickedButton = newTag; }

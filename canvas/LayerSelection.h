@@ -20,6 +20,18 @@ class LayerSelection : public HubPart {
   // any, flag) selects it, closes the editing panels and shows the tool bar (unless flag). An index that is no
   // layer's releases all and keeps the selection fields.
   void resetBoxLayer(int index, bool isFalse, bool isActive, bool isPopupEnable);
+
+  // What the editor's own code means by its calls of resetBoxLayer (which stays for the screens and the driver):
+  // Deselects every layer and hides the tool bar: resetBoxLayer(0, true, false, false).
+  void deselectAll();
+  // Selects layer, closes the editing panels and shows the tool bar: resetBoxLayer(its position, false, false,
+  // false).
+  void selectLayer(const Node& layer);
+  // Selects layer as a tap does: a text layer as selectLayer does, a layer without text quietly (its handles shown,
+  // the tool bar hidden): resetBoxLayer(its position, no text, no text, false).
+  void selectAsTapped(const Node& layer);
+  // The selected layer: the one whose handles show (deselecting keeps the selection fields), or nullptr.
+  objectEdit* shownSelection() const;
   // The layer panel toggle's change: opening the panel deselects every layer.
   void clickOnLayerSelectionToggle();
   // Records the tag of the tool control pressed.
@@ -27,8 +39,6 @@ class LayerSelection : public HubPart {
   // A row of the layer list was dropped: the rows run from the top layer down, so its layer moves to child
   // position (number of layers - ToIndex) of the layer area.
   void ElementDropped(const ListDrop& droppedStruct);
-  // Marks the row of the layer whose handles show, and no other (after the rows were copied back by an undo).
-  void markRows();
 
   // The controller's selectedObjectEdit as a field of the controller: the hub holds it, but its type is the canvas's,
   // so the canvas registers it.

@@ -4,6 +4,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/NodeProperties.h"
 
 namespace letrova {
 
@@ -14,6 +15,7 @@ bool tracked(const Node& child) { return !child.destroyRequested() && child.name
 void collect(const Node& node, int depth, const ComponentRegistry& registry, std::vector<TrackedNode>& out) {
   TrackedNode item{const_cast<Node*>(&node), depth, {}, {}};
   for (Component* c : node.components()) {
+    if (c->destroyRequested()) continue;
     const ComponentType* type = registry.typeOf(*c);
     // A text view's binding to the colour pickers follows the selection; it is not part of the look.
     if (!type || type->name() == "ColorPickerBinding") continue;
@@ -40,32 +42,30 @@ void appendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-void appendFloat(std::string& out, float value) {
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, ec == std::errc() ? end : buffer);
-  out += kFieldSeparator;
-}
-
 void appendNodeLine(std::string& out, const Node& node, int depth) {
   out += 'N';
   out += std::to_string(depth);
   out += ' ';
   appendEscaped(out, node.name());
-  out += kFieldSeparator;
-  out += node.activeSelf() ? '1' : '0';
-  out += node.raycastTarget() ? '1' : '0';
-  out += kFieldSeparator;
-  for (const Vec2 v : {node.anchorMin(), node.anchorMax(), node.anchoredPosition(), node.sizeDelta(), node.pivot()}) {
-    appendFloat(out, v.x);
-    appendFloat(out, v.y);
-  }
-  for (const Vec3 v : {node.localScale(), node.localEulerAngles()}) {
-    appendFloat(out, v.x);
-    appendFloat(out, v.y);
-    appendFloat(out, v.z);
+  for (const NodeProperty& property : nodeProperties()) {
+    out += kFieldSeparator;
+    appendEscaped(out, property.text(node));
   }
   out += '\n';
+}
+
+std::string unescaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char next = text[++i];
+    out += next == 'n' ? '\n' : next == 's' ? kFieldSeparator : next;
+  }
+  return out;
 }
 
 void appendComponentLine(std::string& out, const Component& component, const ComponentType& type) {
@@ -125,6 +125,25 @@ std::vector<std::string_view> splitFields(std::string_view line) {
     at = line.find(kFieldSeparator);
     out.push_back(line.substr(0, at));
   }
+  return out;
+}
+
+std::optional<StateLine> readStateLine(std::string_view line) {
+  if (line.empty() || (line[0] != 'N' && line[0] != 'C')) return std::nullopt;
+  StateLine out;
+  out.isNode = line[0] == 'N';
+  const std::size_t head = line.find(kFieldSeparator);
+  std::string_view title = line.substr(1, head == std::string_view::npos ? line.size() - 1 : head - 1);
+  if (out.isNode) {
+    const std::size_t space = title.find(' ');
+    if (space == std::string_view::npos) return std::nullopt;
+    const auto [end, ec] = std::from_chars(title.data(), title.data() + space, out.depth);
+    if (ec != std::errc() || end != title.data() + space || out.depth < 0) return std::nullopt;
+    title.remove_prefix(space + 1);
+  }
+  out.name = unescaped(title);
+  if (head != std::string_view::npos)
+    for (const std::string_view value : splitFields(line)) out.values.push_back(unescaped(value));
   return out;
 }
 

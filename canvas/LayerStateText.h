@@ -15,6 +15,7 @@
 // scaled changes its own line alone, and the rest can be kept as long as the layer's subtree revision holds.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,5 +54,15 @@ std::string bodyText(const Node& layer, const ComponentRegistry& registry);
 std::vector<std::string_view> splitLines(std::string_view text);
 // The fields of a component line (after its type name), still escaped; only equality is asked of them.
 std::vector<std::string_view> splitFields(std::string_view line);
+
+// One line of a state text read back: a node line (its depth and name) or a component line (its type name), with
+// the values unescaped, in the order they were written. Nothing for a line of neither kind.
+struct StateLine {
+  bool isNode = false;
+  int depth = 0;
+  std::string name;
+  std::vector<std::string> values;
+};
+std::optional<StateLine> readStateLine(std::string_view line);
 
 }  // namespace letrova

@@ -9,7 +9,7 @@ void MainAreaDetector::OnPointerClick(const PointerEvent& /*event*/) {
     if (Toggle* toggle = layerSelectionPopup.get()) toggle->setIsOn(false);
     return;
   }
-  if (auto* selection = hubPart<LayerSelection>(scene())) selection->resetBoxLayer(0, true, false, false);
+  if (auto* selection = hubPart<LayerSelection>(scene())) selection->deselectAll();
 }
 
 void MainAreaDetector::bind(ClassBuilder<MainAreaDetector>& b) {

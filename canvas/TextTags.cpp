@@ -4,6 +4,7 @@
 
 #include "document/ValueText.h"
 #include "platform/formats/RegexReplace.h"
+#include "platform/gfx/RichText.h"
 
 namespace letrova {
 
@@ -21,6 +22,17 @@ std::size_t sequenceLength(unsigned char lead) {
 }  // namespace
 
 std::string stripHtmlTags(std::string_view text) { return regexReplaceAll(text, "<.*?>", ""); }
+
+std::string textKeepingLetterColors(std::string_view oldText, std::string_view newText) {
+  const gfx::RichText old = gfx::RichText::parse(oldText);
+  if (old.plain.size() == oldText.size() || newText.empty()) return std::string(newText);
+  if (gfx::RichText::parse(newText).plain.size() != newText.size()) return std::string(newText);
+  std::vector<Color> letters;
+  for (std::size_t i = 0; i < old.plain.size(); i += sequenceLength(static_cast<unsigned char>(old.plain[i])))
+    letters.push_back(old.tints[i]);
+  if (letters.empty()) return std::string(newText);
+  return perLetterColorTags(newText, letters);
+}
 
 std::string colorHexText(const Color& color) { return colorText(color); }
 

@@ -20,6 +20,11 @@ std::string stripHtmlTags(std::string_view text);
 // std::invalid_argument when colors is empty.
 std::string perLetterColorTags(std::string_view plain, const std::vector<Color>& colors);
 
+// newText with the letters' own colours of oldText (the colour each character of it is drawn in, white where no tag
+// colours it) laid on its characters in order, repeated from the first when newText is longer. newText as it stands
+// when oldText has no colour tags, or when newText has tags of its own.
+std::string textKeepingLetterColors(std::string_view oldText, std::string_view newText);
+
 // A colour as eight upper-case hex digits RRGGBBAA (each channel x 255, rounded half to even, clamped).
 std::string colorHexText(const Color& color);
 

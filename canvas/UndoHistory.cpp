@@ -6,6 +6,7 @@
 
 #include "canvas/InPlaceRestore.h"
 #include "canvas/LayerHandles.h"
+#include "canvas/LayerOperations.h"
 #include "canvas/LayerSelection.h"
 #include "canvas/LayerStateText.h"
 #include "canvas/TextElementLayer.h"
@@ -238,7 +239,7 @@ void UndoHistory::restore(const Step& step, const Keys& current) {
     if (const auto* handles = edit->node().getComponent<LayerHandles>(); handles && handles->handlesShown())
       selectedId = edit->node().id();
   LayerSelection* selection = hubPart<LayerSelection>(scene());
-  if (selection) selection->resetBoxLayer(0, true, false, false);
+  if (selection) selection->deselectAll();
   if (ImageView* bg = editor.bgParent.get()) {
     bg->setColor(step.keys.background.color);
     bg->setTexture(step.keys.background.texture);
@@ -316,14 +317,14 @@ void UndoHistory::restore(const Step& step, const Keys& current) {
   if (wanted != liveRows)
     for (Node* row : wanted) row->setAsLastSibling();
 
-  if (selection) selection->markRows();
+  // Copies come back with their handles as they were recorded: every layer is released again, so that only the
+  // layer selected below shows its handles, its row's mark and its tool bar.
+  if (selection) selection->resetBoxLayer(0, true, false, false);
   if (!selectedId || !selection) return;
   std::unordered_map<std::uint64_t, Node*> placedById;
   for (Node* node : placed) placedById.emplace(node->id(), node);
   if (Node* kept = liveNode(*selectedId, placedById)) {
-    const objectEdit* edit = kept->getComponent<objectEdit>();
-    const bool noText = !edit || edit->editText.empty();
-    selection->resetBoxLayer(kept->siblingIndex(), noText, noText, false);
+    selection->selectAsTapped(*kept);
   } else {
     for (const NodeRef& panel : editor.editingPanels())
       if (panel) panel->setActive(false);
@@ -331,19 +332,8 @@ void UndoHistory::restore(const Step& step, const Keys& current) {
 }
 
 Node& UndoHistory::place(const Node& copies) {
-  layerCreator& editor = hub();
-  Node& layer = clone(copies.child(0), *editor.videoArea);
   const Node& rowCopy = copies.child(1);
-  Node* row = nullptr;
-  if (rowCopy.name() != "NoRow" && editor.textElementInScrollerParent)
-    row = &clone(rowCopy, *editor.textElementInScrollerParent);
-  if (objectEdit* edit = layer.getComponent<objectEdit>()) {
-    edit->targetScrolObct = row;
-    edit->canvas = editor.layerAreaRoot();
-  }
-  if (row)
-    if (TextElementLayer* entry = row->getComponent<TextElementLayer>()) entry->targetObject = &layer;
-  return layer;
+  return hub().part<LayerOperations>().copyLayer(copies.child(0), rowCopy.name() != "NoRow" ? &rowCopy : nullptr);
 }
 
 void UndoHistory::dropStep(Step& step) {

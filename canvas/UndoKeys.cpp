@@ -5,7 +5,8 @@
 
 namespace letrova {
 
-bool UndoKeys::onKeyDown(Key key) {
+bool UndoKeys::onKeyDown(const KeyPress& press) {
+  const Key key = press.key;
   if (key != Key::Undo && key != Key::Redo) return false;
   UndoHistory* history = hubPart<UndoHistory>(scene());
   if (!history) return false;

@@ -14,7 +14,7 @@ class UndoKeys : public Component, public KeyHandler {
   static void bind(ClassBuilder<UndoKeys>&) {}
 
  protected:
-  bool onKeyDown(Key key) override;
+  bool onKeyDown(const KeyPress& press) override;
 };
 
 }  // namespace letrova

@@ -22,8 +22,7 @@ void objectEdit::setText(const std::string& text, UiRoot* c, Node* obj, int /*in
     if (view) view->setText(text);
   }
   if (auto* fit = node().getComponent<FitToText>()) fit->fitNow();
-  if (auto* selection = hubPart<LayerSelection>(scene()))
-    selection->resetBoxLayer(node().siblingIndex(), false, false, false);
+  if (auto* selection = hubPart<LayerSelection>(scene())) selection->selectLayer(node());
 }
 
 void objectEdit::textEdited(const std::string& text) {
@@ -36,11 +35,29 @@ void objectEdit::textEdited(const std::string& text) {
 }
 
 void objectEdit::closeBtn() {
-  if (auto* selection = hubPart<LayerSelection>(scene())) selection->resetBoxLayer(0, true, false, false);
+  if (auto* selection = hubPart<LayerSelection>(scene())) selection->deselectAll();
   if (Node* row = targetScrolObct.get()) destroy(*row);
   destroy(node());
   // Delete takes this way too, with no gesture to end the step.
   if (auto* history = hubPart<UndoHistory>(scene())) history->recordEditStep();
+}
+
+void objectEdit::setLocked(bool locked) {
+  if (isLocked == locked) return;
+  isLocked = locked;
+  // A field nothing draws counts no change by itself; the undo history compares the layers whose state moved.
+  node().markDrawingChanged();
+  if (Node* row = targetScrolObct.get())
+    if (auto* element = row->getComponent<TextElementLayer>()) element->showLayerState();
+}
+
+bool objectEdit::isHidden() const { return !node().activeSelf(); }
+
+void objectEdit::setHidden(bool hidden) {
+  if (isHidden() == hidden) return;
+  node().setActive(!hidden);
+  if (Node* row = targetScrolObct.get())
+    if (auto* element = row->getComponent<TextElementLayer>()) element->showLayerState();
 }
 
 void objectEdit::editTextBtn() {
@@ -60,9 +77,14 @@ void objectEdit::bind(ClassBuilder<objectEdit>& b) {
   b.field("targetScrolObct", &objectEdit::targetScrolObct);
   b.field("canvas", &objectEdit::canvas);
   b.field("verticalLayout", &objectEdit::verticalLayout);
+  b.field("isLocked", &objectEdit::isLocked);
   b.operation("closeBtn", &objectEdit::closeBtn);
   b.operation("editTextBtn", &objectEdit::editTextBtn);
   b.operation("rotateButton", &objectEdit::rotateButton);
+  b.operation("toggleLock", &objectEdit::toggleLock);
+  b.operation("toggleHidden", &objectEdit::toggleHidden);
+  b.operation("setLocked", &objectEdit::setLocked, {"locked"});
+  b.operation("setHidden", &objectEdit::setHidden, {"hidden"});
 }
 
 }  // namespace letrova

@@ -38,6 +38,21 @@ class objectEdit : public Component {
   // The text stack: its spacing is the 3D gap, a soft mask on its node the text opacity, its tilt the 3D tilt.
   Ref<VerticalLayoutGroup> verticalLayout;
 
+  // ---- Lock and hide ----
+
+  // A locked layer is neither selected nor moved on the canvas (touches pass through it to what lies below); its
+  // row still selects it. Kept in the undo steps like every value field.
+  bool isLocked = false;
+
+  void setLocked(bool locked);
+  // A hidden layer is not drawn, not touched and not in a saved picture: its node is inactive. The undo steps keep
+  // the node's active flag.
+  bool isHidden() const;
+  void setHidden(bool hidden);
+  // The row's lock and eye buttons.
+  void toggleLock() { setLocked(!isLocked); }
+  void toggleHidden() { setHidden(!isHidden()); }
+
   // ---- Set when the layer is made ----
 
   // The layer's row in the layer list.

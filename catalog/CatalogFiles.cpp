@@ -4,11 +4,13 @@
 #include <exception>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "platform/formats/FileIo.h"
 #include "platform/net/RelativeAddress.h"
 #include "platform/scene/Log.h"
 #include "shell/Const.h"
+#include "shell/StorageFolders.h"
 
 namespace letrova {
 
@@ -105,6 +107,21 @@ std::vector<std::vector<std::string>> CatalogFiles::placeStickers(const std::vec
     if (auto address = join(prefix, JsonReader::textOf(element, "image"), log)) places[t].push_back(*address);
   }
   return places;
+}
+
+std::optional<std::string> CatalogFiles::pictureAddress(std::string_view cacheFolder, const std::string& name,
+                                                        Log& log) {
+  if (cacheFolder.ends_with('/')) cacheFolder.remove_suffix(1);
+  const std::pair<std::string_view, const std::string& (*)()> kFolders[] = {
+      {StorageFolders::kBgImages, &Const::bg_images_path},
+      {StorageFolders::kFrameImages, &Const::frame_images_path},
+      {StorageFolders::kStickerImagesContent, &Const::sticker_contentImg_path},
+      {StorageFolders::kPatternImages, &Const::pattern_images_path},
+  };
+  for (const auto& [folder, path] : kFolders)
+    if (folder == cacheFolder) return join(path(), name, log);
+  log.warn("picture '" + name + "': no server folder for the cache folder '" + std::string(cacheFolder) + "'");
+  return std::nullopt;
 }
 
 }  // namespace letrova

@@ -56,6 +56,12 @@ class CatalogFiles {
 
   // prefix joined with name, or nothing (and a line in the log) when name would leave prefix.
   static std::optional<std::string> join(std::string_view prefix, const std::string& name, Log& log);
+
+  // The content server's address of a catalog picture that a document names by its file name, by the cache folder
+  // it is kept in (StorageFolders::kBgImages, kFrameImages, kStickerImagesContent, kPatternImages; with or
+  // without a trailing "/"): a template names its pictures as the catalogs do. Nothing (and a line in the log) for
+  // another folder or a name that would leave the server folder.
+  static std::optional<std::string> pictureAddress(std::string_view cacheFolder, const std::string& name, Log& log);
 };
 
 }  // namespace letrova

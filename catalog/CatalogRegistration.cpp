@@ -5,10 +5,12 @@
 #include "canvas/CanvasBuilder.h"
 #include "hub/layerCreator.h"
 #include "catalog/CatalogDownloadChain.h"
+#include "catalog/CatalogFiles.h"
 #include "catalog/CatalogReading.h"
 #include "catalog/CategoryListReturn.h"
 #include "catalog/CellViewRow.h"
 #include "catalog/FontCatalogReader.h"
+#include "catalog/FontFiles.h"
 #include "catalog/FontSelection.h"
 #include "catalog/ImageDownloader.h"
 #include "catalog/InfiniteScroll.h"
@@ -21,6 +23,7 @@
 #include "catalog/setBgButton.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/views/ImageView.h"
 #include "shell/StartUp.h"
 
@@ -32,10 +35,13 @@ namespace {
 // hooks (the text styles fill theirs).
 void connectCanvasBuilder(ComponentRegistry& registry) {
   CanvasBuilder::Hooks& hooks = CanvasBuilder::hooks(registry);
-  hooks.downloadImage = [](layerCreator& hub, const std::string& url, ImageView* target, const std::string& folder) {
-    if (ImageDownloader* cache = ImageDownloader::Instance(hub.scene())) {
-      cache->downloadImage(url, NodeRef(), target, folder);
-    }
+  // A document names a missing picture by its file name, as the catalogs do: it is asked of the content server's
+  // folder of that kind.
+  hooks.downloadImage = [](layerCreator& hub, const std::string& name, ImageView* target, const std::string& folder) {
+    ImageDownloader* cache = ImageDownloader::Instance(hub.scene());
+    if (!cache) return;
+    if (const auto address = CatalogFiles::pictureAddress(folder, name, hub.scene().log()))
+      cache->downloadImage(*address, NodeRef(), target, folder);
   };
   hooks.dowloadAndSetFont = [](layerCreator& hub, const std::string& fontName) {
     if (ImageDownloader* cache = ImageDownloader::Instance(hub.scene())) cache->dowloadAndSetFont(fontName);
@@ -61,6 +67,7 @@ void registerCatalogComponents(ComponentRegistry& registry) {
   registry.registerComponent<InfiniteScroll>("InfiniteScroll");
   registry.addPart<layerCreator, CatalogDownloadChain>();
   registry.addPart<layerCreator, FontCatalogReader>();
+  registry.addPart<layerCreator, FontFiles>();
   registry.addPart<layerCreator, PatternCatalogReader>();
   registry.addPart<layerCreator, CatalogReading>();
   registry.addPart<layerCreator, CategoryListReturn>();

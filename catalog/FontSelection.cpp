@@ -89,17 +89,19 @@ Task FontSelection::loadLocalFontFile() {
   co_await endOfFrame();
 }
 
-void FontSelection::onPointerDown(const PointerEvent&) {
+void FontSelection::applyFont() {
   layerCreator* editor = layerCreator::_instance(scene());
-  const auto apply = [&] {
-    if (!editor) return;
-    // The mask copies take the font too: a pattern is drawn in their letters, which must be the visible ones.
-    for (const auto* views : {&editor->selectedText, &editor->maskSelectedText}) {
-      for (const Ref<TextView>& view : *views) {
-        if (view) view->setFont(myFont);
-      }
+  if (!editor || !myFont) return;
+  // The mask copies take the font too: a pattern is drawn in their letters, which must be the visible ones.
+  for (const auto* views : {&editor->selectedText, &editor->maskSelectedText}) {
+    for (const Ref<TextView>& view : *views) {
+      if (view) view->setFont(myFont);
     }
-  };
+  }
+}
+
+void FontSelection::onPointerDown(const PointerEvent&) {
+  const auto apply = [this] { applyFont(); };
   if (defaultText) {
     apply();
     return;

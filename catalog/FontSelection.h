@@ -67,6 +67,8 @@ class FontSelection : public Component, public PointerDownHandler {
   std::string localFile() const;
   // progress (0 to 1) as a percentage with one decimal, "{0:P1}": 0.25 -> "25.0 %".
   static std::string progressText(float progress);
+  // Sets myFont on the selected layer's text views and their mask copies (nothing without a font or a selection).
+  void applyFont();
   // True while a download runs.
   bool isDownloading() const { return request != nullptr; }
 

@@ -212,6 +212,16 @@ void ImageDownloader::handOver(const gfx::TexturePtr& texture, const std::string
   if (ImageView* view = img.get()) view->setTexture(texture);
 }
 
+std::vector<Ref<TextView>> ImageDownloader::selectedViews() const {
+  std::vector<Ref<TextView>> views;
+  if (layerCreator* hub = layerCreator::_instance(scene())) {
+    // The mask copies too, so that a pattern fills the letters that are shown.
+    for (const auto* list : {&hub->selectedText, &hub->maskSelectedText})
+      views.insert(views.end(), list->begin(), list->end());
+  }
+  return views;
+}
+
 void ImageDownloader::dowloadAndSetFont(const std::string& path) {
   const std::string name(lastPathSegment(path));
   if (isSafeRelativeName(name) && isFile(fontsFolder(scene()) + name)) {
@@ -225,11 +235,12 @@ void ImageDownloader::dowloadAndSetFont(const std::string& path) {
     scene().log().info(std::string("font cache: ") + error.what());
     return;
   }
-  startTask(DownloadFontFireWebRequest(std::vector<uint8_t>(kReceiveBufferSize), address),
+  startTask(DownloadFontFireWebRequest(std::vector<uint8_t>(kReceiveBufferSize), address, selectedViews()),
             "DownloadFontFireWebRequest " + name);
 }
 
-Task ImageDownloader::DownloadFontFireWebRequest(std::vector<uint8_t> buffer, std::string fontAssetPath) {
+Task ImageDownloader::DownloadFontFireWebRequest(std::vector<uint8_t> buffer, std::string fontAssetPath,
+                                                 std::vector<Ref<TextView>> targets) {
   const InFlight counted(requestsInFlight);
   const std::string target = safeJoin(fontsFolder(scene()), lastPathSegment(fontAssetPath)).string();
   std::shared_ptr<HttpRequest> request = client().get(fontAssetPath);
@@ -248,10 +259,14 @@ Task ImageDownloader::DownloadFontFireWebRequest(std::vector<uint8_t> buffer, st
   }
   const bool whole = sink->isComplete();
   request->dispose();
-  if (whole) co_await loadLocalFontFile(fontAssetPath);
+  if (whole) co_await loadFontFor(fontAssetPath, std::move(targets));
 }
 
 Task ImageDownloader::loadLocalFontFile(std::string fontAssetPath) {
+  co_await loadFontFor(std::move(fontAssetPath), selectedViews());
+}
+
+Task ImageDownloader::loadFontFor(std::string fontAssetPath, std::vector<Ref<TextView>> targets) {
   const std::string name(lastPathSegment(fontAssetPath));
   gfx::FontPtr font;
   try {
@@ -260,13 +275,8 @@ Task ImageDownloader::loadLocalFontFile(std::string fontAssetPath) {
     scene().log().info(std::string("font cache: ") + error.what() + "; the selection keeps its font");
     co_return;
   }
-  if (layerCreator* hub = layerCreator::_instance(scene())) {
-    // The mask copies too, so that a pattern fills the letters that are shown.
-    for (const auto* views : {&hub->selectedText, &hub->maskSelectedText}) {
-      for (const Ref<TextView>& view : *views) {
-        if (view) view->setFont(font);
-      }
-    }
+  for (const Ref<TextView>& view : targets) {
+    if (view) view->setFont(font);
   }
   co_await endOfFrame();
 }

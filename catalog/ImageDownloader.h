@@ -39,6 +39,7 @@ namespace letrova {
 class HttpClient;
 class HttpRequest;
 class ImageView;
+class TextView;
 
 class ImageDownloader : public Component {
  public:
@@ -68,15 +69,19 @@ class ImageDownloader : public Component {
   // pixels stay readable and hands it over. Nothing when the file is missing or does not decode.
   Task fetchImageForCategory(std::string url, NodeRef script, Ref<ImageView> img, std::string folderLocation);
 
-  // Fonts: applies the font package named by path (an address, or a bare font name) to the selected layer's text
-  // views, from "/FONTS/" when it is there, else after downloading it.
+  // Fonts: applies the font package named by path (an address, or a bare font name) to the text views of the layer
+  // selected now, from "/FONTS/" when it is there, else after downloading it: a download that ends after another
+  // layer was selected still goes to the layer that asked (one removed meanwhile gets nothing).
   void dowloadAndSetFont(const std::string& path);
-  // Frame task: downloads fontAssetPath into "/FONTS/" through a sink over buffer, then loadLocalFontFile.
-  Task DownloadFontFireWebRequest(std::vector<uint8_t> buffer, std::string fontAssetPath);
+  // Frame task: downloads fontAssetPath into "/FONTS/" through a sink over buffer, then sets it on targets.
+  Task DownloadFontFireWebRequest(std::vector<uint8_t> buffer, std::string fontAssetPath,
+                                  std::vector<Ref<TextView>> targets);
   // Frame task: opens "/FONTS/" + the last segment of fontAssetPath and sets its font on every text view of the
   // selected layer and on their mask copies (so that a pattern fills the letters shown). A package that cannot be
   // opened changes nothing.
   Task loadLocalFontFile(std::string fontAssetPath);
+  // The same for the given views.
+  Task loadFontFor(std::string fontAssetPath, std::vector<Ref<TextView>> targets);
 
   // The cache file of url in folder: data root + folder + last segment. Throws FormatError when that segment is
   // empty or could leave the folder.
@@ -103,6 +108,8 @@ class ImageDownloader : public Component {
   };
 
   HttpClient& client() const;
+  // The selected layer's text views and their mask copies.
+  std::vector<Ref<TextView>> selectedViews() const;
   // Gives the loaded texture to the node's PictureReceiver, else to img.
   static void handOver(const gfx::TexturePtr& texture, const std::string& fileName, const NodeRef& script,
                        const Ref<ImageView>& img);

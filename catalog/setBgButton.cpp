@@ -209,7 +209,12 @@ void setBgButton::openTemplate() {
   CanvasBuilder* builder = hubPart<CanvasBuilder>(scene());
   if (!builder) return;
   try {
-    builder->setReadyTamplates(loadItemDatabase(file), folder.string() + "/");
+    // A name that would leave the folder (or an address) leaves that one picture out; the rest opens.
+    Log& log = scene().log();
+    const ItemDatabase document = loadItemDatabase(file, kDocumentFileSizeLimit, [&log](const DocumentError& bad) {
+      log.warn(std::string("template: field left out: ") + bad.what());
+    });
+    builder->setReadyTamplates(document, folder.string() + "/");
   } catch (const DocumentError& error) {
     // Refused before anything opened: the home screen stays as it was.
     scene().log().warn(std::string("template not opened: ") + error.what());

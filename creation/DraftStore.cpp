@@ -4,20 +4,24 @@
 #include <set>
 
 #include "canvas/CanvasBuilder.h"
-#include "hub/layerCreator.h"
+#include "canvas/InPlaceRestore.h"
+#include "canvas/LayerStateText.h"
 #include "canvas/objectEdit.h"
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
 #include "document/ValueText.h"
 #include "creation/XMLManager.h"
+#include "hub/layerCreator.h"
 #include "platform/controls/VerticalLayoutGroup.h"
 #include "platform/formats/FileIo.h"
 #include "platform/formats/IoError.h"
 #include "platform/formats/SafePath.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/TextView.h"
-#include "platform/scene/Scene.h"
 #include "shell/Const.h"
 #include "text/TemplateFonts.h"
 
@@ -28,6 +32,82 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kDocumentName = "item_data.xml";
+
+// The canvas's state beside the document: a first line naming the format, then one block for the background, one
+// for the frame and one for each layer in drawing order, each a header line ("= background", "= frame", "= layer")
+// followed by the state text of that node (canvas/LayerStateText.h, the form undo keeps a layer in).
+constexpr const char* kStateHeader = "letrova canvas state 1";
+constexpr std::string_view kBlockMark = "= ";
+
+struct StateBlock {
+  std::string kind;
+  std::string text;
+};
+
+std::string stateOf(const layerCreator& editor) {
+  const ComponentRegistry& registry = editor.scene().registry();
+  std::string out = std::string(kStateHeader) + "\n";
+  const auto block = [&](std::string_view kind, const Node& node) {
+    out += kBlockMark;
+    out += kind;
+    out += '\n';
+    out += ownLine(node);
+    out += bodyText(node, registry);
+  };
+  if (const ImageView* bg = editor.bgParent.get()) block("background", bg->node());
+  if (const ImageView* frame = editor.frameImg.get()) block("frame", frame->node());
+  if (editor.videoArea) {
+    const auto& children = editor.videoArea->children();
+    for (std::size_t i = 1; i < children.size(); ++i)
+      if (!children[i]->destroyRequested()) block("layer", *children[i]);
+  }
+  return out;
+}
+
+// The blocks of a state file; nothing when the file does not start with the format's first line.
+std::optional<std::vector<StateBlock>> readState(std::string_view text) {
+  const std::vector<std::string_view> lines = splitLines(text);
+  if (lines.empty() || lines[0] != kStateHeader) return std::nullopt;
+  std::vector<StateBlock> blocks;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].starts_with(kBlockMark)) {
+      blocks.push_back({std::string(lines[i].substr(kBlockMark.size())), {}});
+    } else if (!blocks.empty()) {
+      blocks.back().text.append(lines[i]).append("\n");
+    } else {
+      return std::nullopt;
+    }
+  }
+  return blocks;
+}
+
+// Sets each node the state file has a block for to that block's state; what the file cannot describe (another
+// shape, a file of another version) stays as the document built it, and the log says so.
+void restoreState(layerCreator& editor, const fs::path& file, const std::vector<Node*>& layers) {
+  const std::optional<std::vector<StateBlock>> blocks = readState(readWholeText(file));
+  Log& log = editor.scene().log();
+  if (!blocks) {
+    log.warn(file.string() + ": not a canvas state file; the draft opens from its document alone");
+    return;
+  }
+  std::vector<std::pair<Node*, const StateBlock*>> targets;
+  std::size_t nextLayer = 0;
+  for (const StateBlock& block : *blocks) {
+    Node* node = nullptr;
+    if (block.kind == "background" && editor.bgParent) node = &editor.bgParent->node();
+    if (block.kind == "frame" && editor.frameImg) node = &editor.frameImg->node();
+    if (block.kind == "layer" && nextLayer < layers.size()) node = layers[nextLayer++];
+    if (node) targets.emplace_back(node, &block);
+  }
+  if (nextLayer != layers.size())
+    log.warn(file.string() + ": " + std::to_string(nextLayer) + " layers for the document's " +
+             std::to_string(layers.size()));
+  const ComponentRegistry& registry = editor.scene().registry();
+  for (const auto& [node, block] : targets)
+    if (!restoreFromStateText(*node, block->text, registry))
+      log.warn(file.string() + ": the " + block->kind + " '" + node->name() +
+               "' has other nodes than its saved state; it opens as its document has it");
+}
 
 bool isTextLayer(const Node& layer) {
   const objectEdit* edit = layer.getComponent<objectEdit>();
@@ -83,6 +163,14 @@ float numberOr(const std::optional<std::string>& text, float fallback) {
   if (!text) return fallback;
   const auto value = parseNumberText(*text);
   return value ? *value : fallback;
+}
+
+template <class Record>
+void restoreLockAndHide(Node& layer, const Record& record) {
+  if (auto* edit = layer.getComponent<objectEdit>()) {
+    edit->setLocked(record.layerLocked == "1");
+    edit->setHidden(record.layerHidden == "1");
+  }
 }
 
 }  // namespace
@@ -157,6 +245,7 @@ void DraftStore::writeDraft(const layerCreator& editor, const std::string& pictu
   fs::remove_all(staging);
   fs::create_directories(staging);
   try {
+    atomicReplace(staging / kStateName, asBytes(stateOf(editor)));
     for (const auto& [name, texture] : draft.pictures) atomicReplace(staging / name, texture->encodePng());
     for (const auto& [name, font] : draft.fonts)
       atomicReplace(staging / (name + TemplateFonts::kPackageSuffix), font->bytes());
@@ -175,7 +264,10 @@ void DraftStore::writeDraft(const layerCreator& editor, const std::string& pictu
 
 std::optional<ItemDatabase> DraftStore::openDraft(layerCreator& editor, const std::string& picture) {
   if (!hasDraft(editor.scene(), picture)) return std::nullopt;
-  const fs::path folder = folderFor(editor.scene(), picture);
+  return openDraftFolder(editor, folderFor(editor.scene(), picture));
+}
+
+ItemDatabase DraftStore::openDraftFolder(layerCreator& editor, const fs::path& folder) {
   ItemDatabase document = loadItemDatabase(folder / kDocumentName);
   const std::size_t first = editor.videoArea ? editor.videoArea->childCount() : 0;
   editor.part<CanvasBuilder>().setReadyTamplates(document, folder.string() + "/");
@@ -187,14 +279,15 @@ std::optional<ItemDatabase> DraftStore::openDraft(layerCreator& editor, const st
   std::size_t next = 0;
   for (const ItemEntry& page : document.list) {
     for (const StickersDetails& s : page.stickerDetails) {
-      if (next >= made.size()) return document;
+      if (next >= made.size()) break;
       Node& layer = *made[next++];
       const float scale = numberOr(s.scale, 1.0f);
       layer.setLocalScale({scale, scale, scale});
       layer.setLocalEulerAngles({0, 0, numberOr(s.stickerRotateZ, 0.0f)});
+      restoreLockAndHide(layer, s);
     }
     for (const TextDetails& t : page.textNameDetails) {
-      if (next >= made.size()) return document;
+      if (next >= made.size()) break;
       Node& layer = *made[next++];
       const float scale = numberOr(t.scale, 1.0f);
       layer.setLocalScale({scale, scale, scale});
@@ -205,8 +298,11 @@ std::optional<ItemDatabase> DraftStore::openDraft(layerCreator& editor, const st
           Node& stack = edit->verticalLayout->node();
           stack.setLocalEulerAngles({tilt.x, tilt.y, stack.localEulerAngles().z});
         }
+      restoreLockAndHide(layer, t);
     }
   }
+  // A draft of this version holds the rest of each layer's state beside the document; an older one opens as above.
+  if (fs::is_regular_file(folder / kStateName)) restoreState(editor, folder / kStateName, made);
   return document;
 }
 

@@ -9,7 +9,11 @@
 // the public album the picture goes to. A draft replaces an earlier one of the same name whole (written beside,
 // then renamed into place), so a crash while writing leaves the earlier draft or none, never half of one.
 //
-// Exactness: the document keeps the layers' drawing order (a run of image layers after a text layer starts a new
+// Exactness: the document stays what a template's is, and what it cannot carry (each layer's styles whole: colours
+// with their positions, letter styles, shadows, arc, tilt, opacities, every node's layout) goes beside it in
+// "canvas_state.txt", each layer as the state text undo keeps it in (canvas/LayerStateText.h). Reopening builds the
+// canvas from the document and then sets each layer to its saved state, so a draft reopens as it was saved. A draft
+// without that file (written by an older version) opens from its document alone: the document keeps the layers' drawing order (a run of image layers after a text layer starts a new
 // page, and the builder puts pages onto one canvas in order), and reopening applies what the builder leaves to the
 // prototype from a template folder: each layer's scale.
 
@@ -32,6 +36,8 @@ class Scene;
 class DraftStore {
  public:
   static constexpr const char* kFolder = "/DRAFTS";
+  // The canvas's state beside the document: what the document cannot carry (every style of every layer).
+  static constexpr const char* kStateName = "canvas_state.txt";
 
   // The draft folder of a saved picture (its path or file name) under scene's data root (which must be set).
   static std::filesystem::path folderFor(const Scene& scene, const std::string& picture);
@@ -54,6 +60,8 @@ class DraftStore {
   // document, or nothing when the picture has no draft. The caller clears the canvas first. Throws DocumentError
   // for a draft that cannot be read.
   static std::optional<ItemDatabase> openDraft(layerCreator& editor, const std::string& picture);
+  // The same for a draft folder given by its path (one that holds item_data.xml).
+  static ItemDatabase openDraftFolder(layerCreator& editor, const std::filesystem::path& folder);
 };
 
 }  // namespace letrova

@@ -31,7 +31,8 @@ bool isListEntry(std::string_view name) {
 
 class Reader {
  public:
-  Reader(std::string_view bytes, const std::string& fileName) : m_bytes(bytes), m_fileName(fileName) {}
+  Reader(std::string_view bytes, const std::string& fileName, const BadFileNameHandler& onBadFileName)
+      : m_bytes(bytes), m_fileName(fileName), m_onBadFileName(onBadFileName) {}
 
   ItemDatabase read() {
     pugi::xml_document xml;
@@ -125,7 +126,13 @@ class Reader {
   // A field that names a file in the document's folder: empty, or a name that stays inside that folder.
   std::string fileNameOf(pugi::xml_node node) {
     std::string text = textOf(node);
-    if (auto problem = fileNameProblem(text)) fail(node, *problem);
+    if (auto problem = fileNameProblem(text)) {
+      if (!m_onBadFileName) fail(node, *problem);
+      m_onBadFileName(DocumentError(m_fileName, lineAt(static_cast<std::size_t>(std::max<std::ptrdiff_t>(
+                                                   node.offset_debug(), 0))),
+                                    pathOf(node), *problem));
+      return {};
+    }
     return text;
   }
 
@@ -181,15 +188,18 @@ class Reader {
 
   std::string_view m_bytes;
   const std::string& m_fileName;
+  const BadFileNameHandler& m_onBadFileName;
 };
 
 }  // namespace
 
-ItemDatabase readItemDatabaseXml(std::string_view bytes, const std::string& fileName) {
-  return Reader(bytes, fileName).read();
+ItemDatabase readItemDatabaseXml(std::string_view bytes, const std::string& fileName,
+                                 const BadFileNameHandler& onBadFileName) {
+  return Reader(bytes, fileName, onBadFileName).read();
 }
 
-ItemDatabase loadItemDatabase(const std::filesystem::path& file, std::uint64_t maxBytes) {
+ItemDatabase loadItemDatabase(const std::filesystem::path& file, std::uint64_t maxBytes,
+                              const BadFileNameHandler& onBadFileName) {
   std::error_code error;
   if (std::filesystem::is_directory(file, error))
     throw DocumentError(file.string(), 0, "", "is a folder, not a document file");
@@ -203,7 +213,7 @@ ItemDatabase loadItemDatabase(const std::filesystem::path& file, std::uint64_t m
     if (auto at = reason.find(prefix); at != std::string::npos) reason.erase(0, at + prefix.size());
     throw DocumentError(file.string(), 0, "", "cannot read the file: " + reason);
   }
-  return readItemDatabaseXml(asText(bytes), file.string());
+  return readItemDatabaseXml(asText(bytes), file.string(), onBadFileName);
 }
 
 }  // namespace letrova

@@ -1,5 +1,7 @@
 #include "document/XmlChars.h"
 
+#include "platform/formats/Utf8.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -23,34 +25,9 @@ std::string describeCodePoint(std::uint32_t c) {
 std::optional<std::string> textProblem(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    std::uint32_t c = 0;
-    std::uint32_t minimum = 0;
-    if (lead < 0x80) {
-      length = 1;
-      c = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      c = lead & 0x1F;
-      minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      c = lead & 0x0F;
-      minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      c = lead & 0x07;
-      minimum = 0x10000;
-    }
-    bool valid = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    // Overlong forms and encoded surrogates are not UTF-8 either.
-    if (!valid || c < minimum || (c >= 0xD800 && c <= 0xDFFF)) return "is not valid UTF-8 at byte " + std::to_string(i);
+    const std::size_t length = utf8SequenceLength(text, i);
+    if (length == 0) return "is not valid UTF-8 at byte " + std::to_string(i);
+    const std::uint32_t c = utf8CodePointAt(text, i);
     if (!isAllowedCodePoint(c)) return "holds the character " + describeCodePoint(c) + ", which XML text cannot carry";
     i += length;
   }

@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CaptureScreen.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TransparentCapture.h"
 #include "platform/render/UiRoot.h"
 #include "platform/scene/Awaitables.h"
 #include "platform/scene/Log.h"
@@ -74,15 +75,50 @@ std::string CaptureControl::fileNameAt(std::chrono::system_clock::time_point whe
 
 void CaptureControl::saveWatermark(bool isCapture) {
   layerCreator& editor = hub();
-  editor.part<LayerSelection>().resetBoxLayer(0, true, false, false);
+  editor.part<LayerSelection>().deselectAll();
   if (isCapture) return;
-  const bool noLayers = !editor.videoArea || editor.videoArea->childCount() == 1;
-  if (noLayers && alphaOf(editor.bgParent) == 0.0f && alphaOf(editor.frameImg) == 0.0f) {
+  if (canvasIsEmpty()) {
     editor.showToast(kEmptyCanvas);
     return;
   }
   devicesOf(editor).dialogs->confirm(
       {kSaveTitle, kSaveMessage, "Yes", "No"}, [this] { hub().startTask(capture(), "capture"); }, [] {});
+}
+
+bool CaptureControl::canvasIsEmpty() const {
+  const layerCreator& editor = hub();
+  const bool noLayers = !editor.videoArea || editor.videoArea->childCount() == 1;
+  return noLayers && alphaOf(editor.bgParent) == 0.0f && alphaOf(editor.frameImg) == 0.0f;
+}
+
+void CaptureControl::savePdf() {
+  layerCreator& editor = hub();
+  editor.part<LayerSelection>().resetBoxLayer(0, true, false, false);
+  if (canvasIsEmpty()) {
+    editor.showToast(kEmptyCanvas);
+    return;
+  }
+  devicesOf(editor).dialogs->confirm(
+      {kPdfTitle, kPdfMessage, "Yes", "No"}, [this] { hub().startTask(pdfSave(), "pdfSave"); }, [] {});
+}
+
+Task CaptureControl::pdfSave() {
+  co_await endOfFrame();
+  layerCreator& editor = hub();
+  try {
+    std::string name = fileNameAt(std::chrono::system_clock::now());
+    name.replace(name.size() - 4, 4, ".pdf");
+    VectorPage page;
+    page.title = name;
+    const std::vector<std::uint8_t> pdf = capturePdf(page);
+    devicesOf(editor).gallery->saveImageToGallery(pdf, zzTransparencyCapture::kAlbum, name,
+                                                  [this](bool, const std::string& storedPath) {
+                                                    hub().showToast(storedPath.empty() ? kSaveFailed : kPdfSaved);
+                                                  });
+  } catch (const std::exception& error) {
+    editor.scene().log().error(std::string("save as PDF: the PDF was not saved: ") + error.what());
+    editor.showToast(kSaveFailed);
+  }
 }
 
 Task CaptureControl::capture() { return save(std::string(StorageFolders::kSaveCopies), AfterSave::CloseEditor); }
@@ -113,18 +149,34 @@ Task CaptureControl::save(std::string folder, AfterSave after) {
 
 void CaptureControl::captureInto(const std::string& folder) {
   layerCreator& editor = hub();
-  if (!editor.camera) throw SceneError("save: the controller has no capture camera");
-  Renderer* renderer = Renderer::forScene(editor.scene());
-  if (!renderer) throw SceneError("save: the scene has no renderer");
-
-  CaptureCameraScope cameraScope(*editor.camera, editor.captureObject.get());
   const std::string privateFolder = devicesOf(editor).storage->persistentDataPath() + folder;
   if (!fs::is_directory(privateFolder)) fs::create_directories(privateFolder);
   const std::string fileName = fileNameAt(std::chrono::system_clock::now());
+  zzTransparencyCapture::captureScreenshot(editor.scene(), privateFolder + "/" + fileName, capturePicture());
+}
 
+void CaptureControl::onCaptureScreen(const std::function<void(Camera& camera, const gfx::PixelRect& rect)>& draw) {
+  layerCreator& editor = hub();
+  if (!editor.camera) throw SceneError("save: the controller has no capture camera");
+  Renderer* renderer = Renderer::forScene(editor.scene());
+  if (!renderer) throw SceneError("save: the scene has no renderer");
+  CaptureCameraScope cameraScope(*editor.camera, editor.captureObject.get());
   CaptureScreen screen(*renderer, static_cast<float>(Const::exportScale()));
-  const gfx::PixelRect rect = getRect();
-  zzTransparencyCapture::capture(editor.scene(), rect, privateFolder + "/" + fileName, editor.camera.get());
+  draw(*editor.camera, getRect());
+}
+
+gfx::TexturePtr CaptureControl::capturePicture() {
+  gfx::TexturePtr picture;
+  onCaptureScreen([&](Camera& camera, const gfx::PixelRect& rect) { picture = captureTransparent(camera, rect); });
+  return picture;
+}
+
+std::vector<std::uint8_t> CaptureControl::capturePdf(VectorPage page) {
+  // The reference canvas at 300 dots per inch, whatever the capture screen's scale.
+  page.pixelsPerInch = 300.0 * Const::exportScale();
+  std::vector<std::uint8_t> pdf;
+  onCaptureScreen([&](Camera& camera, const gfx::PixelRect& rect) { pdf = captureVector(camera, rect, page); });
+  return pdf;
 }
 
 gfx::PixelRect CaptureControl::getRect() {
@@ -146,7 +198,7 @@ gfx::PixelRect CaptureControl::getRect() {
 
 void CaptureControl::captureScreen() {
   const auto leave = [this] {
-    hub().part<LayerSelection>().resetBoxLayer(0, true, false, false);
+    hub().part<LayerSelection>().deselectAll();
     hub().part<ScreenSwitching>().resetAndFreeSpace(true);
   };
   // Nothing would be lost: no question.
@@ -167,6 +219,8 @@ void CaptureControl::bind(PartBuilder<layerCreator, CaptureControl>& b) {
   b.field("y", &CaptureControl::y);
   b.operation("saveWatermark", &CaptureControl::saveWatermark, {"isCapture"});
   b.operation("capture", &CaptureControl::capture);
+  b.operation("savePdf", &CaptureControl::savePdf);
+  b.operation("pdfSave", &CaptureControl::pdfSave);
   b.operation("saveThumbnail", &CaptureControl::saveThumbnail);
   b.operation("thumbnailSave", &CaptureControl::thumbnailSave);
   b.operation("captureScreen", &CaptureControl::captureScreen);

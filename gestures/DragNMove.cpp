@@ -42,19 +42,61 @@ void DragNMove::selectLayer() {
   selection->resetBoxLayer(node().siblingIndex(), noText, noText, noText);
 }
 
+bool DragNMove::locked() const {
+  const auto* edit = node().getComponent<objectEdit>();
+  return edit && edit->isLocked;
+}
+
 void DragNMove::onBeginDrag(const PointerEvent& /*event*/) {
   highlight(0.5f);
   selectLayer();
+  m_snapOff = snappingHeldOff(scene());
+  if (Node* moved = movableUi.get()) {
+    m_unsnapped = moved->anchoredPosition();
+    m_targets = m_snapOff ? SnapTargets{} : SnapTargets::around(*moved);
+  }
 }
 
 void DragNMove::onDrag(const PointerEvent& event) {
   if (const HandleFlags& handles = handleFlags(scene()); handles.isScaling || handles.isRotate) return;
   Node* moved = movableUi.get();
   if (!moved) return;
-  moved->setAnchoredPosition(moved->anchoredPosition() + event.delta / scaleFactor());
+  const float scale = scaleFactor();
+  m_unsnapped += event.delta / scale;
+  moved->setAnchoredPosition(m_unsnapped);
+  // Alt pressed at any time turns snapping off for the rest of this drag.
+  if (!m_snapOff && snappingHeldOff(scene())) m_snapOff = true;
+  if (m_snapOff) {
+    showGuides({});
+    return;
+  }
+  const SnapResult snap = snapBox(screenBox(*moved), m_targets);
+  if (snap.shift != Vec2{}) moved->setAnchoredPosition(m_unsnapped + snap.shift / scale);
+  showGuides(snap);
 }
 
-void DragNMove::onEndDrag(const PointerEvent& /*event*/) { highlight(0.0f); }
+void DragNMove::showGuides(const SnapResult& result) {
+  const float scale = scaleFactor();
+  const auto show = [scale](const NodeRef& guide, const std::optional<SnapGuide>& at, bool vertical) {
+    Node* line = guide.get();
+    if (!line) return;
+    if (line->activeSelf() != at.has_value()) line->setActive(at.has_value());
+    if (!at) return;
+    const float length = (at->to - at->from) / scale;
+    const Vec2 thickness = line->sizeDelta();
+    line->setSizeDelta(vertical ? Vec2{thickness.x, length} : Vec2{length, thickness.y});
+    const float middle = (at->from + at->to) * 0.5f;
+    line->setWorldPosition(vertical ? Vec2{at->at, middle} : Vec2{middle, at->at});
+  };
+  show(snapGuideX, result.guideX, true);
+  show(snapGuideY, result.guideY, false);
+}
+
+void DragNMove::onEndDrag(const PointerEvent& /*event*/) {
+  highlight(0.0f);
+  showGuides({});
+  m_targets = {};
+}
 
 void DragNMove::onPointerClick(const PointerEvent& /*event*/) { selectLayer(); }
 
@@ -68,7 +110,7 @@ void DragNMove::onFrame() {
   // A pinch on the photo crop screen is the crop's own, not the hidden editor's.
   if (editor->cropScreen && editor->cropScreen->activeInHierarchy()) return;
   objectEdit* selected = editor->selectedObjectEdit.get();
-  if (!selected) return;
+  if (!selected || selected->isLocked) return;
   pinch(selected->node(), input->touches());
 }
 
@@ -97,6 +139,8 @@ void DragNMove::bind(ClassBuilder<DragNMove>& b) {
       .field("ImgBackgroundImg", &DragNMove::ImgBackgroundImg)
       .field("bgColor", &DragNMove::bgColor)
       .field("isWatermark", &DragNMove::isWatermark)
+      .field("snapGuideX", &DragNMove::snapGuideX)
+      .field("snapGuideY", &DragNMove::snapGuideY)
       .field("initialFingersDistance", &DragNMove::initialFingersDistance)
       .field("initialScale", &DragNMove::initialScale);
 }

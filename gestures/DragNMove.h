@@ -9,8 +9,10 @@
 //                selected through the editor's resetBoxLayer(its position, n == 0, n == 0, n == 0), n being the
 //                number of text views of the layer: a text layer with its panels, an image layer quietly
 //   drag         unless a handle is being dragged (isScaling, isRotate): movableUi moves by the pointer's movement
-//                divided by the canvas's scale factor (screen pixels to canvas units)
-//   end drag     the highlight disappears
+//                divided by the canvas's scale factor (screen pixels to canvas units), then snaps to the canvas
+//                and the other layers (Snapping.h) while Alt has not been held during this drag; the guide lines
+//                snapGuideX and snapGuideY show where it holds
+//   end drag     the highlight and the guides disappear
 //   tap          a canvas layer is selected as at the begin of a drag
 // Each frame, while exactly two touches are down and a layer is selected, the pinch scales the selected layer
 // (wherever the fingers are): when either touch begins, the distance between them and the layer's scale are
@@ -18,8 +20,11 @@
 // to kMinScale..kMaxScale. Every layer's handler runs the same pinch on the same layer, with the same result. No
 // layer is pinched while the photo crop screen shows (the pinch is the crop's). Each frame the handles are kept at
 // one size whatever the layer's scale (LayerHandles::keepHandleSize).
+//
+// A locked layer (objectEdit::isLocked) lets touches pass through to what lies below it, and is not pinched.
 
 #include "canvas/LayerHandles.h"
+#include "gestures/Snapping.h"
 #include "platform/geometry/Color.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/render/UiRoot.h"
@@ -61,6 +66,10 @@ class DragNMove : public LayerHandles,
   Color bgColor;
   // The node is a canvas layer: taps and drags select it.
   bool isWatermark = false;
+  // The snapping guides (optional): a vertical line and a horizontal one over the canvas, shown while a drag holds
+  // to a target along that axis.
+  NodeRef snapGuideX;
+  NodeRef snapGuideY;
 
   // ---- Pinch state ----
 
@@ -75,6 +84,8 @@ class DragNMove : public LayerHandles,
   void selectLayer();
   // One frame of the pinch on target, given the current touches (exactly two of them; otherwise nothing).
   void pinch(Node& target, const std::vector<Touch>& touches);
+  // True for a locked layer.
+  bool locked() const;
 
   static void bind(ClassBuilder<DragNMove>& b);
 
@@ -86,12 +97,21 @@ class DragNMove : public LayerHandles,
   void onDrag(const PointerEvent& event) override;
   void onEndDrag(const PointerEvent& event) override;
   void onPointerClick(const PointerEvent& event) override;
+  bool passesPointerThrough() const override { return locked(); }
 
  private:
   // Gives the highlight background bgColor at the given alpha.
   void highlight(float alpha);
   // Screen pixels per canvas unit.
   float scaleFactor() const;
+  // Shows the guides where result holds (or hides them).
+  void showGuides(const SnapResult& result);
+
+  // Where the drag alone would have put the layer (its anchored position), before snapping.
+  Vec2 m_unsnapped;
+  // What the layer may snap to, taken when the drag begins (nothing else moves while it lasts).
+  SnapTargets m_targets;
+  bool m_snapOff = false;
 };
 
 }  // namespace letrova

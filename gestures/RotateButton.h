@@ -2,7 +2,8 @@
 
 // The rotate handle of a layer: dragging it turns the layer about its own axis perpendicular to the canvas by
 // rotationSpeed degrees per pixel of horizontal movement, counterclockwise on the screen for a drag to the right.
-// While the handle is dragged, DragNMove::isRotate is set, so no layer moves with the same drag.
+// While the handle is dragged, DragNMove::isRotate is set, so no layer moves with the same drag. The turn snaps to
+// multiples of kAngleStep degrees within kAngleWithin of them (Snapping.h), unless Alt is held.
 
 #include "gestures/HandleDrag.h"
 #include "platform/scene/ClassBuilder.h"
@@ -21,7 +22,12 @@ class RotateButton : public HandleDrag {
   static void bind(ClassBuilder<RotateButton>& b);
 
  protected:
+  void beginHandleDrag(const PointerEvent& event) override;
   void dragHandle(Node& layer, const PointerEvent& event) override;
+
+ private:
+  // The turn the drag alone gives, before snapping.
+  float m_unsnapped = 0.0f;
 };
 
 }  // namespace letrova

@@ -1,5 +1,6 @@
 #include "text/ColorPickerBinding.h"
 
+#include "canvas/TextTags.h"
 #include "hub/layerCreator.h"
 #include "platform/scene/Node.h"
 #include "platform/views/DropShadowEffect.h"
@@ -109,6 +110,8 @@ void ColorPickerBinding::textColorPicked(const Color& picked, bool second) {
   if (!(second ? picker1 : picker)) return;
   const std::string& tool = layerCreator::context(scene()).clickedButton;
   if (tool == "TextColor") {
+    // A picked colour replaces the letters' own colours, as a colour swatch does: their tags would tint it.
+    if (auto* text = dynamic_cast<TextView*>(view)) text->setText(stripHtmlTags(text->text()));
     if (view) view->setColor(withRgb(view->color(), picked));
   } else if (!second && tool == "BGColor" && isImage) {
     if (ImageView* background = bgRenderer.get()) background->setColor(withRgb(Color::white(), picked));

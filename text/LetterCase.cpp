@@ -1,5 +1,7 @@
 #include "text/LetterCase.h"
 
+#include "platform/formats/Utf8.h"
+
 #include <locale>
 #include <stdexcept>
 
@@ -28,35 +30,8 @@ const std::locale& caseLocale() {
 
 // Decodes one UTF-8 character at text[i]; returns its length, or 0 when the bytes there are not UTF-8.
 std::size_t decode(std::string_view text, std::size_t i, char32_t& out) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  std::size_t length = 0;
-  char32_t value = 0;
-  if (lead < 0x80) {
-    out = lead;
-    return 1;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto c = static_cast<unsigned char>(text[i + k]);
-    if ((c & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (c & 0x3F);
-  }
-  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-  const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-  if (value < smallest || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return 0;
-  out = value;
+  const std::size_t length = utf8SequenceLength(text, i);
+  if (length > 0) out = utf8CodePointAt(text, i);
   return length;
 }
 

@@ -133,6 +133,13 @@ std::vector<DropShadowEffect*> ShadowController::effects() const {
   return live;
 }
 
+std::vector<DropShadowEffect*> ShadowController::editedEffects() const {
+  std::vector<DropShadowEffect*> live = effects();
+  if (!(shadowControllToggle && shadowControllToggle->isOn()))
+    for (DropShadowEffect* effect : live) effect->setEnabled(true);
+  return live;
+}
+
 VerticalLayoutGroup* ShadowController::stack() const {
   return selectedObjectEdit ? selectedObjectEdit->verticalLayout.get() : nullptr;
 }
@@ -152,13 +159,13 @@ void ShadowController::XshadowSliderValueChnage() {
   setSlider(NeonShadowControl.get(), 0.0f);
   // Read after the neon reset: that reset may have moved this slider too.
   if (!XShadowControl) return;
-  for (DropShadowEffect* effect : effects()) effect->setOffset({XShadowControl->value(), effect->offset().y});
+  for (DropShadowEffect* effect : editedEffects()) effect->setOffset({XShadowControl->value(), effect->offset().y});
 }
 
 void ShadowController::YshadowGapSliderValueChnage() {
   setSlider(NeonShadowControl.get(), 0.0f);
   if (!YShadowControl) return;
-  for (DropShadowEffect* effect : effects()) effect->setOffset({effect->offset().x, YShadowControl->value()});
+  for (DropShadowEffect* effect : editedEffects()) effect->setOffset({effect->offset().x, YShadowControl->value()});
 }
 
 void ShadowController::neonShadowSliderValueChnage() {
@@ -195,6 +202,9 @@ void ShadowController::dOpacityControlSliderValueChnage() {
 
 void ShadowController::toggleBtnClick() {
   const bool wasThreeD = shadowControllToggle && shadowControllToggle->isOn();
+  // The offsets first: their handlers switch the drop shadows on while the toggle still shows the drop mode.
+  setSlider(YShadowControl.get(), 0.0f);
+  setSlider(XShadowControl.get(), 0.0f);
   for (const Ref<SoftMask>& mask : dummyShadowText) {
     if (mask) mask->setAlpha(wasThreeD ? 0.0f : 1.0f);
   }
@@ -202,8 +212,6 @@ void ShadowController::toggleBtnClick() {
     if (!view) continue;
     if (DropShadowEffect* effect = view->node().getComponent<DropShadowEffect>()) effect->setEnabled(wasThreeD);
   }
-  setSlider(YShadowControl.get(), 0.0f);
-  setSlider(XShadowControl.get(), 0.0f);
   showMode(!wasThreeD);
 }
 
@@ -217,25 +225,25 @@ void ShadowController::setShadowMode(bool threeD) {
 }
 
 void ShadowController::shadowHorizontalDirection(int val) {
-  for (DropShadowEffect* effect : effects()) {
+  for (DropShadowEffect* effect : editedEffects()) {
     newVal = effect->offset().x + (val > 0 ? kStep : -kStep);
     effect->setOffset({newVal, effect->offset().y});
   }
 }
 
 void ShadowController::shadowVerticalDirection(int val) {
-  for (DropShadowEffect* effect : effects()) {
+  for (DropShadowEffect* effect : editedEffects()) {
     newVal = effect->offset().y + (val > 0 ? kStep : -kStep);
     effect->setOffset({effect->offset().x, newVal});
   }
 }
 
 void ShadowController::setNeonGlow(float radius) {
-  for (DropShadowEffect* effect : effects()) effect->setBlur(radius);
+  for (DropShadowEffect* effect : editedEffects()) effect->setBlur(radius);
 }
 
 void ShadowController::setShadowAlpha(float alpha) {
-  for (DropShadowEffect* effect : effects()) {
+  for (DropShadowEffect* effect : editedEffects()) {
     Color c = effect->color();
     c.a = alpha;
     effect->setColor(c);
@@ -246,7 +254,7 @@ void ShadowController::setShadowColor(Color color) {
   if (layerCreator* editor = layerCreator::_instance(scene()); editor && editor->shadowPicker) {
     editor->shadowPicker->setColorWithoutNotify({color.r, color.g, color.b, editor->shadowPicker->color().a});
   }
-  for (DropShadowEffect* effect : effects()) effect->setColor({color.r, color.g, color.b, effect->color().a});
+  for (DropShadowEffect* effect : editedEffects()) effect->setColor({color.r, color.g, color.b, effect->color().a});
 }
 
 void ShadowController::bind(ClassBuilder<ShadowController>& b) {

@@ -129,6 +129,9 @@ class ShadowController : public Component {
   // The selected layer's text stack, or nullptr.
   VerticalLayoutGroup* stack() const;
   void subscribe(const Ref<Slider>& slider, void (ShadowController::*handler)());
+  // The drop shadows an edit changes, switched on in the drop-shadow mode: a template opens with its shadows off
+  // when it has none, and a shadow the user edits must show.
+  std::vector<DropShadowEffect*> editedEffects() const;
   void showMode(bool threeD);
 
   std::vector<Subscription> m_subscriptions;

@@ -7,6 +7,8 @@
 // the style panels give it: a drop shadow, a neon glow (a drop shadow without offset under a glowing copy), the two
 // 3D shadow copies shown, a pattern through the mask copy, a tilt, and an arc (the text views' ArcText at 60 degrees).
 //
+// The many-layer editor is the plain one with two hundred text layers in a grid, as a busy creation grows.
+//
 // The app's home and data folders go to a fresh temporary folder; the start-up probe finds no content server and the
 // app works offline.
 
@@ -28,6 +30,7 @@
 #include "platform/controls/VerticalLayoutGroup.h"
 #include "platform/driver/Script.h"
 #include "platform/driver/ScriptRunner.h"
+#include "platform/scene/Input.h"
 #include "platform/scene/Node.h"
 #include "platform/views/DropShadowEffect.h"
 #include "platform/views/ImageView.h"
@@ -41,6 +44,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kLayers = 10;
+constexpr int kManyLayers = 200;
 
 gfx::TexturePtr picture(int width, int height, std::uint8_t alpha, int seed) {
   auto texture = gfx::Texture::create(width, height, "bench" + std::to_string(seed));
@@ -54,13 +58,13 @@ gfx::TexturePtr picture(int width, int height, std::uint8_t alpha, int seed) {
   return texture;
 }
 
-// The app on the real screens with a blank creation open and ten text layers on it.
+// The app on the real screens with a blank creation open and `layers` text layers on it.
 class Editor {
  public:
-  Editor() : m_assembly({1080.0f, 1920.0f}, AppAssembly::Devices::Scripted) {
+  explicit Editor(int layers = kLayers) : m_assembly({1080.0f, 1920.0f}, AppAssembly::Devices::Scripted) {
     m_assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
     std::string script = "seconds 5.5\ntap /mainScreenCanvas/BlankCreation\n";
-    for (int i = 0; i < kLayers; ++i) {
+    for (int i = 0; i < layers; ++i) {
       script +=
           "tap /EditingScreen/MainTools/AddText\n"
           "tap /EditingScreen/Overlays/editPopup/Card/Input\n"
@@ -76,7 +80,13 @@ class Editor {
     canvas.find("bgParent")->getComponent<ImageView>()->setColor(Color::white());
     canvas.find("frameImg")->getComponent<ImageView>()->setTexture(picture(800, 800, 120, 2));
     canvas.find("frameImg")->getComponent<ImageView>()->setColor(Color::white());
-    for (int i = 0; i < kLayers; ++i) layer(i).setAnchoredPosition({(i % 2 ? 120.0f : -120.0f), -420.0f + i * 95.0f});
+    if (layers <= kLayers) {
+      for (int i = 0; i < layers; ++i) layer(i).setAnchoredPosition({(i % 2 ? 120.0f : -120.0f), -420.0f + i * 95.0f});
+    } else {
+      for (int i = 0; i < layers; ++i) {
+        layer(i).setAnchoredPosition({static_cast<float>(i % 10) * 90.0f - 405.0f, static_cast<float>(i / 10) * 80.0f - 760.0f});
+      }
+    }
     settle();
   }
 
@@ -98,6 +108,18 @@ class Editor {
       for (ArcText* arc : stack.getComponentsInChildren<ArcText>(true)) arc->setArcAngle(60.0f);
       layer(i).setLocalEulerAngles({18.0f, 24.0f, 4.0f});
     }
+    settle();
+  }
+
+  // Types in layers Layer<from> to Layer<from + count - 1>, spread over the canvas.
+  void addLayers(int from, int count) {
+    std::string script;
+    for (int i = from; i < from + count; ++i)
+      script += "tap /EditingScreen/MainTools/AddText\ntap /EditingScreen/Overlays/editPopup/Card/Input\ntype Layer" +
+                std::to_string(i) + "\ntap /EditingScreen/Overlays/editPopup/Card/OK\ntap /EditingScreen/bottomButtons/Done\n";
+    run(script);
+    for (int i = from; i < from + count; ++i)
+      layer(i).setAnchoredPosition({-390.0f + 130.0f * static_cast<float>(i % 7), -450.0f + 23.0f * static_cast<float>(i)});
     settle();
   }
 
@@ -139,6 +161,12 @@ Editor& styledEditor() {
   }();
   (void)styled;
   return plainEditor();
+}
+
+// A second editor with two hundred layers, made when its first benchmark runs.
+Editor& manyLayersEditor() {
+  static Editor editor(kManyLayers);
+  return editor;
 }
 
 BENCHMARK(BenchReference::runFrameCopy)->Name("BM_FrameCopy")->Unit(benchmark::kMillisecond);
@@ -193,6 +221,21 @@ void BM_EditorTypingFrame(benchmark::State& state) {
   editor.settle();
 }
 BENCHMARK(BM_EditorTypingFrame)->Unit(benchmark::kMillisecond);
+
+// Two hundred layers, nothing changing: what an idle frame costs as a creation grows.
+void BM_ManyLayersIdleFrame(benchmark::State& state) {
+  Editor& editor = manyLayersEditor();
+  editor.settle();
+  timeFrames(state, editor, [](int) {});
+}
+BENCHMARK(BM_ManyLayersIdleFrame)->Unit(benchmark::kMillisecond);
+
+// Two hundred layers, one of them dragged by whole pixels.
+void BM_ManyLayersDragFrame(benchmark::State& state) {
+  Editor& editor = manyLayersEditor();
+  timeFrames(state, editor, backAndForth(editor.layer(105), {1.0f, -1.0f}));
+}
+BENCHMARK(BM_ManyLayersDragFrame)->Unit(benchmark::kMillisecond);
 
 // The styled editor, nothing changing.
 void BM_StyledIdleFrame(benchmark::State& state) {
@@ -280,6 +323,83 @@ void BM_StyledUndoStep(benchmark::State& state) {
   state.counters["frames"] = seconds / static_cast<double>(state.iterations()) / frameSeconds;
 }
 BENCHMARK(BM_StyledUndoStep)->Unit(benchmark::kMillisecond);
+
+// The styled editor with forty more layers: fifty in all.
+constexpr int kCrowd = 50;
+Editor& crowdedEditor() {
+  static const bool crowded = [] {
+    styledEditor().addLayers(kLayers, kCrowd - kLayers);
+    return true;
+  }();
+  (void)crowded;
+  return plainEditor();
+}
+
+// Frames of a real drag (the pointer pressed on a layer and moved back and forth between 3 and 30 pixels right of the
+// canvas's centre line, so the layer moves in every frame either way) among fifty layers, with snapping on (the
+// layer snaps to the line and shows its guide every other frame), against the same
+// drag with Alt held (snapping off) timed just before in the same run: the counter "unsnapped" is the ratio (at most
+// 1.2 is the aim), "guided" the share of the frames in which the layer held to a line and showed its guide.
+void BM_SnappingDragFrame(benchmark::State& state) {
+  Editor& editor = crowdedEditor();
+  Input& input = editor.app().input();
+  // A layer inside the canvas (which clips touches too), on top of the others so that the press finds it, its centre
+  // on the canvas's vertical centre line: 3 pixels off it the layer snaps back and shows its guide, 30 pixels off it
+  // moves freely, so the guide comes and goes every frame.
+  Node& dragged = editor.layer(20);
+  dragged.setAsLastSibling();
+  dragged.setAnchoredPosition({0.0f, dragged.anchoredPosition().y});
+  editor.settle();
+  const Vec2 at = dragged.worldTransform().apply(dragged.rect().center());
+  constexpr int kPointer = 77;
+  const auto dragFrames = [&](unsigned held, const auto& loop) {
+    input.setHeldModifiers(held);
+    input.pointerDown(kPointer, at);
+    editor.app().step();
+    input.pointerMove(kPointer, at + Vec2{30.0f, 0.0f});  // past the drag threshold
+    editor.app().step();
+    int n = 0;
+    loop([&] {
+      input.pointerMove(kPointer, at + Vec2{++n % 2 ? 3.0f : 30.0f, 0.0f});
+      editor.app().step();
+    });
+    input.pointerUp(kPointer, at);
+    editor.app().step();
+    input.setHeldModifiers(kNoModifier);
+    editor.settle();
+  };
+  constexpr int kFrames = 60;
+  // Warm both ways first, so that neither timing pays for the first drawing of the layers it shows.
+  for (const unsigned held : {kAltModifier, kNoModifier})
+    dragFrames(held, [](const auto& frame) {
+      for (int i = 0; i < 10; ++i) frame();
+    });
+  const double unsnappedStart = BenchReference::threadSeconds();
+  dragFrames(kAltModifier, [](const auto& frame) {
+    for (int i = 0; i < kFrames; ++i) frame();
+  });
+  const double unsnappedFrame = (BenchReference::threadSeconds() - unsnappedStart) / (kFrames + 3);
+
+  const Node& vertical = editor.node("EditingScreen/CaptureObject/SnapGuides/Vertical");
+  const Node& horizontal = editor.node("EditingScreen/CaptureObject/SnapGuides/Horizontal");
+  const BenchReference ratio;
+  const double start = BenchReference::threadSeconds();
+  std::int64_t frames = 0;
+  std::int64_t guided = 0;
+  dragFrames(kNoModifier, [&](const auto& frame) {
+    for (auto _ : state) {
+      frame();
+      if (vertical.activeSelf() || horizontal.activeSelf()) ++guided;
+    }
+    frames = state.iterations();
+  });
+  const double snappedFrame = (BenchReference::threadSeconds() - start) / static_cast<double>(frames + 3);
+  ratio.report(state);
+  state.counters["unsnapped"] = snappedFrame / unsnappedFrame;
+  // The share of the frames that showed a guide (the layer held to a line).
+  state.counters["guided"] = static_cast<double>(guided) / static_cast<double>(frames);
+}
+BENCHMARK(BM_SnappingDragFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace letrova

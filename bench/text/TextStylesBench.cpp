@@ -110,7 +110,7 @@ struct StyledCanvas {
       if (i == 2) arched = &edit;
     }
     setArc(*arched, 60.0f);
-    editor->part<LayerSelection>().resetBoxLayer(0, true, false, false);
+    editor->part<LayerSelection>().deselectAll();
     // The app's layout step stacks each text and its shadow copies; this scene runs no app.
     for (Node* child : editor->videoArea->children()) {
       if (auto* edit = child->getComponent<objectEdit>(); edit && edit->verticalLayout) {

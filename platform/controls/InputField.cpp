@@ -147,6 +147,13 @@ bool InputField::pressKey(Key key) {
     case Key::Escape:
     case Key::Undo:  // a field has no undo of its own; the screens' shortcut is not its either
     case Key::Redo:
+    case Key::Up:  // a single line: the screens' (they nudge the selected layer)
+    case Key::Down:
+    case Key::Tab:
+    case Key::Letter:  // letters reach a field as typed text
+    case Key::Copy:
+    case Key::Paste:  // the window pastes text into a field itself
+    case Key::Duplicate:
       return false;
   }
   return false;

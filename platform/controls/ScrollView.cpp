@@ -140,6 +140,7 @@ void ScrollView::advance(float dt) {
     return;
   }
   m_hasLastPosition = false;
+  if (glideWheel(dt)) return;
 
   const Vec2 offset = calculateOffset({});
   if (offset == Vec2{} && m_velocity == Vec2{}) return;
@@ -171,13 +172,34 @@ void ScrollView::advance(float dt) {
   setContentPosition(next);
 }
 
+bool ScrollView::glideWheel(float dt) {
+  if (m_wheelLeft == Vec2{}) return false;
+  Node& c = *content;
+  const float share = 1.0f - std::exp(-dt / kWheelGlideSeconds);
+  Vec2 step = m_wheelLeft * share;
+  // The last half unit goes at once, so that the glide ends.
+  for (int i = 0; i < 2; ++i) {
+    if (std::fabs(axis(m_wheelLeft, i) - axis(step, i)) < 0.5f) axis(step, i) = axis(m_wheelLeft, i);
+  }
+  m_wheelLeft = m_wheelLeft - step;
+  // A wheel stops at the ends, as a desktop list does (no pull past them, also in an elastic view).
+  if (movementType != MovementType::Unrestricted) {
+    const Vec2 back = calculateOffset(step);
+    step += back;
+    if (back.x != 0.0f) m_wheelLeft.x = 0.0f;
+    if (back.y != 0.0f) m_wheelLeft.y = 0.0f;
+  }
+  setContentPosition(c.anchoredPosition() + step);
+  return true;
+}
+
 // ---- Pointer ----
 
 bool ScrollView::clipsPointerToRect() const { return true; }
 
 void ScrollView::onHidden() {
   m_dragging = false;
-  m_velocity = {};
+  stopMovement();
 }
 
 ScrollView* ScrollView::outerFor(Vec2 movement) const {
@@ -206,7 +228,7 @@ void ScrollView::onBeginDrag(const PointerEvent& event) {
   if (!start) return;
   m_pointerStart = *start;
   m_contentStart = content->anchoredPosition();
-  m_velocity = {};
+  stopMovement();
   m_dragging = true;
 }
 
@@ -258,9 +280,9 @@ void ScrollView::onScroll(const PointerEvent& event) {
     if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
     delta.y = 0.0f;
   }
-  Vec2 position = c->anchoredPosition() + delta * scrollSensitivity;
-  if (movementType == MovementType::Clamped) position += calculateOffset(position - c->anchoredPosition());
-  setContentPosition(position);
+  // The movement glides in over the next frames (advance); a turn while one glides adds to what is left.
+  m_velocity = {};
+  m_wheelLeft = m_wheelLeft + delta * scrollSensitivity;
 }
 
 // ---- Geometry ----

@@ -2,7 +2,8 @@
 
 // Moves a content node inside a viewport by dragging and by the scroll wheel. Along each enabled axis the content
 // is kept covering the viewport (Clamped), pulled back after it was dragged past an end (Elastic), or left free
-// (Unrestricted). Released after a drag it glides on and slows down (inertia). Every movement of the content by the
+// (Unrestricted). Released after a drag it glides on and slows down (inertia). A wheel notch moves it by
+// scrollSensitivity, glided in over a few frames and stopped at the ends (not pulled past them). Every movement of the content by the
 // scroll view raises onValueChanged with the normalised position: 0 when the content's left (bottom) edge is at
 // the viewport's left (bottom) edge, 1 when its right (top) edge is at the viewport's right (top) edge.
 //
@@ -44,8 +45,10 @@ class ScrollView : public Component,
   bool inertia = true;
   // The share of its speed that gliding content keeps after one second.
   float decelerationRate = 0.135f;
-  // Canvas units moved per unit of wheel movement.
-  float scrollSensitivity = 30.0f;
+  // Canvas units moved per unit of wheel movement (a notch): about three rows of a list's text.
+  float scrollSensitivity = 140.0f;
+  // A notch's movement glides in over the next frames: the part still to go shrinks by e every this many seconds.
+  static constexpr float kWheelGlideSeconds = 0.04f;
   // Fired after every movement: the bound calls with the normalised x and y (two floats), then the code handlers
   // with the normalised position.
   Event<Vec2> onValueChanged;
@@ -71,8 +74,11 @@ class ScrollView : public Component,
   void setContentPosition(Vec2 anchoredPosition);
   // The content's speed in canvas units per second (gliding or dragging).
   Vec2 velocity() const { return m_velocity; }
-  // Stops gliding.
-  void stopMovement() { m_velocity = {}; }
+  // Stops gliding (after a drag or a wheel turn).
+  void stopMovement() {
+    m_velocity = {};
+    m_wheelLeft = {};
+  }
   // True between begin drag and end drag.
   bool isDragging() const { return m_dragging; }
 
@@ -99,6 +105,8 @@ class ScrollView : public Component,
   Rect viewBounds() const;
   Rect contentBounds() const;
   Node& viewportNode() const;
+  // One frame of the wheel's glide; true when the content moved.
+  bool glideWheel(float dt);
   // How far the content, moved by delta, must move back to stay inside the view along the enabled axes.
   Vec2 calculateOffset(Vec2 delta) const;
   // The point in the content parent's space under a screen point, or nothing.
@@ -113,6 +121,8 @@ class ScrollView : public Component,
   Vec2 m_pointerStart;
   Vec2 m_contentStart;
   Vec2 m_velocity;
+  // What the wheel turns so far still have to move the content.
+  Vec2 m_wheelLeft;
   // The content position at the previous advance, for the speed while dragging.
   Vec2 m_lastPosition;
   bool m_hasLastPosition = false;

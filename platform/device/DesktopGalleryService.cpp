@@ -29,6 +29,8 @@ std::vector<std::string> DesktopGalleryService::pickerArguments(const std::strin
     argv.push_back("--file-filter=PNG pictures | *.png *.PNG");
   } else if (mimeType == "image/jpeg") {
     argv.push_back("--file-filter=JPEG pictures | *.jpg *.JPG *.jpeg *.JPEG");
+  } else if (mimeType == "font/*") {
+    argv.push_back("--file-filter=Fonts | *.ttf *.TTF *.otf *.OTF *.ttc *.TTC");
   }
   return argv;
 }

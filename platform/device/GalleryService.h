@@ -37,7 +37,7 @@ class GalleryService {
   // Whether a picker is open and its answer has not been delivered yet.
   virtual bool isPickerOpen() const = 0;
 
-  // Opens the picker for one file with a title and a MIME filter ("image/*"). Throws DeviceError when no picker can
+  // Opens the picker for one file with a title and a MIME filter ("image/*", or "font/*" for font files). Throws DeviceError when no picker can
   // be opened (one is open already, none is available). answer runs later, from pump(), with the picked file's
   // path or none when the user cancelled.
   virtual void pickImage(const std::string& title, const std::string& mimeType, PickCallback answer) = 0;

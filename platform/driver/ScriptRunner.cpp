@@ -54,7 +54,7 @@ const std::map<std::string, ScriptRunner::CommandEntry, std::less<>>& ScriptRunn
       {"seconds", {&ScriptRunner::seconds, 1, 1, "seconds S"}},
       {"wait-network", {&ScriptRunner::waitNetwork, 0, 1, "wait-network [SECONDS]"}},
       {"tap", {&ScriptRunner::tap, 1, 1, "tap PATH"}},
-      {"drag", {&ScriptRunner::drag, 3, 4, "drag PATH DX DY [STEPS]"}},
+      {"drag", {&ScriptRunner::drag, 3, 5, "drag PATH DX DY [STEPS] [MODIFIERS]"}},
       {"pinch", {&ScriptRunner::pinch, 2, 2, "pinch PATH FACTOR"}},
       {"type", {&ScriptRunner::type, 1, 1, "type TEXT"}},
       {"key", {&ScriptRunner::key, 1, 1, "key enter|escape|delete|backspace|left|right"}},
@@ -202,9 +202,22 @@ void ScriptRunner::tap(const std::vector<std::string>& args) {
 void ScriptRunner::drag(const std::vector<std::string>& args) {
   const Vec2 from = screenCentre(shownNode(args[0]));
   const Vec2 delta{floatArgument(args[1], "DX"), floatArgument(args[2], "DY")};
-  const int steps = args.size() > 3 ? intArgument(args[3], "STEPS") : kDefaultDragSteps;
+  // The last word may name the modifiers held through the drag ("alt"), after STEPS or in its place.
+  std::size_t count = args.size();
+  unsigned held = kNoModifier;
+  if (count > 3) {
+    if (const std::optional<unsigned> mods = modifiersFromName(args[count - 1])) {
+      held = *mods;
+      --count;
+    } else if (count > 4) {
+      failCommand("unknown modifiers '" + args[count - 1] + "' (ctrl, shift, alt, joined by +)");
+    }
+  }
+  const int steps = count > 3 ? intArgument(args[3], "STEPS") : kDefaultDragSteps;
   if (steps < 1) failCommand("STEPS must be at least 1");
   const int id = m_nextTouchId++;
+  const unsigned before = m_app.input().heldModifiers();
+  m_app.input().setHeldModifiers(before | held);
   press(id, from);
   step(1);
   for (int i = 1; i <= steps; ++i) {
@@ -213,6 +226,7 @@ void ScriptRunner::drag(const std::vector<std::string>& args) {
   }
   release(id, from + delta);
   step(1);
+  m_app.input().setHeldModifiers(before);
 }
 
 void ScriptRunner::pinch(const std::vector<std::string>& args) {
@@ -248,10 +262,15 @@ void ScriptRunner::type(const std::vector<std::string>& args) {
 }
 
 void ScriptRunner::key(const std::vector<std::string>& args) {
-  const std::optional<Key> pressed = keyFromName(args[0]);
-  if (!pressed) failCommand("unknown key '" + args[0] + "' (keys: enter, escape, delete, backspace, left, right)");
-  // As on the keyboard: the focused field edits with the key, or the screens hear it.
-  if (!m_hooks.textInput || !m_hooks.textInput->pressKey(*pressed)) m_app.input().keyDown(*pressed);
+  const std::optional<KeyPress> pressed = keyPressFromName(args[0]);
+  if (!pressed) {
+    failCommand("unknown key '" + args[0] +
+                "' (keys: enter, escape, delete, backspace, left, right, up, down, tab, a letter or digit, undo, "
+                "redo, copy, paste, duplicate, each after modifiers as in ctrl+d or shift+left)");
+  }
+  // As on the keyboard: the focused field edits with its plain keys, or the screens hear the key.
+  const bool plain = pressed->modifiers == kNoModifier && pressed->key != Key::Letter;
+  if (!plain || !m_hooks.textInput || !m_hooks.textInput->pressKey(pressed->key)) m_app.input().keyDown(*pressed);
   step(1);
 }
 

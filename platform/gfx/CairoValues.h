@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 
 #include "platform/geometry/Color.h"
 #include "platform/geometry/Geometry.h"
@@ -24,6 +25,23 @@ inline double clamp01(float v) { return v > 0.0f ? std::min(static_cast<double>(
 // The colour as the source of the next drawing.
 inline void setSource(cairo_t* cr, const Color& c) {
   cairo_set_source_rgba(cr, clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a));
+}
+
+// Per-corner colours (top-left, top-right, bottom-right, bottom-left) as one Coons patch over a width x height box
+// from the origin, for a gradient effect's glyphs. The caller destroys the pattern.
+inline cairo_pattern_t* cornerColourPatch(const std::array<Color, 4>& corners, double width, double height) {
+  cairo_pattern_t* mesh = cairo_pattern_create_mesh();
+  cairo_mesh_pattern_begin_patch(mesh);
+  cairo_mesh_pattern_move_to(mesh, 0.0, 0.0);
+  cairo_mesh_pattern_line_to(mesh, width, 0.0);
+  cairo_mesh_pattern_line_to(mesh, width, height);
+  cairo_mesh_pattern_line_to(mesh, 0.0, height);
+  for (unsigned corner = 0; corner < 4; ++corner) {
+    const Color& c = corners[corner];
+    cairo_mesh_pattern_set_corner_color_rgba(mesh, corner, clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a));
+  }
+  cairo_mesh_pattern_end_patch(mesh);
+  return mesh;
 }
 
 }  // namespace letrova::gfx

@@ -6,7 +6,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <optional>
 
@@ -15,8 +14,8 @@ namespace letrova::gfx {
 namespace {
 
 // Moves on with clearAll(); a cache made in an earlier epoch starts afresh.
-// Atomic: renderers on several threads read it.
-std::atomic<std::uint64_t> g_epoch{0};
+// Per thread, as the pictures whose caches it ages belong to the thread that draws them.
+thread_local std::uint64_t g_epoch = 0;
 
 // The map from the box's pixels to texels when all of the box lies inside the shown rect (by a margin of a twentieth
 // of a pixel, so that Cairo's path would cover each of its pixels wholly), else nothing.

@@ -9,14 +9,15 @@
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
 #include FT_STROKER_H
+#include <cairo-ft.h>
 #include <hb-ot.h>
 #include <hb.h>
 
 #include <algorithm>
-#include <mutex>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace letrova::gfx {
 
@@ -37,9 +38,9 @@ std::string freetypeMessage(FT_Error error) {
 }  // namespace
 
 // The FreeType library; every font keeps it alive, so it outlives the last face whatever the order of destruction.
-// Fonts on several threads share it: faces are made and freed under its lock, as FreeType asks.
 struct Font::Library {
   FT_Library handle = nullptr;
+  // Faces are made and done under this lock: Cairo may let go of a face it was given on another thread.
   std::mutex faces;
   Library() {
     if (FT_Error err = FT_Init_FreeType(&handle); err != 0) {
@@ -48,9 +49,8 @@ struct Font::Library {
   }
   ~Library() { FT_Done_FreeType(handle); }
   static std::shared_ptr<Library> shared() {
-    static std::mutex lock;
-    const std::lock_guard<std::mutex> hold(lock);
-    static std::weak_ptr<Library> current;
+    // One per thread: FreeType's library is not to be used by two threads at once.
+    thread_local std::weak_ptr<Library> current;
     auto library = current.lock();
     if (!library) {
       library = std::make_shared<Library>();
@@ -88,12 +88,12 @@ std::shared_ptr<Font> Font::create(std::shared_ptr<std::vector<std::uint8_t>> by
   }
   FT_Face face = nullptr;
   std::unique_lock<std::mutex> faces(font->m_library->faces);
-  const FT_Error err = FT_New_Memory_Face(font->m_library->handle, font->m_bytes->data(),
-                                          static_cast<FT_Long>(font->m_bytes->size()), 0, &face);
-  faces.unlock();
-  if (err != 0) {
+  if (FT_Error err = FT_New_Memory_Face(font->m_library->handle, font->m_bytes->data(),
+                                        static_cast<FT_Long>(font->m_bytes->size()), 0, &face);
+      err != 0) {
     throw GfxError("font '" + label + "': not a usable TrueType or OpenType font: " + freetypeMessage(err));
   }
+  faces.unlock();
   font->m_face = face;
   if (!FT_IS_SCALABLE(face)) {
     throw GfxError("font '" + label + "': the font has no scalable outlines");
@@ -125,6 +125,9 @@ std::shared_ptr<Font> Font::create(std::shared_ptr<std::vector<std::uint8_t>> by
 }
 
 Font::~Font() {
+  for (cairo_font_face_t* face : m_cairoFaces) {
+    if (face != nullptr) cairo_font_face_destroy(face);
+  }
   if (m_hbFont != nullptr) {
     hb_font_destroy(m_hbFont);
   }
@@ -134,8 +137,59 @@ Font::~Font() {
   }
 }
 
+namespace {
+
+// What a Cairo font face made from a font keeps alive until Cairo lets it go (its caches may outlive the font).
+struct CairoFaceHold {
+  std::shared_ptr<void> library;
+  std::mutex* faces;
+  std::shared_ptr<std::vector<std::uint8_t>> bytes;
+  FT_Face face = nullptr;
+};
+
+const cairo_user_data_key_t kCairoFaceHoldKey{};
+
+}  // namespace
+
+cairo_font_face_t* Font::cairoFace(FontStyle style) const {
+  const auto index = static_cast<std::size_t>(style) & 3u;
+  if (m_cairoFaces[index] != nullptr) return m_cairoFaces[index];
+  // A face of its own over the same bytes: Cairo locks and sizes it as it likes, apart from the rasteriser's.
+  auto* hold = new CairoFaceHold{m_library, &m_library->faces, m_bytes, nullptr};
+  std::unique_lock<std::mutex> faces(m_library->faces);
+  if (FT_New_Memory_Face(m_library->handle, m_bytes->data(), static_cast<FT_Long>(m_bytes->size()), 0, &hold->face) !=
+      0) {
+    faces.unlock();
+    delete hold;
+    throw GfxError("font '" + m_name + "': cannot open it for vector drawing");
+  }
+  faces.unlock();
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(hold->face, 0);
+  cairo_font_face_set_user_data(face, &kCairoFaceHoldKey, hold, [](void* data) {
+    auto* held = static_cast<CairoFaceHold*>(data);
+    {
+      const std::lock_guard<std::mutex> hold(*held->faces);
+      FT_Done_Face(held->face);
+    }
+    delete held;
+  });
+  unsigned synthesize = 0;
+  if ((index & 1u) != 0 && !faceIsBold()) synthesize |= CAIRO_FT_SYNTHESIZE_BOLD;
+  if ((index & 2u) != 0 && !faceIsItalic()) synthesize |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
+  if (synthesize != 0) cairo_ft_font_face_set_synthesize(face, synthesize);
+  m_cairoFaces[index] = face;
+  return face;
+}
+
 std::string Font::familyName() const {
   return m_face->family_name != nullptr ? std::string(m_face->family_name) : m_name;
+}
+
+bool Font::hasCharacters() const {
+  if (m_face->num_glyphs < 2) return false;  // glyph 0 is the missing-character box
+  FT_UInt glyph = 0;
+  FT_Get_First_Char(m_face, &glyph);
+  return glyph != 0;
 }
 
 bool Font::faceIsBold() const { return (m_face->style_flags & FT_STYLE_FLAG_BOLD) != 0; }
@@ -143,7 +197,7 @@ bool Font::faceIsBold() const { return (m_face->style_flags & FT_STYLE_FLAG_BOLD
 bool Font::faceIsItalic() const { return (m_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0; }
 
 float Font::boldExtraAdvance(FontStyle style) const {
-  return isBold(style) && !faceIsBold() ? static_cast<float>(m_unitsPerEm) * kBoldEmFraction : 0.0f;
+  return isBold(style) ? static_cast<float>(m_unitsPerEm) * kBoldEmFraction : 0.0f;
 }
 
 std::vector<ShapedGlyph> Font::shape(std::string_view utf8, std::size_t begin, std::size_t end) const {
@@ -155,7 +209,6 @@ std::vector<ShapedGlyph> Font::shape(std::string_view utf8, std::size_t begin, s
   hb_buffer_add_utf8(buffer, utf8.data(), static_cast<int>(utf8.size()), static_cast<unsigned>(begin),
                      static_cast<int>(end - begin));
   hb_buffer_guess_segment_properties(buffer);
-  const std::lock_guard<std::mutex> hold(m_lock);
   // One glyph per character: per-letter colours and the arched text work character by character.
   static const std::array<hb_feature_t, 3> features = [] {
     std::array<hb_feature_t, 3> f{};
@@ -245,10 +298,10 @@ bool Font::loadStyledOutline(std::uint32_t glyphId, std::uint64_t size26, FontSt
     return false;
   }
   FT_Outline* outline = &face->glyph->outline;
-  if (isBold(style) && !faceIsBold()) {
+  if (isBold(style)) {
     FT_Outline_Embolden(outline, static_cast<FT_Pos>(static_cast<float>(size26) * kBoldEmFraction));
   }
-  if (isItalic(style) && !faceIsItalic()) {
+  if (isItalic(style)) {
     FT_Matrix shear{0x10000, kItalicShear, 0, 0x10000};
     FT_Outline_Transform(outline, &shear);
   }
@@ -258,7 +311,6 @@ bool Font::loadStyledOutline(std::uint32_t glyphId, std::uint64_t size26, FontSt
 std::shared_ptr<const GlyphBitmap> Font::glyphBitmap(std::uint32_t glyphId, float pixelSize, FontStyle style) const {
   const std::uint64_t size26 = size26Of(pixelSize);
   const std::uint64_t key = glyphKey(glyphId, size26, style);
-  const std::lock_guard<std::mutex> hold(m_lock);
   if (auto it = m_glyphs.find(key); it != m_glyphs.end()) {
     return it->second;
   }
@@ -280,7 +332,6 @@ std::shared_ptr<const GlyphBitmap> Font::outlineBitmap(std::uint32_t glyphId, fl
   const std::uint64_t size26 = size26Of(pixelSize);
   const auto radius26 = static_cast<std::uint32_t>(std::clamp(std::lround(radiusPixels * 64.0f), 0l, 1l << 20));
   const std::uint64_t key = glyphKey(glyphId, size26, style);
-  const std::lock_guard<std::mutex> hold(m_lock);
   if (auto found = m_outlines.find(key); found != m_outlines.end()) {
     if (auto it = found->second.find(radius26); it != found->second.end()) {
       return it->second;

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/FontStyle.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 struct hb_font_t;
 struct FT_FaceRec_;
+typedef struct _cairo_font_face cairo_font_face_t;
 
 namespace letrova::gfx {
 
@@ -47,8 +49,10 @@ struct FontMetrics {
 
 // One TrueType or OpenType font (the first face of a file): a FreeType face for rasterising and a HarfBuzz
 // font for shaping, over one copy of the file's bytes. Its name is the asset name, the file's name.
-// Bold and italic are synthesised when the face itself is not bold or italic: outlines are emboldened by
-// 1/24 em (advances grow by the same) and sheared by about 12 degrees.
+// Bold and italic are synthesised on the face, whatever its own style: outlines are emboldened by 1/24 em (advances
+// grow by the same) and sheared by about 12 degrees. A text shows one face (a family's other faces are never
+// chosen for it), and a face's style flags do not say that another face exists: the one face of a script family is
+// often flagged bold and italic, and a style asked for on it must still show.
 class Font {
  public:
   // Loads a font file; throws GfxError naming the path when it cannot be read or is not a font.
@@ -67,6 +71,9 @@ class Font {
   // The bytes of the font file (a copy is enough to load the same font again).
   const std::vector<std::uint8_t>& bytes() const { return *m_bytes; }
   std::string familyName() const;
+  // Whether the font maps at least one character to a glyph (a face with glyphs but no character map shows
+  // nothing).
+  bool hasCharacters() const;
   // Whether the face itself is bold or italic (then that part of a style is not synthesised).
   bool faceIsBold() const;
   bool faceIsItalic() const;
@@ -86,6 +93,11 @@ class Font {
   // every contour, with round joins), as coverage placed like glyphBitmap's; cached like it, per radius as well.
   std::shared_ptr<const GlyphBitmap> outlineBitmap(std::uint32_t glyphId, float pixelSize, FontStyle style,
                                                    float radiusPixels) const;
+
+  // The font as a Cairo font face for drawing glyphs as glyphs (a PDF embeds the font), with bold and italic
+  // synthesised as style asks where the face lacks them. Owned by the font (made on first use); it keeps the bytes
+  // it needs for as long as Cairo holds it.
+  cairo_font_face_t* cairoFace(FontStyle style) const;
 
  private:
   struct Library;
@@ -111,6 +123,7 @@ class Font {
   mutable std::unordered_map<std::uint64_t, std::unordered_map<std::uint32_t, std::shared_ptr<const GlyphBitmap>>>
       m_outlines;
   mutable std::size_t m_outlineCount = 0;
+  mutable std::array<cairo_font_face_t*, 4> m_cairoFaces{};
 };
 
 using FontPtr = std::shared_ptr<Font>;

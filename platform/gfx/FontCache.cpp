@@ -11,7 +11,8 @@ FontCache::FontCache()
                 "/usr/local/share/fonts"} {}
 
 FontCache& FontCache::shared() {
-  static FontCache cache;
+  // One per thread: a font's glyph caches are used by one thread only (each editor of a batch render loads its own).
+  thread_local FontCache cache;
   return cache;
 }
 

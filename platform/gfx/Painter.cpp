@@ -55,6 +55,25 @@ Painter::Painter(int width, int height) : m_width(width), m_height(height) {
   m_cr = cairo_create(m_surface);
 }
 
+Painter::Painter(cairo_surface_t* surface, int width, int height, VectorTarget)
+    : m_width(width), m_height(height), m_surface(cairo_surface_reference(surface)), m_vector(true) {
+  if (width <= 0 || height <= 0) {
+    cairo_surface_destroy(m_surface);
+    throw GfxError("vector page: invalid size " + std::to_string(width) + " x " + std::to_string(height));
+  }
+  m_cr = cairo_create(m_surface);
+  if (cairo_status(m_cr) != CAIRO_STATUS_SUCCESS) {
+    const std::string reason = cairo_status_to_string(cairo_status(m_cr));
+    cairo_destroy(m_cr);
+    cairo_surface_destroy(m_surface);
+    throw GfxError("vector page: cannot draw on it: " + reason);
+  }
+}
+
+std::unique_ptr<Painter> Painter::onVectorSurface(cairo_surface_t* surface, int width, int height) {
+  return std::unique_ptr<Painter>(new Painter(surface, width, height, VectorTarget{}));
+}
+
 Painter::~Painter() {
   // Unwinds whatever a failed frame left open so that Cairo frees its group surfaces.
   while (!m_stack.empty()) {
@@ -121,7 +140,8 @@ void Painter::drawTexture(const Texture& texture, const Rect& rect, const Affine
   const Vec2 alongV = device.applyVector({0.0f, rect.height / static_cast<float>(texture.height())});
   const double scale = std::min(std::hypot(alongU.x, alongU.y), std::hypot(alongV.x, alongV.y));
   // Bilinear sampling is fast but aliases below half size: shrink from a reduced copy of the picture instead.
-  const int level = scale < 0.5 ? static_cast<int>(std::floor(std::log2(1.0 / scale))) : 0;
+  // A vector page keeps the picture at its full size: the printer or the viewer scales it.
+  const int level = scale < 0.5 && !m_vector ? static_cast<int>(std::floor(std::log2(1.0 / scale))) : 0;
   cairo_surface_t* surface = TextureSurfaceCache::surfaceFor(texture, toRgba8(options.tint), level);
   const int levelWidth = cairo_image_surface_get_width(surface);
   const int levelHeight = cairo_image_surface_get_height(surface);
@@ -133,7 +153,7 @@ void Painter::drawTexture(const Texture& texture, const Rect& rect, const Affine
                         std::abs(device.d) * rect.height == static_cast<float>(texture.height());
   const bool onPixels = device.tx == std::round(device.tx) && device.ty == std::round(device.ty) &&
                         rect.x == std::round(rect.x) && rect.y == std::round(rect.y);
-  if (!(upright && oneToOne && onPixels)) {
+  if (!(upright && oneToOne && onPixels) && !m_vector) {
     DrawnPictureCache::Way way;
     way.tint = toRgba8(options.tint);
     way.tint.a = 255;
@@ -168,7 +188,7 @@ void Painter::drawTexture(const Texture& texture, const Rect& rect, const Affine
   cairo_pattern_set_matrix(pattern, &toTexels);
   // An enlarged picture would fade out over its last texel at the edges; padding keeps them crisp (the path
   // cuts them). Padding costs more in pixman, so pictures drawn at their size or smaller go without.
-  cairo_pattern_set_extend(pattern, scale > 1.25 ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+  cairo_pattern_set_extend(pattern, scale > 1.25 && !m_vector ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
   cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
   cairo_set_source(m_cr, pattern);
   cairo_pattern_destroy(pattern);
@@ -338,6 +358,7 @@ Rect Painter::bounds(const TextGeometry& geometry, const Affine2D& toScreen, con
 }
 
 std::shared_ptr<Texture> Painter::readRect(const PixelRect& rect, std::string name) const {
+  if (m_vector) throw GfxError("a vector page has no pixels to read");
   auto texture = Texture::create(std::max(rect.width, 0), std::max(rect.height, 0), std::move(name));
   cairo_surface_flush(m_surface);
   const unsigned char* data = cairo_image_surface_get_data(m_surface);
@@ -380,10 +401,14 @@ std::shared_ptr<Texture> Painter::toTexture(std::string name) const {
 }
 
 const std::uint8_t* Painter::premultipliedData() const {
+  if (m_vector) throw GfxError("a vector page has no pixels to read");
   cairo_surface_flush(m_surface);
   return cairo_image_surface_get_data(m_surface);
 }
 
-int Painter::stride() const { return cairo_image_surface_get_stride(m_surface); }
+int Painter::stride() const {
+  if (m_vector) return 0;
+  return cairo_image_surface_get_stride(m_surface);
+}
 
 }  // namespace letrova::gfx

@@ -43,6 +43,14 @@ class Painter {
   Painter& operator=(const Painter&) = delete;
   ~Painter();
 
+  // A painter over a vector surface (a PDF page) whose drawing space is width x height units, as an image of that
+  // many pixels would be: the same calls draw the same picture. Text is drawn as the glyphs of its fonts, pictures
+  // from their own pixels at their full size; a blurred shadow, which has no vector form, is drawn as a picture of
+  // one pixel per unit. The painter holds a reference to the surface. Reading pixels back throws GfxError.
+  [[nodiscard]] static std::unique_ptr<Painter> onVectorSurface(cairo_surface_t* surface, int width, int height);
+  // Whether this painter draws into a vector surface.
+  bool isVector() const { return m_vector; }
+
   int width() const { return m_width; }
   int height() const { return m_height; }
 
@@ -106,6 +114,16 @@ class Painter {
  private:
   enum class Entry { Clip, Group, MaskGraphic, MaskContent };
 
+  struct VectorTarget {};
+  Painter(cairo_surface_t* surface, int width, int height, VectorTarget);
+  // drawText on a vector surface: each pass as glyphs of the text's fonts (the blurred shadow as a picture). False
+  // when the geometry does not say which glyphs its quads show; the caller draws the glyph images then.
+  bool drawTextAsGlyphs(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow,
+                        const Color* outline);
+  // One pass as glyphs: filled in the vertex colours (paint null) or in paint; stroked along the outline when
+  // strokePixels is above 0 (a stroke that wide in glyph image pixels).
+  void drawGlyphPass(const TextGeometry& geometry, const Affine2D& toScreen, const Color* paint, float strokePixels);
+
   void setScreenMatrix(const Affine2D& toScreen);
   Affine2D deviceFrom(const Affine2D& toScreen) const;
   void clipToScreenBounds(const Rect& screenBounds);
@@ -132,6 +150,7 @@ class Painter {
   cairo_t* m_cr = nullptr;
   std::vector<Entry> m_stack;
   std::vector<cairo_pattern_t*> m_masks;  // mask graphics of the open soft masks, innermost last
+  bool m_vector = false;
 };
 
 }  // namespace letrova::gfx

@@ -22,6 +22,9 @@ void Painter::drawText(const TextGeometry& geometry, const Affine2D& toScreen, c
   if (geometry.empty() || !geometry.atlas) {
     return;
   }
+  if (m_vector && drawTextAsGlyphs(geometry, toScreen, shadow, outline)) {
+    return;
+  }
   const bool outlined = outline != nullptr && !geometry.outlines.empty();
   // The shadow of outlined text is the shadow of the letters with their outline.
   const GlyphImage shape = outlined ? GlyphImage::Outline : GlyphImage::Fill;
@@ -207,17 +210,7 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, 
       setSource(m_cr, corners[0]);
     } else {
       // Per-corner colours (a gradient effect) as one Coons patch over the glyph.
-      mesh = cairo_pattern_create_mesh();
-      cairo_mesh_pattern_begin_patch(mesh);
-      cairo_mesh_pattern_move_to(mesh, 0.0, 0.0);
-      cairo_mesh_pattern_line_to(mesh, glyphWidth, 0.0);
-      cairo_mesh_pattern_line_to(mesh, glyphWidth, glyphHeight);
-      cairo_mesh_pattern_line_to(mesh, 0.0, glyphHeight);
-      for (unsigned corner = 0; corner < 4; ++corner) {
-        const Color& c = corners[corner];
-        cairo_mesh_pattern_set_corner_color_rgba(mesh, corner, clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a));
-      }
-      cairo_mesh_pattern_end_patch(mesh);
+      mesh = cornerColourPatch(corners, glyphWidth, glyphHeight);
       cairo_set_source(m_cr, mesh);
     }
     cairo_surface_t* glyph =

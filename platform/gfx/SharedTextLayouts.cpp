@@ -1,7 +1,6 @@
 #include "platform/gfx/SharedTextLayouts.h"
 
 #include <list>
-#include <mutex>
 #include <string>
 
 namespace letrova::gfx {
@@ -22,43 +21,28 @@ struct Entry {
   }
 };
 
-// Most recently used first; text views of editors on several threads share it, under its lock.
-struct Layouts {
-  std::mutex lock;
-  std::list<Entry> list;
-};
-
-Layouts& layouts() {
-  static Layouts shared;
-  return shared;
+// Most recently used first.
+std::list<Entry>& entries() {
+  // One per thread, as the text coverages (each editor of a batch render draws on a thread of its own).
+  thread_local std::list<Entry> list;
+  return list;
 }
 
 }  // namespace
 
 TextGeometry SharedTextLayouts::build(std::string_view text, const TextSettings& settings, const Rect& rect) {
-  Layouts& shared = layouts();
-  {
-    const std::lock_guard<std::mutex> hold(shared.lock);
-    std::list<Entry>& list = shared.list;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-      if (it->matches(text, settings, rect)) {
-        list.splice(list.begin(), list, it);
-        return it->geometry;
-      }
+  std::list<Entry>& list = entries();
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->matches(text, settings, rect)) {
+      list.splice(list.begin(), list, it);
+      return it->geometry;
     }
   }
-  // Laid out without the lock, so that other threads' views are not held up by this one.
-  TextGeometry geometry = TextLayout::build(text, settings, rect);
-  const std::lock_guard<std::mutex> hold(shared.lock);
-  shared.list.push_front({std::string(text), settings, rect, geometry});
-  if (shared.list.size() > kMostEntries) shared.list.pop_back();
-  return geometry;
+  list.push_front({std::string(text), settings, rect, TextLayout::build(text, settings, rect)});
+  if (list.size() > kMostEntries) list.pop_back();
+  return list.front().geometry;
 }
 
-void SharedTextLayouts::clear() {
-  Layouts& shared = layouts();
-  const std::lock_guard<std::mutex> hold(shared.lock);
-  shared.list.clear();
-}
+void SharedTextLayouts::clear() { entries().clear(); }
 
 }  // namespace letrova::gfx

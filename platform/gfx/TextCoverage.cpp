@@ -93,7 +93,8 @@ std::optional<GlyphPlacement> placementOf(const TextGeometry& geometry, std::siz
 class TextCoverageCache {
  public:
   static TextCoverageCache& shared() {
-    static TextCoverageCache cache;
+    // One per thread: each thread that draws (the UI thread, or a batch render's editor) keeps its own.
+    thread_local TextCoverageCache cache;
     return cache;
   }
 

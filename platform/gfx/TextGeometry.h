@@ -2,14 +2,19 @@
 
 #include "platform/geometry/Color.h"
 #include "platform/geometry/Geometry.h"
+#include "platform/gfx/FontStyle.h"
 #include "platform/gfx/GlyphAtlas.h"
 #include "platform/gfx/PixelRect.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace letrova::gfx {
+
+class Font;
 
 // One vertex of laid-out text. Position in the text view's local space (y up, the same space as the rect the
 // text was laid out in); colour with straight alpha; texture coordinates into the geometry's glyph atlas.
@@ -40,6 +45,22 @@ struct GlyphOutline {
   int offsetY = 0;
 };
 
+// What a quad shows, for drawing text as text (into a PDF) rather than as glyph images: the glyph of its font and
+// the characters it stands for. The glyph's pen position lies left pixels left of and top pixels below the top-left
+// corner of the quad's glyph image (width x height pixels at pixelSize pixels per em), so it follows the quad
+// wherever mesh effects move it.
+struct QuadGlyph {
+  std::shared_ptr<const Font> font;
+  std::uint32_t glyphId = 0;
+  FontStyle style = FontStyle::Normal;
+  float pixelSize = 0.0f;
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  std::string text;  // the UTF-8 of the character (cluster) the glyph draws
+};
+
 // Which image of each glyph a pass over text draws: the glyph itself or its outline (see GlyphOutline).
 enum class GlyphImage { Fill, Outline };
 
@@ -55,6 +76,10 @@ struct TextGeometry {
   // outline reaches past the glyph images it surrounds.
   std::vector<GlyphOutline> outlines;
   float outlineReach = 0.0f;
+  // One entry per quad, in quad order (shared: geometry is copied per draw and the glyphs never change with it).
+  std::shared_ptr<const std::vector<QuadGlyph>> glyphs;
+  // The outline's radius in glyph image pixels (0 without one).
+  float outlinePixels = 0.0f;
 
   std::size_t quadCount() const { return vertices.size() / kVerticesPerQuad; }
   bool empty() const { return vertices.empty(); }

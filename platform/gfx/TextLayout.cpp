@@ -163,6 +163,8 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
     float penX;
     float baseline;
     Color color;
+    std::uint32_t glyphId;
+    std::size_t cluster;
   };
   std::vector<Pending> pending;
 
@@ -190,7 +192,7 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
           outlined ? addBitmap(font.outlineBitmap(glyph.glyphId, pixelSize, settings.style, outlinePixels)) : 0;
       const Color tint = glyph.cluster < rich.tints.size() ? rich.tints[glyph.cluster] : Color::white();
       pending.push_back({addBitmap(bitmap), outline, lineX + glyph.x + glyph.xOffset, baseline + glyph.yOffset,
-                         settings.color * tint});
+                         settings.color * tint, glyph.glyphId, glyph.cluster});
     }
   }
   if (pending.empty()) {
@@ -202,6 +204,13 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
   const auto atlasWidth = static_cast<float>(geometry.atlas->width());
   const auto atlasHeight = static_cast<float>(geometry.atlas->height());
   geometry.vertices.reserve(pending.size() * TextGeometry::kVerticesPerQuad);
+  auto glyphs = std::make_shared<std::vector<QuadGlyph>>();
+  glyphs->reserve(pending.size());
+  // Each quad's characters: from its cluster to the next cluster after it in the string.
+  std::vector<std::size_t> clusterStarts;
+  clusterStarts.reserve(pending.size());
+  for (const Pending& quad : pending) clusterStarts.push_back(quad.cluster);
+  std::sort(clusterStarts.begin(), clusterStarts.end());
   for (const Pending& quad : pending) {
     const GlyphBitmap& bitmap = *bitmaps[quad.bitmap];
     const PixelRect& place = placements[quad.bitmap];
@@ -219,12 +228,23 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
     const TextVertex bottomLeft{left, bottom, 0.0f, quad.color, u0, v1};
     geometry.vertices.insert(geometry.vertices.end(),
                              {topLeft, topRight, bottomRight, bottomRight, bottomLeft, topLeft});
+    const auto after = std::upper_bound(clusterStarts.begin(), clusterStarts.end(), quad.cluster);
+    std::size_t clusterEnd = after == clusterStarts.end() ? plain.size() : *after;
+    // A character without ink (a space) ends the cluster too, and a line break always does.
+    clusterEnd = std::min(clusterEnd, plain.find_first_of(" \n\r\t", quad.cluster + 1));
+    if (quad.cluster < plain.size()) clusterEnd = std::max(clusterEnd, quad.cluster + 1);
+    glyphs->push_back({settings.font, quad.glyphId, settings.style, pixelSize, bitmap.left, bitmap.top, bitmap.width,
+                       bitmap.height,
+                       quad.cluster < plain.size() ? plain.substr(quad.cluster, clusterEnd - quad.cluster)
+                                                   : std::string()});
     if (outlined) {
       const GlyphBitmap& ring = *bitmaps[quad.outline];
       geometry.outlines.push_back({placements[quad.outline], ring.left - bitmap.left, bitmap.top - ring.top});
     }
   }
+  geometry.glyphs = std::move(glyphs);
   if (outlined) {
+    geometry.outlinePixels = outlinePixels;
     // A pixel more than the width: the stroke's anti-aliased edge.
     geometry.outlineReach = settings.outlineWidth + unitsPerPixel;
   }

@@ -27,7 +27,7 @@ enum class TextAlignment {
 struct TextSettings {
   FontPtr font;                         // required; no font gives empty geometry
   float fontSize = 14.0f;               // em size in canvas units
-  FontStyle style = FontStyle::Normal;  // bold and italic are synthesised when the face lacks them
+  FontStyle style = FontStyle::Normal;  // bold and italic are synthesised on the face
   TextAlignment alignment = TextAlignment::MiddleCenter;
   float lineSpacing = 1.0f;      // factor on the font's line height
   Color color = Color::white();  // multiplied with the colour tags

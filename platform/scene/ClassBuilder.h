@@ -24,6 +24,7 @@
 // is not copied.
 
 #include <cstddef>
+#include <source_location>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -78,40 +79,46 @@ class ClassBuilder {
 
   // Registers a public data member of T (or of a base of T) as a field.
   template <class C, class V>
-  ClassBuilder& field(std::string name, V C::*member) {
+  ClassBuilder& field(std::string name, V C::*member, std::source_location where = std::source_location::current()) {
     static_assert(std::is_base_of_v<C, T>, "the member must belong to the component type or a base of it");
     static_assert(FieldValue<V>, "unsupported field type: see the table in platform/scene/FieldTraits.h");
-    m_type.addField(FieldInfo::make<V>(
-        std::move(name), [member](const Component& c) -> const V& { return static_cast<const T&>(c).*member; },
-        [member](Component& c, V v) { static_cast<T&>(c).*member = std::move(v); }));
+    m_type.addField(
+        FieldInfo::make<V>(
+            std::move(name), [member](const Component& c) -> const V& { return static_cast<const T&>(c).*member; },
+            [member](Component& c, V v) { static_cast<T&>(c).*member = std::move(v); }),
+        declared(where));
     return *this;
   }
 
   // Registers a field read through a getter and written through a setter (for values whose change must do
   // something, such as a text view marking its layout stale).
   template <class C1, class G, class C2, class S>
-  ClassBuilder& property(std::string name, G (C1::*getter)() const, void (C2::*setter)(S)) {
+  ClassBuilder& property(std::string name, G (C1::*getter)() const, void (C2::*setter)(S),
+                         std::source_location where = std::source_location::current()) {
     using V = std::remove_cvref_t<G>;
     static_assert(std::is_same_v<V, std::remove_cvref_t<S>>, "getter and setter must use the same value type");
     static_assert(std::is_base_of_v<C1, T> && std::is_base_of_v<C2, T>,
                   "getter and setter must belong to the component type or a base of it");
     static_assert(FieldValue<V>, "unsupported field type: see the table in platform/scene/FieldTraits.h");
-    m_type.addField(FieldInfo::make<V>(
-        std::move(name), [getter](const Component& c) -> V { return (static_cast<const T&>(c).*getter)(); },
-        [setter](Component& c, V v) { (static_cast<T&>(c).*setter)(std::move(v)); }));
+    m_type.addField(
+        FieldInfo::make<V>(
+            std::move(name), [getter](const Component& c) -> V { return (static_cast<const T&>(c).*getter)(); },
+            [setter](Component& c, V v) { (static_cast<T&>(c).*setter)(std::move(v)); }),
+        declared(where));
     return *this;
   }
 
   // Registers a public member function as an operation; parameterNames name the parameters in error messages.
   template <class C, class R, class... A>
-  ClassBuilder& operation(std::string name, R (C::*function)(A...), std::vector<std::string> parameterNames = {}) {
-    addOperation<C, R, A...>(std::move(name), function, std::move(parameterNames));
+  ClassBuilder& operation(std::string name, R (C::*function)(A...), std::vector<std::string> parameterNames = {},
+                          std::source_location where = std::source_location::current()) {
+    addOperation<C, R, A...>(std::move(name), function, std::move(parameterNames), where);
     return *this;
   }
   template <class C, class R, class... A>
-  ClassBuilder& operation(std::string name, R (C::*function)(A...) const,
-                          std::vector<std::string> parameterNames = {}) {
-    addOperation<C, R, A...>(std::move(name), function, std::move(parameterNames));
+  ClassBuilder& operation(std::string name, R (C::*function)(A...) const, std::vector<std::string> parameterNames = {},
+                          std::source_location where = std::source_location::current()) {
+    addOperation<C, R, A...>(std::move(name), function, std::move(parameterNames), where);
     return *this;
   }
 
@@ -126,8 +133,12 @@ class ClassBuilder {
   }
 
  private:
+  // The component type's own member, declared in the file of the bind function that called the builder.
+  static ComponentType::Declaration declared(const std::source_location& where) { return {{}, where.file_name()}; }
+
   template <class C, class R, class... A, class F>
-  void addOperation(std::string name, F function, std::vector<std::string> parameterNames) {
+  void addOperation(std::string name, F function, std::vector<std::string> parameterNames,
+                    const std::source_location& where) {
     static_assert(std::is_base_of_v<C, T>, "the operation must belong to the component type or a base of it");
     static_assert((kIsArgumentType<std::remove_cvref_t<A>> && ...),
                   "operation parameters must be std::string, bool, int, float, Color or std::vector<Color>");
@@ -137,7 +148,8 @@ class ClassBuilder {
       detail::callOperation<R, A...>(static_cast<T&>(c), c, function, opName, args, std::index_sequence_for<A...>{});
     };
     m_type.addOperation(OperationInfo(std::move(name), {FieldTraits<std::remove_cvref_t<A>>::kTypeName...},
-                                      std::move(parameterNames), std::move(invoker)));
+                                      std::move(parameterNames), std::move(invoker)),
+                        declared(where));
   }
 
   ComponentType& m_type;

@@ -54,7 +54,7 @@ class ComponentRegistry {
     ComponentType& type = mutableType(std::type_index(typeid(Owner)));
     type.addPart(std::type_index(typeid(P)), [] { return std::unique_ptr<ComponentPart>(new P()); });
     if constexpr (requires(PartBuilder<Owner, P> & b) { P::bind(b); }) {
-      PartBuilder<Owner, P> builder(type);
+      PartBuilder<Owner, P> builder(type, cppTypeName(std::type_index(typeid(P))));
       P::bind(builder);
     }
   }

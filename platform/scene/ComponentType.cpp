@@ -41,18 +41,20 @@ const OperationInfo* ComponentType::operation(std::string_view name) const {
   return nullptr;
 }
 
-void ComponentType::addField(FieldInfo field) {
+void ComponentType::addField(FieldInfo field, Declaration declared) {
   if (this->field(field.name())) {
     throw SceneError(m_name + ": field '" + field.name() + "' is registered twice");
   }
   m_fields.push_back(std::move(field));
+  m_fieldDeclarations.push_back(std::move(declared));
 }
 
-void ComponentType::addOperation(OperationInfo operation) {
+void ComponentType::addOperation(OperationInfo operation, Declaration declared) {
   if (this->operation(operation.name())) {
     throw SceneError(m_name + ": operation '" + operation.name() + "' is registered twice");
   }
   m_operations.push_back(std::move(operation));
+  m_operationDeclarations.push_back(std::move(declared));
 }
 
 }  // namespace letrova

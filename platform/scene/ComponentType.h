@@ -36,9 +36,20 @@ class ComponentType {
   // The operation with this name, or nullptr.
   const OperationInfo* operation(std::string_view name) const;
 
+  // Where a field or an operation was declared: the part that added it (empty for the type's own) and the source
+  // file of the bind function that declared it, as the compiler named it. The listing of the controller's owners
+  // reads these.
+  struct Declaration {
+    std::string part;
+    std::string file;
+  };
+  // The declaration of fields()[index] and of operations()[index].
+  const Declaration& fieldDeclaration(std::size_t index) const { return m_fieldDeclarations.at(index); }
+  const Declaration& operationDeclaration(std::size_t index) const { return m_operationDeclarations.at(index); }
+
   // Used by ClassBuilder and PartBuilder; a repeated name throws SceneError.
-  void addField(FieldInfo field);
-  void addOperation(OperationInfo operation);
+  void addField(FieldInfo field, Declaration declared = {});
+  void addOperation(OperationInfo operation, Declaration declared = {});
 
   // Parts of a composed component type (ComponentPart.h), in registration order.
   using PartFactory = std::function<std::unique_ptr<ComponentPart>()>;
@@ -57,6 +68,8 @@ class ComponentType {
   Factory m_factory;
   std::vector<FieldInfo> m_fields;
   std::vector<OperationInfo> m_operations;
+  std::vector<Declaration> m_fieldDeclarations;
+  std::vector<Declaration> m_operationDeclarations;
   std::vector<PartType> m_parts;
 };
 

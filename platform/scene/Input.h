@@ -24,28 +24,32 @@ class Input {
     int pointerId;
     Vec2 position;
     Vec2 scrollDelta;
-    // Key events: the key pressed.
-    Key key = Key::Enter;
+    // Key events: the key pressed, with the modifiers held.
+    KeyPress key;
   };
 
   // ---- Feeding (window, driver) ----
 
   // A finger (or mouse button, id 0) goes down.
-  void pointerDown(int id, Vec2 position) { m_queue.push_back({Event::Kind::Down, id, position, {}}); }
+  void pointerDown(int id, Vec2 position) { m_queue.push_back({Event::Kind::Down, id, position, {}, {}}); }
   void pointerDown(int id, float x, float y) { pointerDown(id, Vec2{x, y}); }
   // A pointer that is down moves.
-  void pointerMove(int id, Vec2 position) { m_queue.push_back({Event::Kind::Move, id, position, {}}); }
+  void pointerMove(int id, Vec2 position) { m_queue.push_back({Event::Kind::Move, id, position, {}, {}}); }
   void pointerMove(int id, float x, float y) { pointerMove(id, Vec2{x, y}); }
   // A pointer is lifted.
-  void pointerUp(int id, Vec2 position) { m_queue.push_back({Event::Kind::Up, id, position, {}}); }
+  void pointerUp(int id, Vec2 position) { m_queue.push_back({Event::Kind::Up, id, position, {}, {}}); }
   void pointerUp(int id, float x, float y) { pointerUp(id, Vec2{x, y}); }
   // The system takes a pointer away (no click follows).
-  void pointerCancel(int id) { m_queue.push_back({Event::Kind::Cancel, id, {}, {}}); }
+  void pointerCancel(int id) { m_queue.push_back({Event::Kind::Cancel, id, {}, {}, {}}); }
   // The scroll wheel turns over a position.
-  void scroll(Vec2 position, Vec2 delta) { m_queue.push_back({Event::Kind::Scroll, 0, position, delta}); }
+  void scroll(Vec2 position, Vec2 delta) { m_queue.push_back({Event::Kind::Scroll, 0, position, delta, {}}); }
   void scroll(float x, float y, float delta) { scroll(Vec2{x, y}, Vec2{0, delta}); }
   // A key that no input field took was pressed (it goes to the key handlers, KeyHandler.h).
-  void keyDown(Key key) { m_queue.push_back({Event::Kind::Key, 0, {}, {}, key}); }
+  void keyDown(const KeyPress& key) { m_queue.push_back({Event::Kind::Key, 0, {}, {}, key}); }
+  // The modifier keys held down now (KeyModifier bits); the window keeps it current, the driver sets it around a
+  // drag. Gestures read it while they run (a drag with Alt held does not snap).
+  void setHeldModifiers(unsigned modifiers) { m_heldModifiers = modifiers; }
+  unsigned heldModifiers() const { return m_heldModifiers; }
 
   // Bottom-left pixels from top-left window pixels.
   static Vec2 fromTopLeft(Vec2 topLeft, float screenHeight) { return {topLeft.x, screenHeight - topLeft.y}; }
@@ -74,6 +78,7 @@ class Input {
 
   std::vector<Event> m_queue;
   std::vector<Touch> m_touches;
+  unsigned m_heldModifiers = kNoModifier;
 };
 
 }  // namespace letrova

@@ -11,8 +11,9 @@ namespace letrova {
 class KeyHandler {
  public:
   virtual ~KeyHandler() = default;
-  // A key was pressed. True takes it: no handler below hears it.
-  virtual bool onKeyDown(Key key) = 0;
+  // A key was pressed (with the modifiers held; named shortcuts arrive as themselves, Key.h). True takes it: no
+  // handler below hears it.
+  virtual bool onKeyDown(const KeyPress& key) = 0;
 };
 
 }  // namespace letrova

@@ -15,7 +15,7 @@ namespace letrova {
 
 namespace {
 
-bool offer(Scene& scene, Node& node, Key key) {
+bool offer(Scene& scene, Node& node, const KeyPress& key) {
   if (!node.activeSelf()) return false;
   const std::vector<Node*> children = node.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -28,7 +28,7 @@ bool offer(Scene& scene, Node& node, Key key) {
       if (handler->onKeyDown(key)) return true;
     } catch (const std::exception& e) {
       scene.log().error(scene.registry().nameOf(*c) + " on '" + node.path() + "': onKeyDown(" +
-                        std::string(keyName(key)) + ") failed: " + e.what());
+                        keyPressName(key) + ") failed: " + e.what());
     }
   }
   return false;
@@ -36,6 +36,6 @@ bool offer(Scene& scene, Node& node, Key key) {
 
 }  // namespace
 
-bool routeKey(Scene& scene, Key key) { return offer(scene, scene.root(), key); }
+bool routeKey(Scene& scene, const KeyPress& key) { return offer(scene, scene.root(), key); }
 
 }  // namespace letrova

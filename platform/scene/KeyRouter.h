@@ -11,6 +11,6 @@ namespace letrova {
 class Scene;
 
 // True when a handler took the key.
-bool routeKey(Scene& scene, Key key);
+bool routeKey(Scene& scene, const KeyPress& key);
 
 }  // namespace letrova

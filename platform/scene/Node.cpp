@@ -68,6 +68,7 @@ std::vector<Node*> Node::children() const {
 Node& Node::createChild(std::string name) {
   m_children.push_back(std::unique_ptr<Node>(new Node(*m_scene, this, std::move(name))));
   markSubtreeChanged();
+  m_scene->structureChanged();
   return *m_children.back();
 }
 
@@ -95,7 +96,7 @@ void Node::setSiblingIndex(int index) {
   }
   if (from != to) {
     m_parent->markSubtreeChanged();
-    m_scene->frameOrderChanged();
+    m_scene->structureChanged();
   }
 }
 
@@ -373,6 +374,31 @@ std::vector<Component*> Node::components() const {
   out.reserve(m_components.size());
   for (const auto& c : m_components) out.push_back(c.get());
   return out;
+}
+
+}  // namespace letrova
+
+namespace letrova {
+
+const std::vector<void*>* Node::keptQuery(std::type_index type, bool includeInactive) const {
+  for (const KeptQuery& query : m_keptQueries) {
+    if (query.type == type && query.includeInactive == includeInactive) {
+      return query.revision == m_scene->structureRevision() ? &query.found : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+void Node::keepQuery(std::type_index type, bool includeInactive, std::vector<void*> found) const {
+  const std::uint64_t revision = m_scene->structureRevision();
+  for (KeptQuery& query : m_keptQueries) {
+    if (query.type == type && query.includeInactive == includeInactive) {
+      query.revision = revision;
+      query.found = std::move(found);
+      return;
+    }
+  }
+  m_keptQueries.push_back({type, includeInactive, revision, std::move(found)});
 }
 
 }  // namespace letrova

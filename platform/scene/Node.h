@@ -23,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/geometry/Geometry.h"
@@ -192,12 +194,22 @@ class Node final : public WeakTarget {
     }
     return nullptr;
   }
-  // Every T on this node and below it, depth first, skipping inactive nodes unless asked.
+  // Every T on this node and below it, depth first, skipping inactive nodes unless asked. On the root the answer is
+  // kept until the tree's structure changes (Scene::structureRevision), so the queries every frame makes of the
+  // whole scene (cameras, UI roots, lists, text views) walk it only after a change.
   template <class T>
   std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
+    if (isRoot()) {
+      if (const std::vector<void*>* kept = keptQuery(typeid(T), includeInactive)) {
+        out.reserve(kept->size());
+        for (void* found : *kept) out.push_back(static_cast<T*>(found));
+        return out;
+      }
+    }
     if (!includeInactive && !activeInHierarchy()) return out;
     collectInChildren(out, includeInactive);
+    if (isRoot()) keepQuery(typeid(T), includeInactive, std::vector<void*>(out.begin(), out.end()));
     return out;
   }
   // The first T on this node or the nearest ancestor that has one, or nullptr.
@@ -230,6 +242,16 @@ class Node final : public WeakTarget {
     }
   }
   std::size_t indexInParent() const;
+  // The kept answer of a root query at the current structure revision, or nullptr; and keeping one.
+  const std::vector<void*>* keptQuery(std::type_index type, bool includeInactive) const;
+  void keepQuery(std::type_index type, bool includeInactive, std::vector<void*> found) const;
+  struct KeptQuery {
+    std::type_index type;
+    bool includeInactive;
+    std::uint64_t revision;
+    std::vector<void*> found;  // each a T* of the query's type
+  };
+  mutable std::vector<KeptQuery> m_keptQueries;
   // Takes the name, flags and layout of other (for clone).
   void copyPropertiesFrom(const Node& other);
   Rect parentRect() const;

@@ -1,7 +1,5 @@
 #include "platform/scene/NodeProperties.h"
 
-#include <functional>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/Node.h"
@@ -10,21 +8,21 @@ namespace letrova {
 
 namespace {
 
-struct Property {
-  std::string_view name;
-  std::function<std::string(const Node&)> text;
-  std::function<void(const Node&, Json&)> json;
-  std::function<void(Node&, std::string_view)> set;
-};
+using Property = NodeProperty;
 
 template <class V>
 Property property(std::string_view name, V (Node::*get)() const, void (Node::*set)(V)) {
   using Traits = FieldTraits<V>;
   return {name, [get](const Node& n) { return Traits::toText((n.*get)()); },
           [get](const Node& n, Json& out) { Traits::toJson((n.*get)(), out); },
-          [set](Node& n, std::string_view text) { (n.*set)(Traits::fromText(text, TextContext{})); }};
+          [set](Node& n, std::string_view text) { (n.*set)(Traits::fromText(text, TextContext{})); },
+          [get, set](const Node& from, Node& to) {
+            const V value = (from.*get)();
+            if (!((to.*get)() == value)) (to.*set)(value);
+          }};
 }
 
+// The table: a new node property is one row here.
 const std::vector<Property>& properties() {
   static const std::vector<Property> kAll = {
       property<bool>("active", &Node::activeSelf, &Node::setActive),
@@ -48,6 +46,8 @@ const Property& require(const Node& node, std::string_view name) {
 }
 
 }  // namespace
+
+const std::vector<NodeProperty>& nodeProperties() { return properties(); }
 
 const std::vector<std::string_view>& nodePropertyNames() {
   static const std::vector<std::string_view> kNames = [] {

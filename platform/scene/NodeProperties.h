@@ -1,7 +1,8 @@
 #pragma once
 
-// The properties of a node itself (not of its components) by name, with the text forms of FieldTraits.h, so
-// that the screen loader reads them and the dump writes them under the same names:
+// The properties of a node itself (not of its components) by name, with the text forms of FieldTraits.h: one
+// table that the screen loader reads, the dump writes, a layer's state text (canvas/LayerStateText.h) lists and
+// undo copies back (canvas/InPlaceRestore.h), so a new node property is one row of it (NodeProperties.cpp):
 //
 //   active            bool    activeSelf
 //   raycastTarget     bool
@@ -16,6 +17,7 @@
 // The dump also writes the computed "rect" ([x, y, width, height] in the node's own space) and "worldCorners"
 // (four [x, y] points in screen pixels: bottom-left, top-left, top-right, bottom-right).
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +27,19 @@ namespace letrova {
 
 class Node;
 
+// One row of the table: its name and access to the property as text, JSON and between two nodes.
+struct NodeProperty {
+  std::string_view name;
+  std::function<std::string(const Node&)> text;
+  std::function<void(const Node&, Json&)> json;
+  // Throws SceneError for bad text (without naming the node; setNodeProperty adds that).
+  std::function<void(Node&, std::string_view)> set;
+  // Gives `to` the value of `from`, calling the setter only when they differ, so an equal value counts no change.
+  std::function<void(const Node& from, Node& to)> copy;
+};
+
+// Every node property, in the order above.
+const std::vector<NodeProperty>& nodeProperties();
 // The settable property names, in the order above.
 const std::vector<std::string_view>& nodePropertyNames();
 // Sets a property from text; throws SceneError naming the node and the property for an unknown name or bad text.

@@ -124,7 +124,7 @@ void Scene::releaseHold() {
 }
 
 void Scene::componentAttached(Component& component) {
-  m_frameListStale = true;
+  structureChanged();
   if (m_holdDepth > 0) {
     m_held.emplace_back(component);
     return;
@@ -153,7 +153,7 @@ void Scene::refreshShown(Component& c) {
 }
 
 void Scene::refreshSubtree(Node& node) {
-  m_frameListStale = true;
+  structureChanged();
   std::vector<Ref<Component>> snapshot;
   collectComponents(node, snapshot);
   for (const auto& ref : snapshot) {
@@ -177,10 +177,11 @@ void Scene::runBeforeFirstFrame() {
 }
 
 void Scene::runFrame() {
-  if (m_frameListStale) {
+  if (m_frameListStale || m_frameListRevision != m_structureRevision) {
     m_frameList.clear();
     collectFrameComponents(*m_root, m_frameList);
     m_frameListStale = false;
+    m_frameListRevision = m_structureRevision;
   }
   // Over a copy: a call may change the tree, which lists the components again for the next frame.
   const std::vector<Ref<Component>> visits = m_frameList;
@@ -212,7 +213,7 @@ void Scene::destroy(Component& component) {
 }
 
 void Scene::processDestroyed() {
-  if (!m_destroyQueue.empty()) m_frameListStale = true;
+  if (!m_destroyQueue.empty()) structureChanged();
   while (!m_destroyQueue.empty()) {
     const auto batch = std::move(m_destroyQueue);
     m_destroyQueue.clear();

@@ -85,6 +85,9 @@ class Scene {
   // Counts a change that no node records (the renderer's screen image was drawn over between frames) and returns
   // the new count.
   std::uint64_t countChange() { return ++m_changeCounter; }
+  // Moves on with every change of the tree's structure (nodes added, moved, reordered, activated or destroyed;
+  // components added or destroyed), and with nothing else.
+  std::uint64_t structureRevision() const { return m_structureRevision; }
 
   // Holds back the created and shown calls of components added while the returned guard lives (nested holds
   // are allowed). When the last guard ends, every held component gets onCreated in the order it was added, then
@@ -129,8 +132,9 @@ class Scene {
   friend class Component;
 
   void componentAttached(Component& component);
-  // The components that onFrame visits must be listed again before the next frame.
-  void frameOrderChanged() { m_frameListStale = true; }
+  // The tree's structure changed: a node added, moved, reordered, (de)activated or destroyed, a component added or
+  // destroyed. What is kept about the structure (the frame's visits, the root's component queries) is made again.
+  void structureChanged() { ++m_structureRevision; }
   void releaseHold();
   // Brings one component's shown state in line with its node and flags, calling onShown or onHidden.
   void refreshShown(Component& component);
@@ -163,7 +167,10 @@ class Scene {
   std::vector<Ref<Component>> m_startQueue;
   // The components under active nodes that may do per-frame work, in tree order (runFrame).
   std::vector<Ref<Component>> m_frameList;
-  bool m_frameListStale = true;
+  std::uint64_t m_structureRevision = 1;
+  std::uint64_t m_frameListRevision = 0;
+  // A component dropped out of the visits (it has no per-frame work).
+  bool m_frameListStale = false;
   // Pending destroys in request order: a node or a component each.
   std::vector<std::pair<NodeRef, Ref<Component>>> m_destroyQueue;
 };

@@ -6,6 +6,7 @@
 #include "platform/geometry/Color.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/gfx/SharedTextLayouts.h"
+#include "platform/views/Extrusion.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneError.h"
 #include "platform/views/DropShadowEffect.h"
@@ -229,8 +230,37 @@ std::optional<gfx::DropShadow> TextView::dropShadow() const {
 
 // ---- Drawing ----
 
+const Extrusion* TextView::extrusion() const {
+  for (const Extrusion* e : node().getComponents<Extrusion>()) {
+    if (e->enabled()) return e;
+  }
+  return nullptr;
+}
+
+void TextView::drawExtruded(gfx::Painter& painter, const Affine2D& toScreen, float alpha, const Extrusion& extrusion,
+                            Vec2 reach) {
+  gfx::TextGeometry body = m_geometry;
+  const float shade = extrusion.shade();
+  for (Vertex& v : body.vertices) v.color = {v.color.r * shade, v.color.g * shade, v.color.b * shade, v.color.a * alpha};
+  const Vec2 onScreen = toScreen.applyVector(reach);
+  // A copy a pixel apart along the way: the body looks solid; the target's own place is left to the target.
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(onScreen.x, onScreen.y))));
+  const Color* outline = m_outlineWidth > 0.0f ? &m_outlineColor : nullptr;
+  for (int k = steps - 1; k >= 0; --k) {
+    const Vec2 at = onScreen * (static_cast<float>(k) / static_cast<float>(steps));
+    painter.drawText(body, Affine2D::translation(at) * toScreen, nullptr, outline);
+  }
+}
+
 void TextView::draw(gfx::Painter& painter, const Affine2D& toScreen, float alpha) {
   updateGeometry();
+  if (const Extrusion* e = extrusion()) {
+    if (e->covered()) return;
+    if (const std::optional<Vec2> reach = e->reach()) {
+      drawExtruded(painter, toScreen, alpha, *e, *reach);
+      return;
+    }
+  }
   const std::optional<gfx::DropShadow> shadow = dropShadow();
   const gfx::DropShadow* shadowPtr = shadow ? &*shadow : nullptr;
   const Color* outline = m_outlineWidth > 0.0f ? &m_outlineColor : nullptr;
@@ -255,7 +285,17 @@ std::optional<Rect> TextView::screenBounds(const Affine2D& toScreen) {
   updateGeometry();
   if (m_geometry.empty()) return std::nullopt;
   const std::optional<gfx::DropShadow> shadow = dropShadow();
-  return gfx::Painter::bounds(m_geometry, toScreen, shadow ? &*shadow : nullptr);
+  Rect box = gfx::Painter::bounds(m_geometry, toScreen, shadow ? &*shadow : nullptr);
+  if (const Extrusion* e = extrusion()) {
+    if (const std::optional<Vec2> reach = e->reach()) {
+      // The body reaches from here to the target: both ends' boxes and what lies between.
+      const Rect far = gfx::Painter::bounds(m_geometry, Affine2D::translation(toScreen.applyVector(*reach)) * toScreen);
+      const float left = std::min(box.x, far.x);
+      const float bottom = std::min(box.y, far.y);
+      box = {left, bottom, std::max(box.max().x, far.max().x) - left, std::max(box.max().y, far.max().y) - bottom};
+    }
+  }
+  return box;
 }
 
 void TextView::bind(ClassBuilder<TextView>& b) {

@@ -23,6 +23,9 @@
 
 namespace letrova {
 
+class Extrusion;
+
+// A node's enabled Extrusion (Extrusion.h) makes it draw as a solid body reaching to another node.
 class TextView : public Graphic {
  public:
   // ---- Text and its settings ----
@@ -94,6 +97,11 @@ class TextView : public Graphic {
   void colorChanged() override { setVerticesDirty(); }
 
  private:
+  // The node's enabled extrusion, or nullptr.
+  const Extrusion* extrusion() const;
+  // The text as the body of an extrusion reaching `reach` (the node's own space).
+  void drawExtruded(gfx::Painter& painter, const Affine2D& toScreen, float alpha, const Extrusion& extrusion,
+                    Vec2 reach);
   // The layout settings of the view's own fields (white, raster scale 1).
   gfx::TextSettings layoutSettings() const;
   // The shadow of an enabled drop-shadow effect on this node, if any.

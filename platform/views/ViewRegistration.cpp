@@ -4,6 +4,7 @@
 #include "platform/scene/Node.h"
 #include "platform/views/CanvasGroup.h"
 #include "platform/views/DropShadowEffect.h"
+#include "platform/views/Extrusion.h"
 #include "platform/views/GradientEffect.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/RectClip.h"
@@ -19,6 +20,7 @@ void registerViewComponents(ComponentRegistry& registry) {
   registry.registerComponent<GradientEffect>("GradientEffect");
   registry.registerComponent<SoftMask>("SoftMask");
   registry.registerComponent<RectClip>("RectClip");
+  registry.registerComponent<Extrusion>("Extrusion");
   registry.registerComponent<DropShadowEffect>("DropShadowEffect");
 }
 

@@ -17,8 +17,7 @@
 
 namespace letrova {
 
-WindowInput::WindowInput(Input& input, const Scene& scene, LowMemoryNotifier* lowMemory,
-                         DesktopDialogService* dialogs)
+WindowInput::WindowInput(Input& input, const Scene& scene, LowMemoryNotifier* lowMemory, DesktopDialogService* dialogs)
     : m_input(input), m_scene(scene), m_lowMemory(lowMemory), m_dialogs(dialogs) {}
 
 void WindowInput::setSizes(Vec2 windowPoints, Vec2 drawablePixels, Rect imageRect) {
@@ -222,59 +221,88 @@ void WindowInput::endPinch() {
   m_pinch = Pinch{};
 }
 
+namespace {
+
+unsigned modifiersOf(Uint16 mod) {
+  unsigned out = kNoModifier;
+  if ((mod & KMOD_CTRL) != 0) out |= kCtrlModifier;
+  if ((mod & KMOD_SHIFT) != 0) out |= kShiftModifier;
+  if ((mod & KMOD_ALT) != 0) out |= kAltModifier;
+  return out;
+}
+
+std::optional<Key> keyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void WindowInput::key(const SDL_KeyboardEvent& key) {
   const SDL_Keycode code = key.keysym.sym;
+  // Held modifiers as SDL reports them after this event (a drag reads Alt while it runs).
+  Uint16 held = key.keysym.mod;
+  const bool down = key.type == SDL_KEYDOWN;
+  if (code == SDLK_LALT || code == SDLK_RALT) held = down ? (held | KMOD_ALT) : (held & ~KMOD_ALT);
+  if (code == SDLK_LSHIFT || code == SDLK_RSHIFT) held = down ? (held | KMOD_SHIFT) : (held & ~KMOD_SHIFT);
+  if (code == SDLK_LCTRL || code == SDLK_RCTRL) held = down ? (held | KMOD_CTRL) : (held & ~KMOD_CTRL);
+  m_input.setHeldModifiers(modifiersOf(held));
   if (code == SDLK_LCTRL || code == SDLK_RCTRL) {
-    m_ctrl = key.type == SDL_KEYDOWN;
+    m_ctrl = down;
     // Letting go of Ctrl lifts the pinch's fingers (in a coming frame, after their last move).
     if (!m_ctrl && m_pinch.active) m_pinch.released = true;
     return;
   }
-  if (key.type != SDL_KEYDOWN) return;
-  if (code == SDLK_v && (key.keysym.mod & KMOD_CTRL) != 0) {
-    InputField* field = InputField::focused(m_scene);
-    if (field && SDL_HasClipboardText()) {
-      char* text = SDL_GetClipboardText();
-      if (text) {
-        field->insertText(text);
-        SDL_free(text);
+  if (!down) return;
+  const unsigned mods = modifiersOf(key.keysym.mod);
+  std::optional<KeyPress> press;
+  if (const std::optional<Key> named = keyOf(code)) {
+    press = KeyPress(*named, mods);
+  } else if ((code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9)) {
+    // Letters typed alone are text; only a chord with Ctrl or Alt is a key press.
+    if ((mods & (kCtrlModifier | kAltModifier)) == 0) return;
+    press = shortcutOf(KeyPress(Key::Letter, mods, static_cast<char>(code)));
+  } else {
+    return;
+  }
+  InputField* field = InputField::focused(m_scene);
+  if (field) {
+    // The focused field pastes the clipboard's text and keeps undo to itself (it has no undo of its own).
+    if (press->key == Key::Paste) {
+      if (SDL_HasClipboardText()) {
+        if (char* text = SDL_GetClipboardText()) {
+          field->insertText(text);
+          SDL_free(text);
+        }
       }
-    }
-    return;
-  }
-  // Undo and redo belong to the screens; a focused field keeps Ctrl+Z to itself (it has no undo of its own).
-  if ((key.keysym.mod & KMOD_CTRL) != 0 && (code == SDLK_z || code == SDLK_y)) {
-    if (InputField::focused(m_scene)) return;
-    const bool redo = code == SDLK_y || (key.keysym.mod & KMOD_SHIFT) != 0;
-    m_input.keyDown(redo ? Key::Redo : Key::Undo);
-    return;
-  }
-  std::optional<Key> pressed;
-  switch (code) {
-    case SDLK_BACKSPACE:
-      pressed = Key::Backspace;
-      break;
-    case SDLK_DELETE:
-      pressed = Key::Delete;
-      break;
-    case SDLK_LEFT:
-      pressed = Key::Left;
-      break;
-    case SDLK_RIGHT:
-      pressed = Key::Right;
-      break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      pressed = Key::Enter;
-      break;
-    case SDLK_ESCAPE:
-      pressed = Key::Escape;
-      break;
-    default:
       return;
+    }
+    if (press->key == Key::Undo || press->key == Key::Redo) return;
+    // The field edits with its plain keys; a key it does not take is the screens' (a shortcut).
+    if (press->modifiers == kNoModifier && field->pressKey(press->key)) return;
   }
-  // The focused field edits with the key; a key it does not take is the screens' (a shortcut).
-  if (!InputField::pressKeyOnFocused(m_scene, *pressed)) m_input.keyDown(*pressed);
+  m_input.keyDown(*press);
 }
 
 }  // namespace letrova

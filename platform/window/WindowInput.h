@@ -17,9 +17,12 @@
 // | text input                         | InputField::insertText on the focused field                          |
 // | Backspace, Delete, Left, Right     | backspace, deleteForward, moveCaret(-1 / +1) on the focused field    |
 // | Enter (and keypad Enter)           | submit on the focused field                                          |
-// | those keys with no field focused,  | Input::keyDown: the key handlers of the screens (KeyHandler.h), e.g. |
-// | and Escape always                  | Delete removes the selected layer, Escape closes a popup             |
-// | Ctrl+V                             | the clipboard's text inserted                                        |
+// | those keys with no field focused   | Input::keyDown with the modifiers held (Key.h): the key handlers of  |
+// | or with a modifier, Escape, Up,    | the screens (KeyHandler.h), e.g. Delete removes the selected layer,  |
+// | Down, Tab, and Ctrl or Alt with a  | Escape closes a popup, Shift+Left nudges the layer; Ctrl+Z, Ctrl+C,  |
+// | letter or digit                    | Ctrl+V, Ctrl+D, ... arrive as their named shortcuts                  |
+// | Ctrl+V with a field focused        | the clipboard's text inserted (Ctrl+Z and Ctrl+Y do nothing then)    |
+// | any key down or up                 | Input::setHeldModifiers (Shift, Ctrl, Alt held now)                  |
 // | low memory (SDL_APP_LOWMEMORY)     | the low-memory notifier's handlers                                   |
 //
 // | while a confirmation is open       | nothing of the above: Enter answers yes, Escape no, a click or a tap   |

@@ -34,10 +34,10 @@ TEST_F(ContentRoadTest, FontsDownloadWithProgressAndPatternsFillTheText) {
   const Result r = run(contentAddresses(server.baseUrl() + "/"));
   ASSERT_EQ(r.exitCode, 0) << r.err;
 
-  // The catalog's five fonts follow the two built-in ones; none is on the device yet.
+  // The catalog's five fonts follow "Add font" and the two built-in ones; none is on the device yet.
   const Json list = dump("font-list.json");
   EXPECT_EQ(childNames(list),
-            (std::vector<std::string>{"BuiltIn_DejaVuSans", "BuiltIn_Lobster", "Lobster", "DancingScript-Regular",
+            (std::vector<std::string>{"AddFont", "BuiltIn_DejaVuSans", "BuiltIn_Lobster", "Lobster", "DancingScript-Regular",
                                       "DancingScript-Bold", "DejaVuSerif-Bold", "DejaVuSansMono-Bold"}));
   EXPECT_TRUE(child(child(list, "DancingScript-Regular"), "Lock")["activeSelf"].get<bool>());
 

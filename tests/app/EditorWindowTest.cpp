@@ -45,21 +45,8 @@ float screenHeight(const Node& node) {
 
 bool isPink(const gfx::Rgba8& p) { return p.r > 180 && p.g < 90 && p.b > 60 && p.b < 150; }
 
-class EditorWindowTest : public test::XServerTest {
+class EditorWindowTest : public test::OfflineWindowTest {
  protected:
-  void SetUp() override {
-    XServerTest::SetUp();
-    if (IsSkipped()) return;
-    m_environment.set("HOME", (m_root.path() / "home").string());
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) m_environment.unset(name);
-    fs::create_directories(m_root.path() / "home");
-    Const::resetForTests();
-    ConstOverrides offline;
-    offline.serverUrl = offline.fontServerUrl = offline.adsServerUrl = "http://127.0.0.1:1/";
-    Const::configure(offline);
-  }
-  void TearDown() override { Const::resetForTests(); }
-
   // A 540 x 960 window (the canvas at half its size) with the app on the desktop's devices, and the road it runs.
   void open() {
     WindowOptions options;
@@ -72,7 +59,8 @@ class EditorWindowTest : public test::XServerTest {
                                           fs::path(LETROVA_SOURCE_DIR) / "screens" / "assets");
     m_app->app().log().setSink([](LogLevel, std::string_view) {});
     m_app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
-    TamplateData::_instance(m_app->app().scene())->splaceScreenControl();  // the splash's five seconds are not part of the road
+    TamplateData::_instance(m_app->app().scene())
+        ->splaceScreenControl();  // the splash's five seconds are not part of the road
   }
   void run() {
     WindowServices services;
@@ -162,8 +150,6 @@ class EditorWindowTest : public test::XServerTest {
                                       << " frame periods";
   }
 
-  testing::TempFolder m_root;
-  testing::EnvironmentGuard m_environment;
   std::unique_ptr<Window> m_window;
   std::unique_ptr<AppAssembly> m_app;
   HandRoad m_road;
@@ -235,7 +221,9 @@ TEST_F(EditorWindowTest, HandlesKeepTheirSizeOnTheScreenAfterAPinch) {
   addText("Sophia");
   float button = 0.0f;
   float line = 0.0f;
-  const auto handle = [this](const char* name) -> Node& { return *layers().at(0)->find(std::string("Handles/") + name); };
+  const auto handle = [this](const char* name) -> Node& {
+    return *layers().at(0)->find(std::string("Handles/") + name);
+  };
   check("the handles before", [&](Window& window) {
     ASSERT_EQ(layers().size(), 1u);
     ASSERT_TRUE(layers()[0]->getComponent<LayerHandles>()->handlesShown());
@@ -333,8 +321,8 @@ TEST_F(EditorWindowTest, TheLayerListRunsFromTheTopLayerDown) {
     test::keepShot(window, "layer-rows.png");
   });
   // Two rows up: from the bottom row to the top one.
-  drag("Anna's row to the top", [this, rows](Window& window) { return test::pointOf(window, *find(rows + "Anna_Element")); },
-       {0, -130});
+  drag("Anna's row to the top",
+       [this, rows](Window& window) { return test::pointOf(window, *find(rows + "Anna_Element")); }, {0, -130});
   check("Anna on top", [&](Window& window) {
     std::vector<std::string> names;
     for (Node* layer : layers()) names.push_back(layer->name());

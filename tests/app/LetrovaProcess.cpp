@@ -27,12 +27,17 @@ std::string readAll(const std::filesystem::path& path) {
 
 ProcessResult runLetrova(const std::vector<std::string>& arguments, const std::filesystem::path& workFolder,
                          const std::string& input) {
+  return runProgram(LETROVA_EXECUTABLE, arguments, workFolder, input);
+}
+
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& workFolder, const std::string& input) {
   const std::filesystem::path inPath = workFolder / ".stdin";
   const std::filesystem::path outPath = workFolder / ".stdout";
   const std::filesystem::path errPath = workFolder / ".stderr";
   std::ofstream(inPath, std::ios::binary) << input;
 
-  std::vector<std::string> argv = {LETROVA_EXECUTABLE};
+  std::vector<std::string> argv = {program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<char*> raw;
   for (std::string& a : argv) raw.push_back(a.data());
@@ -60,9 +65,9 @@ ProcessResult runLetrova(const std::vector<std::string>& arguments, const std::f
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str());
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), rawEnvironment.data());
+  const int rc = posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), rawEnvironment.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error(std::string("cannot start ") + LETROVA_EXECUTABLE);
+  if (rc != 0) throw std::runtime_error("cannot start " + program);
   int status = 0;
   waitpid(pid, &status, 0);
 

@@ -18,5 +18,8 @@ struct ProcessResult {
 // XDG variables point below it).
 ProcessResult runLetrova(const std::vector<std::string>& arguments, const std::filesystem::path& workFolder,
                          const std::string& input = {});
+// The same for another program (a path, or a name found on PATH).
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& workFolder, const std::string& input = {});
 
 }  // namespace letrova::test

@@ -210,6 +210,7 @@ TEST_F(LetrovaTest, FlagsAndSubcommands) {
   } cases[] = {
       {{"--help"}, 0, "--screen WIDTHxHEIGHT", ""},
       {{"--version"}, 0, "letrova 0.", ""},
+      {{"--list-operations"}, 0, "resetBoxLayer", ""},
       {{"--headless"}, 0, "", ""},
       {{"--bogus"}, 2, "", "unknown argument '--bogus'"},
       {{"--script", "x.txt"}, 2, "", "--script needs --headless"},
@@ -235,8 +236,8 @@ TEST_F(LetrovaTest, FlagsAndSubcommands) {
   }
   // --help lists every flag.
   const std::string help = runLetrova({"--help"}, folder).out;
-  for (const char* flag : {"--help", "--version", "--headless", "--script FILE", "--screens DIR", "--content-url URL",
-                           "--frames N", "--window-shot FILE"}) {
+  for (const char* flag : {"--help", "--version", "--list-operations", "--headless", "--script FILE", "--screens DIR",
+                           "--content-url URL", "--frames N", "--window-shot FILE"}) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
   }
 }

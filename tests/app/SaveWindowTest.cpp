@@ -21,9 +21,11 @@
 #include "platform/scene/Scene.h"
 #include "platform/window/Window.h"
 #include "shell/Const.h"
+#include "tests/app/WindowHand.h"
 #include "tests/platform/device/EnvironmentGuard.h"
 #include "tests/platform/formats/FolderEntries.h"
 #include "tests/platform/formats/TempFolder.h"
+#include "tests/app/WindowHand.h"
 #include "tests/platform/window/XServerTest.h"
 
 namespace letrova {
@@ -31,71 +33,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The steps of the road, one a frame period; a step that returns false is tried again the next period.
-class HandRoad {
- public:
-  using Step = std::function<bool(Window&)>;
-  void then(std::string what, Step step) { m_steps.push_back({std::move(what), std::move(step)}); }
-  // Waits `periods` frame periods (for the app to react before the next step).
-  void wait(int periods) {
-    for (int i = 0; i < periods; ++i) then("wait", [](Window&) { return true; });
-  }
-  void advance(Window& window) {
-    if (m_steps.empty()) {
-      window.requestClose();
-      return;
-    }
-    if (m_steps.front().run(window)) m_steps.pop_front();
-  }
-  // The step the road waits at, or "" at its end.
-  std::string waitingAt() const { return m_steps.empty() ? std::string() : m_steps.front().what; }
+using test::HandRoad;
+using test::pointOf;
+using test::pushMouseButton;
 
- private:
-  struct Named {
-    std::string what;
-    Step run;
-  };
-  std::deque<Named> m_steps;
-};
-
-// Where the window shows a node's centre, in window points (origin top-left).
-SDL_Point pointOf(const Window& window, const Node& node) {
-  const Vec2 screen = node.worldTransform().apply(node.rect().center());  // screen pixels, origin bottom-left
-  const Rect shown = window.screenRect();
-  const Vec2 image = window.screenPixels();
-  const Vec2 drawable = window.drawablePixels();
-  const Vec2 points = window.windowPoints();
-  const float x = shown.x + screen.x * shown.width / image.x;
-  const float y = shown.y + (image.y - screen.y) * shown.height / image.y;
-  return {static_cast<int>(x * points.x / drawable.x), static_cast<int>(y * points.y / drawable.y)};
-}
-
-void pushMouseButton(Uint32 type, SDL_Point at) {
-  SDL_Event event{};
-  event.type = type;
-  event.button.which = 0;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.button.clicks = 1;
-  event.button.x = at.x;
-  event.button.y = at.y;
-  SDL_PushEvent(&event);
-}
-
-class SaveWindowTest : public test::XServerTest {
+class SaveWindowTest : public test::OfflineWindowTest {
  protected:
-  void SetUp() override {
-    XServerTest::SetUp();
-    if (IsSkipped()) return;
-    m_environment.set("HOME", (m_root.path() / "home").string());
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) m_environment.unset(name);
-    fs::create_directories(m_root.path() / "home");
-    Const::resetForTests();
-    ConstOverrides offline;
-    offline.serverUrl = offline.fontServerUrl = offline.adsServerUrl = "http://127.0.0.1:1/";
-    Const::configure(offline);
-  }
-  void TearDown() override { Const::resetForTests(); }
 
   // A click at the node found at path when the step runs: press in one period, release in the next.
   void click(HandRoad& road, std::string path) {
@@ -114,8 +57,6 @@ class SaveWindowTest : public test::XServerTest {
     road.wait(2);
   }
 
-  testing::TempFolder m_root;
-  testing::EnvironmentGuard m_environment;
   std::unique_ptr<AppAssembly> m_app;
 };
 

@@ -1,5 +1,9 @@
 #include "tests/app/WindowHand.h"
 
+#include <filesystem>
+
+#include "shell/Const.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +11,20 @@
 #include "platform/scene/Node.h"
 
 namespace letrova::test {
+
+void OfflineWindowTest::SetUp() {
+  XServerTest::SetUp();
+  if (IsSkipped()) return;
+  m_environment.set("HOME", (m_root.path() / "home").string());
+  for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) m_environment.unset(name);
+  std::filesystem::create_directories(m_root.path() / "home");
+  Const::resetForTests();
+  ConstOverrides offline;
+  offline.serverUrl = offline.fontServerUrl = offline.adsServerUrl = "http://127.0.0.1:1/";
+  Const::configure(offline);
+}
+
+void OfflineWindowTest::TearDown() { Const::resetForTests(); }
 
 void HandRoad::wait(int periods) {
   for (int i = 0; i < periods; ++i) then("wait", [](Window&) { return true; });

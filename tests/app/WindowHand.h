@@ -11,12 +11,26 @@
 
 #include "platform/geometry/Geometry.h"
 #include "platform/window/Window.h"
+#include "tests/platform/device/EnvironmentGuard.h"
+#include "tests/platform/formats/TempFolder.h"
+#include "tests/platform/window/XServerTest.h"
 
 namespace letrova {
 class Node;
 }
 
 namespace letrova::test {
+
+// A suite of windows on the test X server whose app has its home in a folder of the test's own and every server
+// address on a closed port, so it starts offline at once.
+class OfflineWindowTest : public XServerTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  testing::TempFolder m_root;
+  testing::EnvironmentGuard m_environment;
+};
 
 // The steps of a road, one a frame period; a step that returns false is tried again the next period.
 class HandRoad {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ TEST(IncludeGraphTest, NoFolderIncludesAHeaderOfAFolderAboveIt) {
 
 TEST(IncludeGraphTest, TheFoldersIncludeEachOtherInNoCycle) {
   const auto cycle = findCycle(crossFolderIncludes(sourceTree()));
-  EXPECT_FALSE(cycle.has_value()) << "folders that include each other: " << describe(cycle.value_or(std::vector<std::string>{}));
+  EXPECT_FALSE(cycle.has_value()) << "folders that include each other: "
+                                  << describe(cycle.value_or(std::vector<std::string>{}));
 }
 
 // A new folder of editor code gets its place in the order; otherwise its includes would go unchecked.
@@ -68,6 +70,23 @@ TEST(IncludeGraphTest, EveryLibraryFolderHasAPlaceInTheOrder) {
     EXPECT_NE(std::find(layers().begin(), layers().end(), name), layers().end())
         << name << "/ has a CMakeLists.txt but no place in LETROVA_LAYERS";
   }
+}
+
+// The architecture page's table of the editor's folders follows the same order, so that it cannot drift from it.
+TEST(IncludeGraphTest, TheArchitecturePageListsTheFoldersInTheOrder) {
+  const std::filesystem::path page = std::filesystem::path(LETROVA_SOURCE_DIR) / "docs" / "architecture.md";
+  std::ifstream in(page);
+  ASSERT_TRUE(in) << page;
+  std::vector<std::string> listed;
+  for (std::string line; std::getline(in, line);) {
+    // A row of a folder table: | `canvas/` | `letrova_canvas` | ...
+    if (!line.starts_with("| `")) continue;
+    const std::size_t end = line.find("/`", 3);
+    if (end == std::string::npos) continue;
+    const std::string folder = line.substr(3, end - 3);
+    if (std::find(layers().begin(), layers().end(), folder) != layers().end()) listed.push_back(folder);
+  }
+  EXPECT_EQ(listed, layers());
 }
 
 // The checker itself, on small trees: what it must report and what it must let through.
@@ -108,10 +127,7 @@ TEST(IncludeGraphTest, TheCheckerFindsUpwardIncludesAndCycles) {
         {"app/X.cpp", "#include \"low/B.h\"\n"}},
        {"high/A.h", "app/X.h"},
        true},
-      {"an include in a line comment is none",
-       {{"low/B.cpp", "// #include \"high/A.h\"\n"}},
-       {},
-       false},
+      {"an include in a line comment is none", {{"low/B.cpp", "// #include \"high/A.h\"\n"}}, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,9 +140,8 @@ TEST(IncludeGraphTest, TheCheckerFindsUpwardIncludesAndCycles) {
 }
 
 TEST(IncludeGraphTest, ACycleIsReportedAsThePathAroundIt) {
-  const std::vector<SourceFile> files = {{"a/X.cpp", "#include \"b/Y.h\"\n"},
-                                         {"b/Y.cpp", "#include \"c/Z.h\"\n"},
-                                         {"c/Z.cpp", "#include \"b/Y.h\"\n"}};
+  const std::vector<SourceFile> files = {
+      {"a/X.cpp", "#include \"b/Y.h\"\n"}, {"b/Y.cpp", "#include \"c/Z.h\"\n"}, {"c/Z.cpp", "#include \"b/Y.h\"\n"}};
   EXPECT_EQ(findCycle(crossFolderIncludes(files)), (std::vector<std::string>{"b", "c", "b"}));
 }
 

@@ -139,6 +139,27 @@ TEST_F(CanvasBuilderTest, ATemplateFolderGivesBackgroundFrameStickersAndStyledTe
   EXPECT_TRUE(requests.empty());
 }
 
+// The font size (and a font) set after the layer was made change its text; the document's size stands the frames
+// after, until the text changes again.
+TEST_F(CanvasBuilderTest, ATextLayerKeepsTheDocumentsSizeAfterItsFontSize) {
+  ItemEntry page;
+  TextDetails record = textRecord("Sweetheart");
+  record.textSize = "200";
+  record.textWidth = "820";
+  record.textHeight = "260";
+  page.textNameDetails = {record};
+  build(onePage(page), folder);
+  ASSERT_EQ(textLayers().size(), 1u);
+  Node& layer = *textLayers()[0];
+  scene.runBeforeFirstFrame();
+  scene.runFrame();
+  scene.runFrame();
+  EXPECT_EQ(layer.size(), (Vec2{820, 260}));
+  for (const Ref<TextView>& v : edit(layer).editText) v->setFontSize(100);
+  scene.runFrame();
+  EXPECT_NE(layer.size(), (Vec2{820, 260})) << "a text changed afterwards fits again";
+}
+
 TEST_F(CanvasBuilderTest, TheCacheFoldersApplyTheScaleAndMissingFilesAreRequested) {
   picture(Const::appDataStorePath(scene) + "/STICKER_IMAGES_CONTENT", "star.png");
   ItemEntry page;

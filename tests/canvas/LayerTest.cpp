@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "canvas/TextElementLayer.h"
+#include "canvas/TextTags.h"
+#include "gestures/EditorKeys.h"
 #include "platform/controls/InputField.h"
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"
@@ -110,10 +114,15 @@ TEST_F(LayerTest, PopupInEditModeRewritesTheSelectedLayerOnly) {
   EXPECT_TRUE(editor->editPopup->activeSelf());
   EXPECT_EQ(editor->inputTxt->text(), "Old");
 
-  editor->inputTxt->setText("New");
+  // The new text keeps the look: the letters' own colours, in order, repeated from the first.
+  editor->inputTxt->setText("Newer");
   layerOps().editTextOkBtnClick();
-  for (const Ref<TextView>& v : edit(layer).editText) EXPECT_EQ(v->text(), "New");
-  for (const Ref<TextView>& v : edit(layer).editTextForMask) EXPECT_EQ(v->text(), "New");
+  for (const Ref<TextView>& v : edit(layer).editText)
+    EXPECT_EQ(v->text(),
+              "<color=#FF0000FF>N</color><color=#00FF00FF>e</color><color=#00FF00FF>w</color>"
+              "<color=#FF0000FF>e</color><color=#00FF00FF>r</color>");
+  for (const Ref<TextView>& v : edit(layer).editTextForMask) EXPECT_EQ(stripHtmlTags(v->text()), "Newer");
+  EXPECT_EQ(edit(layer).editTextForMask[3]->text(), "Newer") << "a plain copy stays plain";
   EXPECT_EQ(view(other, 0).text(), "Other");
   EXPECT_EQ(layers().size(), 2u);
   EXPECT_FALSE(layerOps().isEdit);
@@ -126,6 +135,34 @@ TEST_F(LayerTest, PopupInEditModeRewritesTheSelectedLayerOnly) {
   layerOps().editTextOkBtnClick();
   EXPECT_EQ(view(layer, 0).text(), "");
   EXPECT_TRUE(toasts().empty());
+}
+
+// Cancel and Escape end an edit: nothing changes, the typed text is gone, and the next confirm adds a layer.
+TEST_F(LayerTest, CancellingThePopupDiscardsTheEditAndTheNextConfirmAddsALayer) {
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"Cancel", [this] { layerOps().editTextCancelBtnClick(); }},
+      {"Escape", [this] { ASSERT_TRUE(at("/EditingScreen").getComponent<EditorKeys>()->closeTopmost()); }},
+  };
+  for (const auto& [name, cancel] : ways) {
+    SCOPED_TRACE(name);
+    for (Node* layer : layers()) edit(*layer).closeBtn();
+    endFrame();
+    Node& anna = addText("Anna");
+    edit(anna).editTextBtn();
+    editor->inputTxt->setText("Delete me");
+    cancel();
+    EXPECT_FALSE(editor->editPopup->activeSelf());
+    EXPECT_FALSE(layerOps().isEdit);
+    EXPECT_EQ(view(anna, 0).text(), "Anna");
+
+    layerOps().setPopup();
+    EXPECT_EQ(editor->inputTxt->text(), "") << "the cancelled text does not come back";
+    editor->inputTxt->setText("Bob");
+    layerOps().editTextOkBtnClick();
+    ASSERT_EQ(layers().size(), 2u);
+    EXPECT_EQ(view(*layers()[0], 0).text(), "Anna");
+    EXPECT_EQ(view(*layers()[1], 0).text(), "Bob");
+  }
 }
 
 TEST_F(LayerTest, ClosingTheSelectedLayerRemovesItAndItsRowAndLeavesNoSelection) {

@@ -21,6 +21,7 @@
 #include "platform/screen/ScreenLoader.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/ViewRegistration.h"
+#include "platform/controls/Button.h"
 #include "tests/canvas/EditorScene.h"
 
 namespace letrova::test {
@@ -70,6 +71,19 @@ TEST_F(PhotoImportTest, ThePhotoFillsTheFrameWidthLandscapeLowerAndPortraitHighe
   EXPECT_LT(editor->imageToZoom->node().size().y, frame.x) << "landscape";
   photos().setTransform(900, 600);
   EXPECT_GT(editor->imageToZoom->node().size().y, frame.x) << "portrait";
+}
+
+// The background panel's photo tile opens the picker for a background.
+TEST_F(PhotoImportTest, TheBackgroundPanelsPhotoTileOpensThePickerForTheBackground) {
+  editor->BGPopup->setActive(true);
+  Node& tile = at("/EditingScreen/Overlays/Panels/BGPopup/Photo");
+  ASSERT_TRUE(tile.activeInHierarchy());
+  gallery().queuePick(pictureFile("photo.png", 300, 150));
+  tile.getComponent<Button>()->click();
+  services.pump();
+  ASSERT_EQ(gallery().pickers().size(), 1u);
+  EXPECT_TRUE(photos().isBackground);
+  EXPECT_TRUE(cropScreenOpen());
 }
 
 TEST_F(PhotoImportTest, APickOpensTheCropScreenWithOnePhotoOnBothShapes) {

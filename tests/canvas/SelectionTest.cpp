@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "canvas/LayerHandles.h"
 #include "canvas/MainAreaDetector.h"
 #include "canvas/TextElementLayer.h"
@@ -84,6 +86,37 @@ TEST_F(SelectionTest, TheThreeBehavioursDifferInPanelsAndToolBar) {
     EXPECT_EQ(bindings(), (std::vector<bool>{false, k.bSelected, false})) << k.what;
     // Deselecting keeps the selection fields on the last selected layer.
     EXPECT_EQ(editor->selectedObjectEdit, k.bSelected ? &edit(b) : &edit(a)) << k.what;
+  }
+}
+
+// The names the editor's own code calls instead of spelling out resetBoxLayer's flags.
+TEST_F(SelectionTest, TheNamedSelectionCallsDoWhatTheirNamesSay) {
+  layerOps().setFrameImageFromTexture(gfx::Texture::create(2, 2), false, 0, 0, 100, 100, 0);
+  Node& image = *layers().back();
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    bool panelOpenAfter, toolBarAfter;
+    Node* shown;  // the one layer whose handles show after, or none
+  };
+  const Case cases[] = {
+      {"deselect all", [&] { selection().deselectAll(); }, true, false, nullptr},
+      {"select a layer", [&] { selection().selectLayer(b); }, false, true, &b},
+      {"a tap on a text layer", [&] { selection().selectAsTapped(b); }, false, true, &b},
+      {"a tap on an image layer: quiet", [&] { selection().selectAsTapped(image); }, true, false, &image},
+  };
+  for (const Case& k : cases) {
+    selection().resetBoxLayer(1, false, false, false);  // start from A selected
+    editor->FontColorPopup->setActive(true);
+    editor->bottomButtons->setActive(true);
+
+    k.call();
+    EXPECT_EQ(editor->FontColorPopup->activeSelf(), k.panelOpenAfter) << k.what;
+    EXPECT_EQ(editor->bottomButtons->activeSelf(), k.toolBarAfter) << k.what;
+    for (Node* layer : {&a, &b, &c, &image}) {
+      EXPECT_EQ(handleAlpha(*layer), layer == k.shown ? 1.0f : 0.0f) << k.what << ": " << layer->name();
+    }
+    EXPECT_EQ(editor->selectedObjectEdit, k.shown ? &edit(*k.shown) : &edit(a)) << k.what;
   }
 }
 

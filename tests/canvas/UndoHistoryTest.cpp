@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "canvas/LayerHandles.h"
 #include "canvas/TextElementLayer.h"
 #include "canvas/UndoHistory.h"
 #include "platform/gfx/Texture.h"
@@ -263,6 +264,38 @@ TEST_F(UndoHistoryTest, ANewEditDropsTheRedoStepsAndSelectingIsNoEdit) {
   history().undo();
   endFrame();
   EXPECT_EQ(layer(0).anchoredPosition(), Vec2{});
+}
+
+// After an undo or a redo only the layer still selected shows its handles and its row's mark, and the text tool
+// bar shows exactly while a text layer is selected: a layer brought back by a redo comes unselected.
+TEST_F(UndoHistoryTest, AfterUndoAndRedoOnlyTheSelectedLayerLooksSelected) {
+  const auto looks = [&] {
+    std::string out = editor->bottomButtons->activeSelf() ? "tools" : "no tools";
+    for (Node* l : layers()) {
+      const bool handles = l->getComponent<LayerHandles>()->handlesShown();
+      const Node* mark = edit(*l).targetScrolObct->getComponent<TextElementLayer>()->selectedImg.get();
+      out += std::string(", ") + l->name() + (handles ? " handles" : "") + (mark->activeSelf() ? " marked" : "");
+      if (handles != (editor->selectedObjectEdit.get() == &edit(*l))) out += " (not the selection)";
+    }
+    return out;
+  };
+  step([&] { addText("Anna"); });
+  EXPECT_EQ(looks(), "tools, Anna handles marked");
+  history().undo();
+  endFrame();
+  EXPECT_EQ(looks(), "no tools");
+  history().redo();
+  endFrame();
+  EXPECT_EQ(looks(), "no tools, Anna");
+
+  selectText(0);
+  step([&] { layer(0).setAnchoredPosition({10, 10}); });
+  history().undo();
+  endFrame();
+  EXPECT_EQ(looks(), "tools, Anna handles marked") << "the layer being worked on stays selected";
+  history().redo();
+  endFrame();
+  EXPECT_EQ(looks(), "tools, Anna handles marked");
 }
 
 TEST_F(UndoHistoryTest, KeepsAtLeastFiftyStepsAndDropsTheOldest) {

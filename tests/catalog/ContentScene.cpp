@@ -33,6 +33,7 @@ constexpr const char* kSmallScene = R"(
   <node name="Item"><PatternItem picture="."/><ImageView/></node>
   <node name="Text"><TextView text="Sophia"/></node>
   <node name="Mask"><TextView text="Sophia"/></node>
+  <node name="Other"><TextView text="Tom"/></node>
 </screen>)";
 
 }  // namespace

@@ -67,6 +67,8 @@ class FontListTest : public ContentScene {
     at("/mainScreenCanvas").setActive(false);
     hub().part<LayerOperations>().setTamplateName("Sophia");
     at("/EditingScreen/Overlays/Panels/FontButtons").setActive(true);
+    // The fonts from files have a test of their own: their item is out of the way of the catalog's.
+    at(std::string(kFontList) + "/AddFont").setActive(false);
     runFrames(3);
   }
   FontSelection& item(const std::string& name) const {
@@ -91,7 +93,7 @@ TEST_F(FontListTest, TheCatalogsFontsFollowTheBuiltInItemsEachInItsState) {
   openFontPanel();
   std::vector<std::string> names;
   for (const auto& child : at(kFontList).children()) names.push_back(child->name());
-  EXPECT_THAT(names, ElementsAre("BuiltIn_DejaVuSans", "BuiltIn_Lobster", "Present", "Remote", "Gone")) << logged;
+  EXPECT_THAT(names, ElementsAre("AddFont", "BuiltIn_DejaVuSans", "BuiltIn_Lobster", "Present", "Remote", "Gone")) << logged;
   EXPECT_EQ(item("Remote").fontAssetPath, Const::watermark_fontData() + "Remote");
 
   // A package on the device: no mark, and its font is loaded the first time the item is shown.

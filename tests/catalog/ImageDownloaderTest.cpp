@@ -167,10 +167,18 @@ TEST_F(ImageDownloaderTest, FontsComeFromTheirFolderOrFromTheFontServerByName) {
   // The start-up's catalog chain runs beside this test, so the log is searched for the font alone.
   EXPECT_THAT(readLog(), Not(HasSubstr("Present"))) << "no request for a font on the device";
 
-  cache().dowloadAndSetFont("Remote");  // a bare name, as documents store it
+  // A bare name, as documents store it. Another layer is selected while it downloads: the font goes to the views
+  // that asked.
+  cache().dowloadAndSetFont("Remote");
+  TextView& other = *app->scene().find("/Other")->getComponent<TextView>();
+  hub().selectedText = {Ref<TextView>(&other)};
+  hub().maskSelectedText = {};
   ASSERT_TRUE(runUntil([&] { return text.font()->name() == "Remote"; })) << logged;
   EXPECT_THAT(readLog(), HasSubstr("GET /fontserver/uploads/android/font_contents/Remote HTTP/1.1"));
   EXPECT_EQ(readWhole(dataRoot() + "/FONTS/Remote"), dejavu);
+  EXPECT_EQ(mask.font()->name(), "Remote");
+  EXPECT_EQ(other.font(), nullptr) << "the layer selected meanwhile keeps its font";
+  hub().selectedText = {Ref<TextView>(&text)};
 
   cache().dowloadAndSetFont("Missing");
   ASSERT_TRUE(runUntil([&] { return cache().requestsInFlight == 0; }));

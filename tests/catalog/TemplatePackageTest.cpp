@@ -19,6 +19,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/TextView.h"
+#include "shell/Const.h"
 #include "tests/catalog/ContentScene.h"
 #include "tools/demo-content/ZipWriter.h"
 
@@ -235,6 +236,42 @@ TEST_F(TemplatePackageTest, ADocumentTheReaderRefusesShowsAToastAndTheHomeScreen
   EXPECT_FALSE(editorOpen());
   EXPECT_TRUE(at("/mainScreenCanvas").activeSelf());
   EXPECT_EQ(device.toast->history(), (std::vector<std::string>{"This template could not be opened."}));
+}
+
+// A name that would leave the folder, or an address, in a file-name field leaves that one picture out; the rest of
+// the template opens, and a picture the folder lacks is asked of the content server's folder of its kind.
+TEST_F(TemplatePackageTest, AnUnsafeFileNameLeavesOnlyItsPictureOutAndAMissingOneComesFromTheServer) {
+  serveTemplates({"anna.zip"});
+  startServer();
+  ItemEntry page;
+  page.bgImage = "BACKGROUND";
+  page.frameImg = "FRAME";
+  TextDetails text;
+  text.text = "Anna";
+  text.maskImg = "PATTERN";
+  for (auto* field : {&text.shadowOpacity, &text.textOpacity}) *field = "1";
+  for (auto* field : {&text.textRotateX, &text.textRotateY, &text.textPosX, &text.textPosY}) *field = "0";
+  text.textSize = "100";
+  text.textWidth = "600";
+  text.textHeight = "200";
+  page.textNameDetails = {text};
+  std::string document = writeItemDatabaseXml(ItemDatabase{{page}});
+  for (const auto& [from, to] : {std::pair{"BACKGROUND", "bg_sea.png"}, std::pair{"FRAME", "http://evil.example/f.png"},
+                                 std::pair{"PATTERN", "../../../../etc/passwd"}})
+    document.replace(document.find(from), std::string_view(from).size(), to);
+  writeFile(templates() + "/anna/item_data.xml", document);
+  start();
+  const std::string bgFolder = Const::bg_images_path().substr(Const::serverUrl().size());
+  writeFile(bgFolder + "bg_sea.png", asText(gfx::Texture::create(4, 4, "bg_sea.png")->encodePng()));
+  rowCard(0).isTamplateDataClick();
+  ASSERT_TRUE(editorOpen());
+  EXPECT_TRUE(device.toast->history().empty());
+  EXPECT_EQ(at("/EditingScreen/CaptureObject/videoArea").childCount(), 2) << "the base and the text";
+  ASSERT_TRUE(runUntil([&] { return hub().bgParent->texture() != nullptr; }));
+  EXPECT_NE(readLog().find("GET /" + bgFolder + "bg_sea.png "), std::string::npos);
+  EXPECT_EQ(hub().frameImg->texture(), nullptr);
+  EXPECT_EQ(readLog().find("passwd"), std::string::npos);
+  EXPECT_EQ(readLog().find("evil"), std::string::npos);
 }
 
 }  // namespace

@@ -9,14 +9,17 @@
 #include <filesystem>
 
 #include "canvas/CanvasBuilder.h"
+#include "canvas/LayerStateText.h"
 #include "document/DocumentReader.h"
 #include "creation/Drafts.h"
 #include "creation/XMLManager.h"
 #include "platform/formats/FileIo.h"
 #include "platform/gfx/Texture.h"
+#include "platform/views/DropShadowEffect.h"
 #include "platform/views/ImageView.h"
 #include "shell/Const.h"
 #include "tests/canvas/EditorScene.h"
+#include "text/ArcText.h"
 #include "text/ColorStyles.h"
 #include "text/TemplateFonts.h"
 
@@ -69,8 +72,14 @@ TEST_F(DraftStoreTest, ADraftKeepsItsFilesAndReopensEqualToWhatWasSaved) {
   tom.setLocalEulerAngles({0, 0, 10});
   tom.setLocalScale({1.2f, 1.2f, 1.2f});
   tom.setAnchoredPosition({40, 300});
+  edit(sticker).setLocked(true);
+  edit(anna).setHidden(true);
 
   const ItemDatabase before = DraftStore::draftOf(*editor).document;
+  ASSERT_EQ(before.list.at(1).stickerDetails.size(), 1u);
+  EXPECT_EQ(before.list[1].stickerDetails[0].layerLocked, "1");
+  EXPECT_EQ(before.list[0].textNameDetails.at(0).layerHidden, "1");
+  EXPECT_EQ(before.list[1].textNameDetails.at(0).layerLocked, std::nullopt) << "absent unless set";
   DraftStore::writeDraft(*editor, picturePath);
   const fs::path folder = DraftStore::folderFor(scene, picturePath);
   EXPECT_EQ(folder, fs::path(tempRoot + "/data/DRAFTS/Letrova_2026_12_24_10_00_00_000"));
@@ -91,9 +100,66 @@ TEST_F(DraftStoreTest, ADraftKeepsItsFilesAndReopensEqualToWhatWasSaved) {
   EXPECT_EQ(layers()[2]->name(), "Tom");
   EXPECT_FLOAT_EQ(layers()[1]->localScale().x, 1.5f);
   EXPECT_FLOAT_EQ(layers()[2]->localEulerAngles().z, 10.0f);
+  EXPECT_TRUE(edit(*layers()[0]).isHidden()) << "a hidden layer stays hidden";
+  EXPECT_TRUE(edit(*layers()[1]).isLocked) << "and a locked one locked";
+  EXPECT_FALSE(edit(*layers()[2]).isLocked);
+  EXPECT_FALSE(edit(*layers()[2]).isHidden());
   EXPECT_EQ(editor->bgParent->texture()->width(), 8);
   EXPECT_EQ(editor->bgParent->texture()->getPixel(0, 0), (gfx::Rgba8{10, 20, 30, 255})) << "the picture's pixels";
   EXPECT_EQ(view(*layers()[2], 0).font()->name(), "lobster.otf");
+}
+
+// A layer's state text (the form undo keeps it in): every node's layout and every component's value fields.
+std::vector<std::string> stateLines(const Node& layer, const ComponentRegistry& registry) {
+  const std::string text = ownLine(layer) + bodyText(layer, registry);
+  std::vector<std::string> out;
+  for (const std::string_view line : splitLines(text)) out.emplace_back(line);
+  return out;
+}
+
+TEST_F(DraftStoreTest, AReopenedDraftKeepsEveryStyleOfItsLayersAndAnOlderOneOpensFromItsDocument) {
+  layerOps().setBG(nullptr, Color::fromBytes(20, 40, 200));
+  Node& anna = addText("Anna");
+  colors().resetSeperateTextColor(
+      {Color::fromBytes(0, 128, 128), Color::fromBytes(255, 140, 0), Color::fromBytes(255, 220, 0)});
+  for (const Ref<TextView>& v : edit(anna).editText) {
+    v->setFontStyle(3);
+    v->setAlignmentName("MiddleLeft");
+    v->setOutlineWidth(3);
+    v->setOutlineColor(Color::fromBytes(250, 250, 0));
+    if (auto* arc = v->node().getComponent<ArcText>()) arc->setArcAngle(80);
+    if (auto* shadow = v->node().getComponent<DropShadowEffect>()) {
+      shadow->setEnabled(true);
+      shadow->setOffset({6, -4});
+      shadow->setColor(Color::fromBytes(0, 0, 0, 120));
+    }
+  }
+  edit(anna).verticalLayout->node().setLocalEulerAngles({20, -15, 0});
+  anna.setAnchoredPosition({-35.25f, 410.5f});
+  anna.setLocalScale({1.3f, 1.3f, 1.3f});
+  Node& tom = addText("Tom");
+  tom.setAnchoredPosition({12, -300});
+  const std::vector<std::string> annaBefore = stateLines(anna, registry);
+  const std::vector<std::string> tomBefore = stateLines(tom, registry);
+  const std::vector<std::string> backgroundBefore = stateLines(editor->bgParent->node(), registry);
+  DraftStore::writeDraft(*editor, picturePath);
+
+  clearCanvas();
+  editor->part<Drafts>().editDraft(picturePath);
+  ASSERT_EQ(layers().size(), 2u);
+  EXPECT_EQ(stateLines(*layers()[0], registry), annaBefore);
+  EXPECT_EQ(stateLines(*layers()[1], registry), tomBefore);
+  EXPECT_EQ(stateLines(editor->bgParent->node(), registry), backgroundBefore);
+
+  // A draft of an older version has the document alone: it opens as that document has it.
+  fs::remove(DraftStore::folderFor(scene, picturePath) / DraftStore::kStateName);
+  clearCanvas();
+  editor->part<Drafts>().editDraft(picturePath);
+  ASSERT_EQ(layers().size(), 2u);
+  EXPECT_EQ(layers()[0]->name(), "Anna");
+  EXPECT_EQ(layers()[1]->anchoredPosition(), (Vec2{12, -300}));
+  EXPECT_NE(stateLines(*layers()[0], registry), annaBefore) << "the document alone cannot carry every style";
+  EXPECT_TRUE(toasts().empty());
 }
 
 TEST_F(DraftStoreTest, ANewDraftReplacesTheOldOneWholeAndAMissingOneIsAToast) {

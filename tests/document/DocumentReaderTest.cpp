@@ -178,6 +178,7 @@ TEST(DocumentReader, RefusesDeclarationsOddReferencesAndNamesLeavingTheFolder) {
     std::string xml;
     int line;
     const char* problem;
+    bool namesFile = false;  // a file-name field: an editor opening a template leaves that field out instead
   };
   const Case cases[] = {
       {head + "<text>a&#0;b</text>" + tail, 7, "&#0; names U+0000, which XML text cannot carry"},
@@ -189,15 +190,15 @@ TEST(DocumentReader, RefusesDeclarationsOddReferencesAndNamesLeavingTheFolder) {
       {head + "<text>&nbsp;</text>" + tail, 7, "&nbsp; is not one of the five"},
       {head + "<text>Tom & Anna</text>" + tail, 7, "starts no reference"},
       {"<ItemDatabase a=\"&e;\" />", 1, "&e;"},
-      {page + "<bgImage>../../etc/passwd</bgImage>" + pageEnd, 5, "would leave its folder"},
-      {page + "<frameImg>/etc/passwd</frameImg>" + pageEnd, 5, "absolute path"},
+      {page + "<bgImage>../../etc/passwd</bgImage>" + pageEnd, 5, "would leave its folder", true},
+      {page + "<frameImg>/etc/passwd</frameImg>" + pageEnd, 5, "absolute path", true},
       {page +
            "<stickerDetails><StickersDetails>\n<StickerUrl>a\\b.png</StickerUrl>"
            "</StickersDetails></stickerDetails>" +
            pageEnd,
-       6, "backslash"},
-      {head + "<maskImg>file:p7</maskImg>" + tail, 7, "is an address"},
-      {head + "<fontName>http://127.0.0.1/f.ttf</fontName>" + tail, 7, "is an address"},
+       6, "backslash", true},
+      {head + "<maskImg>file:p7</maskImg>" + tail, 7, "is an address", true},
+      {head + "<fontName>http://127.0.0.1/f.ttf</fontName>" + tail, 7, "is an address", true},
   };
   for (const auto& c : cases) {
     try {
@@ -207,6 +208,14 @@ TEST(DocumentReader, RefusesDeclarationsOddReferencesAndNamesLeavingTheFolder) {
       EXPECT_EQ(error.line(), c.line) << c.xml;
       EXPECT_THAT(error.problem(), HasSubstr(c.problem)) << c.xml;
     }
+    if (!c.namesFile) continue;
+    std::vector<DocumentError> reported;
+    const ItemDatabase read =
+        readItemDatabaseXml(c.xml, "inline.xml", [&](const DocumentError& bad) { reported.push_back(bad); });
+    ASSERT_EQ(reported.size(), 1u) << c.xml;
+    EXPECT_EQ(reported[0].line(), c.line) << c.xml;
+    EXPECT_THAT(reported[0].problem(), HasSubstr(c.problem)) << c.xml;
+    ASSERT_EQ(read.list.size(), 1u) << "the rest of the document stands";
   }
 
   // The five predefined entities and character references still read; inside comments and CDATA nothing is a

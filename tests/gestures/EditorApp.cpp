@@ -95,8 +95,9 @@ void EditorApp::tap(Vec2 at) {
   frames(1);
 }
 
-void EditorApp::drag(Vec2 from, Vec2 delta, int steps) {
+void EditorApp::drag(Vec2 from, Vec2 delta, int steps, unsigned held) {
   const int id = m_nextTouch++;
+  app.input().setHeldModifiers(held);
   app.input().pointerDown(id, from);
   frames(1);
   for (int i = 1; i <= steps; ++i) {
@@ -105,6 +106,7 @@ void EditorApp::drag(Vec2 from, Vec2 delta, int steps) {
   }
   app.input().pointerUp(id, from + delta);
   frames(1);
+  app.input().setHeldModifiers(0);
 }
 
 void EditorApp::pinch(Vec2 centre, float factor, int steps) {

@@ -45,9 +45,12 @@ class EditorApp {
   // Press and release at a point (one frame each).
   void tap(Vec2 at);
   void tap(const Node& node) { tap(centreOf(node)); }
-  // Press at from, move by delta in steps equal moves of one frame each, release.
-  void drag(Vec2 from, Vec2 delta, int steps = 10);
-  void drag(const Node& node, Vec2 delta, int steps = 10) { drag(centreOf(node), delta, steps); }
+  // Press at from, move by delta in steps equal moves of one frame each, release; the modifier keys held (Key.h)
+  // throughout, let go after.
+  void drag(Vec2 from, Vec2 delta, int steps = 10, unsigned held = 0);
+  void drag(const Node& node, Vec2 delta, int steps = 10, unsigned held = 0) {
+    drag(centreOf(node), delta, steps, held);
+  }
   // Two touches 200 pixels apart around centre move until their distance is factor times that, then lift.
   void pinch(Vec2 centre, float factor, int steps = 10);
 

@@ -22,7 +22,8 @@ TEST(LayerGesturesTest, ADragMovesTheLayerByScreenPixelsOverTheScaleFactor) {
     ASSERT_FLOAT_EQ(editor.app.scaleFactor(), c.scale);
     Node& layer = editor.typeLayer("Sophia");
     const Vec2 before = layer.anchoredPosition();
-    editor.drag(layer, {100.0f, -60.0f});
+    // Alt held: the pointer's movement alone, without snapping.
+    editor.drag(layer, {100.0f, -60.0f}, 10, kAltModifier);
     EXPECT_NEAR(layer.anchoredPosition().x - before.x, 100.0f / c.scale, 1e-3f);
     EXPECT_NEAR(layer.anchoredPosition().y - before.y, -60.0f / c.scale, 1e-3f);
   }
@@ -134,6 +135,19 @@ TEST(LayerGesturesTest, APinchStartsFromTheScaleTheLayerHasAndNeedsASelectedLaye
   ASSERT_EQ(editor.selectedLayer(), nullptr);
   editor.pinch({540.0f, 650.0f}, 2.0f);
   EXPECT_EQ(sticker.localScale(), (Vec3{1, 1, 1}));
+}
+
+// The photo crop screen over the editor takes the pinch for the photo: the selected layer below keeps its scale.
+TEST(LayerGesturesTest, APinchOnTheCropScreenLeavesTheSelectedLayerAlone) {
+  EditorApp editor;
+  Node& layer = editor.typeLayer("Sophia");
+  ASSERT_EQ(editor.selectedLayer(), &layer);
+  editor.editor->cropScreen->setActive(true);
+  editor.pinch({540.0f, 650.0f}, 2.0f);
+  EXPECT_EQ(layer.localScale(), (Vec3{1, 1, 1}));
+  editor.editor->cropScreen->setActive(false);
+  editor.pinch({540.0f, 650.0f}, 2.0f);
+  EXPECT_NEAR(layer.localScale().x, 2.0f, 1e-4f) << "back in the editor the pinch is the layer's";
 }
 
 TEST(LayerGesturesTest, TheEditorGoesIdleWhenTheHandLetsGo) {

@@ -7,6 +7,7 @@
 #include "canvas/LayerOperations.h"
 #include "catalog/ScrollingData.h"
 #include "canvas/objectEdit.h"
+#include "gestures/ButtonClick.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"
@@ -84,6 +85,21 @@ TEST_F(ScreenSwitchingTest, AfterASaveTheCreationsTabShowsWhicheverTabWasOn) {
   openBlankCreation();
   switching().resetAndFreeSpace(true);
   EXPECT_FALSE(creationsTabShown());
+}
+
+// The reset reaches the tab's press behaviour by its registered name: the press fires once after a save, never on a
+// plain leave (the real tab's toggle alone would show the creations list too, so the press is watched directly).
+TEST_F(ScreenSwitchingTest, AfterASaveTheCreationsTabIsPressedOnce) {
+  int pressed = 0;
+  at("/mainScreenCanvas/Tabs/myCreationScreen").getComponent<ButtonClick>()->test_Event.subscribe([&pressed] {
+    ++pressed;
+  });
+  openBlankCreation();
+  switching().resetAndFreeSpace(true);
+  EXPECT_EQ(pressed, 0);
+  openBlankCreation();
+  switching().resetAndFreeSpace(false);
+  EXPECT_EQ(pressed, 1);
 }
 
 // The Back control of the full-screen lists leads home: the list its row opened closes and the home catalog's

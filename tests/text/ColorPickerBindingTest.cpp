@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/controls/ColorPicker.h"
 #include "platform/controls/Slider.h"
 #include "platform/screen/ScreenLoader.h"
@@ -54,6 +56,17 @@ TEST_F(ColorPickerBindingTest, TheSelectedLayerFollowsThePickerForTheTextColourT
   editor->textColorPicker->setColor(kRed);
   EXPECT_EQ(view(first, 0).color(), kRed);
   EXPECT_EQ(view(second, 0).color(), (Color{0, 1, 0, 0.5f}));
+}
+
+TEST_F(ColorPickerBindingTest, APickedTextColourReplacesTheLettersOwnColours) {
+  colors().resetSeperateTextColor({Color::fromBytes(255, 105, 180), Color::fromBytes(255, 140, 0)});
+  ASSERT_NE(view(second, 0).text(), "Second");
+  layerCreator::context(scene).clickedButton = "TextColor";
+  editor->textColorPicker->setColor(Color::fromBytes(0, 0, 255));
+  for (const Ref<TextView>& v : edit(second).editText) {
+    EXPECT_EQ(v->text(), "Second") << "no tag tints the picked blue";
+    EXPECT_EQ((std::array{v->color().r, v->color().g, v->color().b}), (std::array{0.0f, 0.0f, 1.0f}));
+  }
 }
 
 TEST_F(ColorPickerBindingTest, TheShadowPickerRecoloursOnlyTheSelectedLayersShadow) {

@@ -131,7 +131,7 @@ TEST_F(LetterStylesTest, UnderlineTogglesTheBarKeepingItsColourUntilShownAgain) 
 }
 
 TEST_F(LetterStylesTest, NothingChangesBeforeALayerIsSelected) {
-  selection().resetBoxLayer(0, true, false, false);
+  selection().deselectAll();
   editor->selectedText.clear();
   editor->maskSelectedText.clear();
   command("Caps");

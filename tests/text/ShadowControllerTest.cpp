@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "hub/layerCreator.h"
 #include "platform/controls/ColorPicker.h"
 #include "platform/scene/PointerEvent.h"
@@ -85,6 +87,32 @@ TEST_F(ShadowControllerTest, ThreeRightStepsMoveEveryShadowByPointThreeWhateverT
   EXPECT_FLOAT_EQ(panel.XShadowControl->value(), -12.0f) << "the slider does not move";
   panel.shadowVerticalDirection(0);
   for (DropShadowEffect* e : shadows(layer)) EXPECT_NEAR(e->offset().y, -4.1f, 1e-5f) << "0 steps down";
+}
+
+// A template without a shadow opens with its drop shadows off: each drop-shadow edit switches them on, as it shows
+// on a new text; in the 3D mode they stay off.
+TEST_F(ShadowControllerTest, EveryDropShadowEditSwitchesOnTheShadowsATemplateOpenedWithout) {
+  ShadowController& panel = shadowPanel();
+  const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+      {"offset x", [&] { panel.XShadowControl->setValue(6.0f); }},
+      {"offset y", [&] { panel.YShadowControl->setValue(-5.0f); }},
+      {"step", [&] { panel.shadowHorizontalDirection(1); }},
+      {"neon", [&] { panel.setNeonGlow(8.0f); }},
+      {"opacity", [&] { panel.setShadowAlpha(0.8f); }},
+      {"colour", [&] { panel.setShadowColor(Color::fromBytes(0, 0, 255)); }},
+  };
+  for (const auto& [name, change] : edits) {
+    SCOPED_TRACE(name);
+    panel.XShadowControl->setValueWithoutNotify(0.0f);
+    panel.YShadowControl->setValueWithoutNotify(0.0f);
+    for (DropShadowEffect* e : shadows(layer)) e->setEnabled(false);
+    change();
+    for (DropShadowEffect* e : shadows(layer)) EXPECT_TRUE(e->enabled());
+  }
+  panel.setShadowMode(true);
+  for (DropShadowEffect* e : shadows(layer)) EXPECT_FALSE(e->enabled()) << "the 3D mode has none";
+  panel.setShadowAlpha(0.5f);
+  for (DropShadowEffect* e : shadows(layer)) EXPECT_FALSE(e->enabled()) << "and an edit there keeps them off";
 }
 
 TEST_F(ShadowControllerTest, OffsetSlidersSetOneAxisOfEveryShadow) {

@@ -35,7 +35,7 @@ class TextStylesGoldenTest : public EditorScene {
 
   // The layer as drawn on the canvas, once it is deselected (no handles) and the panels are shut.
   gfx::TexturePtr shot(const Node& layer) {
-    selection().resetBoxLayer(0, true, false, false);
+    selection().deselectAll();
     for (const NodeRef& panel : editor->editingPanels()) panel->setActive(false);
     Renderer renderer(scene, static_cast<int>(1080 * kScale), static_cast<int>(1920 * kScale));
     // The app's layout step stacks the text and its shadow copies; this scene runs no app.

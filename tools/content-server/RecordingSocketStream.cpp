@@ -68,7 +68,7 @@ bool RecordingSocketStream::waitReadable() const {
     return waitFor(POLLIN, m_readTimeout);
   }
   // Waits in slices so that a slow head notices when others begin to wait.
-  for (auto left = headTimeLeft(); left > std::chrono::milliseconds::zero(); left = headTimeLeft()) {
+  for (auto left = headTimeLeft(); left > std::chrono::milliseconds::zero() && !m_stopping; left = headTimeLeft()) {
     if (waitFor(POLLIN, std::min(left, kSlowHeadYield / 4))) {
       return true;
     }

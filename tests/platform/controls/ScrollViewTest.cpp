@@ -28,6 +28,10 @@ class ScrollViewTest : public ControlFixture {
     return sv;
   }
   static float top(const ScrollView& sv) { return sv.content->anchoredPosition().y; }
+  // Frames enough for a wheel's glide to end.
+  void settle() {
+    for (int i = 0; i < 30; ++i) app.step();
+  }
 };
 
 TEST_F(ScrollViewTest, DragMovesTheContentWithinItsBounds) {
@@ -60,17 +64,33 @@ TEST_F(ScrollViewTest, DragMovesTheContentWithinItsBounds) {
   EXPECT_EQ(calls->take(), Calls{}) << "no event when nothing moved";
 }
 
-TEST_F(ScrollViewTest, WheelScrollsAndClamps) {
-  ScrollView& sv = makeView(ScrollView::MovementType::Clamped);
-  app.input().scroll(500, 500, -2.0f);  // towards the user: what lies below comes up
-  app.step();
-  EXPECT_FLOAT_EQ(top(sv), 60.0f);
-  app.input().scroll(500, 500, 5.0f);
-  app.step();
-  EXPECT_FLOAT_EQ(top(sv), 0.0f);
-  app.input().scroll(900, 500, -2.0f);  // outside the view
-  app.step();
-  EXPECT_FLOAT_EQ(top(sv), 0.0f);
+// A notch moves the content by scrollSensitivity, glided in over a few frames, and the wheel stops at the ends.
+TEST_F(ScrollViewTest, WheelScrollsSmoothlyAndStopsAtTheEnds) {
+  for (const ScrollView::MovementType movement : {ScrollView::MovementType::Clamped, ScrollView::MovementType::Elastic}) {
+    SCOPED_TRACE(static_cast<int>(movement));
+    ScrollView& sv = makeView(movement);
+    const float notch = sv.scrollSensitivity;
+    app.input().scroll(500, 500, -2.0f);  // towards the user: what lies below comes up
+    app.step();
+    const float first = top(sv);
+    EXPECT_GT(first, 0.0f);
+    EXPECT_LT(first, 2.0f * notch) << "not all at once";
+    app.step();
+    EXPECT_GT(top(sv), first) << "it glides on";
+    settle();
+    EXPECT_FLOAT_EQ(top(sv), 2.0f * notch);
+    app.input().scroll(500, 500, 5.0f);
+    for (int i = 0; i < 30; ++i) {
+      app.step();
+      ASSERT_GE(top(sv), -1e-3f) << "never past the top";
+    }
+    EXPECT_NEAR(top(sv), 0.0f, 1e-3f);
+    app.input().scroll(900, 500, -2.0f);  // outside the view
+    settle();
+    EXPECT_NEAR(top(sv), 0.0f, 1e-3f);
+    destroy(sv.node());  // the next kind's view takes its place
+    app.step();
+  }
 }
 
 TEST_F(ScrollViewTest, ElasticEndsGiveWayAndPullBack) {
@@ -174,11 +194,12 @@ TEST_F(NestedScrollViewTest, DragsAcrossTheRowMoveThePage) {
 
 TEST_F(NestedScrollViewTest, AWheelTurnOverTheRowScrollsThePage) {
   app.input().scroll(500, 600, -1.0f);  // towards the user: what lies below
-  app.step();
+  settle();
   EXPECT_FLOAT_EQ(top(page), page.scrollSensitivity);
   EXPECT_FLOAT_EQ(row->content->anchoredPosition().x, 0.0f);
-  app.input().scroll(Vec2{500, 630}, Vec2{-1.0f, 0.0f});
-  app.step();
+  // The row came up with the page: its middle is now a notch higher.
+  app.input().scroll(Vec2{500, 600 + page.scrollSensitivity}, Vec2{-1.0f, 0.0f});
+  settle();
   EXPECT_FLOAT_EQ(row->content->anchoredPosition().x, -row->scrollSensitivity);
 }
 

@@ -19,7 +19,9 @@
 #include "platform/gfx/Texture.h"
 #include "platform/scene/App.h"
 #include "platform/scene/ClassBuilder.h"
+#include "platform/scene/Input.h"
 #include "platform/scene/PointerHandlers.h"
+#include "platform/scene/Services.h"
 #include "platform/screen/ScreenLoader.h"
 
 namespace letrova {
@@ -122,8 +124,8 @@ class RecordingInput final : public TextInputSink {
 
 class KeyProbe : public Component, public KeyHandler {
  public:
-  std::vector<Key> keys;
-  bool onKeyDown(Key key) override {
+  std::vector<KeyPress> keys;
+  bool onKeyDown(const KeyPress& key) override {
     keys.push_back(key);
     return true;
   }
@@ -362,12 +364,69 @@ TEST_F(ScriptRunnerTest, KeyGoesToTheFocusedFieldOrElseToTheKeyHandlers) {
   KeyProbe& screen = app.scene().find("Panel")->addComponent<KeyProbe>();
   run("key enter\nkey escape");
   EXPECT_EQ(input.keys, std::vector<Key>{Key::Enter}) << "the focused field took Enter";
-  EXPECT_EQ(screen.keys, std::vector<Key>{Key::Escape}) << "and left Escape to the screens, in the next frame";
+  EXPECT_EQ(screen.keys, std::vector<KeyPress>{Key::Escape}) << "and left Escape to the screens, in the next frame";
   EXPECT_EQ(app.frameCount(), 2);
   input.focused = false;
   run("key enter");
-  EXPECT_EQ(screen.keys, (std::vector<Key>{Key::Escape, Key::Enter}));
+  EXPECT_EQ(screen.keys, (std::vector<KeyPress>{Key::Escape, Key::Enter}));
   EXPECT_NE(failure("key space").problem().find("unknown key 'space'"), std::string::npos);
+  EXPECT_NE(failure("key hyper+d").problem().find("unknown key 'hyper+d'"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, KeyTakesChordsAndNamedShortcuts) {
+  struct Case {
+    const char* name;
+    KeyPress heard;
+  };
+  const std::vector<Case> cases = {
+      {"shift+left", {Key::Left, kShiftModifier}},
+      {"up", {Key::Up, kNoModifier}},
+      {"Shift+Tab", {Key::Tab, kShiftModifier}},
+      {"ctrl+d", {Key::Duplicate, kNoModifier}},
+      {"duplicate", {Key::Duplicate, kNoModifier}},
+      {"ctrl+c", {Key::Copy, kNoModifier}},
+      {"ctrl+v", {Key::Paste, kNoModifier}},
+      {"ctrl+z", {Key::Undo, kNoModifier}},
+      {"ctrl+shift+z", {Key::Redo, kNoModifier}},
+      {"ctrl+y", {Key::Redo, kNoModifier}},
+      {"ctrl+q", {Key::Letter, kCtrlModifier, 'q'}},
+      {"ctrl+alt+d", {Key::Letter, kCtrlModifier | kAltModifier, 'd'}},
+      {"alt+7", {Key::Letter, kAltModifier, '7'}},
+  };
+  KeyProbe& screen = app.scene().find("Panel")->addComponent<KeyProbe>();
+  input.focused = true;
+  for (const Case& c : cases) {
+    screen.keys.clear();
+    run(std::string("key ") + c.name);
+    ASSERT_EQ(screen.keys.size(), 1u) << c.name;
+    EXPECT_EQ(keyPressName(screen.keys[0]), keyPressName(c.heard)) << c.name;
+    EXPECT_TRUE(screen.keys[0] == c.heard) << c.name;
+  }
+  EXPECT_TRUE(input.keys.empty()) << "a chord never goes to the focused field";
+}
+
+// Notes the modifiers held in each frame while its node is dragged.
+class HeldProbe : public Component, public DragHandler {
+ public:
+  std::vector<unsigned> held;
+  void onDrag(const PointerEvent&) override { held.push_back(scene().services().require<Input>().heldModifiers()); }
+};
+
+TEST_F(ScriptRunnerTest, DragHoldsTheModifiersItNames) {
+  HeldProbe& probe = app.scene().find("Panel/Pad")->addComponent<HeldProbe>();
+  run("drag /Panel/Pad 40 0 4 alt");
+  ASSERT_FALSE(probe.held.empty());
+  for (const unsigned held : probe.held) EXPECT_EQ(held, unsigned{kAltModifier});
+  EXPECT_EQ(app.input().heldModifiers(), unsigned{kNoModifier}) << "let go after the drag";
+  probe.held.clear();
+  run("drag /Panel/Pad 40 0 alt+shift");
+  ASSERT_FALSE(probe.held.empty());
+  EXPECT_EQ(probe.held.back(), unsigned{kAltModifier | kShiftModifier});
+  probe.held.clear();
+  run("drag /Panel/Pad 40 0");
+  ASSERT_FALSE(probe.held.empty());
+  EXPECT_EQ(probe.held.back(), unsigned{kNoModifier});
+  EXPECT_NE(failure("drag /Panel/Pad 40 0 4 meta").problem().find("unknown modifiers 'meta'"), std::string::npos);
 }
 
 }  // namespace

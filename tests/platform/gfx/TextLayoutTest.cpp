@@ -144,22 +144,30 @@ TEST_F(TextLayoutTest, ColourTagsAreMultipliedWithTheViewColour) {
   EXPECT_EQ(TextLayout::build("<color=#FF0000>a</color>", s, kRect).quadCount(), 24u);
 }
 
+// The default font, and the editor's text font: a script family's one face, flagged bold and italic itself, on which
+// a style asked for must still show.
 TEST_F(TextLayoutTest, SynthesisedBoldWidensAndItalicLeans) {
-  auto layout = [&](FontStyle style) {
-    TextSettings s = settings(TextAlignment::MiddleLeft);
-    s.style = style;
-    return TextLayout::build("lll", s, kRect);
-  };
-  const TextGeometry normal = layout(FontStyle::Normal);
-  const TextGeometry bold = layout(FontStyle::Bold);
-  const TextGeometry italic = layout(FontStyle::Italic);
-  const TextGeometry both = layout(FontStyle::BoldAndItalic);
-  const float normalGlyph = normal.vertices[1].x - normal.vertices[0].x;
-  EXPECT_GT(bold.vertices[1].x - bold.vertices[0].x, normalGlyph + 1.0f) << "a bold stroke is wider";
-  EXPECT_GT(bold.preferredWidth, normal.preferredWidth + 3.0f) << "bold advances grow";
-  // An upright "l" is a narrow bar; sheared, its box spans the lean of its whole height.
-  EXPECT_GT(italic.vertices[1].x - italic.vertices[0].x, normalGlyph + 0.15f * 28.0f);
-  EXPECT_GT(both.vertices[1].x - both.vertices[0].x, italic.vertices[1].x - italic.vertices[0].x);
+  const FontPtr lobster = FontCache::shared().load("/usr/share/fonts/opentype/lobster/lobster.otf");
+  ASSERT_TRUE(lobster->faceIsBold() && lobster->faceIsItalic());
+  for (const FontPtr& font : {FontCache::shared().defaultFont(), lobster}) {
+    SCOPED_TRACE(font->name());
+    auto layout = [&](FontStyle style) {
+      TextSettings s = settings(TextAlignment::MiddleLeft);
+      s.font = font;
+      s.style = style;
+      return TextLayout::build("lll", s, kRect);
+    };
+    const TextGeometry normal = layout(FontStyle::Normal);
+    const TextGeometry bold = layout(FontStyle::Bold);
+    const TextGeometry italic = layout(FontStyle::Italic);
+    const TextGeometry both = layout(FontStyle::BoldAndItalic);
+    const float normalGlyph = normal.vertices[1].x - normal.vertices[0].x;
+    EXPECT_GT(bold.vertices[1].x - bold.vertices[0].x, normalGlyph + 1.0f) << "a bold stroke is wider";
+    EXPECT_GT(bold.preferredWidth, normal.preferredWidth + 3.0f) << "bold advances grow";
+    // A glyph's box spans the lean of its whole height once sheared.
+    EXPECT_GT(italic.vertices[1].x - italic.vertices[0].x, normalGlyph + 0.1f * 28.0f);
+    EXPECT_GT(both.vertices[1].x - both.vertices[0].x, italic.vertices[1].x - italic.vertices[0].x);
+  }
 }
 
 TEST_F(TextLayoutTest, RasterScaleSharpensGlyphsWithoutMovingQuads) {

@@ -109,6 +109,27 @@ TEST_F(ComponentPartTest, PartFieldsAndOperationsAreTheComponentsByName) {
   }
 }
 
+// The registry keeps, for every member, the part that declared it and the file of that bind: what the listing of
+// the controller's owners is made from.
+TEST_F(ComponentPartTest, EachMemberRecordsThePartAndTheFileThatDeclaredIt) {
+  const ComponentType& type = app.registry().require("Hub");
+  const auto fromThisFile = [](const ComponentType::Declaration& d) {
+    return std::string_view(d.file).ends_with("ComponentPartTest.cpp");
+  };
+  ASSERT_EQ(type.fields().size(), 3u);
+  EXPECT_EQ(type.fieldDeclaration(0).part, "") << "title is the component's own";
+  for (std::size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(type.fieldDeclaration(i).part, "letrova::(anonymous namespace)::Counter") << type.fields()[i].name();
+  }
+  ASSERT_EQ(type.operations().size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(type.operationDeclaration(i).part, "letrova::(anonymous namespace)::Counter");
+    EXPECT_TRUE(fromThisFile(type.operationDeclaration(i))) << type.operationDeclaration(i).file;
+  }
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_TRUE(fromThisFile(type.fieldDeclaration(i))) << type.fieldDeclaration(i).file;
+}
+
 TEST_F(ComponentPartTest, CloneGivesTheCopyItsOwnPartsWithTheValuesCopied) {
   Node& prototype = app.root().createChild("prototype");
   Node& inside = prototype.createChild("inside");

@@ -82,8 +82,8 @@ struct KeyNotes : Component, KeyHandler {
   std::vector<std::string>* heard = nullptr;
   std::string label;
   bool takes = false;
-  bool onKeyDown(Key key) override {
-    heard->push_back(label + ":" + std::string(keyName(key)));
+  bool onKeyDown(const KeyPress& key) override {
+    heard->push_back(label + ":" + keyPressName(key));
     return takes;
   }
 };

@@ -35,6 +35,47 @@ class NodeTest : public ::testing::Test {
   Scene scene{registry, log};
 };
 
+// A second kind of component, to tell the queries apart.
+class Marker : public Component {};
+class SubMarker : public Marker {};
+
+// The root's component queries are kept between calls; every change of the tree's structure shows in the next
+// answer, in tree order, and a query for a base type finds its subclasses.
+TEST_F(NodeTest, KeptRootQueriesFollowEveryChangeOfTheTree) {
+  Node& a = scene.root().createChild("a");
+  Node& b = scene.root().createChild("b");
+  Marker& ma = a.addComponent<Marker>();
+  auto names = [&](bool includeInactive) {
+    std::string out;
+    for (Marker* m : scene.root().getComponentsInChildren<Marker>(includeInactive)) {
+      out += (out.empty() ? "" : " ") + m->node().name();
+    }
+    return out;
+  };
+  const struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* active;
+    const char* all;
+  } steps[] = {
+      {"first", [] {}, "a", "a"},
+      {"a subclass added", [&] { b.addComponent<SubMarker>(); }, "a b", "a b"},
+      {"reordered", [&] { b.setSiblingIndex(0); }, "b a", "b a"},
+      {"deactivated", [&] { b.setActive(false); }, "a", "b a"},
+      {"moved under the inactive one", [&] { a.setParent(b); }, "", "b a"},
+      {"moved back and activated", [&] { a.setParent(scene.root()), b.setActive(true); }, "b a", "b a"},
+      {"a child with one", [&] { b.createChild("c").addComponent<Marker>(); }, "b c a", "b c a"},
+      {"a component destroyed", [&] { destroy(ma), scene.processDestroyed(); }, "b c", "b c"},
+      {"a node destroyed", [&] { destroy(b), scene.processDestroyed(); }, "", ""},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(names(false), step.active) << step.what;
+    EXPECT_EQ(names(true), step.all) << step.what;
+    EXPECT_EQ(names(false), step.active) << step.what << " (asked again)";
+  }
+}
+
 TEST_F(NodeTest, PathsAndLookup) {
   Node& screen = scene.root().createChild("EditingScreen");
   Node& canvas = screen.createChild("Canvas");

@@ -241,11 +241,11 @@ TEST_F(WindowInputTest, KeysEditTheFocusedInputField) {
 
 class KeyCatcher : public Component, public KeyHandler {
  public:
-  bool onKeyDown(Key k) override {
+  bool onKeyDown(const KeyPress& k) override {
     keys.push_back(k);
     return true;
   }
-  std::vector<Key> keys;
+  std::vector<KeyPress> keys;
 };
 
 TEST_F(WindowInputTest, KeysNoFieldTakesGoToTheScreensKeyHandlers) {
@@ -256,14 +256,14 @@ TEST_F(WindowInputTest, KeysNoFieldTakesGoToTheScreensKeyHandlers) {
   send(key(SDL_KEYDOWN, SDLK_DELETE));
   send(key(SDL_KEYDOWN, SDLK_ESCAPE));
   frame();
-  EXPECT_EQ(catcher.keys, std::vector<Key>{Key::Escape}) << "the focused field took Delete; Escape is not its";
+  EXPECT_EQ(catcher.keys, std::vector<KeyPress>{Key::Escape}) << "the focused field took Delete; Escape is not its";
   field.deactivateInputField();
   send(key(SDL_KEYDOWN, SDLK_DELETE));
   send(key(SDL_KEYUP, SDLK_DELETE));
   send(key(SDL_KEYDOWN, SDLK_RETURN));
   send(key(SDL_KEYDOWN, SDLK_a));  // letters arrive as text, never as keys
   frame();
-  EXPECT_EQ(catcher.keys, (std::vector<Key>{Key::Escape, Key::Delete, Key::Enter}));
+  EXPECT_EQ(catcher.keys, (std::vector<KeyPress>{Key::Escape, Key::Delete, Key::Enter}));
 }
 
 TEST_F(WindowInputTest, CtrlZUndoesAndCtrlShiftZOrCtrlYRedoesUnlessAFieldHasTheFocus) {
@@ -273,12 +273,61 @@ TEST_F(WindowInputTest, CtrlZUndoesAndCtrlShiftZOrCtrlYRedoesUnlessAFieldHasTheF
   send(key(SDL_KEYDOWN, SDLK_y, KMOD_RCTRL));
   send(key(SDL_KEYDOWN, SDLK_z));  // a plain z is text
   frame();
-  EXPECT_EQ(catcher.keys, (std::vector<Key>{Key::Undo, Key::Redo, Key::Redo}));
+  EXPECT_EQ(catcher.keys, (std::vector<KeyPress>{Key::Undo, Key::Redo, Key::Redo}));
   auto& field = app.root().createChild("field").addComponent<InputField>();
   field.activateInputField();
   send(key(SDL_KEYDOWN, SDLK_z, KMOD_LCTRL));
   frame();
   EXPECT_EQ(catcher.keys.size(), 3u) << "typing in a field, Ctrl+Z does not reach the canvas";
+}
+
+TEST_F(WindowInputTest, ChordsArriveWithTheirModifiersAndShortcutsByName) {
+  struct Case {
+    SDL_Keycode code;
+    Uint16 mod;
+    KeyPress heard;
+  };
+  const std::vector<Case> cases = {
+      {SDLK_LEFT, KMOD_LSHIFT, {Key::Left, kShiftModifier}},
+      {SDLK_UP, KMOD_NONE, {Key::Up, kNoModifier}},
+      {SDLK_DOWN, KMOD_RSHIFT, {Key::Down, kShiftModifier}},
+      {SDLK_TAB, KMOD_NONE, {Key::Tab, kNoModifier}},
+      {SDLK_d, KMOD_LCTRL, {Key::Duplicate, kNoModifier}},
+      {SDLK_c, KMOD_RCTRL, {Key::Copy, kNoModifier}},
+      {SDLK_v, KMOD_LCTRL, {Key::Paste, kNoModifier}},
+      {SDLK_q, KMOD_LCTRL, {Key::Letter, kCtrlModifier, 'q'}},
+      {SDLK_d, KMOD_LALT, {Key::Letter, kAltModifier, 'd'}},
+  };
+  auto& catcher = app.root().createChild("screen").addComponent<KeyCatcher>();
+  for (const Case& c : cases) {
+    catcher.keys.clear();
+    send(key(SDL_KEYDOWN, c.code, c.mod));
+    frame();
+    ASSERT_EQ(catcher.keys.size(), 1u) << keyPressName(c.heard);
+    EXPECT_EQ(keyPressName(catcher.keys[0]), keyPressName(c.heard));
+  }
+  catcher.keys.clear();
+  auto& field = app.root().createChild("field").addComponent<InputField>();
+  field.activateInputField();
+  send(key(SDL_KEYDOWN, SDLK_LEFT, KMOD_LSHIFT));
+  frame();
+  ASSERT_EQ(catcher.keys.size(), 1u) << "Shift+Left is no editing key of a field: the screens hear it";
+  send(key(SDL_KEYDOWN, SDLK_LEFT));
+  send(key(SDL_KEYDOWN, SDLK_v, KMOD_LCTRL));
+  frame();
+  EXPECT_EQ(catcher.keys.size(), 1u) << "a plain Left moves the caret and Ctrl+V pastes text into the field";
+}
+
+TEST_F(WindowInputTest, HeldModifiersFollowTheKeysDownAndUp) {
+  Input& input = app.input();
+  send(key(SDL_KEYDOWN, SDLK_LALT, KMOD_NONE));
+  EXPECT_EQ(input.heldModifiers(), unsigned{kAltModifier});
+  send(key(SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LALT));
+  EXPECT_EQ(input.heldModifiers(), unsigned{kAltModifier | kShiftModifier});
+  send(key(SDL_KEYUP, SDLK_LALT, KMOD_LALT | KMOD_LSHIFT));
+  EXPECT_EQ(input.heldModifiers(), unsigned{kShiftModifier});
+  send(key(SDL_KEYUP, SDLK_LSHIFT, KMOD_LSHIFT));
+  EXPECT_EQ(input.heldModifiers(), unsigned{kNoModifier});
 }
 
 TEST(LetterboxTest, ThePortraitImageKeepsItsShapeCentredInAnyWindow) {
