@@ -23,7 +23,7 @@ class FontCache {
   // A cache whose search folders are the system font folders.
   FontCache();
 
-  // The cache the app shares.
+  // The cache the editors of this thread share (one per thread: an editor draws on the thread that made it).
   static FontCache& shared();
 
   // The font of the file at path, loaded on first use; throws GfxError as Font::loadFile.
