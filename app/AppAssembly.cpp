@@ -64,9 +64,9 @@ AppAssembly::AppAssembly(Vec2 screenSize, Devices devices, const std::filesystem
           kTitleFont, kBodyFont) {
   ComponentCatalog::registerAll(m_app.registry());
 
-  m_http.setStallLimit({Const::kStallBytesPerSecond, std::chrono::seconds(Const::kStallSeconds)});
   Services& services = m_app.scene().services();
   services.set<HttpClient>(&m_http);
+  services.set<DownloadService>(&m_downloads);
   services.set<DeviceServices>(&m_devices);
   services.set<StoragePaths>(m_devices.storage.get());
   services.set<PermissionService>(m_devices.permissions.get());

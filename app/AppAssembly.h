@@ -21,6 +21,7 @@
 
 #include "platform/device/DeviceServices.h"
 #include "platform/device/LowMemoryNotifier.h"
+#include "platform/net/DownloadService.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/DialogOverlay.h"
 #include "platform/render/Renderer.h"
@@ -59,6 +60,7 @@ class AppAssembly {
  private:
   DeviceServices m_devices;
   HttpClient m_http;
+  DownloadService m_downloads{m_http};  // sets the client's stall limit
   App m_app;
   Renderer m_renderer;
   ToastOverlay m_toast;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <condition_variable>
@@ -366,14 +367,29 @@ int runRenderCommand(const std::vector<std::string>& arguments, const fs::path& 
     // One editor per worker thread, made on that thread: an editor, its scene and what its drawing keeps (text
     // coverages, fonts, picture sizes) are used by that thread only.
     std::vector<std::thread> workers;
+    // However the reading ends (also by an exception), the editors finish what is queued and are joined.
+    struct JoinAll {
+      RenderRun& run;
+      std::vector<std::thread>& threads;
+      ~JoinAll() {
+        run.close();
+        for (std::thread& thread : threads)
+          if (thread.joinable()) thread.join();
+      }
+    } joinAll{run, workers};
+    std::atomic<bool> warned{false};
     for (int i = 0; i < jobs; ++i) {
-      workers.emplace_back([&run, &editorOptions] {
+      workers.emplace_back([&run, &editorOptions, &warned] {
         std::unique_ptr<TemplateRender> editor;
         try {
           editor = std::make_unique<TemplateRender>(editorOptions);
         } catch (const std::exception& error) {
           run.stop(error.what());
           return;
+        }
+        // Every editor opens the same template: one of them says what it lacks.
+        if (!warned.exchange(true)) {
+          for (const std::string& warning : editor->openingWarnings()) run.report("template: " + warning);
         }
         renderAll(*editor, run);
       });

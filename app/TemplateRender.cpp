@@ -17,6 +17,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/SceneError.h"
 #include "platform/views/TextView.h"
+#include "text/TemplateFonts.h"
 
 namespace letrova {
 
@@ -42,6 +43,29 @@ std::string textOf(const Node& layer) {
   return edit.editText.front() ? edit.editText.front()->text() : std::string();
 }
 
+// The files the document names that the folder lacks: the editor leaves such a picture out and such a font at the
+// default without a word (offline, nothing fetches them), so a batch says so once.
+std::vector<std::string> missingFiles(const ItemDatabase& document, const fs::path& folder) {
+  std::vector<std::string> missing;
+  const auto check = [&](const std::optional<std::string>& name, const char* what, const char* suffix) {
+    if (!name || name->empty()) return;
+    std::error_code error;
+    if (fs::exists(folder / *name, error) || fs::exists(folder / (*name + suffix), error)) return;
+    const std::string line = std::string(what) + " " + *name + " is not in the template";
+    if (std::find(missing.begin(), missing.end(), line) == missing.end()) missing.push_back(line);
+  };
+  for (const ItemEntry& page : document.list) {
+    check(page.bgImage, "the background picture", "");
+    check(page.frameImg, "the frame picture", "");
+    for (const StickersDetails& sticker : page.stickerDetails) check(sticker.StickerUrl, "the sticker picture", "");
+    for (const TextDetails& text : page.textNameDetails) {
+      check(text.maskImg, "the pattern picture", "");
+      check(text.fontName, "the font", TemplateFonts::kPackageSuffix);
+    }
+  }
+  return missing;
+}
+
 }  // namespace
 
 bool isDraftFolder(const fs::path& folder) {
@@ -53,8 +77,11 @@ bool isDraftFolder(const fs::path& folder) {
 TemplateRender::TemplateRender(const TemplateRenderOptions& options) : m_options(options) {
   m_assembly = std::make_unique<AppAssembly>(kScreen, AppAssembly::Devices::Scripted,
                                              options.screensFolder / "assets");
-  // Nobody reads the editor's log here; what fails is thrown to the caller.
-  m_assembly->app().log().setSink([](LogLevel, std::string_view) {});
+  // What the opening of the template warns about (a font or a picture it lacks) is kept for the caller; the rest of
+  // the editor's log is nobody's business here, and what fails is thrown.
+  m_assembly->app().log().setSink([this](LogLevel level, std::string_view message) {
+    if (level != LogLevel::Info && m_collectWarnings) m_warnings.emplace_back(message);
+  });
   m_assembly->loadScreens(options.screensFolder);
   for (int i = 0; i < kSettleFrames; ++i) step();
 
@@ -62,11 +89,12 @@ TemplateRender::TemplateRender(const TemplateRenderOptions& options) : m_options
   if (!hub.videoArea) throw SceneError("render: the screens have no layer area");
   const std::size_t first = hub.videoArea->childCount();
   if (hub.mainScreenCanvas) hub.mainScreenCanvas->setActive(false);
+  const ItemDatabase document = loadItemDatabase(options.templateFolder / "item_data.xml");
+  m_warnings = missingFiles(document, options.templateFolder);
   if (options.draft) {
     DraftStore::openDraftFolder(hub, options.templateFolder);
   } else {
-    hub.part<CanvasBuilder>().setReadyTamplates(loadItemDatabase(options.templateFolder / "item_data.xml"),
-                                                options.templateFolder.string() + "/");
+    hub.part<CanvasBuilder>().setReadyTamplates(document, options.templateFolder.string() + "/");
   }
   for (int i = 0; i < kSettleFrames; ++i) step();
   const std::vector<Node*> layers = hub.videoArea->children();
@@ -77,6 +105,7 @@ TemplateRender::TemplateRender(const TemplateRenderOptions& options) : m_options
     }
   }
   m_templateTexts = m_texts;
+  m_collectWarnings = false;
   // As the save does: no layer selected, so no handles in the picture.
   hub.part<CaptureControl>().saveWatermark(true);
   step();

@@ -44,6 +44,9 @@ class TemplateRender {
 
   // How many text layers the template has (the fields a line can fill).
   std::size_t textLayerCount() const { return m_textLayers.size(); }
+  // What the template lacks (a picture or a font its document names) and what the editor warned about while it
+  // opened it.
+  const std::vector<std::string>& openingWarnings() const { return m_warnings; }
 
   // The picture (PNG or PDF bytes) for one line: field k becomes the text of the k-th text layer in document order;
   // an empty field, and a layer past the last field, keeps the text it has. title names the PDF.
@@ -60,6 +63,8 @@ class TemplateRender {
   // The text each layer shows now (a layer is set again only when its text changes).
   std::vector<std::string> m_texts;
   std::vector<std::string> m_templateTexts;
+  std::vector<std::string> m_warnings;
+  bool m_collectWarnings = true;
 };
 
 // Whether folder is a draft folder (it lies in the drafts folder of a data root, "DRAFTS").

@@ -41,7 +41,7 @@ std::string sourcePath(const Scene& scene, const std::string& folder, std::strin
                        const std::string& name) {
   if (!isSafeRelativeName(name)) return {};
   if (!folder.empty()) return folder + name;
-  return Const::appDataStorePath(scene) + std::string(cacheFolder) + "/" + name;
+  return StorageFolders::path(scene, cacheFolder, name).string();
 }
 
 bool fileExists(const std::string& path) {

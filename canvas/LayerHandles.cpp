@@ -19,6 +19,11 @@ void LayerHandles::keepHandleSize() {
   CanvasGroup* group = controlButtons.get();
   if (!group) return;
   const Vec3 scale = node().localScale();
+  const std::size_t handles = static_cast<std::size_t>(group->node().childCount());
+  if (scale == m_keptScale && handleLineWidth == m_keptLineWidth && handles == m_keptHandles) return;
+  m_keptScale = scale;
+  m_keptLineWidth = handleLineWidth;
+  m_keptHandles = handles;
   // A scale of nothing cannot be undone; the pinch never gives one.
   const auto inverse = [](float s) { return std::abs(s) > 1e-4f ? 1.0f / s : 1.0f; };
   const Vec2 undo{inverse(scale.x), inverse(scale.y)};

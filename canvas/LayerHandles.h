@@ -25,10 +25,16 @@ class LayerHandles : public Component {
   bool handlesShown() const;
   // Undoes the layer's scale on its handles, so that they keep one size on the canvas: each button (a child of the
   // group anchored at a point) is scaled by the inverse of the layer's scale, and each outline line (anchored along
-  // one side) keeps handleLineWidth across. Sets only what differs.
+  // one side) keeps handleLineWidth across. Sets only what differs, and does nothing while the layer's scale and
+  // the line width are those it last kept the handles for (it runs every frame on every layer).
   void keepHandleSize();
 
   static void bind(ClassBuilder<LayerHandles>& b);
+
+ private:
+  Vec3 m_keptScale{0.0f, 0.0f, 0.0f};
+  float m_keptLineWidth = -1.0f;
+  std::size_t m_keptHandles = 0;
 };
 
 }  // namespace letrova

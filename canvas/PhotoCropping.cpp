@@ -17,9 +17,7 @@
 
 namespace letrova {
 
-std::string PhotoCropping::croppingFolder() const {
-  return Const::appDataStorePath(scene()) + std::string(StorageFolders::kCropping);
-}
+std::string PhotoCropping::croppingFolder() const { return StorageFolders::folder(scene(), StorageFolders::kCropping); }
 
 void PhotoCropping::onShown() {
   if (camera) camera->node().setActive(true);

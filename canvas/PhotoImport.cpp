@@ -43,8 +43,14 @@ void PhotoImport::onPicturePicked(const std::optional<std::string>& path) {
     showCropScreen(false);
     return;
   }
-  showCropScreen(true);
-  if (gfx::TexturePtr photo = loadPhoto(*path)) showPhoto(photo);
+  // A picked file that does not decode opens nothing (a crop of nothing would place an empty layer): it is said.
+  gfx::TexturePtr photo = loadPhoto(*path);
+  if (!photo) {
+    showCropScreen(false);
+    hub().showToast(kNotAPictureMessage);
+    return;
+  }
+  showPhoto(photo);
 }
 
 gfx::TexturePtr PhotoImport::loadPhoto(const std::string& path) {

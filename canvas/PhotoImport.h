@@ -4,8 +4,8 @@
 //   clickOnImgBtn(isBg)    remember the target, switch the layer panel off, open the picker ("Select an image",
 //                          "image/*") unless one is open; a picker that cannot open says so in a toast
 //   onPicturePicked(path)  the picker's answer: none closes the crop screen; a picture is put on both crop views
-//                          (one texture) and laid out by setTransform, which opens the crop screen; a picture that
-//                          cannot be loaded leaves the crop screen as it was (logged)
+//                          (one texture) and laid out by setTransform, which opens the crop screen; a file that
+//                          cannot be loaded or decoded closes it and says so in a toast (logged)
 //   setTransform(h, w)     the photo fills the width of each crop frame, its aspect kept
 //   setImageTexture(path)  the crop file is placed: as the background (white tint), or as the image layer "img" on
 //                          top with its row "img_Element"; the new layer is not selected

@@ -147,6 +147,11 @@ UndoHistory::LayerKey UndoHistory::keyOf(const Node& layer, bool fresh) const {
   return kept.key;
 }
 
+std::string UndoHistory::layerStateText(const Node& layer) const {
+  const LayerKey key = keyOf(layer, false);
+  return key.own + *key.body;
+}
+
 void UndoHistory::keep(const Node& layer, const LayerKey& key) const {
   Kept& kept = m_kept[layer.id()];
   kept.key = key;

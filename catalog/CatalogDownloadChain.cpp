@@ -5,13 +5,9 @@
 #include <vector>
 
 #include "catalog/TamplateData.h"
-#include "catalog/ToFileDownloadHandler.h"
+#include "platform/net/DownloadService.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/formats/SafePath.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/HttpRequest.h"
 #include "platform/net/RelativeAddress.h"
-#include "platform/net/RequestWait.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
@@ -63,14 +59,7 @@ const std::string& nextAddress(int index) {
   }
 }
 
-constexpr std::size_t kReceiveBufferSize = 65536;
-
 }  // namespace
-
-void CatalogDownloadChain::setContentHeaders(HttpRequest& request) {
-  request.setRequestHeader("Cache-Control", "max-age=0, no-cache, no-store");
-  request.setRequestHeader("Pragma", "no-cache");
-}
 
 Task CatalogDownloadChain::downloadTamplate_JSON(std::string url) { return runStep(0, std::move(url)); }
 Task CatalogDownloadChain::downloadTamplate_data_JSON(std::string url) { return runStep(1, std::move(url)); }
@@ -82,14 +71,8 @@ Task CatalogDownloadChain::download_Fonts_JSON(std::string url) { return runStep
 Task CatalogDownloadChain::downloadPattern_Images_JSON(std::string url) { return runStep(7, std::move(url)); }
 
 Task CatalogDownloadChain::runStep(int index, std::string url) {
-  HttpClient& client = hub().scene().services().require<HttpClient>();
-  std::shared_ptr<HttpRequest> request = client.get(url);
-  setContentHeaders(*request);
-  request->setBodyLimit(Const::kCatalogBodyLimit);
-  const std::string folder =
-      Const::appDataStorePath(scene()) + std::string(kSteps[static_cast<std::size_t>(index)].folder) + "/";
   // Whatever the download's outcome (a failure is logged by FireWebRequest or, if it threw, by the scheduler).
-  co_await FireWebRequest(folder, url, std::move(request));
+  co_await FireWebRequest(std::string(kSteps[static_cast<std::size_t>(index)].folder), url, DownloadKind::Catalog);
   ++catalogStepsDone;
 
   if (index == 1) buildHomeCatalog();
@@ -106,29 +89,16 @@ void CatalogDownloadChain::startStep(int index, std::string url) {
 }
 
 Task CatalogDownloadChain::downloadAdsData(std::string url) {
-  HttpClient& client = hub().scene().services().require<HttpClient>();
-  std::shared_ptr<HttpRequest> request = client.get(url);
-  setContentHeaders(*request);
-  request->setBodyLimit(Const::kCatalogBodyLimit);
-  co_await FireWebRequest(Const::appDataStorePath(scene()) + std::string(StorageFolders::kAdsData) + "/", url,
-                          std::move(request));
+  co_await FireWebRequest(std::string(StorageFolders::kAdsData), url, DownloadKind::Feed);
 }
 
-Task CatalogDownloadChain::FireWebRequest(std::string path, std::string url, std::shared_ptr<HttpRequest> request) {
-  Log& log = hub().scene().log();
+TaskOf<bool> CatalogDownloadChain::FireWebRequest(std::string folder, std::string url, DownloadKind kind) {
   // The stored name is the address's last segment; one that could leave the folder (or is empty) is refused.
-  const std::string target = safeJoin(path, lastPathSegment(url)).string();
-  auto sink = std::make_shared<ToFileDownloadHandler>(std::vector<uint8_t>(kReceiveBufferSize), target);
-  request->setDownloadHandler(sink);
-  co_await RequestWait(request);
-  if (request->isNetworkError() || request->isHttpError()) {
-    sink->Cancel();
-    request->abort();
-    log.info("catalog download: " + request->error() + "; the cached copy stays as it was");
-  } else if (!sink->isComplete()) {
-    log.info("catalog download: GET " + url + " ended without the whole body; the cached copy stays as it was");
-  }
-  request->dispose();
+  const std::filesystem::path target = StorageFolders::path(scene(), folder, lastPathSegment(url));
+  DownloadService& downloads = hub().scene().services().require<DownloadService>();
+  const DownloadResult result = co_await downloads.toFile(kind, url, target);
+  if (!result.ok) hub().scene().log().info("catalog download: " + result.error + "; the cached copy stays as it was");
+  co_return result.ok;
 }
 
 void CatalogDownloadChain::startOnline() {

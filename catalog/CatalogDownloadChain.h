@@ -17,21 +17,21 @@
 //
 // Each step is a frame task that waits for its download, whatever its outcome, and then starts the next: the steps
 // run strictly one after another, at most one catalog request is in flight, a failed step does not stop the chain,
-// and ReadingJSON runs once per start, after the pattern step. A download goes through a ToFileDownloadHandler, so
-// a failed refresh keeps the copy of an earlier start and no reader ever sees a partial file.
+// and ReadingJSON runs once per start, after the pattern step. A download goes through the download service
+// (platform/net/DownloadService.h), so a failed refresh keeps the copy of an earlier start and no reader ever sees a
+// partial file.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "hub/HubPart.h"
+#include "platform/net/DownloadService.h"
 #include "platform/scene/Task.h"
 
 namespace letrova {
 
 class ComponentRegistry;
-
-class HttpRequest;
 class TamplateData;
 
 class CatalogDownloadChain : public HubPart {
@@ -47,9 +47,6 @@ class CatalogDownloadChain : public HubPart {
   // The readers of the registry's assembly, filled while the catalog folder registers.
   static Readers& readers(const ComponentRegistry& registry);
 
-  // The two request headers of every content download, in this order.
-  static void setContentHeaders(HttpRequest& request);
-
   // ---- The steps (frame tasks; each starts the next when its download has ended) ----
 
   Task downloadTamplate_JSON(std::string url);
@@ -63,9 +60,10 @@ class CatalogDownloadChain : public HubPart {
   // The house-advertisement feed into "/AdsData/"; starts nothing after it.
   Task downloadAdsData(std::string url);
 
-  // Streams the response of request into path + the last segment of url (path is a folder ending in "/"), then
-  // releases the request, or cancels the file and aborts the request after a network error or an HTTP error status.
-  Task FireWebRequest(std::string path, std::string url, std::shared_ptr<HttpRequest> request);
+  // Downloads url through the download service into the storage folder (a name like "/FONTS_JSON") under the
+  // address's last segment, as a download of kind; true when the file is in place. A failure is logged and leaves
+  // the earlier copy.
+  TaskOf<bool> FireWebRequest(std::string folder, std::string url, DownloadKind kind);
 
   // ---- The start-up branches ----
 

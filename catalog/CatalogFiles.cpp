@@ -37,7 +37,7 @@ bool isPlainFileName(const std::string& name) {
 }  // namespace
 
 std::filesystem::path CatalogFiles::cachedPath(const Scene& scene, std::string_view folder, std::string_view address) {
-  return Const::appDataStorePath(scene) + std::string(folder) + "/" + std::string(lastPathSegment(address));
+  return StorageFolders::path(scene, folder, lastPathSegment(address));
 }
 
 std::optional<std::string> CatalogFiles::join(std::string_view prefix, const std::string& name, Log& log) {

@@ -19,8 +19,8 @@
 namespace letrova {
 
 void FontCatalogReader::setDetailsButtons() {
-  const std::filesystem::path file = Const::appDataStorePath(scene()) + std::string(StorageFolders::kFontsJson) + "/" +
-                                     std::string(lastPathSegment(Const::watermark_fonturl()));
+  const std::filesystem::path file =
+      StorageFolders::path(scene(), StorageFolders::kFontsJson, lastPathSegment(Const::watermark_fonturl()));
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return;
   if (!fontBtn || !fontBtnParent) throw SceneError("layerCreator: 'fontBtn' or 'fontBtnParent' is not set");

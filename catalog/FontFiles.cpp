@@ -10,6 +10,7 @@
 #include "platform/controls/ToggleGroup.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/GalleryService.h"
+#include "platform/net/DownloadService.h"
 #include "platform/formats/FileIo.h"
 #include "platform/formats/SafePath.h"
 #include "platform/scene/Log.h"
@@ -58,7 +59,10 @@ bool FontFiles::addFontFile(const std::string& path) {
     if (!isFontFileName(name)) throw std::runtime_error("not a .ttf, .otf or .ttc file");
     std::error_code error;
     const auto size = fs::file_size(path, error);
-    if (error || size > Const::kFontBodyLimit) throw std::runtime_error("missing, or larger than a font may be");
+    // The same bound as a downloaded font.
+    const DownloadService* downloads = hub().scene().services().find<DownloadService>();
+    const std::uint64_t limit = (downloads ? downloads->limits() : DownloadLimits{}).bodyLimit(DownloadKind::Font);
+    if (error || size > limit) throw std::runtime_error("missing, or larger than a font may be");
     Bytes bytes = readWholeFile(path);
     font = gfx::Font::loadMemory(bytes, name);
     if (!font->hasCharacters()) throw std::runtime_error("the font has no glyphs for any character");

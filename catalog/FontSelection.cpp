@@ -5,14 +5,11 @@
 #include <filesystem>
 
 #include "hub/layerCreator.h"
-#include "catalog/CatalogDownloadChain.h"
-#include "catalog/ToFileDownloadHandler.h"
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"
 #include "platform/formats/SafePath.h"
 #include "platform/gfx/FontCache.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/HttpRequest.h"
+#include "platform/net/DownloadService.h"
 #include "platform/net/RelativeAddress.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
@@ -23,12 +20,6 @@
 #include "shell/StorageFolders.h"
 
 namespace letrova {
-
-namespace {
-
-constexpr std::size_t kReceiveBufferSize = 65536;
-
-}  // namespace
 
 void FontSelection::setShown(const NodeRef& node, bool shown) {
   if (Node* n = node.get()) n->setActive(shown);
@@ -41,9 +32,7 @@ std::string FontSelection::progressText(float progress) {
 }
 
 std::string FontSelection::localFile() const {
-  return safeJoin(Const::appDataStorePath(scene()) + std::string(StorageFolders::kFonts),
-                  lastPathSegment(fontAssetPath))
-      .string();
+  return StorageFolders::path(scene(), StorageFolders::kFonts, lastPathSegment(fontAssetPath)).string();
 }
 
 void FontSelection::onCreated() {
@@ -118,55 +107,39 @@ void FontSelection::onPointerDown(const PointerEvent&) {
   startTask(downloadingFont(), "downloadingFont");
 }
 
-Task FontSelection::downloadingFont() { co_await FireWebRequest(std::vector<uint8_t>(kReceiveBufferSize)); }
+Task FontSelection::downloadingFont() { co_await FireWebRequest(); }
 
-Task FontSelection::FireWebRequest(std::vector<uint8_t> buffer) {
+Task FontSelection::FireWebRequest() {
   try {
-    request = scene().services().require<HttpClient>().get(fontAssetPath);
-    CatalogDownloadChain::setContentHeaders(*request);
-    request->setBodyLimit(Const::kFontBodyLimit);
-    sink = std::make_shared<ToFileDownloadHandler>(std::move(buffer), localFile());
-    request->setDownloadHandler(sink);
-    request->send();
+    download = scene().services().require<DownloadService>().toFile(DownloadKind::Font, fontAssetPath, localFile());
   } catch (const std::exception& error) {
     scene().log().info(std::string("font list: ") + error.what());
-    request.reset();
-    sink.reset();
+    download.reset();
     setShown(downloadingObject, false);
     co_return;
   }
   co_await DownloadProgress();
 
-  const bool failed = request->isNetworkError() || request->isHttpError() || !sink->isComplete();
-  if (failed) {
-    if (request->isNetworkError() || request->isHttpError()) {
-      scene().log().info("font list: " + request->error());
-    }
-    // Staged: nothing reached "/FONTS/"; the item is not downloaded, and shows its lock when shown again.
-    sink->Cancel();
-    request->abort();
-  }
+  // Staged: a failure leaves nothing in "/FONTS/"; the item is not downloaded, and shows its lock when shown again.
+  const DownloadResult result = download->result();
+  if (!result.ok) scene().log().info("font list: " + result.error);
   setShown(downloadingObject, false);
-  request->dispose();
-  request.reset();
-  sink.reset();
+  download.reset();
   // The new font shows on the sample; the user presses the item again to set it on the text.
-  if (!failed) startTask(loadLocalFontFile(), "FontSelection.loadLocalFontFile");
+  if (result.ok) startTask(loadLocalFontFile(), "FontSelection.loadLocalFontFile");
 }
 
 Task FontSelection::DownloadProgress() {
-  while (request && !request->isDone()) {
-    if (downloadingText) downloadingText->setText(progressText(request->downloadProgress()));
+  while (download && !download->isDone()) {
+    if (downloadingText) downloadingText->setText(progressText(download->progress()));
     co_await nextFrame();
   }
   co_await endOfFrame();
 }
 
 void FontSelection::onDestroyed() {
-  if (sink) sink->Cancel();
-  if (request) request->dispose();
-  request.reset();
-  sink.reset();
+  if (download) download->cancel();
+  download.reset();
 }
 
 void FontSelection::bind(ClassBuilder<FontSelection>& b) {

@@ -15,10 +15,11 @@
 // selected, do nothing.
 
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/gfx/Font.h"
+#include "platform/net/DownloadService.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/PointerHandlers.h"
@@ -27,9 +28,7 @@
 
 namespace letrova {
 
-class HttpRequest;
 class TextView;
-class ToFileDownloadHandler;
 class ToggleGroup;
 
 class FontSelection : public Component, public PointerDownHandler {
@@ -46,8 +45,7 @@ class FontSelection : public Component, public PointerDownHandler {
   bool defaultText = false;       // a built-in font that never downloads
 
   // The running download, kept while it runs.
-  std::shared_ptr<HttpRequest> request;
-  std::shared_ptr<ToFileDownloadHandler> sink;
+  std::optional<Download> download;
 
   // Called by the font catalog reader for each entry: the item's toggle joins tg (so that at most one font item is
   // on), fontAssetPath := the font server's package address + assetPath, and with f the item takes that font.
@@ -56,10 +54,10 @@ class FontSelection : public Component, public PointerDownHandler {
   void checkDownloadStatus();
   // Frame task: loads the local package into myFont and the sample text; nothing when it cannot be opened.
   Task loadLocalFontFile();
-  // Frame task: downloads the package (FireWebRequest over a new 65536-byte buffer).
+  // Frame task: downloads the package (FireWebRequest).
   Task downloadingFont();
-  // Frame task: the download through a sink over buffer, with its progress shown, then loadLocalFontFile.
-  Task FireWebRequest(std::vector<uint8_t> buffer);
+  // Frame task: the download through the download service, with its progress shown, then loadLocalFontFile.
+  Task FireWebRequest();
   // Frame task: shows the progress each frame until the download ends.
   Task DownloadProgress();
 
@@ -70,7 +68,7 @@ class FontSelection : public Component, public PointerDownHandler {
   // Sets myFont on the selected layer's text views and their mask copies (nothing without a font or a selection).
   void applyFont();
   // True while a download runs.
-  bool isDownloading() const { return request != nullptr; }
+  bool isDownloading() const { return download.has_value(); }
 
   static void bind(ClassBuilder<FontSelection>& b);
 

@@ -3,13 +3,12 @@
 #include <filesystem>
 
 #include "hub/layerCreator.h"
-#include "catalog/CatalogDownloadChain.h"
 #include "catalog/PictureReceiver.h"
-#include "catalog/ToFileDownloadHandler.h"
 #include "platform/formats/FormatError.h"
 #include "platform/formats/SafePath.h"
 #include "platform/gfx/FontCache.h"
 #include "platform/net/DownloadHandlerTexture.h"
+#include "platform/net/DownloadService.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/RelativeAddress.h"
@@ -40,10 +39,6 @@ struct InFlight {
   int& count;
 };
 
-std::string fontsFolder(const Scene& scene) {
-  return Const::appDataStorePath(scene) + std::string(StorageFolders::kFonts) + "/";
-}
-
 bool isFile(const std::string& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
@@ -61,7 +56,7 @@ void ImageDownloader::onDestroyed() { m_fetching.clear(); }
 HttpClient& ImageDownloader::client() const { return scene().services().require<HttpClient>(); }
 
 std::string ImageDownloader::cacheFileOf(const std::string& url, const std::string& folder) const {
-  return safeJoin(Const::appDataStorePath(scene()) + folder, lastPathSegment(url)).string();
+  return StorageFolders::path(scene(), folder, lastPathSegment(url)).string();
 }
 
 std::string ImageDownloader::fontAddressOf(const std::string& path) {
@@ -115,64 +110,44 @@ Task ImageDownloader::fetchImg(std::string url, NodeRef script, Ref<ImageView> i
 
     bool download = !isFile(file);
     if (!download && layerCreator::context(scene()).isInternetAvailable) {
-      auto verdict = std::make_shared<Verdict>(Verdict::Undecided);
-      co_await CheckFileSize(url, file, verdict);
-      download = *verdict == Verdict::Stale;
+      download = co_await CheckFileSize(url, file) == Verdict::Stale;
     }
-    if (download) {
-      std::shared_ptr<HttpRequest> request = client().get(url);
-      CatalogDownloadChain::setContentHeaders(*request);
-      request->setBodyLimit(Const::kPictureBodyLimit);
-      co_await FireWebRequest(std::vector<uint8_t>(kReceiveBufferSize), file, url, std::move(request),
-                              std::make_shared<bool>(false));
-    }
+    if (download) co_await FireWebRequest(file, url);
   }
   co_await fetchImageForCategory(url, std::move(script), std::move(img), folderLocation);
 }
 
-Task ImageDownloader::CheckFileSize(std::string url, std::string filePath, std::shared_ptr<Verdict> verdict) {
+TaskOf<ImageDownloader::Verdict> ImageDownloader::CheckFileSize(std::string url, std::string filePath) {
   std::shared_ptr<HttpRequest> request = client().head(url);
   co_await RequestWait(request);
   if (request->responseHeaders().empty()) {
     scene().log().error("response header is null");
-    *verdict = Verdict::Undecided;
     request->dispose();
-    co_return;
+    co_return Verdict::Undecided;
   }
   co_await endOfFrame();
   const long status = request->responseCode();
+  Verdict verdict = Verdict::Undecided;
   if (status >= 200 && status < 300) {
     std::error_code error;
     const auto size = fs::file_size(filePath, error);
     const auto announced = request->responseHeader("Content-Length");
-    *verdict = !error && announced && *announced == std::to_string(size) ? Verdict::Fresh : Verdict::Stale;
-  } else {
+    verdict = !error && announced && *announced == std::to_string(size) ? Verdict::Fresh : Verdict::Stale;
+  } else if (status == 404 || status == 410) {
     // Only an answer that the picture is gone makes the copy stale; a server error says nothing about it.
-    *verdict = status == 404 || status == 410 ? Verdict::Stale : Verdict::Undecided;
+    verdict = Verdict::Stale;
   }
   request->dispose();
-  if (*verdict == Verdict::Stale) {
-    std::error_code ignored;
-    fs::remove(filePath, ignored);
-    co_await endOfFrame();
-  }
+  // A stale copy stays until a new one has arrived whole: the download replaces it only then, so a failed one
+  // leaves the picture the row had instead of a blank.
+  co_return verdict;
 }
 
-Task ImageDownloader::FireWebRequest(std::vector<uint8_t> buffer, std::string path, std::string url,
-                                     std::shared_ptr<HttpRequest> request, std::shared_ptr<bool> ok) {
-  auto sink = std::make_shared<ToFileDownloadHandler>(std::move(buffer), path);
-  request->setDownloadHandler(sink);
-  co_await RequestWait(request);
-  if (request->isNetworkError() || request->isHttpError()) {
-    sink->Cancel();
-    request->abort();
-    scene().log().info("image cache: " + request->error());
-  }
-  *ok = sink->isComplete();
-  if (!*ok && !request->isNetworkError() && !request->isHttpError()) {
-    scene().log().info("image cache: GET " + url + " ended without the whole body");
-  }
-  request->dispose();
+TaskOf<bool> ImageDownloader::FireWebRequest(std::string path, std::string url) {
+  DownloadService& downloads = scene().services().require<DownloadService>();
+  const DownloadResult result = co_await downloads.toFile(DownloadKind::Picture, url, path);
+  if (!result.ok) scene().log().info("image cache: " + result.error);
+  co_return result.ok;
 }
 
 Task ImageDownloader::fetchImageForCategory(std::string url, NodeRef script, Ref<ImageView> img,
@@ -224,7 +199,7 @@ std::vector<Ref<TextView>> ImageDownloader::selectedViews() const {
 
 void ImageDownloader::dowloadAndSetFont(const std::string& path) {
   const std::string name(lastPathSegment(path));
-  if (isSafeRelativeName(name) && isFile(fontsFolder(scene()) + name)) {
+  if (isSafeRelativeName(name) && isFile(StorageFolders::path(scene(), StorageFolders::kFonts, name))) {
     startTask(loadLocalFontFile(path), "loadLocalFontFile " + name);
     return;
   }
@@ -235,31 +210,21 @@ void ImageDownloader::dowloadAndSetFont(const std::string& path) {
     scene().log().info(std::string("font cache: ") + error.what());
     return;
   }
-  startTask(DownloadFontFireWebRequest(std::vector<uint8_t>(kReceiveBufferSize), address, selectedViews()),
-            "DownloadFontFireWebRequest " + name);
+  startTask(DownloadFontFireWebRequest(address, selectedViews()), "DownloadFontFireWebRequest " + name);
 }
 
-Task ImageDownloader::DownloadFontFireWebRequest(std::vector<uint8_t> buffer, std::string fontAssetPath,
-                                                 std::vector<Ref<TextView>> targets) {
+Task ImageDownloader::DownloadFontFireWebRequest(std::string fontAssetPath, std::vector<Ref<TextView>> targets) {
   const InFlight counted(requestsInFlight);
-  const std::string target = safeJoin(fontsFolder(scene()), lastPathSegment(fontAssetPath)).string();
-  std::shared_ptr<HttpRequest> request = client().get(fontAssetPath);
-  CatalogDownloadChain::setContentHeaders(*request);
-  request->setBodyLimit(Const::kFontBodyLimit);
-  auto sink = std::make_shared<ToFileDownloadHandler>(std::move(buffer), target);
-  request->setDownloadHandler(sink);
-  co_await RequestWait(request);
-  if (request->isNetworkError() || request->isHttpError()) {
-    // The download was staged: nothing of it reached the target, which stays as it was.
-    sink->Cancel();
-    request->abort();
-    scene().log().info("font cache: " + request->error());
-    request->dispose();
+  const std::filesystem::path target =
+      StorageFolders::path(scene(), StorageFolders::kFonts, lastPathSegment(fontAssetPath));
+  DownloadService& downloads = scene().services().require<DownloadService>();
+  // Staged: a failed download leaves the target as it was.
+  const DownloadResult result = co_await downloads.toFile(DownloadKind::Font, fontAssetPath, target);
+  if (!result.ok) {
+    scene().log().info("font cache: " + result.error);
     co_return;
   }
-  const bool whole = sink->isComplete();
-  request->dispose();
-  if (whole) co_await loadFontFor(fontAssetPath, std::move(targets));
+  co_await loadFontFor(fontAssetPath, std::move(targets));
 }
 
 Task ImageDownloader::loadLocalFontFile(std::string fontAssetPath) {
@@ -270,7 +235,7 @@ Task ImageDownloader::loadFontFor(std::string fontAssetPath, std::vector<Ref<Tex
   const std::string name(lastPathSegment(fontAssetPath));
   gfx::FontPtr font;
   try {
-    font = gfx::FontCache::shared().load(safeJoin(fontsFolder(scene()), name));
+    font = gfx::FontCache::shared().load(StorageFolders::path(scene(), StorageFolders::kFonts, name));
   } catch (const std::exception& error) {
     scene().log().info(std::string("font cache: ") + error.what() + "; the selection keeps its font");
     co_return;

@@ -6,7 +6,8 @@
 // A picture request (downloadImage -> fetchImg):
 //   no cache file                 download it, then load it
 //   cache file, online            one HEAD (CheckFileSize): fresh (same Content-Length) or undecided -> load the
-//                                 cached file; stale -> it was deleted: download it, then load it
+//                                 cached file; stale -> download it (the copy is replaced only by a new one that
+//                                 arrived whole, so a failed download keeps the old picture), then load it
 //   cache file, offline           load the cached file; no request at all
 // Loading reads the file through the client's local read and decodes it; the texture goes to the PictureReceiver on
 // the request's node (which drops it when it stands for another file by then), else to its image view, else
@@ -20,7 +21,7 @@
 //   the file for their own target. No request deletes the file while another writes it.
 // - dowloadAndSetFont with a bare font name (the form documents store) fetches the font server's package address
 //   for that name; the cache is looked up under the last segment of the argument either way.
-// - Downloads are staged (ToFileDownloadHandler), so a failed one leaves no file and deletes nothing else.
+// - Downloads go through the download service, staged, so a failed one leaves no file and deletes nothing else.
 
 #include <map>
 #include <memory>
@@ -59,12 +60,12 @@ class ImageDownloader : public Component {
 
   // Frame task: one picture request (see the top of this file).
   Task fetchImg(std::string url, NodeRef script, Ref<ImageView> img, std::string folderLocation);
-  // Frame task: the size check of the cached file filePath against a HEAD of url; its verdict lands in *verdict.
-  Task CheckFileSize(std::string url, std::string filePath, std::shared_ptr<Verdict> verdict);
-  // Frame task: downloads url into the cache file path through a ToFileDownloadHandler over buffer (fetchImg then
-  // loads it for every request waiting on that file). A failure leaves no file; *ok tells whether it arrived whole.
-  Task FireWebRequest(std::vector<uint8_t> buffer, std::string path, std::string url,
-                      std::shared_ptr<HttpRequest> request, std::shared_ptr<bool> ok);
+  // Frame task: the size check of the cached file filePath against a HEAD of url; gives its verdict (the file
+  // stays either way).
+  TaskOf<Verdict> CheckFileSize(std::string url, std::string filePath);
+  // Frame task: downloads url into the cache file path through the download service (fetchImg then loads it for
+  // every request waiting on that file). A failure leaves the file as it was; gives whether it arrived whole.
+  TaskOf<bool> FireWebRequest(std::string path, std::string url);
   // Frame task: loads the cache file of url (or of a path: its last segment) in folderLocation into a texture whose
   // pixels stay readable and hands it over. Nothing when the file is missing or does not decode.
   Task fetchImageForCategory(std::string url, NodeRef script, Ref<ImageView> img, std::string folderLocation);
@@ -73,9 +74,8 @@ class ImageDownloader : public Component {
   // selected now, from "/FONTS/" when it is there, else after downloading it: a download that ends after another
   // layer was selected still goes to the layer that asked (one removed meanwhile gets nothing).
   void dowloadAndSetFont(const std::string& path);
-  // Frame task: downloads fontAssetPath into "/FONTS/" through a sink over buffer, then sets it on targets.
-  Task DownloadFontFireWebRequest(std::vector<uint8_t> buffer, std::string fontAssetPath,
-                                  std::vector<Ref<TextView>> targets);
+  // Frame task: downloads fontAssetPath into "/FONTS/" through the download service, then sets it on targets.
+  Task DownloadFontFireWebRequest(std::string fontAssetPath, std::vector<Ref<TextView>> targets);
   // Frame task: opens "/FONTS/" + the last segment of fontAssetPath and sets its font on every text view of the
   // selected layer and on their mask copies (so that a pattern fills the letters shown). A package that cannot be
   // opened changes nothing.
@@ -92,8 +92,6 @@ class ImageDownloader : public Component {
 
   // Requests (checks, downloads and loads) under way, for the driver and tests.
   int requestsInFlight = 0;
-
-  static constexpr std::size_t kReceiveBufferSize = 65536;
 
   static void bind(ClassBuilder<ImageDownloader>& b);
 

@@ -16,9 +16,8 @@
 namespace letrova {
 
 void PatternCatalogReader::readPatternCatalog() {
-  const std::filesystem::path file = Const::appDataStorePath(scene()) +
-                                     std::string(StorageFolders::kPatternImagesJson) + "/" +
-                                     std::string(lastPathSegment(Const::pattern_images_json()));
+  const std::filesystem::path file =
+      StorageFolders::path(scene(), StorageFolders::kPatternImagesJson, lastPathSegment(Const::pattern_images_json()));
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return;
   if (!patternItemPrototype || !patternItemParent) {

@@ -4,12 +4,9 @@
 #include <system_error>
 #include <vector>
 
-#include "catalog/ToFileDownloadHandler.h"
 #include "platform/formats/SafePath.h"
 #include "platform/formats/ZipExtractor.h"
-#include "platform/net/HttpRequest.h"
 #include "platform/net/RelativeAddress.h"
-#include "platform/net/RequestWait.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/TaskScheduler.h"
@@ -22,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kReceiveBufferSize = 65536;
-
 using Downloads = std::map<std::string, std::shared_ptr<PackageDownload>, std::less<>>;
 
 // The downloads under way in a scene, by template name; kept in its context.
@@ -33,17 +28,12 @@ struct RunningPackages {
 
 Downloads& downloads(const Scene& scene) { return scene.context().get<RunningPackages>().byName; }
 
-// Waits for the package request, then unpacks the zip into folder (or cleans up), deletes it and ends the download.
+// Waits for the package download, then unpacks the zip into folder (or cleans up), deletes it and ends the download.
 Task finish(Downloads& running, std::shared_ptr<PackageDownload> download, std::string zip, std::string folder,
             Log& log) {
-  co_await RequestWait(download->request);
-  HttpRequest& request = *download->request;
-  if (request.isNetworkError() || request.isHttpError()) {
-    download->sink->Cancel();
-    request.abort();
-    log.info("template download: " + request.error());
-  } else if (!download->sink->isComplete()) {
-    log.info("template download: GET " + request.url() + " ended without the whole package");
+  const DownloadResult result = co_await Download(download->download);
+  if (!result.ok) {
+    log.info("template download: " + result.error);
   } else {
     try {
       ZipExtractor::extract(zip, folder);
@@ -55,8 +45,6 @@ Task finish(Downloads& running, std::shared_ptr<PackageDownload> download, std::
   }
   std::error_code ignored;
   fs::remove(zip, ignored);
-  request.dispose();
-  download->sink.reset();
   download->finished = true;
   running.erase(download->name);
 }
@@ -70,7 +58,7 @@ std::string TemplatePackages::templateName(std::string_view packageUrl) {
 }
 
 std::string TemplatePackages::templatesFolder(const Scene& scene) {
-  return Const::appDataStorePath(scene) + std::string(StorageFolders::kTamplates) + "/";
+  return StorageFolders::folder(scene, StorageFolders::kTamplates) + "/";
 }
 
 fs::path TemplatePackages::templateFolder(const Scene& scene, std::string_view packageUrl) {
@@ -90,16 +78,13 @@ std::shared_ptr<PackageDownload> TemplatePackages::running(const Scene& scene, s
 }
 
 std::shared_ptr<PackageDownload> TemplatePackages::start(const Scene& scene, TaskScheduler& tasks, Log& log,
-                                                         const std::string& path, const std::string& url,
-                                                         std::shared_ptr<HttpRequest> request) {
-  auto download = std::make_shared<PackageDownload>();
-  download->name = templateName(url);
-  const std::string folder = safeJoin(path, download->name).string();
+                                                         DownloadService& service, const std::string& path,
+                                                         const std::string& url) {
+  const std::string name = templateName(url);
+  const std::string folder = safeJoin(path, name).string();
   const std::string zip = safeJoin(path, lastPathSegment(url)).string();
-  download->request = std::move(request);
-  download->sink = std::make_shared<ToFileDownloadHandler>(std::vector<uint8_t>(kReceiveBufferSize), zip);
-  download->request->setDownloadHandler(download->sink);
-  download->request->send();
+  auto download =
+      std::make_shared<PackageDownload>(PackageDownload{name, service.toFile(DownloadKind::Package, url, zip)});
   Downloads& running = downloads(scene);
   running[download->name] = download;
   // The download belongs to no button: it goes on while buttons come and go (see the top of the header).
@@ -108,9 +93,7 @@ std::shared_ptr<PackageDownload> TemplatePackages::start(const Scene& scene, Tas
 }
 
 void TemplatePackages::cancel(PackageDownload& download) {
-  if (download.finished) return;
-  if (download.sink) download.sink->Cancel();
-  if (download.request) download.request->abort();
+  if (!download.finished) download.download.cancel();
 }
 
 std::size_t TemplatePackages::runningCount(const Scene& scene) { return downloads(scene).size(); }

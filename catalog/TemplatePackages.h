@@ -18,24 +18,22 @@
 #include <string>
 #include <string_view>
 
+#include "platform/net/DownloadService.h"
 #include "platform/scene/Task.h"
 
 namespace letrova {
 
-class HttpRequest;
 class Log;
 class Scene;
 class TaskScheduler;
-class ToFileDownloadHandler;
 
 // A running package download and what came of it.
 struct PackageDownload {
-  std::string name;                             // the template's name
-  std::shared_ptr<HttpRequest> request;         // the package request
-  std::shared_ptr<ToFileDownloadHandler> sink;  // its file sink; released when the download ends
-  int watchers = 0;                             // the buttons following it
-  bool finished = false;                        // it ended, and was unpacked or cleaned up
-  bool succeeded = false;                       // the template's folder exists now
+  std::string name;        // the template's name
+  Download download;       // the package download (its progress, its file sink)
+  int watchers = 0;        // the buttons following it
+  bool finished = false;   // it ended, and was unpacked or cleaned up
+  bool succeeded = false;  // the template's folder exists now
 };
 
 class TemplatePackages {
@@ -51,13 +49,12 @@ class TemplatePackages {
 
   // The running download in scene of the template of packageUrl (whatever the address it came from), or null.
   static std::shared_ptr<PackageDownload> running(const Scene& scene, std::string_view packageUrl);
-  // Starts, in scene, the download of url through request into path (a folder ending in "/") + the address's file name:
-  // a sink over a new 65536-byte receive buffer, then a frame task of tasks that waits for the request and unpacks the
-  // package, or cleans up after a failure. Throws FormatError for a name that would leave its folder, IoError when the
-  // folder cannot take the file.
+  // Starts, in scene, the download of url through the download service into path (a folder ending in "/") + the
+  // address's file name, then a frame task of tasks that waits for it and unpacks the package, or cleans up after a
+  // failure. Throws FormatError for a name that would leave its folder, IoError when the folder cannot take the file.
   static std::shared_ptr<PackageDownload> start(const Scene& scene, TaskScheduler& tasks, Log& log,
-                                                const std::string& path, const std::string& url,
-                                                std::shared_ptr<HttpRequest> request);
+                                                DownloadService& service, const std::string& path,
+                                                const std::string& url);
   // Stops a running download: the partial zip is deleted, nothing is unpacked.
   static void cancel(PackageDownload& download);
 

@@ -6,17 +6,15 @@
 #include "canvas/CanvasBuilder.h"
 #include "hub/HubPart.h"
 #include "canvas/LayerOperations.h"
-#include "catalog/CatalogDownloadChain.h"
 #include "catalog/FontSelection.h"
 #include "catalog/ImageDownloader.h"
 #include "catalog/TemplatePackages.h"
-#include "catalog/ToFileDownloadHandler.h"
+#include "platform/net/ToFileDownloadHandler.h"
 #include "document/DocumentError.h"
 #include "document/DocumentReader.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Toggle.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/HttpRequest.h"
+#include "platform/net/DownloadService.h"
 #include "platform/net/RelativeAddress.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
@@ -233,15 +231,13 @@ Task setBgButton::downloadTamplate() {
     follow(running);
     co_return;
   }
-  auto request = scene().services().require<HttpClient>().get(zipData);
-  CatalogDownloadChain::setContentHeaders(*request);
-  request->setBodyLimit(Const::kPackageBodyLimit);
-  co_await FireWebRequest(TemplatePackages::templatesFolder(scene()), zipData, request);
+  co_await FireWebRequest(TemplatePackages::templatesFolder(scene()), zipData);
 }
 
-Task setBgButton::FireWebRequest(std::string path, std::string url, std::shared_ptr<HttpRequest> request) {
+Task setBgButton::FireWebRequest(std::string path, std::string url) {
   try {
-    follow(TemplatePackages::start(scene(), scene().tasks(), scene().log(), path, url, std::move(request)));
+    DownloadService& downloads = scene().services().require<DownloadService>();
+    follow(TemplatePackages::start(scene(), scene().tasks(), scene().log(), downloads, path, url));
   } catch (const std::exception& error) {
     scene().log().warn(std::string("template download not started: ") + error.what());
     showTemplateState();
@@ -253,10 +249,10 @@ void setBgButton::follow(std::shared_ptr<PackageDownload> download) {
   if (m_download) leaveDownload(false);
   m_download = download;
   ++download->watchers;
-  dh = download->sink;
+  dh = download->download.fileSink();
   if (locakedObject) locakedObject->setActive(false);
   if (downloadInfoObject) downloadInfoObject->setActive(true);
-  m_theme = startTask(DownloadTheme(download->request), "DownloadTheme");
+  m_theme = startTask(DownloadTheme(download->download), "DownloadTheme");
   m_follow = startTask(awaitDownload(download), "follow template download");
 }
 
@@ -271,14 +267,14 @@ Task setBgButton::awaitDownload(std::shared_ptr<PackageDownload> download) {
   showTemplateState();
 }
 
-Task setBgButton::DownloadTheme(std::shared_ptr<HttpRequest> request) {
+Task setBgButton::DownloadTheme(Download download) {
   const auto show = [this](float progress) {
     if (ImageView* fill = downloadFiller.get()) fill->setFillAmount(progress);
     if (TextView* text = downloadPerc.get()) text->setText(FontSelection::progressText(progress));
   };
   show(0.0f);
-  while (!request->isDone()) {
-    show(request->downloadProgress());
+  while (!download.isDone()) {
+    show(download.progress());
     co_await nextFrame();
   }
   if (downloadInfoObject) downloadInfoObject->setActive(false);

@@ -29,6 +29,7 @@
 #include "catalog/PictureReceiver.h"
 #include "platform/geometry/Color.h"
 #include "platform/gfx/Texture.h"
+#include "platform/net/DownloadService.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -38,7 +39,6 @@ namespace letrova {
 
 class Button;
 class GradientEffect;
-class HttpRequest;
 class ImageView;
 class TextView;
 class Toggle;
@@ -113,11 +113,11 @@ class setBgButton : public Component, public PictureReceiver {
   // Downloads the template package into the templates folder and unpacks it there (or joins the download of the
   // same template that another button started).
   Task downloadTamplate();
-  // Streams the response of request into path + the last segment of url, then unpacks it into path + the template
-  // name and deletes the zip; on a failure the partial zip is deleted and the indicator shown again.
-  Task FireWebRequest(std::string path, std::string url, std::shared_ptr<HttpRequest> request);
-  // Shows the progress of request until it is done ("{0:P1}" text and fill amount), then hides the progress panel.
-  Task DownloadTheme(std::shared_ptr<HttpRequest> request);
+  // Downloads url through the download service into path + the last segment of url, then unpacks it into path +
+  // the template name and deletes the zip; on a failure the partial zip is deleted and the indicator shown again.
+  Task FireWebRequest(std::string path, std::string url);
+  // Shows the progress of download until it is done ("{0:P1}" text and fill amount), then hides the progress panel.
+  Task DownloadTheme(Download download);
 
   static void bind(ClassBuilder<setBgButton>& b);
 

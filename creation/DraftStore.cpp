@@ -6,6 +6,7 @@
 #include "canvas/CanvasBuilder.h"
 #include "canvas/InPlaceRestore.h"
 #include "canvas/LayerStateText.h"
+#include "canvas/UndoHistory.h"
 #include "canvas/objectEdit.h"
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
@@ -23,6 +24,7 @@
 #include "platform/views/ImageView.h"
 #include "platform/views/TextView.h"
 #include "shell/Const.h"
+#include "shell/StorageFolders.h"
 #include "text/TemplateFonts.h"
 
 namespace letrova {
@@ -57,9 +59,17 @@ std::string stateOf(const layerCreator& editor) {
   if (const ImageView* bg = editor.bgParent.get()) block("background", bg->node());
   if (const ImageView* frame = editor.frameImg.get()) block("frame", frame->node());
   if (editor.videoArea) {
+    // The undo history keeps each layer's state text while the layer stays as it is: a save after an edit writes
+    // again only what changed.
+    const UndoHistory* history = editor.findPart<UndoHistory>();
     const auto& children = editor.videoArea->children();
-    for (std::size_t i = 1; i < children.size(); ++i)
-      if (!children[i]->destroyRequested()) block("layer", *children[i]);
+    for (std::size_t i = 1; i < children.size(); ++i) {
+      const Node& layer = *children[i];
+      if (layer.destroyRequested()) continue;
+      out += kBlockMark;
+      out += "layer\n";
+      out += history ? history->layerStateText(layer) : ownLine(layer) + bodyText(layer, registry);
+    }
   }
   return out;
 }
@@ -177,7 +187,7 @@ void restoreLockAndHide(Node& layer, const Record& record) {
 
 fs::path DraftStore::folderFor(const Scene& scene, const std::string& picture) {
   const std::string stem = fs::path(picture).stem().string();
-  return safeJoin(Const::appDataStorePath(scene) + kFolder, stem);
+  return StorageFolders::path(scene, kFolder, stem);
 }
 
 bool DraftStore::hasDraft(const Scene& scene, const std::string& picture) {
@@ -240,16 +250,27 @@ void DraftStore::writeDraft(const layerCreator& editor, const std::string& pictu
   const Draft draft = draftOf(editor);
   const fs::path folder = folderFor(editor.scene(), picture);
   fs::create_directories(folder.parent_path());
-  // The draft is made whole in a hidden folder beside its place and renamed into it.
+  // The draft is made whole in a hidden folder beside its place and renamed into it. The rename is what makes it
+  // whole or absent, so its files are written plainly (no file of its own is renamed or flushed): a save of the
+  // draft stays within a few writes of its bytes, and the picture, which the album keeps, is what a save is for.
   const fs::path staging = folder.parent_path() / ("." + folder.filename().string() + ".partial");
   fs::remove_all(staging);
   fs::create_directories(staging);
   try {
-    atomicReplace(staging / kStateName, asBytes(stateOf(editor)));
-    for (const auto& [name, texture] : draft.pictures) atomicReplace(staging / name, texture->encodePng());
-    for (const auto& [name, font] : draft.fonts)
-      atomicReplace(staging / (name + TemplateFonts::kPackageSuffix), font->bytes());
-    saveItemDatabase(draft.document, staging / kDocumentName);
+    writeWholeFile(staging / kStateName, asBytes(stateOf(editor)));
+    for (const auto& [name, texture] : draft.pictures) writeWholeFile(staging / name, texture->encodePng());
+    for (const auto& [name, font] : draft.fonts) {
+      // A font loaded from a file is linked rather than copied (fonts are replaced by rename, never rewritten in
+      // place, so the draft keeps the bytes it was made with); a font from memory, or one on another disk, is
+      // written.
+      const fs::path target = staging / (name + TemplateFonts::kPackageSuffix);
+      std::error_code linkError;
+      if (font->path().empty()) linkError = std::make_error_code(std::errc::not_supported);
+      const fs::path source = linkError ? fs::path() : fs::canonical(font->path(), linkError);
+      if (!linkError) fs::create_hard_link(source, target, linkError);
+      if (linkError) writeWholeFile(target, font->bytes());
+    }
+    writeWholeFile(staging / kDocumentName, asBytes(writeItemDatabaseXml(draft.document)));
     const fs::path old = folder.parent_path() / ("." + folder.filename().string() + ".old");
     fs::remove_all(old);
     if (fs::exists(folder)) fs::rename(folder, old);

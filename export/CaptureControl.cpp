@@ -135,6 +135,10 @@ Task CaptureControl::save(std::string folder, AfterSave after) {
   co_await endOfFrame();
   try {
     captureInto(folder);
+  } catch (const AlbumStoreError& error) {
+    hub().scene().log().error(std::string("save: ") + error.what());
+    hub().showToast(kAlbumFailed);
+    co_return;
   } catch (const std::exception& error) {
     hub().scene().log().error(std::string("save: the picture was not saved: ") + error.what());
     hub().showToast(kSaveFailed);

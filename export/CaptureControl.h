@@ -60,6 +60,8 @@ class CaptureControl : public HubPart {
   static constexpr const char* kBackMessage = "All your unsaved creation will be lost.";
   static constexpr const char* kEmptyCanvas = "Please Create your Creation First.";
   static constexpr const char* kSaveFailed = "Your creation could not be saved.";
+  // The toast when the album refused the picture (its folder cannot be written, the disk is full): the editor stays.
+  static constexpr const char* kAlbumFailed = "The album could not store your picture. Your creation is kept.";
   static constexpr const char* kPdfTitle = "Save as PDF?";
   static constexpr const char* kPdfMessage = "Your creation will be saved as a PDF for printing.";
   static constexpr const char* kPdfSaved = "Saved as PDF in the Letrova album.";

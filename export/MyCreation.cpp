@@ -4,8 +4,10 @@
 #include "creation/DraftStore.h"
 #include "creation/Drafts.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "export/CreationImageData.h"
@@ -57,17 +59,24 @@ void MyCreation::DirCount(const std::string& myPath) {
   if (files.empty()) return;
   showFilled();
   if (createdVideParent && createdVideParent->childCount() == static_cast<int>(files.size())) return;
+  // Newest first, by the time each picture was written (the folder's own order is arbitrary); the name breaks ties.
+  std::vector<std::pair<fs::file_time_type, fs::path>> pictures;
   for (const fs::path& file : files) {
-    if (isListedPicture(file)) addItem(file.string());
+    if (!isListedPicture(file)) continue;
+    std::error_code noTime;
+    pictures.emplace_back(fs::last_write_time(file, noTime), file);
   }
+  std::sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) { return a > b; });
+  for (const auto& [written, file] : pictures) addItem(file.string());
 }
 
 void MyCreation::AddFile(const std::string& newPath) {
   showFilled();
-  addItem(newPath);
+  // The newest on top, where the list starts, not under the Create button at its end.
+  addItem(newPath).setSiblingIndex(0);
 }
 
-void MyCreation::addItem(const std::string& path) {
+Node& MyCreation::addItem(const std::string& path) {
   if (!createdVideo || !createdVideParent) {
     throw SceneError("MyCreation on '" + node().path() + "': createdVideo or createdVideParent is not set");
   }
@@ -77,6 +86,7 @@ void MyCreation::addItem(const std::string& path) {
   CreationImageData* data = item.getComponent<CreationImageData>();
   if (!data) throw SceneError("MyCreation: the item prototype '" + createdVideo->path() + "' has no CreationImageData");
   data->setData(path, *this);
+  return item;
 }
 
 void MyCreation::showFilled() {

@@ -2,8 +2,8 @@
 
 // The creations tab: every picture of the app's album folder as a list item, the preview of one picture and sharing
 // it. The list is filled once, before its first frame, from the album folder (public pictures folder + "/Letrova/");
-// later pictures arrive through AddFile, which the save calls when the gallery has stored a picture, so the newest
-// is always the last item. Items are never removed.
+// later pictures arrive through AddFile, which the save calls when the gallery has stored a picture. The newest is
+// always the first item, where the list starts. Items are never removed.
 //
 // An item keeps a copy of its picture of the size it is shown at (see CreationImageData); the preview decodes the
 // whole picture when it opens and lets it go when the next one opens.
@@ -39,12 +39,12 @@ class MyCreation : public Component {
   // The text both share operations send: "Get free Letrova App: " followed by the store link.
   static std::string shareText();
 
-  // Fills the list from the folder myPath: every file (no recursion, in the order the file system lists them)
-  // whose extension contains "jpg", "jpeg" or "png" (case-sensitive) becomes an item. A folder with files hides
+  // Fills the list from the folder myPath: every file (no recursion) whose extension contains "jpg", "jpeg" or
+  // "png" (case-sensitive) becomes an item, newest first by the file's time stamp (then by name, last first). A folder with files hides
   // emptyBg and shows fillerBg even when none of them is a picture. Nothing is added when the list already has as
   // many items as the folder has files. A folder that is missing or cannot be listed leaves the list as it is.
   void DirCount(const std::string& myPath);
-  // Appends the picture at newPath as the last item (shows fillerBg, hides emptyBg).
+  // Puts the picture at newPath first, as the newest item (shows fillerBg, hides emptyBg).
   void AddFile(const std::string& newPath);
   // Shows imgTexture on the preview screen and remembers filePath for sharing; Edit shows when it has a draft.
   void openPreview(gfx::TexturePtr imgTexture, const std::string& filePath);
@@ -61,7 +61,7 @@ class MyCreation : public Component {
 
  private:
   // Clones the item prototype as the last child of createdVideParent, named after the file, and loads the picture.
-  void addItem(const std::string& path);
+  Node& addItem(const std::string& path);
   void showFilled();
 };
 

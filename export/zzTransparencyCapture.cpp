@@ -54,10 +54,16 @@ void zzTransparencyCapture::captureScreenshot(Scene& scene, const std::string& p
   writeWholeFile(pFileName, png);
 
   DeviceServices& device = scene.services().require<DeviceServices>();
+  bool refused = false;
   device.gallery->saveImageToGallery(
       png, kAlbum, fs::path(pFileName).filename().string(),
-      [&scene, pFileName](bool success, const std::string& storedPath) {
-        if (!storedPath.empty()) {
+      [&scene, &refused, pFileName](bool success, const std::string& storedPath) {
+        if (!success || storedPath.empty()) {
+          // The private copy is all there is of the picture now: it stays.
+          refused = true;
+          return;
+        }
+        {
           // The draft first, so that the new item already knows it can be edited.
           if (Drafts* drafts = hubPart<Drafts>(scene)) drafts->keepDraft(storedPath);
           CaptureControl* control = hubPart<CaptureControl>(scene);
@@ -66,12 +72,13 @@ void zzTransparencyCapture::captureScreenshot(Scene& scene, const std::string& p
           } else {
             scene.log().info("capture: " + storedPath + " stored, but there is no creations list to show it");
           }
-        } else if (!success) {
-          scene.log().info("capture: the gallery did not store " + pFileName);
         }
         std::error_code error;
         fs::remove(pFileName, error);
       });
+  if (refused)
+    throw AlbumStoreError("the album \"" + std::string(kAlbum) + "\" did not store the picture; it is kept at " +
+                          pFileName);
 }
 
 }  // namespace letrova

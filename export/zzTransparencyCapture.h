@@ -9,6 +9,7 @@
 // on black, white on white) is transparent black, never a division by zero. Its fast form, gfx::alphaFromBackdrops,
 // serves captures that still draw the pair (captureOverBlackAndWhite).
 
+#include <stdexcept>
 #include <string>
 
 #include "platform/geometry/Color.h"
@@ -20,6 +21,12 @@ namespace letrova {
 class Scene;
 
 class Camera;
+
+// The album did not store a saved picture; the message names the album and where the picture was kept.
+class AlbumStoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class zzTransparencyCapture {
  public:
@@ -38,9 +45,11 @@ class zzTransparencyCapture {
   // The straight colour behind one pixel seen over black and over white (see the pixel rule above).
   static Color getColor(Color pColorWhenBlack, Color pColorWhenWhite);
   // Writes lScreenshot as PNG to pFileName (created or truncated), then hands the same PNG to the gallery's album
-  // under the file name of pFileName. When the gallery reports back: a stored path becomes the last item of the
-  // creations list of scene's controller, and pFileName is deleted (also when nothing was stored). Without the write
-  // permission the gallery does not report back and pFileName stays.
+  // under the file name of pFileName. When the gallery reports a stored path, it becomes the last item of the
+  // creations list of scene's controller and pFileName is deleted. When it reports that nothing was stored (the
+  // album folder cannot be made or written, the disk is full), pFileName stays and AlbumStoreError is thrown, so the
+  // caller keeps the creation and says why. Without the write permission the gallery does not report back and
+  // pFileName stays.
   static void captureScreenshot(Scene& scene, const std::string& pFileName, const gfx::TexturePtr& lScreenshot);
 };
 

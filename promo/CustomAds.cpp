@@ -6,9 +6,7 @@
 #include "shell/StartUp.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/formats/FileIo.h"
-#include "platform/net/DownloadHandlerBuffer.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/RequestWait.h"
+#include "platform/net/DownloadService.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -57,11 +55,11 @@ CustomAds::Selection CustomAds::selectEntries(const Json& feed, const std::strin
 void CustomAds::beforeFirstFrame() {
   DeviceServices& device = scene().services().require<DeviceServices>();
   if (!Const::hasAppDataStorePath(scene())) StartUp::datPathFolder(scene(), *device.storage);
-  adPath = Const::appDataStorePath(scene()) + std::string(StorageFolders::kAdsData) + "/adfile.json";
-  fs::create_directories(Const::appDataStorePath(scene()) + std::string(StorageFolders::kAdsData));
+  adPath = StorageFolders::path(scene(), StorageFolders::kAdsData, "adfile.json").string();
+  fs::create_directories(StorageFolders::folder(scene(), StorageFolders::kAdsData));
 
-  HttpClient& client = scene().services().require<HttpClient>();
-  startTask(ConnectivityProbe::run(client, Const::probeUrl(), scene().log(),
+  DownloadService& downloads = scene().services().require<DownloadService>();
+  startTask(ConnectivityProbe::run(downloads, Const::probeUrl(), scene().log(),
                                    [this](bool connected) {
                                      if (connected)
                                        startTask(GetCustomNativeAdData(Const::custom_ads()), "GetCustomNativeAdData");
@@ -72,19 +70,22 @@ void CustomAds::beforeFirstFrame() {
 }
 
 Task CustomAds::GetCustomNativeAdData(std::string URL) {
-  HttpClient& client = scene().services().require<HttpClient>();
-  auto body = std::make_shared<DownloadHandlerBuffer>();
-  std::shared_ptr<HttpRequest> request = client.get(URL);
-  request->setDownloadHandler(body);
-  request = co_await RequestWait(request);
-  if (request->isNetworkError() || request->isHttpError()) {
-    scene().log().info("advertisement feed: " + request->error() + "; no cards this time");
+  DownloadService& downloads = scene().services().require<DownloadService>();
+  // Parsed before it takes the offline copy's place: a feed that does not parse (or is over the feed's body limit)
+  // leaves the earlier copy as it was.
+  auto feed = std::make_shared<Json>();
+  // Named before the co_await: GCC 12 mishandles a lambda temporary that lives across a suspension.
+  ToFileDownloadHandler::Check parse = [feed, URL](const fs::path& staged) {
+    *feed = JsonReader::parse(readWholeText(staged), URL);
+  };
+  const DownloadResult result = co_await downloads.toFile(DownloadKind::Feed, URL, adPath, std::move(parse));
+  if (!result.ok) {
+    // The last good feed is still on disk: its cards show, as they do offline.
+    scene().log().info("advertisement feed: " + result.error + "; the cards of the last good copy show");
+    setOfflineData(adPath);
     co_return;
   }
-  // Parsed before it is stored: a feed that does not parse leaves the earlier offline copy in place.
-  const Json feed = JsonReader::parse(body->text(), URL);
-  atomicReplace(adPath, body->data());
-  useFeed(feed);
+  useFeed(*feed);
 }
 
 void CustomAds::setOfflineData(const std::string& jsonFile) {

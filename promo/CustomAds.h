@@ -4,9 +4,11 @@
 //   before first frame  resolve the data root if no one has, create "/AdsData", run a connectivity probe of its own
 //                       (the shared online flag is not touched); online: GetCustomNativeAdData(Const::custom_ads()),
 //                       offline: setOfflineData(adPath)
-//   GetCustomNativeAdData  frame task: GET the feed; on any error nothing more (no fallback to the offline copy);
-//                       else parse it, store the body as the offline copy "/AdsData/adfile.json" (atomically, so a
-//                       crash never leaves half a feed), then select the entries
+//   GetCustomNativeAdData  frame task: the feed through the download service (a Feed download, within the feed's
+//                       body limit) into the offline copy "/AdsData/adfile.json": written beside it and moved into
+//                       place only once whole and parsed, so a crash, a refused body or a feed that does not parse
+//                       never leaves half a feed; on any error the offline copy's cards show (setOfflineData), as
+//                       they would offline; else select the entries
 //   setOfflineData      the offline copy, when there is one, parsed and selected the same way
 //   selecting           the first member of customads[0] whose name contains the app's package identifier decides;
 //                       its entries with platform exactly "android" whose url does not contain that name (the app's

@@ -7,9 +7,8 @@
 #include "platform/formats/FileIo.h"
 #include "platform/formats/SafePath.h"
 #include "platform/gfx/Texture.h"
-#include "platform/net/DownloadHandlerBuffer.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/RequestWait.h"
+#include "platform/net/DownloadService.h"
+#include "platform/net/RelativeAddress.h"
 #include "platform/scene/Awaitables.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
@@ -20,18 +19,10 @@
 
 namespace letrova {
 
-namespace {
-
-std::string lastSegment(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
 std::string NativeAdsOpen::cachedPicturePath(const std::string& picturePath) const {
-  const std::string folder = Const::appDataStorePath(scene()) + std::string(StorageFolders::kAdsData);
-  return safeJoin(folder, lastSegment(picturePath)).string();
+  // Keyed by the whole path: two cards whose pictures share a last segment ("cards/one.png", "more/one.png") keep
+  // a file each.
+  return StorageFolders::path(scene(), StorageFolders::kAdsData, cacheFileName(picturePath)).string();
 }
 
 void NativeAdsOpen::setData(const std::string& imgPath, const std::string& url1) {
@@ -48,27 +39,35 @@ Task NativeAdsOpen::fetchImageForCategory(std::string url) {
   }
   const Bytes bytes = readWholeFile(cached);
   co_await nextFrame();
-  gfx::TexturePtr texture = gfx::Texture::decode(bytes, lastSegment(cached));
+  gfx::TexturePtr texture = gfx::Texture::decode(bytes, std::string(lastPathSegment(cached)));
   if (selectedImgs) selectedImgs->setTexture(std::move(texture));
   co_await nextFrame();
 }
 
 Task NativeAdsOpen::LoadFromWeb(std::string url) {
-  HttpClient& client = scene().services().require<HttpClient>();
-  const std::string address = Const::custom_native_ad_img_path() + url;
-  const std::string cached = cachedPicturePath(url);
-  auto body = std::make_shared<DownloadHandlerBuffer>();
-  std::shared_ptr<HttpRequest> request = client.get(address);
-  request->setDownloadHandler(body);
-  request = co_await RequestWait(request);
-  if (request->isNetworkError() || request->isHttpError()) {
-    scene().log().info("advertisement card: " + request->error() + "; the card keeps its picture");
+  // The path comes from the feed: it stays below the pictures' address (no "..", no scheme, no absolute path).
+  std::string address;
+  try {
+    address = joinRelativeAddress(Const::custom_native_ad_img_path(), url);
+  } catch (const std::invalid_argument& error) {
+    scene().log().info(std::string("advertisement card: ") + error.what() + "; the card keeps its picture");
     co_return;
   }
+  const std::string cached = cachedPicturePath(url);
+  DownloadService& downloads = scene().services().require<DownloadService>();
   // Decoded before it is cached: a body that is no picture is not kept, so the next start asks again.
-  gfx::TexturePtr texture = gfx::Texture::decode(body->data(), lastSegment(cached));
-  if (selectedImgs) selectedImgs->setTexture(std::move(texture));
-  atomicReplace(cached, body->data());
+  auto texture = std::make_shared<gfx::TexturePtr>();
+  const std::string name(lastPathSegment(cached));
+  // Named before the co_await: GCC 12 mishandles a lambda temporary that lives across a suspension.
+  ToFileDownloadHandler::Check decode = [texture, name](const std::filesystem::path& staged) {
+    *texture = gfx::Texture::decode(readWholeFile(staged), name);
+  };
+  const DownloadResult result = co_await downloads.toFile(DownloadKind::Picture, address, cached, std::move(decode));
+  if (!result.ok) {
+    scene().log().info("advertisement card: " + result.error + "; the card keeps its picture");
+    co_return;
+  }
+  if (selectedImgs) selectedImgs->setTexture(std::move(*texture));
 }
 
 void NativeAdsOpen::clickURL() { scene().services().require<DeviceServices>().urls->open(url); }

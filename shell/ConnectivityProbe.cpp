@@ -1,18 +1,27 @@
 #include "shell/ConnectivityProbe.h"
 
-#include <memory>
+#include <optional>
 
-#include "platform/net/HttpClient.h"
-#include "platform/net/RequestWait.h"
+#include "platform/net/DownloadService.h"
 #include "platform/scene/Log.h"
 
 namespace letrova {
 
-Task ConnectivityProbe::run(HttpClient& client, std::string url, Log& log, Answer answer) {
-  // Without a download handler the body is counted and dropped, which is all a probe needs.
-  const std::shared_ptr<HttpRequest> request = co_await RequestWait(client.get(url));
-  const bool connected = !request->isNetworkError() && !request->isHttpError();
-  if (!connected) log.info("connectivity probe: " + request->error() + "; working offline");
+TaskOf<bool> ConnectivityProbe::check(DownloadService& downloads, std::string url, Log& log) {
+  Download probe = downloads.toMemory(DownloadKind::Probe, url);
+  const std::optional<DownloadResult> result = co_await timeout(probe, kTimeLimitSeconds);
+  if (!result) {
+    probe.cancel();
+    log.info("connectivity probe: GET " + url + ": no whole answer within " +
+             std::to_string(static_cast<int>(kTimeLimitSeconds)) + " seconds; working offline");
+    co_return false;
+  }
+  if (!result->ok) log.info("connectivity probe: " + result->error + "; working offline");
+  co_return result->ok;
+}
+
+Task ConnectivityProbe::run(DownloadService& downloads, std::string url, Log& log, Answer answer) {
+  const bool connected = co_await check(downloads, std::move(url), log);
   if (answer) answer(connected);
 }
 

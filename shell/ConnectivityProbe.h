@@ -9,18 +9,25 @@
 
 namespace letrova {
 
-class HttpClient;
+class DownloadService;
 class Log;
 
 class ConnectivityProbe {
  public:
   using Answer = std::function<void(bool connected)>;
 
-  // A frame task: sends one GET of url through client and suspends until it is done, then calls answer(true) when
-  // it ended without a network error and without an HTTP error status, else answer(false). The body is dropped.
-  // A failure is logged (at info level, naming the address and what went wrong); the address is not a secret.
-  // client and log must outlive the task.
-  static Task run(HttpClient& client, std::string url, Log& log, Answer answer);
+  // The longest the probe waits for its answer, in seconds of app time: a server that trickles its body below the
+  // body limit but above the stall rate would otherwise hold the decision for days.
+  static constexpr double kTimeLimitSeconds = 20.0;
+
+  // A frame task: one GET of url through the download service (a Probe download: its body is read up to the probe's
+  // body limit and dropped), then true when it ended whole without a network error and without an HTTP error
+  // status, within kTimeLimitSeconds; else false (the request is cancelled at the time limit). A failure is logged
+  // (at info level, naming the address and what went wrong); the address is not a secret. downloads and log must
+  // outlive the task.
+  static TaskOf<bool> check(DownloadService& downloads, std::string url, Log& log);
+  // The same, then answer(connected).
+  static Task run(DownloadService& downloads, std::string url, Log& log, Answer answer);
 };
 
 }  // namespace letrova

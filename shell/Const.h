@@ -84,17 +84,8 @@ class Const {
   // True once scene's data root is set.
   static bool hasAppDataStorePath(const Scene& scene);
 
-  // A transfer that moves fewer than kStallBytesPerSecond bytes a second, on average, for kStallSeconds fails: one
-  // stalled server must not hold the catalog chain, which fetches one catalog at a time, for ever.
-  static constexpr long kStallBytesPerSecond = 1;
-  static constexpr int kStallSeconds = 60;
-
-  // The most bytes a downloaded body of each kind may have; a longer one fails as its bytes arrive, so an endless
-  // body fills neither memory nor the disk.
-  static constexpr uint64_t kCatalogBodyLimit = 8u << 20;    // a catalog file
-  static constexpr uint64_t kPictureBodyLimit = 32u << 20;   // a background, frame, sticker, pattern or thumbnail
-  static constexpr uint64_t kFontBodyLimit = 32u << 20;      // a font package
-  static constexpr uint64_t kPackageBodyLimit = 128u << 20;  // a template package
+  // The body limit of each kind of download and the stall limit live with the download service
+  // (platform/net/DownloadService.h, DownloadLimits).
 
   static constexpr const char* kDefaultServerUrl = "http://127.0.0.1:48080/";
   static constexpr const char* kDefaultFontServerUrl = "http://127.0.0.1:48080/fontserver/";

@@ -3,6 +3,7 @@
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"  // Toggle.h uses it inline
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/ComponentType.h"
 #include "platform/scene/FieldInfo.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -55,6 +56,9 @@ void ScreenSwitching::openCreationsTab() {
   layerCreator& editor = hub();
   if (!editor.mainScreenCanvas) return;
   const ComponentRegistry& registry = editor.scene().registry();
+  // A template opened from a category's full-screen list: that list is closed first, or it would cover the tab.
+  if (const ComponentType* hubType = registry.typeOf(editor); hubType && hubType->operation("gotoMainScreen"))
+    registry.invoke(editor, "gotoMainScreen", {});
   Component* home = registry.componentOn(*editor.mainScreenCanvas, "TamplateData");
   if (!home) return;
   const NodeRef tabRef = registry.field(*home, "myCreationScreen").get<NodeRef>(*home);

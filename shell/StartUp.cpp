@@ -7,7 +7,7 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/formats/LeftoverSweep.h"
 #include "platform/gfx/FontCache.h"
-#include "platform/net/HttpClient.h"
+#include "platform/net/DownloadService.h"
 #include "platform/render/Camera.h"
 #include "platform/render/UiRoot.h"
 #include "platform/scene/Log.h"
@@ -54,7 +54,7 @@ std::string StartUp::datPathFolder(const Scene& scene, const StoragePaths& stora
     root = fs::absolute(storage.persistentDataPath()).lexically_normal().string();
   }
   Const::setAppDataStorePath(scene, std::move(root));
-  return Const::appDataStorePath(scene);
+  return StorageFolders::dataRoot(scene);
 }
 
 std::string StartUp::GetAndroidExternalStoragePath(const StoragePaths& storage) {
@@ -88,11 +88,11 @@ void StartUp::onCreated() {
   // Another component (the advertisement feed) may have resolved it already; the result would be the same. A root
   // that is not absolute throws here, before any folder is made.
   if (!Const::hasAppDataStorePath(editor.scene())) datPathFolder(editor.scene(), *device.storage);
-  const std::string& dataRoot = Const::appDataStorePath(editor.scene());
+  const std::string& dataRoot = StorageFolders::dataRoot(editor.scene());
 
   createFolderIfMissing(GetAndroidExternalStoragePath(*device.storage) + std::string(StorageFolders::kAlbum));
   for (std::string_view folder : StorageFolders::startUpDataFolders()) {
-    createFolderIfMissing(dataRoot + std::string(folder));
+    createFolderIfMissing(StorageFolders::folder(editor.scene(), folder));
   }
 
   // A run killed part-way leaves its staging files and folders (downloads, unpacking, replaced files); nothing
@@ -117,11 +117,10 @@ void StartUp::onDestroyed() {
 
 Task StartUp::checkInternetConnection(std::function<void(bool)> action) {
   Scene& scene = hub().scene();
-  HttpClient& client = scene.services().require<HttpClient>();
-  co_await ConnectivityProbe::run(client, Const::probeUrl(), scene.log(), [&scene, action](bool connected) {
-    layerCreator::context(scene).isInternetAvailable = connected;
-    if (action) action(connected);
-  });
+  DownloadService& downloads = scene.services().require<DownloadService>();
+  const bool connected = co_await ConnectivityProbe::check(downloads, Const::probeUrl(), scene.log());
+  layerCreator::context(scene).isInternetAvailable = connected;
+  if (action) action(connected);
 }
 
 void StartUp::startUpDecision(bool isConnected) {

@@ -1,5 +1,8 @@
 #include "shell/StorageFolders.h"
 
+#include "platform/formats/SafePath.h"
+#include "shell/Const.h"
+
 namespace letrova {
 namespace {
 
@@ -37,6 +40,16 @@ constexpr StorageEntry kEntries[] = {
 };
 
 }  // namespace
+
+const std::string& StorageFolders::dataRoot(const Scene& scene) { return Const::appDataStorePath(scene); }
+
+std::string StorageFolders::folder(const Scene& scene, std::string_view folder) {
+  return dataRoot(scene) + std::string(folder);
+}
+
+std::filesystem::path StorageFolders::path(const Scene& scene, std::string_view folder, std::string_view name) {
+  return safeJoin(StorageFolders::folder(scene, folder), name);
+}
 
 std::span<const StorageEntry> StorageFolders::entries() { return kEntries; }
 

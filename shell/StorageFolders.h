@@ -3,11 +3,15 @@
 // it holds. Paths are plain text: each name begins with "/" and is appended to its root, which carries no trailing
 // "/" (the data root is Const::appDataStorePath). Other components name their folders through the constants here.
 
+#include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace letrova {
+
+class Scene;
 
 // The roots the layout hangs under (StoragePaths finds each on this device).
 enum class StorageRoot {
@@ -62,6 +66,16 @@ class StorageFolders {
   static constexpr std::string_view kSeperateColorJson = "/seperatecolor.json";
   // The creation document of the writer and loader, under the application data path.
   static constexpr std::string_view kGeneratedXml = "/SavingXML/GeneratedXML/item_data.xml";
+
+  // ---- Files in the data root's folders (the one place that reads the data root) ----
+
+  // The data root of scene's editor (Const::appDataStorePath; throws while it is not set).
+  static const std::string& dataRoot(const Scene& scene);
+  // A folder under the data root: dataRoot(scene) + folder ("/FONTS" or "/FONTS/").
+  static std::string folder(const Scene& scene, std::string_view folder);
+  // The file name in folder under the data root. name comes from outside (a catalog, a feed, a document, an
+  // address's last segment): one that is empty or could leave the folder throws FormatError naming it and the folder.
+  static std::filesystem::path path(const Scene& scene, std::string_view folder, std::string_view name);
 
   // Every entry of the layout, in the order above.
   static std::span<const StorageEntry> entries();

@@ -32,6 +32,7 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/device/StorageLayout.h"
 #include "platform/gfx/Texture.h"
+#include "platform/net/DownloadService.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/scene/App.h"
@@ -131,6 +132,7 @@ Content& content() {
 // data root in the content folder.
 struct Editor {
   HttpClient client;
+  DownloadService downloads{client};
   DeviceServices device;
   App app;
 
@@ -145,6 +147,7 @@ struct Editor {
     app.log().setSink([](LogLevel, std::string_view) {});
     app.scene().services().set<DeviceServices>(&device);
     app.scene().services().set<HttpClient>(&client);
+    app.scene().services().set<DownloadService>(&downloads);
     app.addNetworkPump([this] { client.pump(); });
     addControlLayoutPass(app);
     ComponentCatalog::registerAll(app.registry());

@@ -1,5 +1,7 @@
 #include "platform/formats/SafePath.h"
 
+#include <cstdint>
+
 #include <cstdio>
 
 #include "platform/formats/FormatError.h"
@@ -53,6 +55,38 @@ std::string quotedName(std::string_view name) {
   }
   quoted += '"';
   return quoted;
+}
+
+std::string cacheFileName(std::string_view relativePath) {
+  constexpr std::size_t kLongest = 200;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string name;
+  for (std::size_t i = 0; i < relativePath.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(relativePath[i]);
+    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+                       byte == '-' || byte == '_' || (byte == '.' && i > 0);
+    if (plain) {
+      name += static_cast<char>(byte);
+    } else {
+      name += '%';
+      name += kHex[byte >> 4];
+      name += kHex[byte & 0xF];
+    }
+  }
+  if (name.empty()) name = "%";
+  if (name.size() <= kLongest) return name;
+  // FNV-1a: the same on every run and machine, unlike std::hash.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : relativePath) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  std::string suffix = "-";
+  for (int shift = 60; shift >= 0; shift -= 4) suffix += kHex[(hash >> shift) & 0xF];
+  std::size_t cut = kLongest - suffix.size();
+  while (cut > 0 && name[cut - 1] == '%') --cut;  // never split an escape
+  if (cut >= 2 && name[cut - 2] == '%') cut -= 2;
+  return name.substr(0, cut) + suffix;
 }
 
 }  // namespace letrova

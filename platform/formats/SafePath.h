@@ -24,4 +24,10 @@ std::filesystem::path safeJoin(const std::filesystem::path& folder, std::string_
 // name in double quotes with control characters, quotes and backslashes escaped, for error messages.
 std::string quotedName(std::string_view name);
 
+// One file name for a cache entry that stands for a whole relative path (as a feed or catalog gives it): every byte
+// other than a letter, a digit, "-", "_" and a "." that does not start the name becomes %XX, so two different paths
+// never share a file, no name leaves its folder or hides as a dot file, and the same path gives the same name on
+// every run. A name that would pass 200 bytes is cut and ends in a hash of the whole path.
+std::string cacheFileName(std::string_view relativePath);
+
 }  // namespace letrova

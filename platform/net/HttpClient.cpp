@@ -55,6 +55,11 @@ HttpClient::~HttpClient() {
       request->failWithoutTransfer("the HTTP client was closed", true);
     }
   }
+  // Their callbacks never run now: let go of them, and of what they hold (a download's state holds its request).
+  for (const auto* list : {&m_inFlight, &m_startAfterPerform, &m_toNotify}) {
+    for (const auto& request : *list) request->m_onComplete = nullptr;
+  }
+  for (const auto& request : m_queued) request->m_onComplete = nullptr;
   m_queued.clear();
   m_inFlight.clear();
   m_startAfterPerform.clear();

@@ -19,6 +19,10 @@
 
 namespace letrova {
 
+namespace detail {
+class PromiseBase;
+}
+
 class Completion {
  public:
   // A new, not yet complete signal. Copies share it.
@@ -29,7 +33,7 @@ class Completion {
   bool isComplete() const { return m_state->done; }
 
  private:
-  friend class Task;
+  friend class detail::PromiseBase;
   std::shared_ptr<detail::CompletionState> m_state;
 };
 

@@ -7,6 +7,10 @@
 
 namespace letrova {
 
+namespace detail {
+class PromiseBase;
+}
+
 // A weak handle to a started frame task: it can be asked whether the task has ended, cancel it, or be awaited by
 // another task (`co_await handle;` resumes once the task has ended, however it ended). Dropping the handle does not
 // stop the task.
@@ -26,7 +30,7 @@ class TaskHandle {
   void cancel();
 
  private:
-  friend class Task;
+  friend class detail::PromiseBase;
   friend class TaskScheduler;
   explicit TaskHandle(std::shared_ptr<detail::TaskState> state) : m_state(std::move(state)) {}
   std::shared_ptr<detail::TaskState> m_state;

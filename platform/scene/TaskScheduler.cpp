@@ -18,6 +18,10 @@ namespace {
 // App time is a sum of frame lengths; this absorbs the rounding of adding 1/60 many times.
 constexpr double kTimeTolerance = 1e-9;
 
+bool anyDone(const detail::Wake& w) {
+  return std::any_of(w.any.begin(), w.any.end(), [](const auto& c) { return c->done; });
+}
+
 std::string defaultName(const std::source_location& where) {
   return std::filesystem::path(where.file_name()).filename().string() + ":" + std::to_string(where.line());
 }
@@ -54,18 +58,19 @@ TaskScheduler::~TaskScheduler() {
 }
 
 TaskHandle TaskScheduler::start(Task task, std::string name, std::source_location where) {
-  return startRecord(std::move(task), std::move(name), where, nullptr);
+  const Task::Handle handle = task.release();
+  if (!handle) throw SceneError("a moved-from Task cannot be started");
+  return startRecord(handle, handle.promise(), std::move(name), where, nullptr);
 }
 
 TaskHandle TaskScheduler::start(Component& owner, Task task, std::string name, std::source_location where) {
-  return startRecord(std::move(task), std::move(name), where, &owner);
+  const Task::Handle handle = task.release();
+  if (!handle) throw SceneError("a moved-from Task cannot be started");
+  return startRecord(handle, handle.promise(), std::move(name), where, &owner);
 }
 
-TaskHandle TaskScheduler::startRecord(Task task, std::string name, std::source_location where, Component* owner) {
-  const Task::Handle handle = task.release();
-  if (!handle) {
-    throw SceneError("a moved-from Task cannot be started");
-  }
+TaskHandle TaskScheduler::startRecord(std::coroutine_handle<> handle, detail::PromiseBase& promise, std::string name,
+                                      std::source_location where, Component* owner) {
   auto record = std::make_shared<detail::TaskRecord>();
   record->state = std::make_shared<detail::TaskState>();
   record->state->id = m_nextId++;
@@ -77,7 +82,7 @@ TaskHandle TaskScheduler::startRecord(Task task, std::string name, std::source_l
     record->owner = owner;
     record->owned = true;
   }
-  handle.promise().record = record.get();
+  promise.record = record.get();
   m_tasks.push_back(record);
   TaskHandle result(record->state);
   resume(*record);
@@ -163,6 +168,8 @@ bool TaskScheduler::due(const detail::TaskRecord& r, bool endOfFrame) const {
       return w.completion->done;
     case Kind::Task:
       return w.awaited->done;
+    case Kind::Any:
+      return anyDone(w) || (w.hasDeadline && laterFrame && m_clock.time() + kTimeTolerance >= w.time);
     default:
       return false;
   }
@@ -219,6 +226,9 @@ bool TaskScheduler::wantsNextFrame() const {
       case Kind::Task:
         if (w.awaited->done) return true;
         break;
+      case Kind::Any:
+        if (anyDone(w)) return true;
+        break;
       default:
         break;
     }
@@ -229,7 +239,10 @@ bool TaskScheduler::wantsNextFrame() const {
 std::optional<double> TaskScheduler::nextWakeTime() const {
   std::optional<double> first;
   for (const RecordPtr& r : m_tasks) {
-    if (r->finished || r->running || r->wake.kind != detail::Wake::Kind::Seconds) continue;
+    if (r->finished || r->running) continue;
+    const bool timed =
+        r->wake.kind == detail::Wake::Kind::Seconds || (r->wake.kind == detail::Wake::Kind::Any && r->wake.hasDeadline);
+    if (!timed) continue;
     if (!first || r->wake.time < *first) first = r->wake.time;
   }
   return first;

@@ -65,7 +65,8 @@ class TaskScheduler {
   friend class TaskHandle;
   using RecordPtr = std::shared_ptr<detail::TaskRecord>;
 
-  TaskHandle startRecord(Task task, std::string name, std::source_location where, Component* owner);
+  TaskHandle startRecord(std::coroutine_handle<> handle, detail::PromiseBase& promise, std::string name,
+                         std::source_location where, Component* owner);
   // Resumes one task and settles the outcome (end, failure, deferred cancel), then resumes its waiters.
   void resume(detail::TaskRecord& record);
   void finish(detail::TaskRecord& record);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Ref.h"
 
@@ -34,14 +35,16 @@ struct TaskState {
 
 // What a suspended task waits for.
 struct Wake {
-  enum class Kind { Running, NextFrame, EndOfFrame, Seconds, Until, Completion, Task };
+  enum class Kind { Running, NextFrame, EndOfFrame, Seconds, Until, Completion, Task, Any };
   Kind kind = Kind::Running;
-  long frame = 0;           // the frame in which the task suspended
-  long endOfFramePump = 0;  // EndOfFrame: resumes at an end-of-frame pump numbered above this
-  double time = 0.0;        // Seconds: resumes once the clock reaches this
+  long frame = 0;            // the frame in which the task suspended
+  long endOfFramePump = 0;   // EndOfFrame: resumes at an end-of-frame pump numbered above this
+  double time = 0.0;         // Seconds, and Any with a deadline: resumes once the clock reaches this
+  bool hasDeadline = false;  // Any: time is a deadline
   std::function<bool()> predicate;
   std::shared_ptr<CompletionState> completion;
   std::shared_ptr<TaskState> awaited;
+  std::vector<std::shared_ptr<CompletionState>> any;  // Any: resumes once one of them is done
 };
 
 struct TaskRecord {

@@ -176,6 +176,24 @@ TEST_F(RenderCommandTest, BadLinesAreReportedAndSkipped) {
   EXPECT_EQ(shownFiles(folder / "out"), (std::set<std::string>{"Anna.png", "Ben.png"}));
 }
 
+TEST_F(RenderCommandTest, AFileTheTemplateLacksIsReportedOnce) {
+  ZipExtractor::extract(package("names_sophia"), folder / "template");
+  const ItemDatabase document = loadItemDatabase(folder / "template/item_data.xml");
+  const std::string background = *document.list[0].bgImage;
+  ASSERT_FALSE(background.empty());
+  fs::remove(folder / "template" / background);
+  writeNames("Anna\nBen\n");
+  const Result r = runLetrova({"render", (folder / "template").string(), "--names", (folder / "names.txt").string(),
+                               "--out", (folder / "out").string(), "--jobs", "2"},
+                              folder);
+  // The pictures are still made (without that picture, as the editor shows it); the report says what is missing.
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string line = "template: the background picture " + background + " is not in the template";
+  ASSERT_NE(r.err.find(line), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(line, r.err.find(line) + 1), std::string::npos) << "once, not once per editor";
+  EXPECT_EQ(shownFiles(folder / "out"), (std::set<std::string>{"Anna.png", "Ben.png"}));
+}
+
 TEST_F(RenderCommandTest, ShardsCoverEveryLineOnce) {
   // Ten lines, a repeated name among them and a bad one: every shard names each line as the whole run does.
   writeNames("A\nB\nA\nC\n\nD\nE\nF\nG\nH\n");

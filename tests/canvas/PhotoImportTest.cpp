@@ -100,11 +100,20 @@ TEST_F(PhotoImportTest, APickOpensTheCropScreenWithOnePhotoOnBothShapes) {
   EXPECT_EQ(photo->width(), 300);
   EXPECT_EQ(editor->imageToZoomRect->texture(), photo) << "one texture for both";
 
-  // A picture that cannot be loaded leaves the crop screen open with the photo it had.
-  pick(false, tempRoot + "/missing.png");
-  EXPECT_TRUE(cropScreenOpen());
-  EXPECT_EQ(editor->imageToZoom->texture(), photo);
+  // A picked file that cannot be loaded or decoded closes the crop screen (Done would place an empty layer) and
+  // says why.
+  const std::string broken = tempRoot + "/broken.png";
+  writeWholeFile(broken, asBytes("\x89PNG\r\n\x1a\nnot really"));
+  for (const std::string& bad : {tempRoot + "/missing.png", broken}) {
+    const std::size_t shown = toasts().size();
+    pick(false, bad);
+    EXPECT_FALSE(cropScreenOpen()) << bad;
+    ASSERT_EQ(toasts().size(), shown + 1) << bad;
+    EXPECT_EQ(toasts().back(), PhotoImport::kNotAPictureMessage) << bad;
+  }
   EXPECT_FALSE(photos().isBackground) << "every import start sets the target anew";
+  pick(false, pictureFile("again.png", 30, 20));
+  EXPECT_TRUE(cropScreenOpen());
 
   // A cancelled pick closes it; a cancelled crop releases the photo from both views.
   pick(true, std::nullopt);

@@ -87,6 +87,11 @@ void ContentScene::launch(bool online, bool realScreens) {
   device = makeScriptedServices(std::move(options));
   app->scene().services().set<DeviceServices>(&device);
   app->scene().services().set<HttpClient>(m_client.get());
+  // The test's own stall limit (none unless a test sets one) stays.
+  DownloadLimits limits;
+  limits.stall = m_client->stallLimit();
+  downloads = std::make_unique<DownloadService>(*m_client, limits);
+  app->scene().services().set<DownloadService>(downloads.get());
   app->addNetworkPump([this] { m_client->pump(); });
   addControlLayoutPass(*app);
   ComponentCatalog::registerAll(app->registry());

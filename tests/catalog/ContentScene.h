@@ -13,6 +13,7 @@
 #include "hub/layerCreator.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/scene/App.h"
+#include "platform/net/DownloadService.h"
 #include "tests/platform/net/ServedFolderTest.h"
 
 namespace letrova::test {
@@ -50,6 +51,7 @@ class ContentScene : public ServedFolderTest {
   std::string logged;
   std::unique_ptr<App> app;
   DeviceServices device;
+  std::unique_ptr<DownloadService> downloads;
 
  private:
   std::string m_dataRoot;

@@ -57,14 +57,15 @@ class ImageDownloaderTest : public ContentScene {
   }
 };
 
-// What the size check decides for a cached copy, by what the server answers to its HEAD.
+// What the size check decides for a cached copy, by what the server answers to its HEAD; a stale copy is replaced
+// only by a new one that arrived whole.
 TEST_F(ImageDownloaderTest, TheSizeCheckKeepsAFreshCopyAndReplacesAStaleOne) {
   struct Case {
     const char* name;
     std::string served;  // empty: no such file on the server
     std::vector<std::string> faults;
     bool downloads;
-    int shownWidth;  // 0: nothing shown
+    int shownWidth;
   };
   const std::string cachedCopy = png(10);
   const std::vector<Case> cases = {
@@ -72,7 +73,9 @@ TEST_F(ImageDownloaderTest, TheSizeCheckKeepsAFreshCopyAndReplacesAStaleOne) {
       {"other-length.png", png(200), {}, true, 200},
       {"no-length.png", png(10), {"/images/bg_category/no-length.png:noLength=true"}, true, 10},
       {"server-error.png", png(200), {"/images/bg_category/server-error.png:status=503"}, false, 10},
-      {"gone.png", "", {}, true, 0},
+      // Stale, but the new copy does not arrive whole (or at all): the old one stays and shows.
+      {"broken-download.png", png(200), {"/images/bg_category/broken-download.png:dropAfter=40"}, true, 10},
+      {"gone.png", "", {}, true, 10},
   };
   std::vector<std::string> faults;
   for (const Case& c : cases) {
@@ -91,11 +94,7 @@ TEST_F(ImageDownloaderTest, TheSizeCheckKeepsAFreshCopyAndReplacesAStaleOne) {
     EXPECT_EQ(count(std::string("HEAD /images/bg_category/") + c.name), 1);
     EXPECT_EQ(count(std::string("GET /images/bg_category/") + c.name), c.downloads ? 1 : 0);
     EXPECT_EQ(targetWidth(), c.shownWidth);
-    if (c.shownWidth == 0) {
-      EXPECT_FALSE(std::filesystem::exists(cacheFile(c.name))) << "a picture that left the server leaves the cache";
-    } else {
-      EXPECT_TRUE(std::filesystem::exists(cacheFile(c.name)));
-    }
+    EXPECT_TRUE(std::filesystem::exists(cacheFile(c.name)));
   }
 }
 

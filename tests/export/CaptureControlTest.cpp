@@ -118,7 +118,7 @@ TEST_F(CaptureControlTest, AnOpaqueBackgroundIsOpaqueEverywhere) {
 
 // The road of a save: the picture lands in the album and as the last item of the list, the private copy is gone,
 // the editor is closed on the creations tab, the capture camera is off and the canvas is the main camera's again.
-TEST_F(CaptureControlTest, ASavedPictureIsInTheAlbumAndTheLastItemAndTheEditorClosesOnTheCreationsTab) {
+TEST_F(CaptureControlTest, ASavedPictureIsInTheAlbumAndTheFirstItemAndTheEditorClosesOnTheCreationsTab) {
   // An older picture, listed at start-up.
   fs::create_directories(albumFolder());
   writeWholeFile(fs::path(albumFolder()) / "Letrova_2020_01_01_10_00_00_000.png",
@@ -134,7 +134,7 @@ TEST_F(CaptureControlTest, ASavedPictureIsInTheAlbumAndTheLastItemAndTheEditorCl
   const std::string saved = album[0] == "Letrova_2020_01_01_10_00_00_000.png" ? album[1] : album[0];
   EXPECT_EQ(saved.size(), std::string("Letrova_2024_03_05_14_07_09_123.png").size()) << saved;
   ASSERT_EQ(items().size(), 2u);
-  EXPECT_EQ(items().back()->name(), saved);
+  EXPECT_EQ(items().front()->name(), saved) << "the newest on top";
   EXPECT_EQ(filesIn(persistentFolder() + "/Letrova1"), std::vector<std::string>{});
 
   EXPECT_FALSE(editor().EditingScreen->activeSelf());
@@ -212,7 +212,7 @@ TEST_F(CaptureControlTest, TwoSavesInOneMillisecondKeepBothPictures) {
   EXPECT_EQ(filesIn(albumFolder()),
             (std::vector<std::string>{"Letrova_2024_03_05_14_07_09_123.png", "Letrova_2024_03_05_14_07_09_123_2.png"}));
   ASSERT_EQ(items().size(), 2u);
-  EXPECT_EQ(items()[1]->name(), "Letrova_2024_03_05_14_07_09_123_2.png");
+  EXPECT_EQ(items()[0]->name(), "Letrova_2024_03_05_14_07_09_123_2.png") << "the later one on top";
   EXPECT_EQ(gfx::Texture::loadFile(fs::path(albumFolder()) / "Letrova_2024_03_05_14_07_09_123.png")->getPixel(0, 0).r,
             40);
   EXPECT_TRUE(filesIn(copies).empty());
@@ -233,12 +233,17 @@ TEST_F(CaptureControlTest, TheInEditorSaveKeepsTheEditorOpen) {
 TEST_F(CaptureControlTest, WhenTheGalleryStoresNothing) {
   openBlankCreation();
   addText("Sophia");
-  // The gallery reports failure: no item, the private copy deleted all the same, the editor closes.
+  // The gallery reports failure (the album folder cannot be written, the disk is full): no item, the private copy
+  // kept, the creation still in the editor, and the toast says why.
   scripted().gallery->setSaveFails(true);
   saveAnsweringYes();
   EXPECT_TRUE(items().empty());
-  EXPECT_TRUE(filesIn(persistentFolder() + "/Letrova1").empty());
-  EXPECT_FALSE(editor().EditingScreen->activeSelf());
+  EXPECT_EQ(filesIn(persistentFolder() + "/Letrova1").size(), 1u);
+  EXPECT_TRUE(editor().EditingScreen->activeSelf());
+  ASSERT_EQ(editor().videoArea->childCount(), 2);
+  EXPECT_EQ(editor().videoArea->children()[1]->name(), "Sophia");
+  EXPECT_EQ(toasts(), std::vector<std::string>{CaptureControl::kAlbumFailed});
+  EXPECT_NE(logged.find("Letrova1"), std::string::npos) << "the log says where the picture is kept";
 
   // Without the write permission the gallery stores nothing and never answers: the private copy stays.
   scripted().gallery->setSaveFails(false);
@@ -248,7 +253,7 @@ TEST_F(CaptureControlTest, WhenTheGalleryStoresNothing) {
   addText("Liam");
   saveAnsweringYes();
   EXPECT_TRUE(items().empty());
-  EXPECT_EQ(filesIn(persistentFolder() + "/Letrova1").size(), 1u);
+  EXPECT_EQ(filesIn(persistentFolder() + "/Letrova1").size(), 2u) << "beside the one the album refused";
   EXPECT_FALSE(editor().EditingScreen->activeSelf());
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -83,19 +85,27 @@ TEST_F(CreationListTest, AFolderOfOtherFilesHidesTheEmptyStateWithoutItems) {
   EXPECT_TRUE(filledShown());
 }
 
-TEST_F(CreationListTest, AsManyItemsAsFilesAddsNothingAndNewPicturesComeLast) {
-  putInAlbum("Letrova_2020_01_01_10_00_00_000.png", picture(4, 4));
-  putInAlbum("Letrova_2021_01_01_10_00_00_000.png", picture(4, 4));
+// Newest first by the files' time stamps, whatever their names or the folder's order; a saved picture goes on top.
+TEST_F(CreationListTest, TheNewestComesFirstAndAsManyItemsAsFilesAddsNothing) {
+  const auto now = fs::file_time_type::clock::now();
+  const struct {
+    const char* name;
+    int hoursAgo;
+  } pictures[] = {{"Letrova_2021_01_01_10_00_00_000.png", 30}, {"b.png", 1}, {"Letrova_2020_01_01_10_00_00_000.png", 2}};
+  for (const auto& p : pictures) {
+    fs::last_write_time(putInAlbum(p.name, picture(4, 4)), now - std::chrono::hours(p.hoursAgo));
+  }
   start();
-  ASSERT_EQ(items().size(), 2u);
+  EXPECT_EQ(itemNames(),
+            (std::vector<std::string>{"b.png", "Letrova_2020_01_01_10_00_00_000.png", "Letrova_2021_01_01_10_00_00_000.png"}));
   creations().DirCount(albumFolder() + "/");
-  EXPECT_EQ(items().size(), 2u);
+  EXPECT_EQ(items().size(), 3u);
 
-  // Named so that it would sort first: the list still shows it last.
+  // Named so that it would sort last: the list shows it first.
   const std::string added = putInAlbum("Letrova_1999_01_01_10_00_00_000.png", picture(4, 4));
   creations().AddFile(added);
-  EXPECT_EQ(items().size(), 3u);
-  EXPECT_EQ(items().back()->name(), "Letrova_1999_01_01_10_00_00_000.png");
+  ASSERT_EQ(items().size(), 4u);
+  EXPECT_EQ(items().front()->name(), "Letrova_1999_01_01_10_00_00_000.png");
 }
 
 // An item holds its picture at the size its image view is shown at (300 x 300 units on the screen), not the whole

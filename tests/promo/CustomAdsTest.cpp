@@ -22,6 +22,7 @@
 #include "platform/device/StorageLayout.h"
 #include "platform/formats/FileIo.h"
 #include "platform/gfx/Texture.h"
+#include "platform/net/DownloadService.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/App.h"
 #include "platform/scene/Node.h"
@@ -158,6 +159,7 @@ class CustomAdsTest : public ::testing::Test {
     registerPromoComponents(m_app->app.registry());
     m_app->app.scene().services().set<DeviceServices>(&m_app->services);
     m_app->app.scene().services().set<HttpClient>(&m_app->client);
+    m_app->app.scene().services().set<DownloadService>(&m_app->downloads);
     m_app->app.addNetworkPump([this] { m_app->client.pump(); });
     ScreenLoader(m_app->app.scene(), m_folder).loadText(kScene, m_app->app.root(), "ads.xml");
     for (int i = 0; i < 2000 && !done(); ++i) step();
@@ -187,9 +189,18 @@ class CustomAdsTest : public ::testing::Test {
     };
   }
 
+  // Small limits for the feed and the pictures, so that a body over them is a few kilobytes.
+  static DownloadLimits limits() {
+    DownloadLimits l;
+    l.feed = 8192;
+    l.picture = 8192;
+    return l;
+  }
+
   struct Running {
     DeviceServices services;
     HttpClient client;
+    DownloadService downloads{client, limits()};
     App app;
   };
   fs::path m_folder;
@@ -207,11 +218,13 @@ constexpr const char* kFeed = R"({"customads": [{
     {"platform": "android", "url": "market://details?id=com.cards.hd", "image": "shared.png"}
   ]}]})";
 
-TEST_F(CustomAdsTest, OnlineTheFeedIsStoredAndEachCardShowsItsPictureWhichIsCachedByItsLastSegment) {
+// Two cards whose pictures share a last segment ("set2/shared.png", "shared.png") show their own pictures and keep a
+// cached file each.
+TEST_F(CustomAdsTest, OnlineTheFeedIsStoredAndEachCardShowsItsPictureWhichIsCachedByItsWholePath) {
   served->feed(kFeed);
   served->picture("frames.png", 30);
   served->picture("set2/shared.png", 40);
-  served->picture("shared.png", 40);
+  served->picture("shared.png", 45);
   ContentServerProcess server(
       {"--root", (m_folder / "served").string(), "--port", "0", "--log", (m_folder / "server.log").string()});
   start(server.baseUrl(), server.baseUrl() + "/index.html", picturesShown(3));
@@ -221,13 +234,14 @@ TEST_F(CustomAdsTest, OnlineTheFeedIsStoredAndEachCardShowsItsPictureWhichIsCach
   EXPECT_EQ(card(shownCards()[1]).url, "market://details?id=com.cards");
   EXPECT_EQ(card(shownCards()[2]).url, "market://details?id=com.cards.hd");
   EXPECT_EQ(pictureWidth(shownCards()[0]), 30);
-  EXPECT_EQ(pictureWidth(shownCards()[2]), 40);
+  EXPECT_EQ(pictureWidth(shownCards()[1]), 40);
+  EXPECT_EQ(pictureWidth(shownCards()[2]), 45);
   EXPECT_EQ(ads().currentAd, kApp);
   EXPECT_EQ(readWholeText(adsFolder() / "adfile.json"), kFeed) << "the offline copy is the feed byte for byte";
   std::vector<std::string> cached;
   for (const auto& item : fs::directory_iterator(adsFolder())) cached.push_back(item.path().filename().string());
   std::sort(cached.begin(), cached.end());
-  EXPECT_EQ(cached, (std::vector<std::string>{"adfile.json", "frames.png", "shared.png"}));
+  EXPECT_EQ(cached, (std::vector<std::string>{"adfile.json", "frames.png", "set2%2Fshared.png", "shared.png"}));
 
   // Offline next time: the copy gives the same cards, and every picture comes from the cache.
   server.stop(SIGTERM);
@@ -236,6 +250,7 @@ TEST_F(CustomAdsTest, OnlineTheFeedIsStoredAndEachCardShowsItsPictureWhichIsCach
   ASSERT_EQ(shownCards().size(), 3u);
   EXPECT_EQ(card(shownCards()[1]).url, "market://details?id=com.cards");
   EXPECT_EQ(pictureWidth(shownCards()[1]), 40);
+  EXPECT_EQ(pictureWidth(shownCards()[2]), 45);
 }
 
 // Offline, the copy decides; a picture that is not cached is still asked for (that does not depend on the probe),
@@ -260,21 +275,68 @@ TEST_F(CustomAdsTest, OfflineTheCopyGivesTheCardsAndUncachedPicturesAreStillFetc
   EXPECT_EQ(log.find("frames.png"), std::string::npos) << "a cached picture is not asked for";
 }
 
-TEST_F(CustomAdsTest, AFeedThatFailsShowsNoCardAndLeavesTheCopyAlone) {
+// A feed that fails online (an error status, a body that does not parse, one over the limit) leaves the last good
+// copy as it was, and that copy's cards show, as offline.
+TEST_F(CustomAdsTest, AFeedThatFailsShowsTheLastGoodCopysCardsAndLeavesTheCopyAlone) {
   fs::create_directories(adsFolder());
   writeWholeFile(adsFolder() / "adfile.json", asBytes(kFeed));
   const std::string broken = R"({"customads": [{"com.letrova.app": [)";
-  for (const auto& [fault, body] : std::vector<std::pair<std::string, std::string>>{
-           {"/adserver/json/customad1.json:status=500", kFeed}, {"/none:status=404", broken}}) {
+  // A whole, valid feed over the feed's body limit: refused as its bytes arrive, neither parsed nor stored.
+  const std::string huge = std::string(kFeed) + std::string(9000, ' ');
+  for (const auto& [fault, body] :
+       std::vector<std::pair<std::string, std::string>>{{"/adserver/json/customad1.json:status=500", kFeed},
+                                                        {"/none:status=404", broken},
+                                                        {"/adserver/json/customad1.json:noLength=true", huge}}) {
     served->feed(body);
     ContentServerProcess server({"--root", (m_folder / "served").string(), "--port", "0", "--fault", fault, "--log",
                                  (m_folder / "server.log").string()});
     start(server.baseUrl(), server.baseUrl() + "/index.html",
           [&] { return readWholeText(m_folder / "server.log").find("customad1.json") != std::string::npos; });
     for (int i = 0; i < 30; ++i) step();
-    EXPECT_TRUE(shownCards().empty()) << fault;
+    ASSERT_EQ(shownCards().size(), 3u) << fault;
+    EXPECT_EQ(card(shownCards()[0]).url, "market://details?id=com.frames") << fault;
     EXPECT_EQ(readWholeText(adsFolder() / "adfile.json"), kFeed) << fault;
   }
+}
+
+// A card's picture comes from outside twice over: its path is the feed's, and its bytes the server's. The path stays
+// below the pictures' address, and a picture over the picture limit is neither shown nor cached.
+TEST_F(CustomAdsTest, ACardPictureStaysBelowThePicturesAddressAndWithinThePictureLimit) {
+  served->feed(R"({"customads": [{"com.letrova.app": [
+    {"platform": "android", "url": "market://details?id=com.big", "image": "big.png"},
+    {"platform": "android", "url": "market://details?id=com.passwd", "image": "../../../../etc/passwd"},
+    {"platform": "android", "url": "market://details?id=com.escaped", "image": "%2e%2e/%2e%2e/index.html"},
+    {"platform": "android", "url": "market://details?id=com.frames", "image": "frames.png"}
+  ]}]})");
+  served->picture("frames.png", 30);
+  // Noise does not compress: 64 x 64 pixels make a PNG of more than 8192 bytes.
+  gfx::TexturePtr noise = gfx::Texture::create(64, 64);
+  unsigned seed = 7;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      noise->setPixel(
+          x, y,
+          {static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16), static_cast<uint8_t>(seed >> 8), 255});
+    }
+  }
+  const Bytes big = noise->encodePng();
+  ASSERT_GT(big.size(), 8192u);
+  writeWholeFile(m_folder / "served/adserver/upload/big.png", big);
+  ContentServerProcess server(
+      {"--root", (m_folder / "served").string(), "--port", "0", "--log", (m_folder / "server.log").string()});
+  start(server.baseUrl(), server.baseUrl() + "/index.html", [&] {
+    return shownCards().size() == 4 && pictureWidth(shownCards()[3]) == 30 &&
+           readWholeText(m_folder / "server.log").find("big.png") != std::string::npos;
+  });
+  for (int i = 0; i < 30; ++i) step();
+  ASSERT_EQ(shownCards().size(), 4u);
+  EXPECT_EQ(pictureWidth(shownCards()[0]), 0) << "over the limit: the prototype's picture";
+  EXPECT_FALSE(fs::exists(adsFolder() / "big.png"));
+  EXPECT_EQ(pictureWidth(shownCards()[3]), 30);
+  const std::string log = readWholeText(m_folder / "server.log");
+  EXPECT_EQ(log.find("passwd"), std::string::npos) << log;
+  EXPECT_EQ(log.find("%2e%2e"), std::string::npos) << "nor behind percent escapes\n" << log;
 }
 
 TEST_F(CustomAdsTest, ACardOpensItsAddressWithTheSystem) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/DownloadService.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/App.h"
 #include "tests/platform/net/ContentServerProcess.h"
@@ -36,21 +37,29 @@ class ConnectivityProbeTest : public ::testing::Test {
     fs::remove(m_root.string() + ".log");
   }
 
-  // Runs the probe of url and steps the app until it answers (at most about ten seconds).
-  std::optional<bool> probe(const std::string& url) {
+  // Runs the probe of url and steps the app, frames of dt seconds, until it answers (at most about ten seconds).
+  std::optional<bool> probe(const std::string& url, double dt = 1.0 / 60.0) {
     std::optional<bool> answer;
-    m_app.tasks().start(ConnectivityProbe::run(m_client, url, m_app.log(), [&](bool c) { answer = c; }), "probe");
+    m_app.tasks().start(ConnectivityProbe::run(m_downloads, url, m_app.log(), [&](bool c) { answer = c; }), "probe");
     EXPECT_FALSE(answer.has_value()) << "the probe waits for its request";
     for (int i = 0; i < 2000 && !answer; ++i) {
-      m_app.step();
+      m_app.step(dt);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return answer;
   }
 
+  // A small probe limit, so that a body over it is a few kilobytes.
+  static DownloadLimits limits() {
+    DownloadLimits l;
+    l.probe = 4096;
+    return l;
+  }
+
   fs::path m_root;
   App m_app;
   HttpClient m_client;
+  DownloadService m_downloads{m_client, limits()};
   std::string m_logged;
 };
 
@@ -68,6 +77,25 @@ TEST_F(ConnectivityProbeTest, AnAnsweredGetIsOnlineAnErrorStatusOrNoServerIsOffl
   const std::string closed = "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/";
   EXPECT_EQ(probe(closed), false);
   EXPECT_NE(m_logged.find(closed), std::string::npos) << m_logged;
+}
+
+// A server that never ends its answer must not keep the start-up from deciding: a body over the probe's limit, or one
+// that trickles in for longer than the probe's time limit, is offline as soon as either limit is reached.
+TEST_F(ConnectivityProbeTest, AnEndlessOrTricklingAnswerIsOfflineWithoutWaitingForItsEnd) {
+  std::ofstream(m_root / "endless.json") << std::string(2'000'000, ' ');
+  std::ofstream(m_root / "trickle.json") << std::string(3000, ' ');
+  ContentServerProcess server({"--root", m_root.string(), "--port", "0", "--log", m_root.string() + ".log",  //
+                               "--fault", "/endless.json:noLength=true", "--fault",
+                               "/endless.json:bytesPerSecond=100000", "--fault", "/trickle.json:bytesPerSecond=100",
+                               "--fault", "/trickle.json:chunkSize=10"});
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(probe(server.baseUrl() + "/endless.json"), false) << "20 seconds to send it all";
+  EXPECT_NE(m_logged.find("endless.json"), std::string::npos) << m_logged;
+
+  // Frames of half a second: the 20 seconds of app time pass long before the 30 seconds the body takes.
+  EXPECT_EQ(probe(server.baseUrl() + "/trickle.json", 0.5), false);
+  EXPECT_NE(m_logged.find("trickle.json: no whole answer within 20 seconds"), std::string::npos) << m_logged;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
 }
 
 }  // namespace

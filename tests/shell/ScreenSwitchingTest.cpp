@@ -120,5 +120,22 @@ TEST_F(ScreenSwitchingTest, TheFullScreenListsBackControlLeadsHome) {
   EXPECT_FALSE(editor().currentFullScreenObject);
 }
 
+// A template opened from a full-screen list and saved: the list closes, so the creations tab it covered shows.
+TEST_F(ScreenSwitchingTest, ASaveFromAFullScreenListLandsOnTheCreationsTab) {
+  Node& panel = at("/mainScreenCanvas/FullScreenLists");
+  Node& list = at("/mainScreenCanvas/FullScreenLists/Lists").createChild("LoveList");
+  list.setActive(false);
+  ScrollingData& row = at("/mainScreenCanvas").createChild("LoveRow").addComponent<ScrollingData>();
+  row.fullScreenObject = &list;
+  row.toSeeMore();
+  ASSERT_TRUE(panel.activeSelf());
+  openBlankCreation();
+  switching().resetAndFreeSpace(false);
+  frames(1);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_FALSE(list.activeSelf());
+  EXPECT_TRUE(creationsTabShown());
+}
+
 }  // namespace
 }  // namespace letrova

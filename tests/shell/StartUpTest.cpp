@@ -25,6 +25,7 @@
 #include "platform/device/ScriptedScreenSleepService.h"
 #include "platform/device/ScriptedStoragePaths.h"
 #include "platform/gfx/FontCache.h"
+#include "platform/net/DownloadService.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderRegistration.h"
@@ -64,6 +65,7 @@ struct Launch {
   // The services outlive the scene, which the app owns.
   DeviceServices device;
   HttpClient client;
+  DownloadService downloads{client};
   std::string logged;
   App app;
 
@@ -78,6 +80,7 @@ struct Launch {
     device = makeScriptedServices(std::move(options));
     app.scene().services().set<DeviceServices>(&device);
     app.scene().services().set<HttpClient>(&client);
+    app.scene().services().set<DownloadService>(&downloads);
     app.addNetworkPump([this] { client.pump(); });
     registerViewComponents(app.registry());
     registerRenderComponents(app.registry());

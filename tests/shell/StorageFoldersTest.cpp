@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "platform/formats/FormatError.h"
+#include "platform/scene/App.h"
+#include "shell/Const.h"
+
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +58,35 @@ TEST(StorageFoldersTest, EveryNameIsAppendable) {
   }
   EXPECT_TRUE(album);
   EXPECT_TRUE(cropping);
+}
+
+// A file in a storage folder: the name comes from outside and never leaves its folder, whichever way the folder is
+// written.
+TEST(StorageFoldersTest, AFileInAStorageFolderStaysInIt) {
+  App app;
+  EXPECT_THROW((void)StorageFolders::path(app.scene(), "/FONTS", "a.ttf"), std::runtime_error) << "no root yet";
+  Const::setAppDataStorePath(app.scene(), "/data/letrova");
+  struct Case {
+    std::string_view folder;
+    std::string_view name;
+    std::optional<std::string> expected;  // nothing: refused
+  };
+  const Case cases[] = {
+      {"/FONTS", "Lobster.ttf", "/data/letrova/FONTS/Lobster.ttf"},
+      {"/BG_IMAGES/", "bg 1.png", "/data/letrova/BG_IMAGES/bg 1.png"},
+      {"/AdsData", "..", std::nullopt},
+      {"/AdsData", "../../etc/passwd", std::nullopt},
+      {"/TAMPLATES", "/etc/passwd", std::nullopt},
+      {"/FONTS", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    if (c.expected) {
+      EXPECT_EQ(StorageFolders::path(app.scene(), c.folder, c.name).string(), *c.expected) << c.name;
+    } else {
+      EXPECT_THROW((void)StorageFolders::path(app.scene(), c.folder, c.name), FormatError) << c.name;
+    }
+  }
+  EXPECT_EQ(StorageFolders::folder(app.scene(), StorageFolders::kCropping), "/data/letrova/.Cropping");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "hub/layerCreator.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/StorageLayout.h"
+#include "platform/net/DownloadService.h"
 #include "platform/net/HttpClient.h"
 #include "platform/scene/App.h"
 #include "platform/scene/Node.h"
@@ -55,6 +56,7 @@ class TemplatesEmptyStateTest : public ::testing::Test {
     device = makeScriptedServices(std::move(options));
     app.scene().services().set<DeviceServices>(&device);
     app.scene().services().set<HttpClient>(&client);
+    app.scene().services().set<DownloadService>(&downloads);
     app.addNetworkPump([this] { client.pump(); });
     registerViewComponents(app.registry());
     app.registry().registerComponent<layerCreator>("layerCreator");
@@ -83,6 +85,7 @@ class TemplatesEmptyStateTest : public ::testing::Test {
   SilentLoopbackPort server;
   DeviceServices device;
   HttpClient client;
+  DownloadService downloads{client};
   App app;
   TemplatesEmptyState* state = nullptr;
 };

@@ -57,5 +57,32 @@ TEST(SafePathTest, ErrorNamesTheFileTheFolderAndTheReason) {
   }
 }
 
+// Cache names of whole paths: distinct paths never share a file, none leaves its folder, the same path always gives
+// the same name.
+TEST(SafePathTest, CacheFileNamesKeepWholePathsApart) {
+  const struct {
+    std::string_view path;
+    std::string_view name;
+  } cases[] = {
+      {"one.png", "one.png"},
+      {"cards/one.png", "cards%2Fone.png"},
+      {"cards_one.png", "cards_one.png"},
+      {"../../etc/passwd", "%2E.%2F..%2Fetc%2Fpasswd"},
+      {".hidden", "%2Ehidden"},
+      {"a b%c", "a%20b%25c"},
+      {"", "%"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cacheFileName(c.path), c.name) << c.path;
+    EXPECT_TRUE(isSafeRelativeName(cacheFileName(c.path))) << c.path;
+    EXPECT_EQ(cacheFileName(c.path).find('/'), std::string::npos) << c.path;
+  }
+  const std::string longA = std::string(150, 'a') + "/" + std::string(150, 'b');
+  const std::string longB = std::string(150, 'a') + "/" + std::string(150, 'c');
+  EXPECT_LE(cacheFileName(longA).size(), 200u);
+  EXPECT_NE(cacheFileName(longA), cacheFileName(longB));
+  EXPECT_EQ(cacheFileName(longA), cacheFileName(longA));
+}
+
 }  // namespace
 }  // namespace letrova

@@ -1,5 +1,7 @@
 #include "tests/platform/net/ServedFolderTest.h"
 
+#include <algorithm>
+
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -24,6 +26,13 @@ void ServedFolderTest::SetUp() {
   std::filesystem::create_directories(m_root);
   std::filesystem::create_directories(m_folder / "outside");
   m_client = std::make_unique<HttpClient>();
+}
+
+std::vector<std::string> ServedFolderTest::listing(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void ServedFolderTest::TearDown() {

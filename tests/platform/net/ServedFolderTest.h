@@ -43,6 +43,8 @@ class ServedFolderTest : public ::testing::Test {
   // Deterministic bytes of any value, for bodies that must arrive byte for byte.
   static std::string patternBytes(std::size_t size, unsigned seed);
   static std::string readWhole(const std::filesystem::path& file);
+  // The names in folder (staging files included), sorted.
+  static std::vector<std::string> listing(const std::filesystem::path& folder);
   // A loopback port that nothing listens on (bound and released).
   static int closedPort();
 

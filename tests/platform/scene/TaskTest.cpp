@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/scene/App.h"
 #include "platform/scene/Node.h"
@@ -109,6 +111,36 @@ struct FakeRequest {
 Task readRequest(Probe p, FakeRequest* request) {
   const int got = co_await *request;
   p.note("got " + std::to_string(got));
+}
+
+// A value task: its value after frames frames, or an exception when value is negative.
+TaskOf<int> valueAfter(int value, int frames) {
+  for (int i = 0; i < frames; ++i) co_await nextFrame();
+  if (value < 0) throw std::runtime_error("no value below zero");
+  co_return value;
+}
+
+Task sumOfValues(Probe p) {
+  const int quick = co_await valueAfter(2, 0);
+  p.note("quick " + std::to_string(quick));
+  const int slow = co_await valueAfter(40, 2);
+  p.note("sum " + std::to_string(quick + slow));
+  try {
+    co_await valueAfter(-1, 1);
+  } catch (const std::runtime_error& error) {
+    p.note(std::string("caught ") + error.what());
+  }
+}
+
+Task firstOf(Probe p, std::vector<Completion> completions, std::optional<double> limit) {
+  WaitForAny wait = limit ? waitForAny(std::move(completions), seconds(*limit)) : waitForAny(std::move(completions));
+  const std::optional<std::size_t> which = co_await std::move(wait);
+  p.note(which ? "index " + std::to_string(*which) : std::string("time out"));
+}
+
+Task timedRequest(Probe p, FakeRequest* request, double limit) {
+  const std::optional<int> got = co_await timeout(*request, limit);
+  p.note(got ? "got " + std::to_string(*got) : std::string("gave up"));
 }
 
 class Worker : public Component {
@@ -279,6 +311,63 @@ TEST_F(TaskTest, CompletionResumesAtTheNextTaskStep) {
   request.done.complete();
   frames(1);
   EXPECT_EQ(journal, (Journal{"got 42@5"}));
+}
+
+TEST_F(TaskTest, AValueTaskGivesItsValueOrItsExceptionToTheTaskThatAwaitsIt) {
+  app.tasks().start(sumOfValues(probe), "sum");
+  EXPECT_EQ(journal, (Journal{"quick 2@0"})) << "a value task that ends in its first step does not suspend";
+  frames(4);
+  EXPECT_EQ(journal, (Journal{"quick 2@0", "sum 42@2", "caught no value below zero@3"}));
+  EXPECT_TRUE(errors.empty()) << "the awaiting task took the exception: nothing is logged";
+  EXPECT_EQ(app.tasks().activeCount(), 0u);
+}
+
+TEST_F(TaskTest, WaitForAnyResumesOnTheFirstCompletionOrAtItsTimeLimit) {
+  struct Case {
+    const char* what;
+    int completeAtFrame;  // which of the two completes in frame 2's network step: 0, 1, or -1 for neither
+    std::optional<double> limit;
+    Journal expected;
+  };
+  const Case cases[] = {
+      {"the second completes", 1, std::nullopt, {"index 1@3"}},
+      {"the first completes before the limit", 0, 0.5, {"index 0@3"}},
+      {"neither completes: the limit of half a second", -1, 0.5, {"time out@30"}},
+  };
+  for (const Case& c : cases) {
+    App local;
+    Journal seen;
+    Probe p{&local, &seen};
+    std::vector<Completion> both{Completion(), Completion()};
+    local.addNetworkPump([&] {
+      if (local.frameCount() == 2 && c.completeAtFrame >= 0)
+        both[static_cast<std::size_t>(c.completeAtFrame)].complete();
+    });
+    local.tasks().start(firstOf(p, both, c.limit));
+    for (int i = 0; i < 40; ++i) local.step();
+    EXPECT_EQ(seen, c.expected) << c.what;
+    EXPECT_EQ(local.tasks().activeCount(), 0u) << c.what;
+  }
+
+  Completion done;
+  done.complete();
+  app.tasks().start(firstOf(probe, std::vector<Completion>{Completion(), done}, 1.0));
+  EXPECT_EQ(journal, (Journal{"index 1@0"})) << "one already done: no suspension";
+  EXPECT_EQ(app.tasks().nextWakeTime(), std::nullopt);
+  app.tasks().start(firstOf(probe, std::vector<Completion>{Completion()}, 2.0));
+  EXPECT_EQ(app.tasks().nextWakeTime(), 2.0) << "an idle window wakes for the time limit";
+}
+
+TEST_F(TaskTest, TimeoutGivesTheResultInTimeOrNothing) {
+  FakeRequest fast;
+  fast.value = 7;
+  FakeRequest never;
+  app.tasks().start(timedRequest(probe, &fast, 1.0));
+  app.tasks().start(timedRequest(probe, &never, 1.0));
+  frames(10);
+  fast.done.complete();
+  frames(60);
+  EXPECT_EQ(journal, (Journal{"got 7@11", "gave up@60"}));
 }
 
 TEST_F(TaskTest, WaitUntilIsPolledEachFrame) {

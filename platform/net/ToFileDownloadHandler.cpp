@@ -1,13 +1,17 @@
-#include "catalog/ToFileDownloadHandler.h"
+#include "platform/net/ToFileDownloadHandler.h"
 
 #include <limits>
 
 namespace letrova {
 
 ToFileDownloadHandler::ToFileDownloadHandler(std::vector<uint8_t> buffer, std::string filepath)
+    : ToFileDownloadHandler(std::move(buffer), std::move(filepath), Check()) {}
+
+ToFileDownloadHandler::ToFileDownloadHandler(std::vector<uint8_t> buffer, std::string filepath, Check check)
     : DownloadHandler(std::move(buffer)),
       filepath(std::move(filepath)),
-      fileStream(std::make_unique<StagedFile>(this->filepath)) {}
+      fileStream(std::make_unique<StagedFile>(this->filepath)),
+      m_check(std::move(check)) {}
 
 std::span<const uint8_t> ToFileDownloadHandler::GetData() const { return {}; }
 
@@ -31,7 +35,17 @@ void ToFileDownloadHandler::CompleteContent() {
   const std::unique_ptr<StagedFile> file = std::move(fileStream);
   if (expected >= 0 && received != expected) {
     file->abandon();  // the client saw the transfer end, but not with the body announced
+    m_refusal = std::to_string(received) + " of the " + std::to_string(expected) + " bytes announced arrived";
     return;
+  }
+  if (m_check) {
+    try {
+      m_check(file->stagingPath());
+    } catch (const std::exception& error) {
+      file->abandon();
+      m_refusal = error.what();
+      return;
+    }
   }
   file->commit();
   m_complete = true;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -11,8 +13,8 @@
 
 namespace letrova {
 
-// The streaming body sink that writes an HTTP response into a file: every catalog, picture, font and package
-// download goes through one, over a receive buffer of its owner's.
+// The streaming body sink that writes an HTTP response into a file: every file download of the download service
+// (DownloadService.h) goes through one, over a receive buffer of the service's.
 //
 // The body is written beside the target (a StagedFile) and takes the target's place only in CompleteContent, which
 // the client calls when the answer was a 2xx, and only when every announced byte arrived. A failed, short or
@@ -24,9 +26,15 @@ namespace letrova {
 // `received` but writes nothing; a later CompleteContent changes nothing.
 class ToFileDownloadHandler : public DownloadHandler {
  public:
+  // What may look at a whole body before it takes the target's place: called with the staging file, complete and
+  // readable; an exception it throws refuses the body (the target stays as it was, refusal() tells why).
+  using Check = std::function<void(const std::filesystem::path& staged)>;
+
   // Stores the target path, sets expected to -1 and opens the staging file beside filepath. The folder must exist
   // (the sink creates none): otherwise throws IoError naming it.
   ToFileDownloadHandler(std::vector<uint8_t> buffer, std::string filepath);
+  // The same, with a check of the whole body before it is moved into place.
+  ToFileDownloadHandler(std::vector<uint8_t> buffer, std::string filepath, Check check);
 
   // ---- The client's slots ----
 
@@ -38,7 +46,7 @@ class ToFileDownloadHandler : public DownloadHandler {
   // 0 while no length is known (or the length is 0), else received / expected.
   float GetProgress() const override;
   // The whole body arrived with a 2xx: closes the file and moves it into place, unless it is shorter or longer than
-  // announced (then it is dropped and the target stays as it was) or the sink was cancelled.
+  // announced or the check refused it (then it is dropped and the target stays as it was) or the sink was cancelled.
   void CompleteContent() override;
   // Stores the announced length in expected (at most the largest 32-bit value).
   void ReceiveContentLength(uint64_t contentLength) override;
@@ -52,6 +60,8 @@ class ToFileDownloadHandler : public DownloadHandler {
 
   // True once CompleteContent moved a whole body into place.
   bool isComplete() const { return m_complete; }
+  // Why a whole body did not take the target's place (short, long, refused by the check); empty otherwise.
+  const std::string& refusal() const { return m_refusal; }
 
   // ---- Fields, in the order the sink's description gives them ----
 
@@ -62,7 +72,9 @@ class ToFileDownloadHandler : public DownloadHandler {
   bool canceled = false;                   // set once by Cancel
 
  private:
+  Check m_check;
   bool m_complete = false;
+  std::string m_refusal;
 };
 
 }  // namespace letrova

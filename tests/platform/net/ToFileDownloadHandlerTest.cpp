@@ -1,4 +1,4 @@
-#include "catalog/ToFileDownloadHandler.h"
+#include "platform/net/ToFileDownloadHandler.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -34,12 +34,7 @@ class ToFileDownloadHandlerTest : public ServedFolderTest {
   }
 
   // The names in the cache folder, staging files included.
-  std::vector<std::string> cacheListing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_cache)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> cacheListing() const { return listing(m_cache); }
 
   std::filesystem::path m_cache;
 };
