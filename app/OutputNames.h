@@ -1,8 +1,9 @@
 #pragma once
 
 // The file names of `letrova render`'s pictures. A name from the names file becomes a file name that stays in the
-// output folder: no "/" or "\\" (each becomes "_"), no leading dot, no control characters (C0, DEL, C1), at most kMaxBytes
-// bytes cut on a character boundary, never empty ("_" stands for a name with nothing left). A name met again gets
+// output folder: no "/" or "\\" (each becomes "_"), no leading dot, no control characters (C0, DEL, C1), at most
+// kMaxBytes bytes cut on a character boundary, never empty ("_" stands for a name with nothing left). A name met again
+// gets
 // "_2", "_3", ... in line order, so that the same list always gives the same files: a resumed run, or one shard of
 // many, names every line as a whole run would, as long as it is shown every line (OutputNames::take for each good
 // line, also those another shard renders).

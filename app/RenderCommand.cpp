@@ -155,7 +155,8 @@ std::string RenderOptions::parse(const std::vector<std::string>& arguments,
       std::string error;
       const std::optional<std::uint64_t> index = shardFromEnvironment(environment, error);
       if (!error.empty()) return "--shard " + *shard + ": " + error;
-      if (!index) return "--shard " + *shard + ": no K, and neither JOB_COMPLETION_INDEX nor SLURM_ARRAY_TASK_ID is set";
+      if (!index)
+        return "--shard " + *shard + ": no K, and neither JOB_COMPLETION_INDEX nor SLURM_ARRAY_TASK_ID is set";
       shardIndex = *index;
     }
     if (shardIndex > shardCount)
@@ -168,8 +169,8 @@ bool isWholeOutput(const fs::path& path, RenderFormat format) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
   const std::streamoff size = in.tellg();
-  const std::string trailer = format == RenderFormat::Pdf ? std::string("%%EOF")
-                                                          : std::string("IEND\xAE\x42\x60\x82", 8);
+  const std::string trailer =
+      format == RenderFormat::Pdf ? std::string("%%EOF") : std::string("IEND\xAE\x42\x60\x82", 8);
   const std::streamoff tail = std::min<std::streamoff>(size, 16);
   if (size < static_cast<std::streamoff>(trailer.size())) return false;
   std::string last(static_cast<std::size_t>(tail), '\0');
@@ -285,7 +286,8 @@ class TemplateSource {
       m_folder = path;
     } else if (fs::is_regular_file(path)) {
       std::string pattern = (outFolder / ".letrova-template-XXXXXX").string();
-      if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder in " + outFolder.string());
+      if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a folder in " + outFolder.string());
       m_unpacked = pattern;
       m_folder = m_unpacked / "template";
       ZipExtractor::extract(path, m_folder);

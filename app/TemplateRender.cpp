@@ -75,8 +75,7 @@ bool isDraftFolder(const fs::path& folder) {
 }
 
 TemplateRender::TemplateRender(const TemplateRenderOptions& options) : m_options(options) {
-  m_assembly = std::make_unique<AppAssembly>(kScreen, AppAssembly::Devices::Scripted,
-                                             options.screensFolder / "assets");
+  m_assembly = std::make_unique<AppAssembly>(kScreen, AppAssembly::Devices::Scripted, options.screensFolder / "assets");
   // What the opening of the template warns about (a font or a picture it lacks) is kept for the caller; the rest of
   // the editor's log is nobody's business here, and what fails is thrown.
   m_assembly->app().log().setSink([this](LogLevel level, std::string_view message) {

@@ -3,23 +3,11 @@
 #include <stdexcept>
 
 #include "document/ValueText.h"
+#include "platform/gfx/Graphemes.h"
 #include "platform/formats/RegexReplace.h"
 #include "platform/gfx/RichText.h"
 
 namespace letrova {
-
-namespace {
-
-// The length in bytes of the UTF-8 sequence that starts with lead; 1 for a stray continuation or invalid byte, so
-// that malformed text still advances one byte at a time.
-std::size_t sequenceLength(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-  if (lead >= 0xC2) return 2;
-  return 1;
-}
-
-}  // namespace
 
 std::string stripHtmlTags(std::string_view text) { return regexReplaceAll(text, "<.*?>", ""); }
 
@@ -28,8 +16,8 @@ std::string textKeepingLetterColors(std::string_view oldText, std::string_view n
   if (old.plain.size() == oldText.size() || newText.empty()) return std::string(newText);
   if (gfx::RichText::parse(newText).plain.size() != newText.size()) return std::string(newText);
   std::vector<Color> letters;
-  for (std::size_t i = 0; i < old.plain.size(); i += sequenceLength(static_cast<unsigned char>(old.plain[i])))
-    letters.push_back(old.tints[i]);
+  const std::vector<std::size_t> starts = gfx::letterBoundaries(old.plain);
+  for (std::size_t k = 0; k + 1 < starts.size(); ++k) letters.push_back(old.tints[starts[k]]);
   if (letters.empty()) return std::string(newText);
   return perLetterColorTags(newText, letters);
 }
@@ -46,15 +34,13 @@ std::string perLetterColorTags(std::string_view plain, const std::vector<Color>&
 
   std::string out;
   std::size_t k = 0;
-  for (std::size_t i = 0; i < plain.size();) {
-    std::size_t length = sequenceLength(static_cast<unsigned char>(plain[i]));
-    if (i + length > plain.size()) length = plain.size() - i;
+  const std::vector<std::size_t> bounds = gfx::letterBoundaries(plain);
+  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
     out += "<color=#";
     out += hex[k];
     out += '>';
-    out.append(plain.substr(i, length));
+    out.append(plain.substr(bounds[i], bounds[i + 1] - bounds[i]));
     out += "</color>";
-    i += length;
     k = (k + 1 == hex.size()) ? 0 : k + 1;
   }
   return out;

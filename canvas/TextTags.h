@@ -1,7 +1,7 @@
 #pragma once
 
 // The colour tags of text layers: stripping every tag from a string, and writing a string as per-letter colour runs
-// ("<color=#RRGGBBAA>A</color>" for each character). Text is UTF-8.
+// ("<color=#RRGGBBAA>A</color>" for each letter). Text is UTF-8.
 
 #include <string>
 #include <string_view>
@@ -15,13 +15,13 @@ namespace letrova {
 // A "<" without a later ">" on its line stays.
 std::string stripHtmlTags(std::string_view text);
 
-// One run "<color=#" + RRGGBBAA + ">" + character + "</color>" per character of plain (a Unicode code point; spaces
-// and line breaks included), the colours taken from colors in turn and repeated from the first. Throws
+// One run "<color=#" + RRGGBBAA + ">" + letter + "</color>" per letter of plain (a grapheme cluster: a letter with
+// its marks, an emoji with its modifiers, a conjunct; spaces and line breaks included), the colours taken from colors in turn and repeated from the first. Throws
 // std::invalid_argument when colors is empty.
 std::string perLetterColorTags(std::string_view plain, const std::vector<Color>& colors);
 
-// newText with the letters' own colours of oldText (the colour each character of it is drawn in, white where no tag
-// colours it) laid on its characters in order, repeated from the first when newText is longer. newText as it stands
+// newText with the letters' own colours of oldText (the colour each letter of it is drawn in, white where no tag
+// colours it) laid on its letters in order, repeated from the first when newText is longer. newText as it stands
 // when oldText has no colour tags, or when newText has tags of its own.
 std::string textKeepingLetterColors(std::string_view oldText, std::string_view newText);
 

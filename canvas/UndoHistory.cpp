@@ -137,12 +137,9 @@ UndoHistory::LayerKey UndoHistory::keyOf(const Node& layer, bool fresh) const {
     kept.key.body = std::make_shared<const std::string>(bodyText(layer, hub().scene().registry()));
     kept.revision = layer.subtreeRevision();
   }
-  // The layer's own placement counts as a change of its parent, not of its subtree: it is compared by value.
-  Placement placement = Placement::of(layer);
-  if (fresh || kept.key.own.empty() || kept.placement != placement) {
-    kept.key.own = ownLine(layer);
-    kept.placement = std::move(placement);
-  }
+  // The layer's own line (its name and every node property, from the one table) counts as a change of its parent,
+  // not of its subtree: it is written each time and compared as text.
+  kept.key.own = ownLine(layer);
   kept.key.id = layer.id();
   return kept.key;
 }
@@ -157,12 +154,6 @@ void UndoHistory::keep(const Node& layer, const LayerKey& key) const {
   kept.key = key;
   kept.key.id = layer.id();
   kept.revision = layer.subtreeRevision();
-  kept.placement = Placement::of(layer);
-}
-
-UndoHistory::Placement UndoHistory::Placement::of(const Node& layer) {
-  return {layer.name(),      layer.activeSelf(), layer.anchorMin(),  layer.anchorMax(),       layer.anchoredPosition(),
-          layer.sizeDelta(), layer.pivot(),      layer.localScale(), layer.localEulerAngles()};
 }
 
 UndoHistory::Keys UndoHistory::currentKeys(bool fresh) const {

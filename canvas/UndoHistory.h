@@ -124,18 +124,8 @@ class UndoHistory : public HubPart {
     std::vector<SavedLayer> saved;  // beside keys.layers
   };
   // What is kept of a live layer's state text, and what it was written from.
-  // A layer's own placement, which its subtree revision does not count: compared by value.
-  struct Placement {
-    std::string name;
-    bool active = false;
-    Vec2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
-    Vec3 localScale, localEulerAngles;
-    static Placement of(const Node& layer);
-    friend bool operator==(const Placement&, const Placement&) = default;
-  };
   struct Kept {
     std::uint64_t revision = 0;
-    Placement placement;
     LayerKey key;
   };
 

@@ -1,5 +1,6 @@
 #include "creation/DraftStore.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "creation/XMLManager.h"
 #include "hub/layerCreator.h"
 #include "platform/controls/VerticalLayoutGroup.h"
+#include "platform/formats/Bytes.h"
 #include "platform/formats/FileIo.h"
 #include "platform/formats/IoError.h"
 #include "platform/formats/SafePath.h"
@@ -23,6 +25,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/TextView.h"
+#include "platform/views/ViewAssets.h"
 #include "shell/Const.h"
 #include "shell/StorageFolders.h"
 #include "text/TemplateFonts.h"
@@ -175,14 +178,6 @@ float numberOr(const std::optional<std::string>& text, float fallback) {
   return value ? *value : fallback;
 }
 
-template <class Record>
-void restoreLockAndHide(Node& layer, const Record& record) {
-  if (auto* edit = layer.getComponent<objectEdit>()) {
-    edit->setLocked(record.layerLocked == "1");
-    edit->setHidden(record.layerHidden == "1");
-  }
-}
-
 }  // namespace
 
 fs::path DraftStore::folderFor(const Scene& scene, const std::string& picture) {
@@ -224,6 +219,11 @@ DraftStore::Draft DraftStore::draftOf(const layerCreator& editor) {
         TextDetails record = XMLManager::textRecord(layer);
         if (const gfx::TexturePtr& pattern = edit->maskingImg.front()->texture())
           record.maskImg = names.nameFor(pattern, pattern->name().empty() ? "pattern.png" : pattern->name());
+        for (std::string& family : edit->editText.front()->fallbackFamilies()) {
+          if (std::find(draft.fallbackFamilies.begin(), draft.fallbackFamilies.end(), family) ==
+              draft.fallbackFamilies.end())
+            draft.fallbackFamilies.push_back(std::move(family));
+        }
         if (const gfx::FontPtr& font = edit->editText.front()->font()) {
           if (isSafeRelativeName(font->name()) && font->name().find('/') == std::string::npos)
             fonts.emplace(font->name(), font);
@@ -270,6 +270,11 @@ void DraftStore::writeDraft(const layerCreator& editor, const std::string& pictu
       if (!linkError) fs::create_hard_link(source, target, linkError);
       if (linkError) writeWholeFile(target, font->bytes());
     }
+    if (!draft.fallbackFamilies.empty()) {
+      std::string lines;
+      for (const std::string& family : draft.fallbackFamilies) lines += family + "\n";
+      writeWholeFile(staging / kFallbackFontsName, asBytes(lines));
+    }
     writeWholeFile(staging / kDocumentName, asBytes(writeItemDatabaseXml(draft.document)));
     const fs::path old = folder.parent_path() / ("." + folder.filename().string() + ".old");
     fs::remove_all(old);
@@ -291,6 +296,17 @@ std::optional<ItemDatabase> DraftStore::openDraft(layerCreator& editor, const st
 ItemDatabase DraftStore::openDraftFolder(layerCreator& editor, const fs::path& folder) {
   ItemDatabase document = loadItemDatabase(folder / kDocumentName);
   const std::size_t first = editor.videoArea ? editor.videoArea->childCount() : 0;
+  // The fallback fonts the draft's letters were drawn from, found again (and loaded before the first layout needs
+  // them); one that is no longer installed is named in the log, and its letters take whatever font has them now.
+  if (fs::is_regular_file(folder / kFallbackFontsName)) {
+    const auto& fallback = ViewAssets::fontFallback();
+    const std::string listed = readWholeText(folder / kFallbackFontsName);
+    for (std::string_view family : splitLines(listed)) {
+      if (!family.empty() && !fallback->findFamily(family))
+        editor.scene().log().warn((folder / kFallbackFontsName).string() + ": the font family '" +
+                                  std::string(family) + "' is not installed");
+    }
+  }
   editor.part<CanvasBuilder>().setReadyTamplates(document, folder.string() + "/");
   if (!editor.videoArea) return document;
 
@@ -305,7 +321,6 @@ ItemDatabase DraftStore::openDraftFolder(layerCreator& editor, const fs::path& f
       const float scale = numberOr(s.scale, 1.0f);
       layer.setLocalScale({scale, scale, scale});
       layer.setLocalEulerAngles({0, 0, numberOr(s.stickerRotateZ, 0.0f)});
-      restoreLockAndHide(layer, s);
     }
     for (const TextDetails& t : page.textNameDetails) {
       if (next >= made.size()) break;
@@ -319,7 +334,6 @@ ItemDatabase DraftStore::openDraftFolder(layerCreator& editor, const fs::path& f
           Node& stack = edit->verticalLayout->node();
           stack.setLocalEulerAngles({tilt.x, tilt.y, stack.localEulerAngles().z});
         }
-      restoreLockAndHide(layer, t);
     }
   }
   // A draft of this version holds the rest of each layer's state beside the document; an older one opens as above.

@@ -49,7 +49,11 @@ class DraftStore {
     ItemDatabase document;
     std::vector<std::pair<std::string, gfx::TexturePtr>> pictures;
     std::vector<std::pair<std::string, gfx::FontPtr>> fonts;
+    // The families of the installed fonts the texts' letters fell back to (a name in a script its font lacks).
+    std::vector<std::string> fallbackFamilies;
   };
+  // Beside the document: the fallback families, one a line. Reopening looks each up through fontconfig.
+  static constexpr const char* kFallbackFontsName = "fallback-fonts.txt";
   static Draft draftOf(const layerCreator& editor);
 
   // Writes the draft of editor's canvas for the saved picture. Throws DocumentError, IoError or SceneError naming

@@ -54,18 +54,6 @@ const ImageView* stickerPicture(const Node& node) {
 
 }  // namespace
 
-namespace {
-
-// Absent unless set, so that a document of layers neither locked nor hidden keeps its exact form.
-template <class Record>
-void writeLockAndHide(const Node& layer, Record& d) {
-  const objectEdit* edit = layer.getComponent<objectEdit>();
-  if (edit && edit->isLocked) d.layerLocked = "1";
-  if (!layer.activeSelf()) d.layerHidden = "1";
-}
-
-}  // namespace
-
 StickersDetails XMLManager::stickerRecord(const Node& node) {
   StickersDetails d;
   const ImageView* picture = stickerPicture(node);
@@ -79,7 +67,6 @@ StickersDetails XMLManager::stickerRecord(const Node& node) {
   d.scale = numberText(node.localScale().x);
   d.indexNo = 1;
   if (const float z = node.localEulerAngles().z; z != 0.0f) d.stickerRotateZ = numberText(z);
-  writeLockAndHide(node, d);
   return d;
 }
 
@@ -144,7 +131,6 @@ TextDetails XMLManager::textRecord(const Node& node) {
   d.indexNo = 1;
   if (const float z = node.localEulerAngles().z; z != 0.0f) d.textRotateZ = numberText(z);
   writeOutline(*o, d);
-  writeLockAndHide(node, d);
   return d;
 }
 

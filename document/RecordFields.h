@@ -25,7 +25,7 @@ struct Field {
 inline constexpr std::string_view kStickersDetails = "StickersDetails";
 inline constexpr std::string_view kTextDetails = "TextDetails";
 
-inline constexpr std::array<Field<StickersDetails>, 10> kStickersDetailsFields{{
+inline constexpr std::array<Field<StickersDetails>, 8> kStickersDetailsFields{{
     {"StickerUrl", &StickersDetails::StickerUrl, nullptr, true},
     {"stickerPosX", &StickersDetails::stickerPosX},
     {"stickerPosY", &StickersDetails::stickerPosY},
@@ -34,11 +34,9 @@ inline constexpr std::array<Field<StickersDetails>, 10> kStickersDetailsFields{{
     {"stickerWidth", &StickersDetails::stickerWidth},
     {"stickerHeight", &StickersDetails::stickerHeight},
     {"stickerRotateZ", &StickersDetails::stickerRotateZ},
-    {"layerLocked", &StickersDetails::layerLocked},
-    {"layerHidden", &StickersDetails::layerHidden},
 }};
 
-inline constexpr std::array<Field<TextDetails>, 27> kTextDetailsFields{{
+inline constexpr std::array<Field<TextDetails>, 25> kTextDetailsFields{{
     {"maskImg", &TextDetails::maskImg, nullptr, true},
     {"fontName", &TextDetails::fontName, nullptr, true},
     {"isEnableShadow", &TextDetails::isEnableShadow},
@@ -64,8 +62,6 @@ inline constexpr std::array<Field<TextDetails>, 27> kTextDetailsFields{{
     {"outlineWidth", &TextDetails::outlineWidth},
     {"outlineColor", &TextDetails::outlineColor},
     {"textRotateZ", &TextDetails::textRotateZ},
-    {"layerLocked", &TextDetails::layerLocked},
-    {"layerHidden", &TextDetails::layerHidden},
 }};
 
 }  // namespace letrova::recordfields

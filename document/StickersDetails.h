@@ -18,8 +18,6 @@ struct StickersDetails {
   std::optional<std::string> stickerHeight;  // number text: height of the sticker node
   // Beyond the original record, absent unless set, so that documents without it keep their exact form:
   std::optional<std::string> stickerRotateZ;  // number text: the layer's turn about z, degrees (drafts restore it)
-  std::optional<std::string> layerLocked;     // "1" for a locked layer (drafts restore it)
-  std::optional<std::string> layerHidden;     // "1" for a hidden layer (drafts restore it)
 
   bool operator==(const StickersDetails&) const = default;
 };

@@ -37,8 +37,6 @@ struct TextDetails {
   std::optional<std::string> outlineWidth;  // number text: outline width of the reference text view, canvas units
   std::optional<std::string> outlineColor;  // colour text: its colour
   std::optional<std::string> textRotateZ;  // number text: the layer's turn about z, degrees (drafts restore it)
-  std::optional<std::string> layerLocked;  // "1" for a locked layer (drafts restore it)
-  std::optional<std::string> layerHidden;  // "1" for a hidden layer (drafts restore it)
 
   bool operator==(const TextDetails&) const = default;
 };

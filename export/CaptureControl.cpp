@@ -111,10 +111,9 @@ Task CaptureControl::pdfSave() {
     VectorPage page;
     page.title = name;
     const std::vector<std::uint8_t> pdf = capturePdf(page);
-    devicesOf(editor).gallery->saveImageToGallery(pdf, zzTransparencyCapture::kAlbum, name,
-                                                  [this](bool, const std::string& storedPath) {
-                                                    hub().showToast(storedPath.empty() ? kSaveFailed : kPdfSaved);
-                                                  });
+    devicesOf(editor).gallery->saveImageToGallery(
+        pdf, zzTransparencyCapture::kAlbum, name,
+        [this](bool, const std::string& storedPath) { hub().showToast(storedPath.empty() ? kSaveFailed : kPdfSaved); });
   } catch (const std::exception& error) {
     editor.scene().log().error(std::string("save as PDF: the PDF was not saved: ") + error.what());
     editor.showToast(kSaveFailed);

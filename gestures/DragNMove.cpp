@@ -79,8 +79,15 @@ void DragNMove::showGuides(const SnapResult& result) {
   const float scale = scaleFactor();
   const auto show = [scale](const NodeRef& guide, const std::optional<SnapGuide>& at, bool vertical) {
     Node* line = guide.get();
-    if (!line) return;
-    if (line->activeSelf() != at.has_value()) line->setActive(at.has_value());
+    ImageView* view = line ? line->getComponent<ImageView>() : nullptr;
+    if (!view) return;
+    // Shown and hidden by its colour's alpha, not its active flag: a change of activation has the scene list its
+    // per-frame components again, in every frame the guide comes or goes.
+    Color colour = view->color();
+    if (const float alpha = at ? 1.0f : 0.0f; colour.a != alpha) {
+      colour.a = alpha;
+      view->setColor(colour);
+    }
     if (!at) return;
     const float length = (at->to - at->from) / scale;
     const Vec2 thickness = line->sizeDelta();
@@ -90,6 +97,11 @@ void DragNMove::showGuides(const SnapResult& result) {
   };
   show(snapGuideX, result.guideX, true);
   show(snapGuideY, result.guideY, false);
+}
+
+bool DragNMove::guideShown(const Node& guide) {
+  const ImageView* view = guide.getComponent<ImageView>();
+  return view && guide.activeInHierarchy() && view->color().a > 0.0f;
 }
 
 void DragNMove::onEndDrag(const PointerEvent& /*event*/) {

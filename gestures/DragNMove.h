@@ -86,6 +86,8 @@ class DragNMove : public LayerHandles,
   void pinch(Node& target, const std::vector<Touch>& touches);
   // True for a locked layer.
   bool locked() const;
+  // Whether a guide line (snapGuideX or snapGuideY) shows: it stays active and shows by its colour's alpha.
+  static bool guideShown(const Node& guide);
 
   static void bind(ClassBuilder<DragNMove>& b);
 

@@ -101,9 +101,21 @@ void ArcText::ModifyVertices(std::vector<Vertex>& verts) {
   }
   const float straightCentreY = (straightLow + straightHigh) * 0.5f;
 
-  for (std::size_t q = 0; q < quads.size(); ++q) {
-    const CharacterQuad& quad = quads[q];
-    const Vec2 centre = quad.Rect.center();
+  // Letters, not glyphs, stand on the arc: the quads of one letter (a base and its marks, a conjunct) turn about the
+  // letter's centre together.
+  const std::vector<std::uint32_t>& letters = text->quadLetters();
+  const bool byLetter = letters.size() == quads.size();
+  for (std::size_t q = 0; q < quads.size();) {
+    std::size_t last = q + 1;
+    letrova::Rect box = quads[q].Rect;
+    while (byLetter && last < quads.size() && letters[last] == letters[q]) {
+      const letrova::Rect& r = quads[last].Rect;
+      const float x0 = std::min(box.x, r.x), y0 = std::min(box.y, r.y);
+      const float x1 = std::max(box.max().x, r.max().x), y1 = std::max(box.max().y, r.max().y);
+      box = letrova::Rect{x0, y0, x1 - x0, y1 - y0};
+      ++last;
+    }
+    const Vec2 centre = box.center();
     const float cx = centre.x;
     const float cy = centre.y;
     const float phi = k * (cx / w * m_arcAngle) * (m_spacing + 1.0f);
@@ -111,12 +123,14 @@ void ArcText::ModifyVertices(std::vector<Vertex>& verts) {
     const float dx = (R + cy) * std::sin(phiRadians) - cx;
     const float dy = (R + cy) * std::cos(phiRadians) - h - cy;
     const Affine2D m = Affine2D::translation({dx, dy}) * Affine2D::rotation(-phi);
-    for (std::size_t j = 0; j < kQuadVertices; ++j) {
-      Vertex v = quad.Verts[j];
-      const Vec2 p = m.apply({v.x - cx, v.y - cy});
-      v.x = cx + p.x;
-      v.y = cy + p.y;
-      verts[q * kQuadVertices + j] = v;
+    for (; q < last; ++q) {
+      for (std::size_t j = 0; j < kQuadVertices; ++j) {
+        Vertex v = quads[q].Verts[j];
+        const Vec2 p = m.apply({v.x - cx, v.y - cy});
+        v.x = cx + p.x;
+        v.y = cy + p.y;
+        verts[q * kQuadVertices + j] = v;
+      }
     }
   }
   if (m_fitToText) {

@@ -8,7 +8,7 @@
 // For an arc of angle a (θ in radians) over the width w of the text view's rect with font size F:
 //   R = (w / 2) / sin(θ / 2) + F / 2      the radius of the baseline arc
 //   h = cos(θ / 2) * R                    how far below the origin the arc's centre lies
-// and each character whose quad centre is (cx, cy) turns by -φ about that centre, φ = (cx / R in degrees) * (1 +
+// and each letter (the quads of one grapheme cluster together) whose centre is (cx, cy) turns by -φ about that centre, φ = (cx / R in degrees) * (1 +
 // spacing), and moves to ((R + cy) sin φ, (R + cy) cos φ - h): onto a circle of radius R + cy around (0, -h). A
 // character at cx = 0 rises by R - h; multi-line text bends on concentric arcs. Only positions change, so colour
 // tags and per-letter colours stay on their letters. Past 180 degrees the radius grows again and the line
@@ -61,8 +61,8 @@ class ArcText : public MeshEffect {
   Ref<TextView> _text;
   NodeRef _rectTrans;
 
-  // Bends the vertices in place: consecutive groups of six, one per character; a last group of fewer than six is
-  // left as it is. Does nothing while disabled, at angle 0, or without a text view and a rect.
+  // Bends the vertices in place: consecutive groups of six, one per glyph, the glyphs of one letter together; a last
+  // group of fewer than six is left as it is. Does nothing while disabled, at angle 0, or without a text view and a rect.
   void ModifyVertices(std::vector<Vertex>& verts);
   void modifyMesh(std::vector<Vertex>& verts) override { ModifyVertices(verts); }
 

@@ -1,82 +1,47 @@
 #include "text/LetterCase.h"
 
-#include "platform/formats/Utf8.h"
+#include <unicode/ucasemap.h>
 
-#include <locale>
-#include <stdexcept>
+#include <memory>
 
 namespace letrova {
 
 namespace {
 
-// The locale whose case rules apply, chosen once.
-const std::locale& caseLocale() {
-  static const std::locale chosen = [] {
-    auto mapsBeyondAscii = [](const std::locale& l) {
-      return std::use_facet<std::ctype<wchar_t>>(l).toupper(L'\u00E9') == L'\u00C9';
-    };
-    for (const char* name : {"", "C.UTF-8", "C.utf8"}) {
-      try {
-        std::locale l(name);
-        if (mapsBeyondAscii(l)) return l;
-      } catch (const std::runtime_error&) {
-        // Not installed here: try the next one.
-      }
-    }
-    return std::locale::classic();
-  }();
-  return chosen;
-}
+struct CaseMapCloser {
+  void operator()(UCaseMap* map) const { ucasemap_close(map); }
+};
 
-// Decodes one UTF-8 character at text[i]; returns its length, or 0 when the bytes there are not UTF-8.
-std::size_t decode(std::string_view text, std::size_t i, char32_t& out) {
-  const std::size_t length = utf8SequenceLength(text, i);
-  if (length > 0) out = utf8CodePointAt(text, i);
-  return length;
-}
-
-void encode(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+std::string mapCase(std::string_view text, std::string_view language, bool upper) {
+  if (text.empty()) return {};
+  UErrorCode status = U_ZERO_ERROR;
+  const std::string locale(language);
+  // No language: ICU's default locale, which it takes from the environment.
+  std::unique_ptr<UCaseMap, CaseMapCloser> map(ucasemap_open(locale.empty() ? nullptr : locale.c_str(), 0, &status));
+  if (U_FAILURE(status)) return std::string(text);
+  auto convert = [&](char* out, int32_t capacity) {
+    return upper
+               ? ucasemap_utf8ToUpper(map.get(), out, capacity, text.data(), static_cast<int32_t>(text.size()), &status)
+               : ucasemap_utf8ToLower(map.get(), out, capacity, text.data(), static_cast<int32_t>(text.size()),
+                                      &status);
+  };
+  // A full mapping may grow the text (one letter to three at most), so the first try leaves room for that.
+  std::string out(text.size() * 3 + 4, '\0');
+  int32_t length = convert(out.data(), static_cast<int32_t>(out.size()));
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    status = U_ZERO_ERROR;
+    out.assign(static_cast<std::size_t>(length), '\0');
+    length = convert(out.data(), length);
   }
-}
-
-std::string mapCase(std::string_view text, bool upper) {
-  const auto& ctype = std::use_facet<std::ctype<wchar_t>>(caseLocale());
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    char32_t c = 0;
-    const std::size_t length = decode(text, i, c);
-    if (length == 0) {
-      out += text[i++];
-      continue;
-    }
-    const wchar_t mapped = upper ? ctype.toupper(static_cast<wchar_t>(c)) : ctype.tolower(static_cast<wchar_t>(c));
-    const auto result = static_cast<char32_t>(mapped);
-    // A mapping outside Unicode or into a surrogate would not encode; the character stays.
-    encode(result <= 0x10FFFF && (result < 0xD800 || result > 0xDFFF) ? result : c, out);
-    i += length;
-  }
+  if (U_FAILURE(status)) return std::string(text);
+  out.resize(static_cast<std::size_t>(length));
   return out;
 }
 
 }  // namespace
 
-std::string upperCaseText(std::string_view text) { return mapCase(text, true); }
+std::string upperCaseText(std::string_view text, std::string_view language) { return mapCase(text, language, true); }
 
-std::string lowerCaseText(std::string_view text) { return mapCase(text, false); }
+std::string lowerCaseText(std::string_view text, std::string_view language) { return mapCase(text, language, false); }
 
 }  // namespace letrova

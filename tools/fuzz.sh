@@ -2,12 +2,13 @@
 # Builds the fuzz preset (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and runs each fuzz target
 # for a bounded time over its corpus; ends with one line per target. docs/fuzzing.md tells more.
 #
-#   tools/fuzz.sh [--time SECONDS] [--jobs N] [--keep-going] [--seeds] [TARGET...]
+#   tools/fuzz.sh [--time SECONDS] [--jobs N] [--keep-going] [--seeds] [--long] [TARGET...]
 #
 #   --time SECONDS  how long each target runs (default 30)
 #   --jobs N        run N fuzzing processes per target (libFuzzer's -fork=N; default 1)
 #   --keep-going    with --jobs above 1: go on after a crash and collect them all (-ignore_crashes=1)
 #   --seeds         run each target once over its committed seeds only, under the sanitizers (what CI does)
+#   --long          run each target for at least a million executions instead of a time (-runs=1000000)
 #   TARGET          document, picture, json, envelope, zip, screen (default: all)
 #
 # New corpus entries go to build/fuzz/run/corpus/TARGET (the committed seeds in fuzz/corpus/TARGET are only read),
@@ -21,6 +22,7 @@ seconds=30
 jobs=1
 keepGoing=0
 seedsOnly=0
+long=0
 targets=()
 while (($#)); do
   case "$1" in
@@ -28,7 +30,8 @@ while (($#)); do
     --jobs) jobs="$2"; shift 2 ;;
     --keep-going) keepGoing=1; shift ;;
     --seeds) seedsOnly=1; shift ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --long) long=1; shift ;;
+    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *)
       if [[ ! " ${all[*]} " == *" $1 "* ]]; then echo "fuzz.sh: unknown target $1 (${all[*]})" >&2; exit 2; fi
@@ -69,14 +72,19 @@ for target in "${targets[@]}"; do
   log="$run/$target.log"
   mkdir -p "$corpus" "$artifacts"
   rm -rf "$scratch" && mkdir -p "$scratch"
-  args=(-max_total_time="$seconds" -max_len="${maxLen[$target]}" -timeout=10 -rss_limit_mb=2048
-        -artifact_prefix="$artifacts/" -print_final_stats=1)
+  if ((long)); then
+    args=(-runs=1000000)
+  else
+    args=(-max_total_time="$seconds")
+  fi
+  args+=(-max_len="${maxLen[$target]}" -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$artifacts/"
+         -print_final_stats=1)
   [[ -f "fuzz/dict/$target.dict" ]] && args+=(-dict="fuzz/dict/$target.dict")
   if ((jobs > 1)); then
     args+=(-fork="$jobs")
     ((keepGoing)) && args+=(-ignore_crashes=1)
   fi
-  echo "== fuzz_$target: ${seconds} s, $jobs job(s)"
+  if ((long)); then echo "== fuzz_$target: a million executions, $jobs job(s)"; else echo "== fuzz_$target: ${seconds} s, $jobs job(s)"; fi
   before=$(find "$artifacts" -type f | wc -l)
   set +e
   TMPDIR="$scratch" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \

@@ -77,9 +77,7 @@ RunResult runProgram(const std::vector<std::string>& argv) {
   return result;
 }
 
-bool haveConvert() {
-  return runProgram({"convert", "-version"}).status == 0;
-}
+bool haveConvert() { return runProgram({"convert", "-version"}).status == 0; }
 
 // The demo content and a names file of each length, made once.
 class Workspace {
@@ -100,8 +98,8 @@ class Workspace {
   fs::path names(int lines) {
     const fs::path file = m_root / ("names-" + std::to_string(lines) + ".txt");
     if (!fs::exists(file)) {
-      static const char* const kFirst[] = {"Sophia", "Liam", "Olivia", "Noah", "Emma", "Mateo", "Ava", "Lucas",
-                                           "Mia", "Elias", "Zoë", "Amélie", "Jürgen", "Chloé", "Oskar", "Ines"};
+      static const char* const kFirst[] = {"Sophia", "Liam",  "Olivia", "Noah",   "Emma",   "Mateo", "Ava",   "Lucas",
+                                           "Mia",    "Elias", "Zoë",    "Amélie", "Jürgen", "Chloé", "Oskar", "Ines"};
       std::string text;
       for (int i = 0; i < lines; ++i) text += std::string(kFirst[i % 16]) + " " + std::to_string(i) + "\n";
       writeWholeFile(file, asBytes(text));
@@ -155,8 +153,8 @@ void BM_ConvertReference(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kNames; ++i) {
-      runProgram({"convert", "-size", "1080x1080", "xc:white", "-font", "DejaVu-Sans", "-pointsize", "120",
-                  "-annotate", "+100+500", "Sophia " + std::to_string(i), (out / (std::to_string(i) + ".png")).string()});
+      runProgram({"convert", "-size", "1080x1080", "xc:white", "-font", "DejaVu-Sans", "-pointsize", "120", "-annotate",
+                  "+100+500", "Sophia " + std::to_string(i), (out / (std::to_string(i) + ".png")).string()});
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }

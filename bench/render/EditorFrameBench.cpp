@@ -26,6 +26,7 @@
 #include "bench/BenchReference.h"
 #include "bench/BenchHome.h"
 #include "canvas/UndoHistory.h"
+#include "gestures/DragNMove.h"
 #include "hub/layerCreator.h"
 #include "platform/controls/VerticalLayoutGroup.h"
 #include "platform/driver/Script.h"
@@ -389,7 +390,7 @@ void BM_SnappingDragFrame(benchmark::State& state) {
   dragFrames(kNoModifier, [&](const auto& frame) {
     for (auto _ : state) {
       frame();
-      if (vertical.activeSelf() || horizontal.activeSelf()) ++guided;
+      if (DragNMove::guideShown(vertical) || DragNMove::guideShown(horizontal)) ++guided;
     }
     frames = state.iterations();
   });

@@ -1,7 +1,10 @@
 #include "platform/controls/InputField.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "platform/gfx/Graphemes.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/views/TextView.h"
@@ -17,42 +20,19 @@ struct FocusedField {
 
 Ref<InputField>& focusSlot(const Scene& scene) { return scene.context().get<FocusedField>().field; }
 
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+// The number of letters (grapheme clusters) of UTF-8 text.
+std::size_t countLetters(std::string_view text) { return gfx::letterBoundaries(text).size() - 1; }
 
-// The number of code points of UTF-8 text (continuation bytes are not counted).
-std::size_t countCharacters(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text) n += isContinuation(c) ? 0 : 1;
-  return n;
-}
-
-// The byte offset where the character before offset starts.
-std::size_t previousBoundary(std::string_view text, std::size_t offset) {
-  if (offset == 0) return 0;
-  --offset;
-  while (offset > 0 && isContinuation(text[offset])) --offset;
-  return offset;
-}
-
-// The byte offset just past the character that starts at offset.
-std::size_t nextBoundary(std::string_view text, std::size_t offset) {
-  if (offset >= text.size()) return text.size();
-  ++offset;
-  while (offset < text.size() && isContinuation(text[offset])) ++offset;
-  return offset;
-}
-
-// The first count characters of text.
-std::string_view leadingCharacters(std::string_view text, std::size_t count) {
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < count && end < text.size(); ++i) end = nextBoundary(text, end);
-  return text.substr(0, end);
+// The first count letters of text.
+std::string_view leadingLetters(std::string_view text, std::size_t count) {
+  const std::vector<std::size_t> bounds = gfx::letterBoundaries(text);
+  return text.substr(0, bounds[std::min(count, bounds.size() - 1)]);
 }
 
 }  // namespace
 
 void InputField::setText(std::string text) {
-  if (characterLimit > 0) text = std::string(leadingCharacters(text, static_cast<std::size_t>(characterLimit)));
+  if (characterLimit > 0) text = std::string(leadingLetters(text, static_cast<std::size_t>(characterLimit)));
   const bool differs = text != m_text;
   m_text = std::move(text);
   m_caret = m_text.size();
@@ -60,7 +40,7 @@ void InputField::setText(std::string text) {
 }
 
 void InputField::setTextWithoutNotify(std::string text) {
-  if (characterLimit > 0) text = std::string(leadingCharacters(text, static_cast<std::size_t>(characterLimit)));
+  if (characterLimit > 0) text = std::string(leadingLetters(text, static_cast<std::size_t>(characterLimit)));
   const bool differs = text != m_text;
   m_text = std::move(text);
   m_caret = m_text.size();
@@ -86,12 +66,16 @@ void InputField::activateInputField() {
 void InputField::deactivateInputField() {
   if (!isFocused()) return;
   focusSlot(scene()).reset();
+  if (!m_composition.empty()) setComposition({}, 0);
   updateCaret();
   onEndEdit.fire(m_text);
 }
 
 void InputField::insertText(const std::string& typed) {
-  const std::string accepted = filterTyped(typed, countCharacters(m_text));
+  // Committed text replaces what the input method was composing.
+  m_composition.clear();
+  m_compositionCursor = 0;
+  const std::string accepted = filterTyped(typed, countLetters(m_text));
   if (accepted.empty()) return;
   m_text.insert(m_caret, accepted);
   m_caret += accepted.size();
@@ -100,7 +84,7 @@ void InputField::insertText(const std::string& typed) {
 
 void InputField::backspace() {
   if (m_caret == 0) return;
-  const std::size_t start = previousBoundary(m_text, m_caret);
+  const std::size_t start = gfx::previousLetter(m_text, m_caret);
   m_text.erase(start, m_caret - start);
   m_caret = start;
   changed(true);
@@ -108,13 +92,21 @@ void InputField::backspace() {
 
 void InputField::deleteForward() {
   if (m_caret >= m_text.size()) return;
-  m_text.erase(m_caret, nextBoundary(m_text, m_caret) - m_caret);
+  m_text.erase(m_caret, gfx::nextLetter(m_text, m_caret) - m_caret);
   changed(true);
 }
 
-void InputField::moveCaret(int characters) {
-  for (; characters < 0; ++characters) m_caret = previousBoundary(m_text, m_caret);
-  for (; characters > 0; --characters) m_caret = nextBoundary(m_text, m_caret);
+void InputField::moveCaret(int letters) {
+  for (; letters < 0; ++letters) m_caret = gfx::previousLetter(m_text, m_caret);
+  for (; letters > 0; --letters) m_caret = gfx::nextLetter(m_text, m_caret);
+}
+
+void InputField::setComposition(std::string composing, std::size_t cursor) {
+  if (composing == m_composition && cursor == m_compositionCursor) return;
+  m_composition = std::move(composing);
+  m_compositionCursor = std::min(cursor, m_composition.size());
+  updateDisplay();
+  updateCaret();
 }
 
 void InputField::submit() {
@@ -199,7 +191,7 @@ void InputField::onFrame() { updateCaret(); }
 
 void InputField::onPointerClick(const PointerEvent&) { activateInputField(); }
 
-std::string InputField::filterTyped(std::string_view typed, std::size_t presentCharacters) const {
+std::string InputField::filterTyped(std::string_view typed, std::size_t presentLetters) const {
   std::string out;
   out.reserve(typed.size());
   for (char c : typed) {
@@ -208,8 +200,8 @@ std::string InputField::filterTyped(std::string_view typed, std::size_t presentC
   }
   if (characterLimit > 0) {
     const auto limit = static_cast<std::size_t>(characterLimit);
-    const std::size_t room = presentCharacters >= limit ? 0 : limit - presentCharacters;
-    out = std::string(leadingCharacters(out, room));
+    const std::size_t room = presentLetters >= limit ? 0 : limit - presentLetters;
+    out = std::string(leadingLetters(out, room));
   }
   return out;
 }
@@ -221,19 +213,41 @@ void InputField::changed(bool notify) {
 }
 
 void InputField::updateCaret() {
-  Node* bar = caret.get();
-  if (!bar) return;
   const bool shown = isShown() && isFocused();
-  if (bar->activeSelf() != shown) bar->setActive(shown);
   TextView* view = textView.get();
-  if (!shown || !view) return;
-  const float x = view->caretOffset(m_caret);
-  if (bar->anchoredPosition().x != x) bar->setAnchoredPosition({x, bar->anchoredPosition().y});
+  if (Node* bar = caret.get()) {
+    if (bar->activeSelf() != shown) bar->setActive(shown);
+    if (shown && view) {
+      const float x = view->caretOffset(m_caret + m_compositionCursor);
+      if (bar->anchoredPosition().x != x) bar->setAnchoredPosition({x, bar->anchoredPosition().y});
+    }
+  }
+  if (Node* line = compositionUnderline.get()) {
+    const bool composing = shown && view && !m_composition.empty();
+    if (line->activeSelf() != composing) line->setActive(composing);
+    if (composing) {
+      // Under the composed part, from its first to its last letter (either way round in right-to-left text).
+      const float a = view->caretOffset(m_caret);
+      const float b = view->caretOffset(m_caret + m_composition.size());
+      const float left = std::min(a, b);
+      const float width = std::abs(b - a);
+      if (line->anchoredPosition().x != left) line->setAnchoredPosition({left, line->anchoredPosition().y});
+      if (line->sizeDelta().x != width) line->setSizeDelta({width, line->sizeDelta().y});
+    }
+  }
 }
 
 void InputField::updateDisplay() {
-  if (Node* p = placeholder.get()) p->setActive(m_text.empty());
-  if (TextView* view = textView.get()) view->setText(m_text);
+  if (Node* p = placeholder.get()) p->setActive(m_text.empty() && m_composition.empty());
+  if (TextView* view = textView.get()) {
+    if (m_composition.empty()) {
+      view->setText(m_text);
+    } else {
+      std::string shown = m_text;
+      shown.insert(m_caret, m_composition);
+      view->setText(std::move(shown));
+    }
+  }
 }
 
 void InputField::bind(ClassBuilder<InputField>& b) {
@@ -245,6 +259,7 @@ void InputField::bind(ClassBuilder<InputField>& b) {
   b.field("textView", &InputField::textView);
   b.field("placeholder", &InputField::placeholder);
   b.field("caret", &InputField::caret);
+  b.field("compositionUnderline", &InputField::compositionUnderline);
   b.field("onValueChanged", &InputField::onValueChanged);
   b.field("onEndEdit", &InputField::onEndEdit);
   b.field("onSubmit", &InputField::onSubmit);

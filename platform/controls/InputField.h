@@ -1,9 +1,13 @@
 #pragma once
 
-// An editable text. A tap focuses the field; the platform keeps one focused field (focused()), and the window's
+// An editable text. A tap focuses the field; each scene keeps one focused field (focused(scene)), and the window's
 // keyboard and the driver's "type" command edit whatever field that is. Editing happens at a caret (a byte offset
-// into the UTF-8 text, always at the start of a character) and raises onValueChanged when the text changes;
-// losing focus raises onEndEdit. Setting the text from code also raises onValueChanged when it changes.
+// into the UTF-8 text, always at the start of a letter: a grapheme cluster, so an emoji with its modifiers or a
+// letter with its marks moves and deletes whole) in the text's logical order, and raises onValueChanged when the
+// text changes; losing focus raises onEndEdit. Setting the text from code also raises onValueChanged when it changes.
+//
+// An input method's composition (setComposition: what is being composed, not yet typed) shows at the caret with the
+// compositionUnderline bar under it, and is not part of text() until the input method commits it (insertText).
 //
 // The field does not draw: it puts its text into its text view, the placeholder node is active while the text
 // is empty, and the caret node (a thin bar, optional) is active while the field has the focus, placed at the caret
@@ -29,7 +33,8 @@ class InputField : public Component, public ClickHandler {
  public:
   // Taps are ignored and focus is refused while this is false.
   bool interactable = true;
-  // The most characters (Unicode code points) typing may produce; 0 for no limit.
+  // The most letters (grapheme clusters: an emoji sequence or a letter with its marks is one) typing may produce; 0
+  // for no limit.
   int characterLimit = 0;
   // When clear, typed line breaks are dropped and Enter submits; when set, Enter inserts a line break.
   bool multiLine = false;
@@ -42,6 +47,9 @@ class InputField : public Component, public ClickHandler {
   // Shown while the field has the focus, at the caret: its anchored x is set to the caret's distance from the
   // text view's left edge, so it belongs under the text view's node, anchored at its left (anchorMin.x = 0).
   NodeRef caret;
+  // Shown under an input method's composition while there is one: its anchored x and width are set to the composed
+  // part's, so, like the caret, it belongs under the text view's node, anchored at its left.
+  NodeRef compositionUnderline;
   // Fired with the new text after every change (the bound calls, then the code handlers, as for the others).
   Event<const std::string&> onValueChanged;
   // Fired with the text when the field loses focus.
@@ -75,12 +83,16 @@ class InputField : public Component, public ClickHandler {
   // Inserts text at the caret, as typed: line breaks are dropped in a single-line field, and what exceeds the
   // character limit is cut off. Raises onValueChanged when something was inserted.
   void insertText(const std::string& typed);
-  // Deletes the character before the caret.
+  // Deletes the letter before the caret.
   void backspace();
-  // Deletes the character after the caret.
+  // Deletes the letter after the caret.
   void deleteForward();
-  // Moves the caret by a number of characters (negative: towards the start), stopping at the ends.
-  void moveCaret(int characters);
+  // Moves the caret by a number of letters in the text's order (negative: towards its start), stopping at the ends.
+  void moveCaret(int letters);
+  // What an input method is composing, shown at the caret until it is committed (insertText) or ended (empty text),
+  // with its own cursor at byte offset cursor into it. Changes nothing of text() and raises nothing.
+  void setComposition(std::string composing, std::size_t cursor);
+  const std::string& composition() const { return m_composition; }
   // Enter: a line break in a multi-line field; in a single-line field onSubmit fires and the edit ends.
   void submit();
   // An editing key (Enter, Backspace, Delete, Left, Right) on this field. False for a key it does not edit with.
@@ -109,14 +121,16 @@ class InputField : public Component, public ClickHandler {
   void onPointerClick(const PointerEvent& pointer) override;
 
  private:
-  // Applies the single-line and character-limit rules to typed text, given the characters already present.
-  std::string filterTyped(std::string_view typed, std::size_t presentCharacters) const;
+  // Applies the single-line and character-limit rules to typed text, given the letters already present.
+  std::string filterTyped(std::string_view typed, std::size_t presentLetters) const;
   void changed(bool notify);
   void updateDisplay();
   void updateCaret();
 
   std::string m_text;
   std::size_t m_caret = 0;
+  std::string m_composition;
+  std::size_t m_compositionCursor = 0;
 };
 
 }  // namespace letrova

@@ -3,6 +3,7 @@
 #include "platform/formats/FileIo.h"
 #include "platform/formats/IoError.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/PictureScaling.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -60,42 +61,45 @@ struct Font::Library {
   }
 };
 
-std::shared_ptr<Font> Font::loadFile(const std::filesystem::path& path) {
+std::shared_ptr<Font> Font::loadFile(const std::filesystem::path& path, int faceIndex) {
   std::shared_ptr<std::vector<std::uint8_t>> bytes;
   try {
     bytes = std::make_shared<std::vector<std::uint8_t>>(readWholeFile(path));
   } catch (const IoError& error) {
     throw GfxError("font '" + path.string() + "': " + error.what());
   }
-  return create(std::move(bytes), path.filename().string(), path, path.string());
+  return create(std::move(bytes), path.filename().string(), path, path.string(), faceIndex);
 }
 
 std::shared_ptr<Font> Font::loadMemory(std::vector<std::uint8_t> bytes, std::string name) {
   auto shared = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
   std::string label = name;
-  return create(std::move(shared), std::move(name), {}, label);
+  return create(std::move(shared), std::move(name), {}, label, 0);
 }
 
 std::shared_ptr<Font> Font::create(std::shared_ptr<std::vector<std::uint8_t>> bytes, std::string name,
-                                   std::filesystem::path path, const std::string& label) {
+                                   std::filesystem::path path, const std::string& label, int faceIndex) {
   std::shared_ptr<Font> font(new Font());
   font->m_library = Library::shared();
   font->m_bytes = std::move(bytes);
   font->m_name = std::move(name);
   font->m_path = std::move(path);
+  font->m_faceIndex = std::max(faceIndex, 0);
   if (font->m_bytes->empty()) {
     throw GfxError("font '" + label + "': the file is empty");
   }
   FT_Face face = nullptr;
   std::unique_lock<std::mutex> faces(font->m_library->faces);
   if (FT_Error err = FT_New_Memory_Face(font->m_library->handle, font->m_bytes->data(),
-                                        static_cast<FT_Long>(font->m_bytes->size()), 0, &face);
+                                        static_cast<FT_Long>(font->m_bytes->size()), font->m_faceIndex, &face);
       err != 0) {
     throw GfxError("font '" + label + "': not a usable TrueType or OpenType font: " + freetypeMessage(err));
   }
   faces.unlock();
   font->m_face = face;
-  if (!FT_IS_SCALABLE(face)) {
+  font->m_color = FT_HAS_COLOR(face);
+  // A colour bitmap font (emoji in CBDT strikes) has no outlines; its strikes are scaled instead.
+  if (!FT_IS_SCALABLE(face) && !(font->m_color && FT_HAS_FIXED_SIZES(face))) {
     throw GfxError("font '" + label + "': the font has no scalable outlines");
   }
   font->m_unitsPerEm = std::max<int>(face->units_per_EM, 1);
@@ -103,7 +107,7 @@ std::shared_ptr<Font> Font::create(std::shared_ptr<std::vector<std::uint8_t>> by
   hb_blob_t* blob =
       hb_blob_create(reinterpret_cast<const char*>(font->m_bytes->data()), static_cast<unsigned>(font->m_bytes->size()),
                      HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-  hb_face_t* hbFace = hb_face_create(blob, 0);
+  hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(font->m_faceIndex));
   hb_blob_destroy(blob);
   font->m_hbFont = hb_font_create(hbFace);
   hb_face_destroy(hbFace);
@@ -157,7 +161,7 @@ cairo_font_face_t* Font::cairoFace(FontStyle style) const {
   // A face of its own over the same bytes: Cairo locks and sizes it as it likes, apart from the rasteriser's.
   auto* hold = new CairoFaceHold{m_library, &m_library->faces, m_bytes, nullptr};
   std::unique_lock<std::mutex> faces(m_library->faces);
-  if (FT_New_Memory_Face(m_library->handle, m_bytes->data(), static_cast<FT_Long>(m_bytes->size()), 0, &hold->face) !=
+  if (FT_New_Memory_Face(m_library->handle, m_bytes->data(), static_cast<FT_Long>(m_bytes->size()), m_faceIndex, &hold->face) !=
       0) {
     faces.unlock();
     delete hold;
@@ -185,6 +189,11 @@ std::string Font::familyName() const {
   return m_face->family_name != nullptr ? std::string(m_face->family_name) : m_name;
 }
 
+bool Font::hasGlyph(char32_t codePoint) const {
+  hb_codepoint_t glyph = 0;
+  return hb_font_get_nominal_glyph(m_hbFont, codePoint, &glyph) != 0 && glyph != 0;
+}
+
 bool Font::hasCharacters() const {
   if (m_face->num_glyphs < 2) return false;  // glyph 0 is the missing-character box
   FT_UInt glyph = 0;
@@ -200,7 +209,8 @@ float Font::boldExtraAdvance(FontStyle style) const {
   return isBold(style) ? static_cast<float>(m_unitsPerEm) * kBoldEmFraction : 0.0f;
 }
 
-std::vector<ShapedGlyph> Font::shape(std::string_view utf8, std::size_t begin, std::size_t end) const {
+std::vector<ShapedGlyph> Font::shape(std::string_view utf8, std::size_t begin, std::size_t end,
+                                     const ShapeRun& run) const {
   std::vector<ShapedGlyph> glyphs;
   if (end <= begin) {
     return glyphs;
@@ -208,8 +218,16 @@ std::vector<ShapedGlyph> Font::shape(std::string_view utf8, std::size_t begin, s
   hb_buffer_t* buffer = hb_buffer_create();
   hb_buffer_add_utf8(buffer, utf8.data(), static_cast<int>(utf8.size()), static_cast<unsigned>(begin),
                      static_cast<int>(end - begin));
+  if (run.script != 0) {
+    hb_buffer_set_direction(buffer, run.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, static_cast<hb_script_t>(run.script));
+    if (!run.language.empty()) {
+      hb_buffer_set_language(buffer,
+                             hb_language_from_string(run.language.data(), static_cast<int>(run.language.size())));
+    }
+  }
   hb_buffer_guess_segment_properties(buffer);
-  // One glyph per character: per-letter colours and the arched text work character by character.
+  // No discretionary ligatures: Latin letters keep a glyph each, for per-letter colours and the arched text.
   static const std::array<hb_feature_t, 3> features = [] {
     std::array<hb_feature_t, 3> f{};
     hb_feature_from_string("liga=0", -1, &f[0]);
@@ -287,6 +305,34 @@ GlyphBitmap unionOf(const GlyphBitmap& a, const GlyphBitmap& b) {
   return out;
 }
 
+// The coverage of a glyph grown by radius pixels on every side (the largest coverage within a disc), placed like it.
+GlyphBitmap dilated(const GlyphBitmap& glyph, float radius) {
+  const int r = std::max(0, static_cast<int>(std::ceil(radius)));
+  GlyphBitmap out;
+  out.width = glyph.width + 2 * r;
+  out.height = glyph.height + 2 * r;
+  out.left = glyph.left - r;
+  out.top = glyph.top + r;
+  out.alpha.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+  std::vector<std::pair<int, int>> disc;
+  for (int dy = -r; dy <= r; ++dy) {
+    for (int dx = -r; dx <= r; ++dx) {
+      if (static_cast<float>(dx * dx + dy * dy) <= radius * radius + 0.5f) disc.emplace_back(dx, dy);
+    }
+  }
+  for (int y = 0; y < glyph.height; ++y) {
+    for (int x = 0; x < glyph.width; ++x) {
+      const std::uint8_t a = glyph.alpha[static_cast<std::size_t>(y) * glyph.width + x];
+      if (a == 0) continue;
+      for (const auto& [dx, dy] : disc) {
+        std::uint8_t& o = out.alpha[static_cast<std::size_t>(y + r + dy) * out.width + (x + r + dx)];
+        o = std::max(o, a);
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool Font::loadStyledOutline(std::uint32_t glyphId, std::uint64_t size26, FontStyle style) const {
@@ -308,9 +354,133 @@ bool Font::loadStyledOutline(std::uint32_t glyphId, std::uint64_t size26, FontSt
   return true;
 }
 
+namespace {
+
+// Scales a premultiplied ARGB image by factor: down by area averaging (RowDownscaler, on straight alpha), up
+// bilinearly.
+std::vector<std::uint32_t> scaleArgb(const std::vector<std::uint32_t>& pixels, int width, int height, int newWidth,
+                                     int newHeight) {
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight));
+  if (newWidth <= width && newHeight <= height) {
+    RowDownscaler scaler({width, height}, {newWidth, newHeight});
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+        const std::uint32_t a = p >> 24;
+        std::uint8_t* o = &row[static_cast<std::size_t>(x) * 4];
+        for (int c = 0; c < 3; ++c) {
+          const std::uint32_t v = (p >> (16 - 8 * c)) & 0xFF;
+          o[c] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (v * 255 + a / 2) / a));
+        }
+        o[3] = static_cast<std::uint8_t>(a);
+      }
+      scaler.addRow(row.data());
+    }
+    const std::vector<std::uint8_t> rgba = scaler.finish();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const std::uint8_t* q = &rgba[i * 4];
+      const std::uint32_t a = q[3];
+      auto pre = [a](std::uint32_t v) { return (v * a + 127) / 255; };
+      out[i] = (a << 24) | (pre(q[0]) << 16) | (pre(q[1]) << 8) | pre(q[2]);
+    }
+    return out;
+  }
+  const float sx = static_cast<float>(width) / static_cast<float>(newWidth);
+  const float sy = static_cast<float>(height) / static_cast<float>(newHeight);
+  auto at = [&](int x, int y) {
+    return pixels[static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * width + std::clamp(x, 0, width - 1)];
+  };
+  for (int y = 0; y < newHeight; ++y) {
+    const float fy = (static_cast<float>(y) + 0.5f) * sy - 0.5f;
+    const int y0 = static_cast<int>(std::floor(fy));
+    const float wy = fy - static_cast<float>(y0);
+    for (int x = 0; x < newWidth; ++x) {
+      const float fx = (static_cast<float>(x) + 0.5f) * sx - 0.5f;
+      const int x0 = static_cast<int>(std::floor(fx));
+      const float wx = fx - static_cast<float>(x0);
+      const std::uint32_t p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1), p11 = at(x0 + 1, y0 + 1);
+      std::uint32_t result = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        auto c = [shift](std::uint32_t p) { return static_cast<float>((p >> shift) & 0xFF); };
+        const float top = c(p00) + (c(p10) - c(p00)) * wx;
+        const float bottom = c(p01) + (c(p11) - c(p01)) * wx;
+        const auto v = static_cast<std::uint32_t>(std::clamp(std::lround(top + (bottom - top) * wy), 0l, 255l));
+        result |= v << shift;
+      }
+      out[static_cast<std::size_t>(y) * newWidth + x] = result;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+GlyphBitmap Font::colorBitmap(std::uint32_t glyphId, float pixelSize) const {
+  GlyphBitmap bitmap;
+  FT_Face face = m_face;
+  float scale = 1.0f;
+  if (FT_IS_SCALABLE(face)) {
+    // COLR layers: FreeType blends them into a colour bitmap when the glyph is rendered.
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size26Of(pixelSize)), 72, 72) != 0 ||
+        FT_Load_Glyph(face, glyphId, FT_LOAD_COLOR | FT_LOAD_NO_HINTING) != 0) {
+      return bitmap;
+    }
+    if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+      return bitmap;
+    }
+  } else {
+    // Bitmap strikes: the smallest at least as large as wanted (sharpest after scaling down), else the largest.
+    int best = 0;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+      const float ppem = static_cast<float>(face->available_sizes[i].y_ppem) / 64.0f;
+      const float bestPpem = static_cast<float>(face->available_sizes[best].y_ppem) / 64.0f;
+      const bool fits = ppem >= pixelSize;
+      const bool bestFits = bestPpem >= pixelSize;
+      if ((fits && (!bestFits || ppem < bestPpem)) || (!fits && !bestFits && ppem > bestPpem)) best = i;
+    }
+    if (FT_Select_Size(face, best) != 0 || FT_Load_Glyph(face, glyphId, FT_LOAD_COLOR) != 0) {
+      return bitmap;
+    }
+    scale = pixelSize / std::max(static_cast<float>(face->available_sizes[best].y_ppem) / 64.0f, 1.0f);
+  }
+  const FT_Bitmap& ft = face->glyph->bitmap;
+  if (ft.pixel_mode != FT_PIXEL_MODE_BGRA || ft.width == 0 || ft.rows == 0) {
+    return bitmap;
+  }
+  const int width = static_cast<int>(ft.width);
+  const int height = static_cast<int>(ft.rows);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int row = 0; row < height; ++row) {
+    // FreeType's BGRA is premultiplied, byte order B, G, R, A: Cairo's ARGB32 on a little-endian machine.
+    for (int col = 0; col < width; ++col) {
+      const unsigned char* p = ft.buffer + static_cast<std::ptrdiff_t>(row) * ft.pitch + col * 4;
+      pixels[static_cast<std::size_t>(row) * width + col] = (static_cast<std::uint32_t>(p[3]) << 24) |
+                                                            (static_cast<std::uint32_t>(p[2]) << 16) |
+                                                            (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+    }
+  }
+  bitmap.left = face->glyph->bitmap_left;
+  bitmap.top = face->glyph->bitmap_top;
+  bitmap.width = width;
+  bitmap.height = height;
+  if (std::abs(scale - 1.0f) > 1e-3f) {
+    bitmap.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    bitmap.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    bitmap.left = static_cast<int>(std::lround(static_cast<float>(bitmap.left) * scale));
+    bitmap.top = static_cast<int>(std::lround(static_cast<float>(bitmap.top) * scale));
+    pixels = scaleArgb(pixels, width, height, bitmap.width, bitmap.height);
+  }
+  bitmap.color = std::move(pixels);
+  bitmap.alpha.resize(bitmap.color.size());
+  for (std::size_t i = 0; i < bitmap.color.size(); ++i) bitmap.alpha[i] = static_cast<std::uint8_t>(bitmap.color[i] >> 24);
+  return bitmap;
+}
+
 std::shared_ptr<const GlyphBitmap> Font::glyphBitmap(std::uint32_t glyphId, float pixelSize, FontStyle style) const {
   const std::uint64_t size26 = size26Of(pixelSize);
   const std::uint64_t key = glyphKey(glyphId, size26, style);
+  std::lock_guard lock(m_glyphMutex);
   if (auto it = m_glyphs.find(key); it != m_glyphs.end()) {
     return it->second;
   }
@@ -319,7 +489,11 @@ std::shared_ptr<const GlyphBitmap> Font::glyphBitmap(std::uint32_t glyphId, floa
   }
 
   auto bitmap = std::make_shared<GlyphBitmap>();
-  if (loadStyledOutline(glyphId, size26, style) && FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+  if (m_color) {
+    *bitmap = colorBitmap(glyphId, pixelSize);
+  }
+  if (bitmap->empty() && loadStyledOutline(glyphId, size26, style) &&
+      FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
     copyCoverage(m_face->glyph->bitmap, m_face->glyph->bitmap_left, m_face->glyph->bitmap_top, *bitmap);
   }
   // A glyph that fails to load is kept as an empty bitmap: it shows nothing, like a space.
@@ -332,6 +506,20 @@ std::shared_ptr<const GlyphBitmap> Font::outlineBitmap(std::uint32_t glyphId, fl
   const std::uint64_t size26 = size26Of(pixelSize);
   const auto radius26 = static_cast<std::uint32_t>(std::clamp(std::lround(radiusPixels * 64.0f), 0l, 1l << 20));
   const std::uint64_t key = glyphKey(glyphId, size26, style);
+  if (m_color) {
+    // A colour glyph has no contours to stroke (or its layers' would cross): its shape is grown instead.
+    const auto glyph = glyphBitmap(glyphId, pixelSize, style);
+    if (glyph->isColor()) {
+      std::lock_guard lock(m_glyphMutex);
+      auto& bySize = m_outlines[key];
+      if (auto it = bySize.find(radius26); it != bySize.end()) return it->second;
+      auto grown = std::make_shared<GlyphBitmap>(dilated(*glyph, radiusPixels));
+      bySize.emplace(radius26, grown);
+      ++m_outlineCount;
+      return grown;
+    }
+  }
+  std::lock_guard lock(m_glyphMutex);
   if (auto found = m_outlines.find(key); found != m_outlines.end()) {
     if (auto it = found->second.find(radius26); it != found->second.end()) {
       return it->second;

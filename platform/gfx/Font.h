@@ -27,8 +27,20 @@ struct GlyphBitmap {
   int left = 0;
   int top = 0;
   std::vector<std::uint8_t> alpha;  // width * height bytes, rows top to bottom
+  // A colour glyph (an emoji): width * height premultiplied ARGB pixels (Cairo's ARGB32), rows top to bottom, drawn
+  // in their own colours; alpha is then their alpha channel, the glyph's shape for shadows and outlines.
+  std::vector<std::uint32_t> color;
 
   bool empty() const { return width == 0 || height == 0; }
+  bool isColor() const { return !color.empty(); }
+};
+
+// How a run of text is shaped: its direction, its script (an ISO 15924 tag as HarfBuzz reads it, 0 to guess from
+// the text) and its language (a BCP 47 tag, empty for none).
+struct ShapeRun {
+  bool rightToLeft = false;
+  std::uint32_t script = 0;
+  std::string_view language;
 };
 
 // One glyph of shaped text, in font units.
@@ -47,16 +59,20 @@ struct FontMetrics {
   float lineGap = 0.0f;
 };
 
-// One TrueType or OpenType font (the first face of a file): a FreeType face for rasterising and a HarfBuzz
-// font for shaping, over one copy of the file's bytes. Its name is the asset name, the file's name.
+// One TrueType or OpenType font (one face of a file, the first unless told): a FreeType face for rasterising and
+// a HarfBuzz font for shaping, over one copy of the file's bytes. Its name is the asset name, the file's name.
 // Bold and italic are synthesised on the face, whatever its own style: outlines are emboldened by 1/24 em (advances
 // grow by the same) and sheared by about 12 degrees. A text shows one face (a family's other faces are never
 // chosen for it), and a face's style flags do not say that another face exists: the one face of a script family is
-// often flagged bold and italic, and a style asked for on it must still show.
+// often flagged bold and italic, and a style asked for on it must still show. Colour glyphs (bitmap strikes in CBDT,
+// layers in COLR) come out as colour bitmaps, scaled from the nearest strike; they are not emboldened or sheared.
+//
+// A font may be shared by threads: shaping reads only, and the glyph caches and the FreeType face are behind a lock.
 class Font {
  public:
-  // Loads a font file; throws GfxError naming the path when it cannot be read or is not a font.
-  [[nodiscard]] static std::shared_ptr<Font> loadFile(const std::filesystem::path& path);
+  // Loads a font file (face faceIndex of a collection); throws GfxError naming the path when it cannot be read or
+  // is not a font.
+  [[nodiscard]] static std::shared_ptr<Font> loadFile(const std::filesystem::path& path, int faceIndex = 0);
   // Loads a font from bytes (a font asset out of a package); throws GfxError naming `name` on failure.
   [[nodiscard]] static std::shared_ptr<Font> loadMemory(std::vector<std::uint8_t> bytes, std::string name);
 
@@ -70,7 +86,12 @@ class Font {
   const std::filesystem::path& path() const { return m_path; }
   // The bytes of the font file (a copy is enough to load the same font again).
   const std::vector<std::uint8_t>& bytes() const { return *m_bytes; }
+  int faceIndex() const { return m_faceIndex; }
   std::string familyName() const;
+  // Whether the font has a glyph of its own for the code point (not the missing-glyph box).
+  bool hasGlyph(char32_t codePoint) const;
+  // Whether the font holds colour glyphs (CBDT bitmaps or COLR layers).
+  bool hasColorGlyphs() const { return m_color; }
   // Whether the font maps at least one character to a glyph (a face with glyphs but no character map shows
   // nothing).
   bool hasCharacters() const;
@@ -84,8 +105,11 @@ class Font {
   float boldExtraAdvance(FontStyle style) const;
 
   // Shapes the bytes [begin, end) of a UTF-8 string (the whole string is context) with kerning but without
-  // ligatures, so that each character keeps a glyph of its own.
-  std::vector<ShapedGlyph> shape(std::string_view utf8, std::size_t begin, std::size_t end) const;
+  // discretionary ligatures, so that Latin letters keep glyphs of their own; scripts whose letters join or combine
+  // (Arabic, Devanagari, ...) get their required forms. Without a script the run's properties are guessed from the
+  // text. Glyphs come in visual order (right to left runs reversed), clusters as byte offsets into utf8.
+  std::vector<ShapedGlyph> shape(std::string_view utf8, std::size_t begin, std::size_t end,
+                                 const ShapeRun& run = {}) const;
 
   // The glyph rasterised at pixelSize pixels per em in the given style; cached per glyph, size and style.
   std::shared_ptr<const GlyphBitmap> glyphBitmap(std::uint32_t glyphId, float pixelSize, FontStyle style) const;
@@ -105,8 +129,10 @@ class Font {
   // Loads the glyph's outline into the face's slot at size26 (26.6 pixels per em) with the style synthesised;
   // false when it has no outline.
   bool loadStyledOutline(std::uint32_t glyphId, std::uint64_t size26, FontStyle style) const;
+  // The colour image of a glyph at pixelSize, or an empty bitmap when the glyph has none (then it is an outline).
+  GlyphBitmap colorBitmap(std::uint32_t glyphId, float pixelSize) const;
   static std::shared_ptr<Font> create(std::shared_ptr<std::vector<std::uint8_t>> bytes, std::string name,
-                                      std::filesystem::path path, const std::string& label);
+                                      std::filesystem::path path, const std::string& label, int faceIndex);
 
   std::shared_ptr<Library> m_library;
   std::shared_ptr<std::vector<std::uint8_t>> m_bytes;
@@ -114,10 +140,12 @@ class Font {
   hb_font_t* m_hbFont = nullptr;
   std::string m_name;
   std::filesystem::path m_path;
+  int m_faceIndex = 0;
   int m_unitsPerEm = 1000;
+  bool m_color = false;
   FontMetrics m_metrics;
-  // Editors on several threads may share a font: the face and the caches below are used under this lock.
-  mutable std::mutex m_lock;
+  // Guards the caches below and the FreeType face (which loads one glyph at a time into its slot).
+  mutable std::mutex m_glyphMutex;
   mutable std::unordered_map<std::uint64_t, std::shared_ptr<const GlyphBitmap>> m_glyphs;
   // Outlines by (glyph, size and style key, radius in 1/64 pixel).
   mutable std::unordered_map<std::uint64_t, std::unordered_map<std::uint32_t, std::shared_ptr<const GlyphBitmap>>>

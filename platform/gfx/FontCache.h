@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Font.h"
+#include "platform/gfx/FontFallback.h"
 
 #include <filesystem>
 #include <map>
@@ -38,6 +39,9 @@ class FontCache {
   void addSearchFolder(const std::filesystem::path& folder);
   std::vector<std::filesystem::path> searchFolders() const;
 
+  // The fallback fonts of the text set in this cache's fonts (nothing is searched before a letter needs one).
+  const std::shared_ptr<FontFallback>& fallback() const { return m_fallback; }
+
   // Forgets fonts that nothing outside the cache holds any more.
   void releaseUnused();
   std::size_t size() const;
@@ -50,6 +54,7 @@ class FontCache {
   mutable std::mutex m_lock;
   std::vector<std::filesystem::path> m_folders;
   std::map<std::filesystem::path, FontPtr> m_fonts;
+  std::shared_ptr<FontFallback> m_fallback = std::make_shared<FontFallback>();
 };
 
 }  // namespace letrova::gfx

@@ -71,10 +71,31 @@ std::shared_ptr<GlyphAtlas> GlyphAtlas::build(const std::vector<std::shared_ptr<
     }
   }
   cairo_surface_mark_dirty(atlas->m_surface);
+  if (std::any_of(bitmaps.begin(), bitmaps.end(), [](const auto& b) { return b->isColor(); })) {
+    atlas->m_colorSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, atlas->m_width, atlas->m_height);
+    cairo_surface_flush(atlas->m_colorSurface);
+    unsigned char* pixels = cairo_image_surface_get_data(atlas->m_colorSurface);
+    const int colorStride = cairo_image_surface_get_stride(atlas->m_colorSurface);
+    std::memset(pixels, 0, static_cast<std::size_t>(colorStride) * atlas->m_height);
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+      const GlyphBitmap& bitmap = *bitmaps[i];
+      if (!bitmap.isColor()) continue;
+      const PixelRect& place = placements[i];
+      for (int row = 0; row < bitmap.height; ++row) {
+        std::memcpy(pixels + static_cast<std::ptrdiff_t>(place.y + row) * colorStride + place.x * 4,
+                    bitmap.color.data() + static_cast<std::size_t>(row) * bitmap.width,
+                    static_cast<std::size_t>(bitmap.width) * 4);
+      }
+    }
+    cairo_surface_mark_dirty(atlas->m_colorSurface);
+  }
   return atlas;
 }
 
-GlyphAtlas::~GlyphAtlas() { cairo_surface_destroy(m_surface); }
+GlyphAtlas::~GlyphAtlas() {
+  cairo_surface_destroy(m_surface);
+  if (m_colorSurface != nullptr) cairo_surface_destroy(m_colorSurface);
+}
 
 std::uint8_t GlyphAtlas::alphaAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) {

@@ -31,12 +31,16 @@ class GlyphAtlas {
   std::uint8_t alphaAt(int x, int y) const;
   // The Cairo A8 image the painter masks with; owned by the atlas.
   cairo_surface_t* surface() const { return m_surface; }
+  // The colour glyphs' pixels (Cairo ARGB32, at the same places as their coverage), or null when no bitmap was in
+  // colour; owned by the atlas.
+  cairo_surface_t* colorSurface() const { return m_colorSurface; }
 
  private:
   GlyphAtlas() = default;
   int m_width = 0;
   int m_height = 0;
   cairo_surface_t* m_surface = nullptr;
+  cairo_surface_t* m_colorSurface = nullptr;
 };
 
 }  // namespace letrova::gfx

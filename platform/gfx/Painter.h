@@ -139,6 +139,8 @@ class Painter {
   bool fillCoverage(const TextCoverage::Placed& coverage, const Color& color);
   // Draws every quad's glyph image one by one, coloured as drawTextPass.
   void drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const Color* paint, GlyphImage image);
+  // Draws the colour glyphs (emoji) in their own colours, each at the alpha of its top-left vertex.
+  void drawColorQuads(const TextGeometry& geometry, const Affine2D& toScreen);
   // A pass in one colour into a group that is blurred before it is composited.
   void drawBlurredQuads(const TextGeometry& geometry, const Affine2D& toScreen, const Color& paint, GlyphImage image,
                         float blurPixels);

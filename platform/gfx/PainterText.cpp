@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/gfx/BoxBlur.h"
 #include "platform/gfx/CairoStateGuard.h"
@@ -16,6 +17,48 @@
 #include "platform/gfx/TextPaint.h"
 
 namespace letrova::gfx {
+
+namespace {
+
+// A quad's image in the atlas and the map from its pixels to the device; the size of the glyph's own image beside it
+// (an outline's is larger, and a gradient spans the glyph's).
+struct QuadImage {
+  PixelRect source;
+  Affine2D toDevice;
+  int glyphWidth = 0;
+  int glyphHeight = 0;
+};
+
+std::optional<QuadImage> quadImage(const TextGeometry& geometry, std::size_t q, const Affine2D& device,
+                                   GlyphImage image) {
+  const std::optional<GlyphPlacement> glyph = glyphPlacement(geometry, q, GlyphImage::Fill);
+  const std::optional<GlyphPlacement> placed = image == GlyphImage::Fill ? glyph : glyphPlacement(geometry, q, image);
+  if (!glyph || !placed) return std::nullopt;
+  QuadImage out{{placed->sx, placed->sy, placed->width, placed->height}, device * placed->toLocal, glyph->width,
+                glyph->height};
+  if (!out.toDevice.isInvertible()) return std::nullopt;
+  return out;
+}
+
+// The geometry without its colour quads: the letters' pass in the vertex colours leaves the emoji to their own.
+TextGeometry withoutColorQuads(const TextGeometry& geometry) {
+  TextGeometry plain;
+  plain.atlas = geometry.atlas;
+  plain.lineCount = geometry.lineCount;
+  plain.preferredWidth = geometry.preferredWidth;
+  plain.preferredHeight = geometry.preferredHeight;
+  plain.outlineReach = geometry.outlineReach;
+  for (std::size_t q = 0; q < geometry.quadCount(); ++q) {
+    if (q < geometry.colorQuads.size() && geometry.colorQuads[q]) continue;
+    const auto first = geometry.vertices.begin() + static_cast<std::ptrdiff_t>(q * TextGeometry::kVerticesPerQuad);
+    plain.vertices.insert(plain.vertices.end(), first, first + TextGeometry::kVerticesPerQuad);
+    if (q < geometry.outlines.size()) plain.outlines.push_back(geometry.outlines[q]);
+    if (q < geometry.quadLetters.size()) plain.quadLetters.push_back(geometry.quadLetters[q]);
+  }
+  return plain;
+}
+
+}  // namespace
 
 void Painter::drawText(const TextGeometry& geometry, const Affine2D& toScreen, const DropShadow* shadow,
                        const Color* outline) {
@@ -40,7 +83,39 @@ void Painter::drawText(const TextGeometry& geometry, const Affine2D& toScreen, c
   if (outlined && outline->a > 0.0f) {
     drawTextPass(geometry, toScreen, outline, GlyphImage::Outline);
   }
-  drawTextPass(geometry, toScreen, nullptr, GlyphImage::Fill);
+  if (geometry.atlas->colorSurface() == nullptr || geometry.colorQuads.empty()) {
+    drawTextPass(geometry, toScreen, nullptr, GlyphImage::Fill);
+    return;
+  }
+  const TextGeometry letters = withoutColorQuads(geometry);
+  if (!letters.empty()) drawTextPass(letters, toScreen, nullptr, GlyphImage::Fill);
+  drawColorQuads(geometry, toScreen);
+}
+
+void Painter::drawColorQuads(const TextGeometry& geometry, const Affine2D& toScreen) {
+  const Affine2D device = deviceFrom(toScreen);
+  CairoStateGuard guard(m_cr);
+  for (std::size_t q = 0; q < geometry.quadCount() && q < geometry.colorQuads.size(); ++q) {
+    if (!geometry.colorQuads[q]) continue;
+    const float alpha = geometry.vertices[q * TextGeometry::kVerticesPerQuad].color.a;
+    if (!(alpha > 0.0f)) continue;
+    const std::optional<QuadImage> placed = quadImage(geometry, q, device, GlyphImage::Fill);
+    if (!placed) continue;
+    const cairo_matrix_t matrix = toCairo(placed->toDevice);
+    cairo_set_matrix(m_cr, &matrix);
+    cairo_surface_t* glyph = cairo_surface_create_for_rectangle(geometry.atlas->colorSurface(), placed->source.x,
+                                                                placed->source.y, placed->source.width,
+                                                                placed->source.height);
+    cairo_pattern_t* pixels = cairo_pattern_create_for_surface(glyph);
+    cairo_pattern_set_filter(pixels, CAIRO_FILTER_BILINEAR);
+    cairo_set_source(m_cr, pixels);
+    cairo_rectangle(m_cr, 0, 0, placed->source.width, placed->source.height);
+    cairo_clip(m_cr);
+    cairo_paint_with_alpha(m_cr, std::min(alpha, 1.0f));
+    cairo_reset_clip(m_cr);
+    cairo_pattern_destroy(pixels);
+    cairo_surface_destroy(glyph);
+  }
 }
 
 void Painter::drawTextPass(const TextGeometry& geometry, const Affine2D& toScreen, const Color* color,
@@ -143,8 +218,6 @@ void Painter::drawBlurredQuads(const TextGeometry& geometry, const Affine2D& toS
 
 void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, const Color* paint, GlyphImage image) {
   cairo_surface_t* atlasSurface = geometry.atlas->surface();
-  const int atlasWidth = geometry.atlas->width();
-  const int atlasHeight = geometry.atlas->height();
   const Affine2D device = deviceFrom(toScreen);
   CairoStateGuard guard(m_cr);
 
@@ -166,41 +239,14 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, 
       continue;
     }
 
-    // The glyph's image in the atlas, from the texture coordinates of two opposite corners.
-    const int sx = std::clamp(static_cast<int>(std::lround(topLeft.u * atlasWidth)), 0, atlasWidth);
-    const int sy = std::clamp(static_cast<int>(std::lround(topLeft.v * atlasHeight)), 0, atlasHeight);
-    const int ex = std::clamp(static_cast<int>(std::lround(bottomRight.u * atlasWidth)), 0, atlasWidth);
-    const int ey = std::clamp(static_cast<int>(std::lround(bottomRight.v * atlasHeight)), 0, atlasHeight);
-    const int glyphWidth = ex - sx;
-    const int glyphHeight = ey - sy;
-    if (glyphWidth <= 0 || glyphHeight <= 0) {
+    const std::optional<QuadImage> placed = quadImage(geometry, q, device, image);
+    if (!placed) {
       continue;
     }
-
-    // Glyph pixels (s right, t down from the glyph's top) onto the quad as its vertices now stand.
-    const Vec2 origin{topLeft.x, topLeft.y};
-    const Vec2 ex1{(topRight.x - topLeft.x) / static_cast<float>(glyphWidth),
-                   (topRight.y - topLeft.y) / static_cast<float>(glyphWidth)};
-    const Vec2 ey1{(bottomLeft.x - topLeft.x) / static_cast<float>(glyphHeight),
-                   (bottomLeft.y - topLeft.y) / static_cast<float>(glyphHeight)};
-    Affine2D glyphToDevice = device * Affine2D::fromBasis(origin, ex1, ey1);
-    PixelRect source{sx, sy, glyphWidth, glyphHeight};
-    if (image == GlyphImage::Outline) {
-      if (q >= geometry.outlines.size()) {
-        continue;
-      }
-      // The outline image lies in the same glyph pixel grid, moved by its offset.
-      const GlyphOutline& ring = geometry.outlines[q];
-      source = ring.atlasRect;
-      glyphToDevice =
-          glyphToDevice * Affine2D::translation({static_cast<float>(ring.offsetX), static_cast<float>(ring.offsetY)});
-      if (source.width <= 0 || source.height <= 0) {
-        continue;
-      }
-    }
-    if (!glyphToDevice.isInvertible()) {
-      continue;
-    }
+    const PixelRect& source = placed->source;
+    const Affine2D& glyphToDevice = placed->toDevice;
+    const int glyphWidth = placed->glyphWidth;
+    const int glyphHeight = placed->glyphHeight;
     const cairo_matrix_t matrix = toCairo(glyphToDevice);
     cairo_set_matrix(m_cr, &matrix);
 

@@ -46,46 +46,6 @@ struct Entry {
   std::size_t bytes = 0;
 };
 
-// The glyph's pixels in the atlas and the map from them to local space, as the painter draws a quad.
-struct GlyphPlacement {
-  int sx, sy, width, height;
-  Affine2D toLocal;
-};
-
-std::optional<GlyphPlacement> placementOf(const TextVertex* v, int atlasWidth, int atlasHeight) {
-  const TextVertex& topLeft = v[0];
-  const TextVertex& topRight = v[1];
-  const TextVertex& bottomRight = v[2];
-  const TextVertex& bottomLeft = v[4];
-  const int sx = std::clamp(static_cast<int>(std::lround(topLeft.u * atlasWidth)), 0, atlasWidth);
-  const int sy = std::clamp(static_cast<int>(std::lround(topLeft.v * atlasHeight)), 0, atlasHeight);
-  const int ex = std::clamp(static_cast<int>(std::lround(bottomRight.u * atlasWidth)), 0, atlasWidth);
-  const int ey = std::clamp(static_cast<int>(std::lround(bottomRight.v * atlasHeight)), 0, atlasHeight);
-  const int width = ex - sx;
-  const int height = ey - sy;
-  if (width <= 0 || height <= 0) return std::nullopt;
-  const Vec2 origin{topLeft.x, topLeft.y};
-  const Vec2 ex1{(topRight.x - topLeft.x) / static_cast<float>(width),
-                 (topRight.y - topLeft.y) / static_cast<float>(width)};
-  const Vec2 ey1{(bottomLeft.x - topLeft.x) / static_cast<float>(height),
-                 (bottomLeft.y - topLeft.y) / static_cast<float>(height)};
-  return GlyphPlacement{sx, sy, width, height, Affine2D::fromBasis(origin, ex1, ey1)};
-}
-
-// The same for quad q's outline image: it lies in the glyph's pixel grid, moved by its offset.
-std::optional<GlyphPlacement> placementOf(const TextGeometry& geometry, std::size_t q, GlyphImage image) {
-  const GlyphAtlas& atlas = *geometry.atlas;
-  std::optional<GlyphPlacement> glyph =
-      placementOf(&geometry.vertices[q * TextGeometry::kVerticesPerQuad], atlas.width(), atlas.height());
-  if (!glyph || image == GlyphImage::Fill) return glyph;
-  if (q >= geometry.outlines.size()) return std::nullopt;
-  const GlyphOutline& ring = geometry.outlines[q];
-  if (ring.atlasRect.width <= 0 || ring.atlasRect.height <= 0) return std::nullopt;
-  return GlyphPlacement{
-      ring.atlasRect.x, ring.atlasRect.y, ring.atlasRect.width, ring.atlasRect.height,
-      glyph->toLocal * Affine2D::translation({static_cast<float>(ring.offsetX), static_cast<float>(ring.offsetY)})};
-}
-
 }  // namespace
 
 // The shared cache, most recently used first. Renderers on several threads share it, under its lock; what it holds
@@ -174,7 +134,7 @@ TextCoverage::Placed TextCoverage::of(const TextGeometry& geometry, GlyphImage i
         key.quads.push_back(static_cast<float>(i));
       }
     }
-    glyphs[q] = placementOf(geometry, q, image);
+    glyphs[q] = glyphPlacement(geometry, q, image);
     if (!glyphs[q]) continue;
     // The drawn parallelogram: the glyph image's corners where the quad puts them.
     const Affine2D toFraction = fraction * glyphs[q]->toLocal;

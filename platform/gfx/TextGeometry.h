@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,10 @@ struct TextVertex {
 
 // The geometry of a text view, as mesh effects (arched text, gradient) see and change it before drawing.
 //
-// There is one quad per VISIBLE character, in the order of the characters in the string: spaces, line breaks
-// and other characters without ink (and colour tags) have no quad, so quad k is the k-th character that shows.
+// There is one quad per visible glyph, line by line in visual order (left to right; for left-to-right text the
+// order of the characters in the string): spaces, line breaks and other characters without ink (and colour tags)
+// have no quad. Most letters are one glyph; a letter of several glyphs (a base with a mark, a conjunct) has a
+// quad for each, and quadLetters says which letter each quad belongs to.
 // Each quad is two triangles, six vertices in this order:
 //     0 top-left, 1 top-right, 2 bottom-right,  3 bottom-right, 4 bottom-left, 5 top-left.
 // Drawing maps the glyph image through the affine map given by the top-left, top-right and bottom-left
@@ -64,6 +67,16 @@ struct QuadGlyph {
 // Which image of each glyph a pass over text draws: the glyph itself or its outline (see GlyphOutline).
 enum class GlyphImage { Fill, Outline };
 
+// Where quad q's glyph image (or its outline image) lies in the atlas (sx, sy, width, height: atlas pixels, rows
+// downwards) and the map from its pixels (x right, y down from the image's top) to the text's local space, as the
+// quad's vertices now stand; nothing when the quad shows no such image.
+struct GlyphPlacement {
+  int sx, sy, width, height;
+  Affine2D toLocal;
+};
+struct TextGeometry;
+std::optional<GlyphPlacement> glyphPlacement(const TextGeometry& geometry, std::size_t q, GlyphImage image);
+
 struct TextGeometry {
   static constexpr std::size_t kVerticesPerQuad = 6;
 
@@ -76,6 +89,12 @@ struct TextGeometry {
   // outline reaches past the glyph images it surrounds.
   std::vector<GlyphOutline> outlines;
   float outlineReach = 0.0f;
+  // The letter (grapheme cluster, counted in the text without its tags) each quad belongs to, in quad order.
+  std::vector<std::uint32_t> quadLetters;
+  // Quads whose glyph is a colour image (an emoji), in quad order; empty when none is. They are drawn from the
+  // atlas's colour image in their own colours, only their alpha following the vertices; their coverage in the
+  // atlas gives the shadow and the outline their shape.
+  std::vector<bool> colorQuads;
   // One entry per quad, in quad order (shared: geometry is copied per draw and the glyphs never change with it).
   std::shared_ptr<const std::vector<QuadGlyph>> glyphs;
   // The outline's radius in glyph image pixels (0 without one).

@@ -1,6 +1,8 @@
 #include "platform/gfx/TextLayout.h"
 
+#include "platform/gfx/Graphemes.h"
 #include "platform/gfx/RichText.h"
+#include "platform/gfx/TextRuns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,7 @@ namespace {
 constexpr float kMaxPixelSize = 1024.0f;
 
 struct PlacedGlyph {
+  FontPtr font;  // the font it is drawn from: the text's or a fallback
   std::uint32_t glyphId = 0;
   std::size_t cluster = 0;
   float x = 0.0f;        // pen position from the line start, canvas units
@@ -21,6 +24,7 @@ struct PlacedGlyph {
   float xOffset = 0.0f;
   float yOffset = 0.0f;
   bool space = false;
+  std::uint8_t level = 0;
 };
 
 struct Line {
@@ -30,19 +34,63 @@ struct Line {
 
 bool isBreakableSpace(char c) { return c == ' ' || c == '\t'; }
 
-// Restarts pen positions at 0 and measures the line without its trailing spaces.
+// Takes one line's glyphs in logical order, leaves out its trailing spaces, puts the rest in visual order and
+// places them from 0.
 Line makeLine(std::vector<PlacedGlyph> glyphs) {
+  while (!glyphs.empty() && glyphs.back().space) glyphs.pop_back();
+  visualOrder(glyphs, [](const PlacedGlyph& g) { return g.level; });
   Line line;
   float pen = 0.0f;
   for (PlacedGlyph& glyph : glyphs) {
     glyph.x = pen;
     pen += glyph.advance;
-    if (!glyph.space) {
-      line.width = pen;
-    }
   }
+  line.width = pen;
   line.glyphs = std::move(glyphs);
   return line;
+}
+
+// The glyphs of one paragraph of plain, in logical order, in canvas units. runs keeps their fonts alive.
+std::vector<PlacedGlyph> placeParagraph(const std::string& plain, std::size_t begin, std::size_t end,
+                                        const TextSettings& settings, std::vector<RunGlyph>& runs) {
+  runs = shapeParagraph(plain, begin, end, settings.font, settings.fallback.get());
+  std::vector<PlacedGlyph> glyphs;
+  glyphs.reserve(runs.size());
+  for (const RunGlyph& shaped : runs) {
+    const Font& font = *shaped.font;
+    const float scale = settings.fontSize / static_cast<float>(font.unitsPerEm());
+    PlacedGlyph glyph;
+    glyph.font = shaped.font;
+    glyph.glyphId = shaped.glyphId;
+    glyph.cluster = shaped.cluster;
+    glyph.advance = shaped.xAdvance * scale + font.boldExtraAdvance(settings.style) * scale;
+    glyph.xOffset = shaped.xOffset * scale;
+    glyph.yOffset = shaped.yOffset * scale;
+    glyph.space = shaped.cluster < plain.size() && isBreakableSpace(plain[shaped.cluster]);
+    glyph.level = shaped.level;
+    glyphs.push_back(glyph);
+  }
+  return glyphs;
+}
+
+// A hollow box for a letter no font shows, where the font's own missing glyph has no ink: about the size of a
+// capital letter, its border a tenth of its width.
+std::shared_ptr<const GlyphBitmap> missingBox(const Font& font, float pixelSize) {
+  auto box = std::make_shared<GlyphBitmap>();
+  const float ascent = font.metrics().ascender / static_cast<float>(font.unitsPerEm()) * pixelSize;
+  box->width = std::max(3, static_cast<int>(std::lround(pixelSize * 0.5f)));
+  box->height = std::max(3, static_cast<int>(std::lround(ascent * 0.9f)));
+  box->left = std::max(1, static_cast<int>(std::lround(pixelSize * 0.05f)));
+  box->top = box->height;
+  const int border = std::max(1, static_cast<int>(std::lround(static_cast<float>(box->width) * 0.1f)));
+  box->alpha.assign(static_cast<std::size_t>(box->width) * static_cast<std::size_t>(box->height), 0);
+  for (int y = 0; y < box->height; ++y) {
+    for (int x = 0; x < box->width; ++x) {
+      const bool edge = x < border || y < border || x >= box->width - border || y >= box->height - border;
+      box->alpha[static_cast<std::size_t>(y) * box->width + x] = edge ? 255 : 0;
+    }
+  }
+  return box;
 }
 
 // Greedy breaking: a line ends after the last space that still fits, or before the glyph that overflows.
@@ -91,10 +139,10 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
   const std::string& plain = rich.plain;
 
   const float scale = settings.fontSize / static_cast<float>(font.unitsPerEm());
-  const float boldExtra = font.boldExtraAdvance(settings.style) * scale;
 
   // Paragraphs (explicit lines), shaped one by one, then broken into lines.
   std::vector<Line> lines;
+  std::vector<std::vector<RunGlyph>> runs;  // keeps the fonts of the glyphs alive until the images are made
   std::size_t begin = 0;
   while (begin <= plain.size()) {
     std::size_t end = plain.find('\n', begin);
@@ -105,17 +153,7 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
     if (shapedEnd > begin && plain[shapedEnd - 1] == '\r') {
       --shapedEnd;
     }
-    std::vector<PlacedGlyph> glyphs;
-    for (const ShapedGlyph& shaped : font.shape(plain, begin, shapedEnd)) {
-      PlacedGlyph glyph;
-      glyph.glyphId = shaped.glyphId;
-      glyph.cluster = shaped.cluster;
-      glyph.advance = shaped.xAdvance * scale + boldExtra;
-      glyph.xOffset = shaped.xOffset * scale;
-      glyph.yOffset = shaped.yOffset * scale;
-      glyph.space = shaped.cluster < plain.size() && isBreakableSpace(plain[shaped.cluster]);
-      glyphs.push_back(glyph);
-    }
+    std::vector<PlacedGlyph> glyphs = placeParagraph(plain, begin, shapedEnd, settings, runs.emplace_back());
     if (settings.wrap && rect.width > 0.0f) {
       wrapParagraph(std::move(glyphs), rect.width, lines);
     } else {
@@ -163,10 +201,18 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
     float penX;
     float baseline;
     Color color;
+    std::uint32_t letter;
     std::uint32_t glyphId;
     std::size_t cluster;
+    FontPtr font;
   };
   std::vector<Pending> pending;
+  const std::vector<std::size_t> letterStarts = letterBoundaries(plain);
+  auto letterOf = [&](std::size_t cluster) {
+    const auto it = std::upper_bound(letterStarts.begin(), letterStarts.end(), cluster);
+    return static_cast<std::uint32_t>(it == letterStarts.begin() ? 0 : it - letterStarts.begin() - 1);
+  };
+  std::shared_ptr<const GlyphBitmap> box;
 
   for (std::size_t lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
     const Line& line = lines[lineIndex];
@@ -184,15 +230,26 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
     }
     const float baseline = blockTop - ascender - static_cast<float>(lineIndex) * lineHeight;
     for (const PlacedGlyph& glyph : line.glyphs) {
-      auto bitmap = font.glyphBitmap(glyph.glyphId, pixelSize, settings.style);
+      const Font& from = *glyph.font;
+      auto bitmap = from.glyphBitmap(glyph.glyphId, pixelSize, settings.style);
+      std::shared_ptr<const GlyphBitmap> ring;
+      if (bitmap->empty() && glyph.glyphId == 0 && !glyph.space) {
+        // The font's missing glyph has no ink: a letter no font shows still shows as a box.
+        if (!box) box = missingBox(font, pixelSize);
+        bitmap = box;
+        if (outlined) {
+          GlyphBitmap grown = *box;
+          ring = std::make_shared<GlyphBitmap>(std::move(grown));
+        }
+      }
       if (bitmap->empty()) {
         continue;  // no ink: spaces and the like have no quad
       }
-      const std::size_t outline =
-          outlined ? addBitmap(font.outlineBitmap(glyph.glyphId, pixelSize, settings.style, outlinePixels)) : 0;
+      if (outlined && !ring) ring = from.outlineBitmap(glyph.glyphId, pixelSize, settings.style, outlinePixels);
+      const std::size_t outline = outlined ? addBitmap(ring) : 0;
       const Color tint = glyph.cluster < rich.tints.size() ? rich.tints[glyph.cluster] : Color::white();
       pending.push_back({addBitmap(bitmap), outline, lineX + glyph.x + glyph.xOffset, baseline + glyph.yOffset,
-                         settings.color * tint, glyph.glyphId, glyph.cluster});
+                         settings.color * tint, letterOf(glyph.cluster), glyph.glyphId, glyph.cluster, glyph.font});
     }
   }
   if (pending.empty()) {
@@ -204,6 +261,8 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
   const auto atlasWidth = static_cast<float>(geometry.atlas->width());
   const auto atlasHeight = static_cast<float>(geometry.atlas->height());
   geometry.vertices.reserve(pending.size() * TextGeometry::kVerticesPerQuad);
+  geometry.quadLetters.reserve(pending.size());
+  const bool anyColor = geometry.atlas->colorSurface() != nullptr;
   auto glyphs = std::make_shared<std::vector<QuadGlyph>>();
   glyphs->reserve(pending.size());
   // Each quad's characters: from its cluster to the next cluster after it in the string.
@@ -213,6 +272,8 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
   std::sort(clusterStarts.begin(), clusterStarts.end());
   for (const Pending& quad : pending) {
     const GlyphBitmap& bitmap = *bitmaps[quad.bitmap];
+    geometry.quadLetters.push_back(quad.letter);
+    if (anyColor) geometry.colorQuads.push_back(bitmap.isColor());
     const PixelRect& place = placements[quad.bitmap];
     const float left = quad.penX + static_cast<float>(bitmap.left) * unitsPerPixel;
     const float top = quad.baseline + static_cast<float>(bitmap.top) * unitsPerPixel;
@@ -233,7 +294,7 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
     // A character without ink (a space) ends the cluster too, and a line break always does.
     clusterEnd = std::min(clusterEnd, plain.find_first_of(" \n\r\t", quad.cluster + 1));
     if (quad.cluster < plain.size()) clusterEnd = std::max(clusterEnd, quad.cluster + 1);
-    glyphs->push_back({settings.font, quad.glyphId, settings.style, pixelSize, bitmap.left, bitmap.top, bitmap.width,
+    glyphs->push_back({quad.font, quad.glyphId, settings.style, pixelSize, bitmap.left, bitmap.top, bitmap.width,
                        bitmap.height,
                        quad.cluster < plain.size() ? plain.substr(quad.cluster, clusterEnd - quad.cluster)
                                                    : std::string()});
@@ -251,39 +312,78 @@ TextGeometry TextLayout::build(std::string_view text, const TextSettings& settin
   return geometry;
 }
 
+std::vector<std::string> TextLayout::fallbackFamilies(std::string_view text, const TextSettings& settings) {
+  std::vector<std::string> families;
+  if (!settings.font || !settings.fallback) return families;
+  const RichText rich = settings.richText ? RichText::parse(text) : RichText::plainText(text);
+  const std::string& plain = rich.plain;
+  std::size_t begin = 0;
+  while (begin <= plain.size()) {
+    const std::size_t end = std::min(plain.find('\n', begin), plain.size());
+    for (const RunGlyph& glyph : shapeParagraph(plain, begin, end, settings.font, settings.fallback.get())) {
+      if (glyph.font == settings.font) continue;
+      std::string family = glyph.font->familyName();
+      if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(std::move(family));
+    }
+    begin = end + 1;
+  }
+  return families;
+}
+
 float TextLayout::caretX(std::string_view text, const TextSettings& settings, const Rect& rect, std::size_t caret) {
   if (!settings.font || !(settings.fontSize > 0.0f) || !std::isfinite(settings.fontSize)) {
     return rect.x;
   }
-  const Font& font = *settings.font;
   const RichText rich = settings.richText ? RichText::parse(text) : RichText::plainText(text);
   const std::string& plain = rich.plain;
   std::size_t end = std::min(plain.find('\n'), plain.size());
   if (end > 0 && plain[end - 1] == '\r') {
     --end;
   }
-  const float scale = settings.fontSize / static_cast<float>(font.unitsPerEm());
-  const float boldExtra = font.boldExtraAdvance(settings.style) * scale;
-  std::vector<PlacedGlyph> glyphs;
-  float before = 0.0f;
-  for (const ShapedGlyph& shaped : font.shape(plain, 0, end)) {
-    PlacedGlyph glyph;
-    glyph.advance = shaped.xAdvance * scale + boldExtra;
-    glyph.space = shaped.cluster < plain.size() && isBreakableSpace(plain[shaped.cluster]);
-    // Offsets count in the string as given; with rich text they are offsets into the plain text.
-    if (shaped.cluster < caret) {
-      before += glyph.advance;
-    }
-    glyphs.push_back(glyph);
+  // Offsets count in the string as given; with rich text they are offsets into the plain text.
+  std::vector<RunGlyph> runs;
+  std::vector<PlacedGlyph> logical = placeParagraph(plain, 0, end, settings, runs);
+  // The letter the caret stands before (the end of the line when none), and whether it runs right to left.
+  std::size_t target = std::string::npos;
+  for (const PlacedGlyph& glyph : logical) {
+    if (glyph.cluster >= caret) target = std::min(target, glyph.cluster);
   }
-  const Line line = makeLine(std::move(glyphs));
+  const bool atEnd = target == std::string::npos;
+  const std::uint8_t lastLevel = logical.empty() ? 0 : logical.back().level;
+  const std::size_t lastCluster = logical.empty() ? 0 : logical.back().cluster;
+  // Trailing spaces do not count in the line's width or placement, but a caret after them moves past them.
+  float trailing = 0.0f;
+  for (auto it = logical.rbegin(); it != logical.rend() && it->space; ++it) trailing += it->advance;
+  const Line line = makeLine(logical);
+  float x = 0.0f;
+  if (line.glyphs.empty()) {
+    x = atEnd ? trailing : 0.0f;
+  } else if (atEnd && !logical.empty() && logical.back().space) {
+    x = (lastLevel & 1) != 0 ? -trailing : line.width + trailing;
+  } else {
+    const std::size_t cluster = atEnd ? lastCluster : target;
+    float left = line.width;
+    float right = 0.0f;
+    std::uint8_t level = 0;
+    bool found = false;
+    for (const PlacedGlyph& glyph : line.glyphs) {
+      if (glyph.cluster != cluster) continue;
+      left = std::min(left, glyph.x);
+      right = std::max(right, glyph.x + glyph.advance);
+      level = glyph.level;
+      found = true;
+    }
+    const bool rightToLeft = (level & 1) != 0;
+    // Before a letter: its leading edge; after the last one: its trailing edge.
+    x = !found ? 0.0f : (rightToLeft != atEnd ? right : left);
+  }
   switch (horizontalPart(settings.alignment)) {
     case 1:
-      return rect.center().x - line.width * 0.5f + before;
+      return rect.center().x - line.width * 0.5f + x;
     case 2:
-      return rect.max().x - line.width + before;
+      return rect.max().x - line.width + x;
     default:
-      return rect.x + before;
+      return rect.x + x;
   }
 }
 

@@ -34,6 +34,7 @@ void ToastOverlay::draw(gfx::Painter& screen) {
     settings.color = kTextColor;
     settings.richText = false;
     settings.wrap = true;
+    settings.fallback = ViewAssets::fontFallback();  // a toast may quote a name in any script
     // Laid out around the origin; placed on the screen by the drawing map below.
     m_geometry = gfx::TextLayout::build(text, settings, {-lineWidth * 0.5f, -height * 0.25f, lineWidth, height * 0.5f});
     m_text = text;

@@ -138,6 +138,12 @@ void TextView::setOutlineColor(Color color) {
   setVerticesDirty();
 }
 
+void TextView::setColorGlyphs(bool on) {
+  if (on == m_colorGlyphs) return;
+  m_colorGlyphs = on;
+  setVerticesDirty();
+}
+
 std::string_view TextView::alignmentNameOf(gfx::TextAlignment alignment) {
   for (const auto& [value, name] : kAlignmentNames) {
     if (value == alignment) return name;
@@ -165,12 +171,17 @@ gfx::TextSettings TextView::layoutSettings() const {
   settings.richText = m_richText;
   settings.wrap = m_wrap;
   settings.outlineWidth = m_outlineWidth;
+  settings.fallback = ViewAssets::fontFallback();
   return settings;
 }
 
 float TextView::caretOffset(std::size_t caret) const {
   const Rect rect = node().rect();
   return gfx::TextLayout::caretX(m_text, layoutSettings(), rect, caret) - rect.x;
+}
+
+std::vector<std::string> TextView::fallbackFamilies() const {
+  return gfx::TextLayout::fallbackFamilies(m_text, layoutSettings());
 }
 
 bool TextView::geometryDirty() const {
@@ -197,6 +208,7 @@ void TextView::updateGeometry() {
 
   if (m_verticesDirty) {
     m_geometry = m_layout;
+    if (!m_colorGlyphs) m_geometry.colorQuads.clear();
     const Color tint = color();
     if (tint != Color::white()) {
       for (Vertex& v : m_geometry.vertices) v.color = v.color * tint;
@@ -278,6 +290,7 @@ void TextView::drawMaskShape(gfx::Painter& painter, const Affine2D& toScreen) {
   updateGeometry();
   gfx::TextGeometry shape = m_geometry;
   for (Vertex& v : shape.vertices) v.color = Color::white();
+  shape.colorQuads.clear();  // a mask takes the shape of colour glyphs, not their colours
   painter.drawText(shape, toScreen);
 }
 
@@ -310,6 +323,7 @@ void TextView::bind(ClassBuilder<TextView>& b) {
   b.property("wrap", &TextView::wrap, &TextView::setWrap);
   b.property("outlineWidth", &TextView::outlineWidth, &TextView::setOutlineWidth);
   b.property("outlineColor", &TextView::outlineColor, &TextView::setOutlineColor);
+  b.property("colorGlyphs", &TextView::colorGlyphs, &TextView::setColorGlyphs);
 }
 
 }  // namespace letrova

@@ -63,6 +63,10 @@ class TextView : public Graphic {
   // The outline's colour (its alpha times each character's); opaque black by default.
   Color outlineColor() const { return m_outlineColor; }
   void setOutlineColor(Color color);
+  // Colour glyphs (emoji) in their own colours (on by default); off draws them as shapes in the view's colour, as a
+  // shadow copy of the letters wants.
+  bool colorGlyphs() const { return m_colorGlyphs; }
+  void setColorGlyphs(bool on);
 
   // ---- Geometry ----
 
@@ -72,6 +76,11 @@ class TextView : public Graphic {
   bool geometryDirty() const;
   // The geometry as drawn (brought up to date first).
   const gfx::TextGeometry& geometry();
+  // The families of the fallback fonts the text's letters are drawn from (TextLayout::fallbackFamilies).
+  std::vector<std::string> fallbackFamilies() const;
+  // The letter each quad of the layout belongs to (TextGeometry::quadLetters), as the last layout pass made it; mesh
+  // effects that move whole letters read it.
+  const std::vector<std::uint32_t>& quadLetters() const { return m_layout.quadLetters; }
   // The size the text needs: the widest line and the height of the block of lines, in canvas units.
   float preferredWidth();
   float preferredHeight();
@@ -118,6 +127,7 @@ class TextView : public Graphic {
   bool m_wrap = false;
   float m_outlineWidth = 0.0f;
   Color m_outlineColor = Color::black();
+  bool m_colorGlyphs = true;
 
   bool m_layoutDirty = true;
   bool m_verticesDirty = true;

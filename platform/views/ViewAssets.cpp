@@ -76,6 +76,8 @@ gfx::FontPtr ViewAssets::font(const ComponentRegistry* registry, std::string_vie
 
 gfx::FontPtr ViewAssets::defaultFont() { return gfx::FontCache::shared().defaultFont(); }
 
+const std::shared_ptr<gfx::FontFallback>& ViewAssets::fontFallback() { return gfx::FontCache::shared().fallback(); }
+
 ViewAssets::TextureResolver ViewAssets::folderTextureResolver(std::filesystem::path folder) {
   auto loaded = std::make_shared<std::map<std::string, gfx::TexturePtr, std::less<>>>();
   return [folder = std::move(folder), loaded](std::string_view name) -> gfx::TexturePtr {

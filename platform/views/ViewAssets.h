@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/gfx/Font.h"
+#include "platform/gfx/FontFallback.h"
 #include "platform/gfx/Texture.h"
 
 namespace letrova {
@@ -37,6 +38,8 @@ class ViewAssets {
   static gfx::FontPtr font(const ComponentRegistry* registry, std::string_view name);
   // The default font of text views; throws when it is not installed (the message lists the folders searched).
   static gfx::FontPtr defaultFont();
+  // The fallback fonts of text views (the shared font cache's).
+  static const std::shared_ptr<gfx::FontFallback>& fontFallback();
 
   // A resolver that loads pictures by file name from one folder, each once (later calls share the texture).
   // Names with a folder part or ".." are refused, so a name from outside cannot leave the folder.

@@ -1,6 +1,7 @@
 #include "platform/window/WindowInput.h"
 
 #include <SDL_clipboard.h>
+#include <SDL_keyboard.h>
 #include <SDL_stdinc.h>
 #include <SDL_touch.h>
 
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "platform/controls/InputField.h"
+#include "platform/scene/Node.h"
+#include "platform/views/TextView.h"
 #include "platform/device/DesktopDialogService.h"
 #include "platform/device/LowMemoryNotifier.h"
 #include "platform/render/DialogOverlay.h"
@@ -147,6 +150,19 @@ void WindowInput::handle(const SDL_Event& event, double now) {
     case SDL_TEXTINPUT:
       if (InputField* field = InputField::focused(m_scene)) field->insertText(event.text.text);
       return;
+    case SDL_TEXTEDITING:
+      // An input method's composition, shown in the field until it is committed as SDL_TEXTINPUT.
+      if (InputField* field = InputField::focused(m_scene)) {
+        const std::string composing = event.edit.text;
+        // SDL counts the cursor in characters (code points); the field takes a byte offset.
+        std::size_t cursor = 0;
+        for (int k = 0; k < event.edit.start && cursor < composing.size(); ++k) {
+          do ++cursor;
+          while (cursor < composing.size() && (static_cast<unsigned char>(composing[cursor]) & 0xC0) == 0x80);
+        }
+        field->setComposition(composing, cursor);
+      }
+      return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // Keys released while another window has the focus never reach us.
@@ -191,7 +207,34 @@ void WindowInput::wheel(const SDL_MouseWheelEvent& wheel, double now) {
   m_pinch.lastWheel = now;
 }
 
+void WindowInput::updateTextInputRect() {
+  InputField* field = InputField::focused(m_scene);
+  TextView* view = field ? field->textView.get() : nullptr;
+  if (!view) return;
+  // Screen-image pixels (origin bottom-left) to window points (origin top-left), through the image's place.
+  float left = 0, right = 0, top = 0, bottom = 0;
+  bool first = true;
+  for (const Vec2& corner : view->node().worldCorners()) {
+    const float x = (corner.x + m_imageRect.x) * m_windowPoints.x / m_drawablePixels.x;
+    const float y = (m_imageRect.y + m_imageRect.height - corner.y) * m_windowPoints.y / m_drawablePixels.y;
+    left = first ? x : std::min(left, x);
+    right = first ? x : std::max(right, x);
+    top = first ? y : std::min(top, y);
+    bottom = first ? y : std::max(bottom, y);
+    first = false;
+  }
+  const SDL_Rect rect{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                      static_cast<int>(std::ceil(right - left)), static_cast<int>(std::ceil(bottom - top))};
+  if (rect.x == m_textInputRect.x && rect.y == m_textInputRect.y && rect.w == m_textInputRect.w &&
+      rect.h == m_textInputRect.h) {
+    return;
+  }
+  m_textInputRect = rect;
+  SDL_SetTextInputRect(&m_textInputRect);
+}
+
 void WindowInput::beginFrame(double now) {
+  updateTextInputRect();
   if (!m_pinch.active) return;
   if (!m_pinch.downDelivered) {
     // The touches went down in events queued for the frame about to run; they move from the next one on.

@@ -97,6 +97,9 @@ class WindowInput {
   void movePinch(float distance);
   void endPinch();
   void key(const SDL_KeyboardEvent& key);
+  // Tells the input method where the focused field shows its text (window points), so that its candidate list opens
+  // beside it; only when that place changed.
+  void updateTextInputRect();
   // While a confirmation is open every event goes here; true when the event was the confirmation's.
   bool answerDialog(const SDL_Event& event);
   int fingerFor(SDL_FingerID id, bool create);
@@ -114,6 +117,7 @@ class WindowInput {
   std::map<SDL_FingerID, int> m_fingers;
   int m_nextFinger = 1;
   Pinch m_pinch;
+  SDL_Rect m_textInputRect{0, 0, 0, 0};
 };
 
 }  // namespace letrova

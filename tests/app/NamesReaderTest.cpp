@@ -44,18 +44,23 @@ TEST(NamesReaderTest, LinesFieldsAndProblems) {
     std::vector<Seen> expected;
   } cases[] = {
       {"plain lines, the last without a line end", "Anna\nBen", {{1, {"Anna"}, ""}, {2, {"Ben"}, ""}}},
-      {"CRLF line ends and a byte-order mark", "\xEF\xBB\xBF" "Anna\r\nBen\r\n", {{1, {"Anna"}, ""}, {2, {"Ben"}, ""}}},
+      {"CRLF line ends and a byte-order mark",
+       "\xEF\xBB\xBF"
+       "Anna\r\nBen\r\n",
+       {{1, {"Anna"}, ""}, {2, {"Ben"}, ""}}},
       {"tab-separated fields, an empty one kept", "Anna\t\tSmith\n", {{1, {"Anna", "", "Smith"}, ""}}},
       {"empty and blank lines are refused with their numbers",
        "Anna\n\n \t \nBen\n",
        {{1, {"Anna"}, ""}, {2, {}, "empty line"}, {3, {}, "empty line"}, {4, {"Ben"}, ""}}},
       {"invalid UTF-8: a stray byte, an overlong form, a surrogate",
-       "\xFF" "Anna\n\xC0\xAF\n\xED\xA0\x80\nChlo\xC3\xA9\n",
+       "\xFF"
+       "Anna\n\xC0\xAF\n\xED\xA0\x80\nChlo\xC3\xA9\n",
        {{1, {}, "not valid UTF-8"}, {2, {}, "not valid UTF-8"}, {3, {}, "not valid UTF-8"}, {4, {"Chlo\xC3\xA9"}, ""}}},
       {"characters, not bytes, are counted",
        longest + "\n" + wide + "\n" + tooLong + "\n",
        {{1, {longest}, ""}, {2, {wide}, ""}, {3, {}, "longer than 1000 characters"}}},
-      {"a huge line is refused and the next one read", std::string(1 << 20, 'x') + "\nBen\n",
+      {"a huge line is refused and the next one read",
+       std::string(1 << 20, 'x') + "\nBen\n",
        {{1, {}, "longer than 1000 characters"}, {2, {"Ben"}, ""}}},
   };
   for (const auto& c : cases) {

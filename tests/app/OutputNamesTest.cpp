@@ -24,8 +24,14 @@ TEST(OutputNamesTest, HostileNames) {
       {"...", "_"},
       {"..", "_"},
       {".", "_"},
-      {"a\x01" "b\x1F" "c\x7F" "d", "abcd"},
-      {"a\xC2\x85" "b", "ab"},  // U+0085, a C1 control
+      {"a\x01"
+       "b\x1F"
+       "c\x7F"
+       "d",
+       "abcd"},
+      {"a\xC2\x85"
+       "b",
+       "ab"},  // U+0085, a C1 control
       {"line\nbreak\rand\ttab", "linebreakandtab"},
       {"\x01\x02", "_"},
       {"back\\slash and spaces ", "back_slash and spaces "},

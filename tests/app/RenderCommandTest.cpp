@@ -43,8 +43,8 @@ class RenderCommandTest : public ScenarioRun {
   }
   void writeNames(const std::string& text) const { writeWholeFile(folder / "names.txt", asBytes(text)); }
   Result render(const std::string& templateName, const fs::path& out, std::vector<std::string> more = {}) const {
-    std::vector<std::string> arguments = {"render", package(templateName).string(), "--names",
-                                          (folder / "names.txt").string(), "--out", out.string()};
+    std::vector<std::string> arguments = {
+        "render", package(templateName).string(), "--names", (folder / "names.txt").string(), "--out", out.string()};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return runLetrova(arguments, folder);
   }
@@ -100,9 +100,9 @@ TEST_F(RenderCommandTest, PictureEqualsTheEditorsSaveOfTheSameTemplateAndName) {
   const fs::path draft = folder / ".home/.local/share/letrova/cacheFile/DRAFTS" / fs::path(*album.begin()).stem();
   ASSERT_TRUE(fs::is_regular_file(draft / "item_data.xml")) << draft;
   writeNames("Chlo\xC3\xA9\n");
-  const Result again = runLetrova({"render", draft.string(), "--names", (folder / "names.txt").string(), "--out",
-                                   (folder / "out/draft").string()},
-                                  folder);
+  const Result again = runLetrova(
+      {"render", draft.string(), "--names", (folder / "names.txt").string(), "--out", (folder / "out/draft").string()},
+      folder);
   ASSERT_EQ(again.exitCode, 0) << again.err;
   EXPECT_LE(largestDifference(*gfx::Texture::loadFile(folder / "out/draft/Chlo\xC3\xA9.png"), *editors), 1);
 }
@@ -153,11 +153,14 @@ TEST_F(RenderCommandTest, FieldsFillTheTextLayersInDocumentOrder) {
 }
 
 TEST_F(RenderCommandTest, HostileNamesStayInTheOutputFolder) {
-  writeNames("../escape\n/etc/cron.d/x\n.hidden\n..\nA\x01" "B\nAnna\nAnna\n");
-  const Result r = render("names_sophia", folder / "out");
+  // Read from standard input this time ("-").
+  const Result r = runLetrova(
+      {"render", package("names_sophia").string(), "--names", "-", "--out", (folder / "out").string()}, folder,
+      "../escape\n/etc/cron.d/x\n.hidden\n..\nA\x01"
+      "B\nAnna\nAnna\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(shownFiles(folder / "out"), (std::set<std::string>{"_escape.png", "_etc_cron.d_x.png", "hidden.png",
-                                                                "_.png", "AB.png", "Anna.png", "Anna_2.png"}));
+                                                               "_.png", "AB.png", "Anna.png", "Anna_2.png"}));
   EXPECT_FALSE(fs::exists(folder / "escape.png"));
   // Written whole, and nothing left beside them once the run is over.
   for (const auto& entry : fs::directory_iterator(folder / "out"))

@@ -140,7 +140,7 @@ class WindowHabitsTest : public test::OfflineWindowTest {
   }
   void takeShot(std::string name) {
     road.then("shot " + name, [name](Window& w) {
-      test::keepShot(w, name);
+      test::keepShot(w, name + ".png");
       return true;
     });
   }

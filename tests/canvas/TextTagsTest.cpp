@@ -43,11 +43,27 @@ TEST(TextTagsTest, PerLetterRunsRepeatTheColours) {
   EXPECT_THROW(perLetterColorTags("A", {}), std::invalid_argument);
 }
 
-TEST(TextTagsTest, PerLetterKeepsEachCharacterWhole) {
+TEST(TextTagsTest, PerLetterKeepsEachLetterWhole) {
   const Color r{1, 0, 0, 1}, g{0, 1, 0, 1};
-  // "é" is two UTF-8 bytes and the emoji four (a surrogate pair in UTF-16): each is one run.
-  EXPECT_EQ(perLetterColorTags("\xC3\xA9\xF0\x9F\x98\x80!", {r, g}),
-            "<color=#FF0000FF>\xC3\xA9</color><color=#00FF00FF>\xF0\x9F\x98\x80</color><color=#FF0000FF>!</color>");
+  const std::string red = "<color=#FF0000FF>", green = "<color=#00FF00FF>", end = "</color>";
+  struct Case {
+    std::string plain;
+    std::vector<std::string> letters;
+  };
+  const Case cases[] = {
+      // "é" is two UTF-8 bytes and the emoji four (a surrogate pair in UTF-16): each is one run.
+      {"\xC3\xA9\xF0\x9F\x98\x80!", {"\xC3\xA9", "\xF0\x9F\x98\x80", "!"}},
+      {"e\u0301a", {"e\u0301", "a"}},                                        // a letter with its combining mark
+      {"\u092A\u094D\u0930\u093F\u092F\u093E", {"\u092A\u094D\u0930\u093F", "\u092F\u093E"}},  // a conjunct
+      {"\U0001F44B\U0001F3FDx", {"\U0001F44B\U0001F3FD", "x"}},            // an emoji with its skin tone
+      {"\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F1EF\U0001F1F5",
+       {"\U0001F468\u200D\U0001F469\u200D\U0001F467", "\U0001F1EF\U0001F1F5"}},  // a family and a flag
+  };
+  for (const Case& c : cases) {
+    std::string expected;
+    for (std::size_t i = 0; i < c.letters.size(); ++i) expected += (i % 2 == 0 ? red : green) + c.letters[i] + end;
+    EXPECT_EQ(perLetterColorTags(c.plain, {r, g}), expected) << c.plain;
+  }
 }
 
 TEST(TextTagsTest, ColourTextIsEightUpperCaseDigitsClamped) {

@@ -61,6 +61,8 @@ TEST_F(UndoHistoryTest, EveryKindOfEditIsUndoneAndRedoneExactly) {
        [&] {
          layer(2).setSize({500, 120});
        }},
+      // Every row of the node property table counts on the layer's own node, not only its placement.
+      {"the layer's own touch target", [&] { layer(1).setRaycastTarget(!layer(1).raycastTarget()); }},
       {"text", [&] { view(layer(2), 0).setText("Tommy"); }},
       {"colour",
        [&] {

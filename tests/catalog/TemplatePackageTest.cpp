@@ -48,10 +48,8 @@ class TemplatePackageTest : public ContentScene {
     writeFile("uploads/json/homecontents.json", contents + "]}");
   }
   static std::string asText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
-  std::string package() {
-    ItemEntry page;
-    page.bgImage = "";
-    page.bgColor = "FF0000FF";
+  // The one text of a package's document: "Anna", with every number the builder reads.
+  static TextDetails annaText() {
     TextDetails text;
     text.text = "Anna";
     text.fontName = "Lobster";
@@ -61,7 +59,13 @@ class TemplatePackageTest : public ContentScene {
     text.textSize = "100";
     text.textWidth = "600";
     text.textHeight = "200";
-    page.textNameDetails = {text};
+    return text;
+  }
+  std::string package() {
+    ItemEntry page;
+    page.bgImage = "";
+    page.bgColor = "FF0000FF";
+    page.textNameDetails = {annaText()};
     const std::string xml = writeItemDatabaseXml(ItemDatabase{{page}});
     ZipWriter zip;
     zip.add("item_data.xml", Bytes(xml.begin(), xml.end()), ZipWriter::Compression::Deflate);
@@ -246,14 +250,8 @@ TEST_F(TemplatePackageTest, AnUnsafeFileNameLeavesOnlyItsPictureOutAndAMissingOn
   ItemEntry page;
   page.bgImage = "BACKGROUND";
   page.frameImg = "FRAME";
-  TextDetails text;
-  text.text = "Anna";
+  TextDetails text = annaText();
   text.maskImg = "PATTERN";
-  for (auto* field : {&text.shadowOpacity, &text.textOpacity}) *field = "1";
-  for (auto* field : {&text.textRotateX, &text.textRotateY, &text.textPosX, &text.textPosY}) *field = "0";
-  text.textSize = "100";
-  text.textWidth = "600";
-  text.textHeight = "200";
   page.textNameDetails = {text};
   std::string document = writeItemDatabaseXml(ItemDatabase{{page}});
   for (const auto& [from, to] : {std::pair{"BACKGROUND", "bg_sea.png"}, std::pair{"FRAME", "http://evil.example/f.png"},

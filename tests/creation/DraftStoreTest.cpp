@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "canvas/CanvasBuilder.h"
@@ -13,7 +14,10 @@
 #include "document/DocumentReader.h"
 #include "creation/Drafts.h"
 #include "creation/XMLManager.h"
+#include "platform/formats/Bytes.h"
 #include "platform/formats/FileIo.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/gfx/Texture.h"
 #include "platform/views/DropShadowEffect.h"
 #include "platform/views/ImageView.h"
@@ -76,10 +80,6 @@ TEST_F(DraftStoreTest, ADraftKeepsItsFilesAndReopensEqualToWhatWasSaved) {
   edit(anna).setHidden(true);
 
   const ItemDatabase before = DraftStore::draftOf(*editor).document;
-  ASSERT_EQ(before.list.at(1).stickerDetails.size(), 1u);
-  EXPECT_EQ(before.list[1].stickerDetails[0].layerLocked, "1");
-  EXPECT_EQ(before.list[0].textNameDetails.at(0).layerHidden, "1");
-  EXPECT_EQ(before.list[1].textNameDetails.at(0).layerLocked, std::nullopt) << "absent unless set";
   DraftStore::writeDraft(*editor, picturePath);
   const fs::path folder = DraftStore::folderFor(scene, picturePath);
   EXPECT_EQ(folder, fs::path(tempRoot + "/data/DRAFTS/Letrova_2026_12_24_10_00_00_000"));
@@ -107,6 +107,40 @@ TEST_F(DraftStoreTest, ADraftKeepsItsFilesAndReopensEqualToWhatWasSaved) {
   EXPECT_EQ(editor->bgParent->texture()->width(), 8);
   EXPECT_EQ(editor->bgParent->texture()->getPixel(0, 0), (gfx::Rgba8{10, 20, 30, 255})) << "the picture's pixels";
   EXPECT_EQ(view(*layers()[2], 0).font()->name(), "lobster.otf");
+}
+
+// Any text survives a draft byte for byte (emoji sequences, combining marks, right-to-left letters), and the draft
+// names the installed fonts its letters fell back to.
+TEST_F(DraftStoreTest, NamesInAnyScriptComeBackWholeWithTheirFallbackFamilies) {
+  const std::vector<std::string> names = {"\u0645\u062D\u0645\u062F \U0001F44B\U0001F3FD", "\u738B\u82B3",
+                                          "Zoe\u0308 \U0001F468\u200D\U0001F469\u200D\U0001F467"};
+  for (const std::string& name : names) addText(name);
+  const DraftStore::Draft draft = DraftStore::draftOf(*editor);
+  std::vector<std::string> expected;
+  for (Node* layer : layers()) {
+    for (const std::string& family : view(*layer, 0).fallbackFamilies())
+      if (std::find(expected.begin(), expected.end(), family) == expected.end()) expected.push_back(family);
+  }
+  ASSERT_GE(expected.size(), 3u) << "Arabic, Chinese and emoji each need a font beside the layer's own";
+  EXPECT_EQ(draft.fallbackFamilies, expected);
+  DraftStore::writeDraft(*editor, picturePath);
+  const fs::path folder = DraftStore::folderFor(scene, picturePath);
+  std::string listed;
+  for (const std::string& family : expected) listed += family + "\n";
+  EXPECT_EQ(readWholeText(folder / DraftStore::kFallbackFontsName), listed);
+
+  // A family no longer installed is named in the log; the draft still opens.
+  writeWholeFile(folder / DraftStore::kFallbackFontsName, asBytes(listed + "Gone Sans Nowhere\n"));
+  std::vector<std::string> warnings;
+  editor->scene().log().setSink([&](LogLevel, std::string_view line) {
+    if (line.find("is not installed") != std::string_view::npos) warnings.emplace_back(line);
+  });
+  clearCanvas();
+  editor->part<Drafts>().editDraft(picturePath);
+  ASSERT_EQ(layers().size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(view(*layers()[i], 0).text(), names[i]);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("'Gone Sans Nowhere' is not installed"), std::string::npos) << warnings[0];
 }
 
 // A layer's state text (the form undo keeps it in): every node's layout and every component's value fields.

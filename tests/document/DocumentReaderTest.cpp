@@ -70,6 +70,27 @@ TEST(DocumentReader, ReadsWhatTheWriterWrites) {
   EXPECT_EQ(perLetter.text, "<color=#138808>N</color><color=#FFFFFF>a</color>");
 }
 
+// Any text comes back byte for byte: emoji sequences, combining marks, right-to-left letters, a conjunct, and
+// per-letter colour tags around them.
+TEST(DocumentReader, KeepsTextInAnyScriptByteForByte) {
+  const std::vector<std::string> texts = {
+      "\u0645\u062D\u0645\u062F \u05D3\u05D5\u05D3 2",
+      "\U0001F468\u200D\U0001F469\u200D\U0001F467 \U0001F1EF\U0001F1F5 \U0001F44B\U0001F3FD",
+      "Zoe\u0308 A\u030A q\u0301 \u092A\u094D\u0930\u093F\u092F\u093E \u738B\u82B3 \u3055\u304F\u3089",
+      "<color=#FF0000FF>\u0645</color><color=#00FF00FF>\U0001F44B\U0001F3FD</color>",
+  };
+  ItemDatabase document = test::onePageDocument();
+  std::vector<TextDetails>& records = document.list[0].textNameDetails;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i >= records.size()) records.push_back(records.front());
+    records[i].text = texts[i];
+  }
+  const ItemDatabase back = readItemDatabaseXml(writeItemDatabaseXml(document), "names.xml");
+  ASSERT_EQ(back.list.size(), 1u);
+  for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(back.list[0].textNameDetails[i].text, texts[i]);
+  EXPECT_EQ(back, document);
+}
+
 struct FailureCase {
   const char* file;
   int line;

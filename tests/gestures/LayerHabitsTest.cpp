@@ -7,6 +7,7 @@
 #include "canvas/LayerCopies.h"
 #include "canvas/TextElementLayer.h"
 #include "canvas/UndoHistory.h"
+#include "gestures/DragNMove.h"
 #include "gestures/Snapping.h"
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"  // Toggle.h uses it inline
@@ -119,23 +120,23 @@ TEST(LayerHabitsTest, TheGuideLineShowsWhereTheDragHoldsAndGoesWithIt) {
   editor.frames(1);
   editor.app.input().pointerMove(9, from + Vec2{297, 0});
   editor.frames(1);
-  EXPECT_TRUE(vertical.activeSelf()) << "held to the centre line";
+  EXPECT_TRUE(DragNMove::guideShown(vertical)) << "held to the centre line";
   EXPECT_NEAR(vertical.worldPosition().x, canvasCentreX, 0.5f);
   const Rect box = screenBox(a);
   const Rect line = screenBox(vertical);
   EXPECT_NEAR(line.y, box.y - kGuideMargin, 0.5f) << "the guide reaches over the layer";
   EXPECT_NEAR(line.y + line.height, box.y + box.height + kGuideMargin, 0.5f);
-  EXPECT_FALSE(horizontal.activeSelf()) << "nothing holds along y";
+  EXPECT_FALSE(DragNMove::guideShown(horizontal)) << "nothing holds along y";
   editor.app.input().pointerMove(9, from + Vec2{330, 0});
   editor.frames(1);
-  EXPECT_FALSE(vertical.activeSelf()) << "moved on past the distance: no longer held";
+  EXPECT_FALSE(DragNMove::guideShown(vertical)) << "moved on past the distance: no longer held";
   EXPECT_NEAR(a.anchoredPosition().x, 30.0f, 1e-2f) << "the layer follows the pointer again, without lag";
   editor.app.input().pointerMove(9, from + Vec2{299, 0});
   editor.frames(1);
-  ASSERT_TRUE(vertical.activeSelf());
+  ASSERT_TRUE(DragNMove::guideShown(vertical));
   editor.app.input().pointerUp(9, from + Vec2{299, 0});
   editor.frames(1);
-  EXPECT_FALSE(vertical.activeSelf()) << "the guide goes with the drag";
+  EXPECT_FALSE(DragNMove::guideShown(vertical)) << "the guide goes with the drag";
   EXPECT_NEAR(a.anchoredPosition().x, 0.0f, 1e-2f);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "canvas/LayerOperations.h"
 #include "catalog/ScrollingData.h"
 #include "canvas/objectEdit.h"
@@ -102,39 +104,35 @@ TEST_F(ScreenSwitchingTest, AfterASaveTheCreationsTabIsPressedOnce) {
   EXPECT_EQ(pressed, 1);
 }
 
-// The Back control of the full-screen lists leads home: the list its row opened closes and the home catalog's
-// full-screen panel returns to how it was.
-TEST_F(ScreenSwitchingTest, TheFullScreenListsBackControlLeadsHome) {
-  Node& panel = at("/mainScreenCanvas/FullScreenLists");
-  Node& list = at("/mainScreenCanvas/FullScreenLists/Lists").createChild("NatureList");
-  list.setActive(false);
-  ScrollingData& row = at("/mainScreenCanvas").createChild("NatureRow").addComponent<ScrollingData>();
-  row.fullScreenObject = &list;
-  row.toSeeMore();
-  ASSERT_TRUE(list.activeSelf());
-  ASSERT_TRUE(panel.activeSelf());
-
-  at("/mainScreenCanvas/FullScreenLists/Header/Back").getComponent<Button>()->click();
-  EXPECT_FALSE(list.activeSelf());
-  EXPECT_FALSE(panel.activeSelf());
-  EXPECT_FALSE(editor().currentFullScreenObject);
-}
-
-// A template opened from a full-screen list and saved: the list closes, so the creations tab it covered shows.
-TEST_F(ScreenSwitchingTest, ASaveFromAFullScreenListLandsOnTheCreationsTab) {
-  Node& panel = at("/mainScreenCanvas/FullScreenLists");
-  Node& list = at("/mainScreenCanvas/FullScreenLists/Lists").createChild("LoveList");
-  list.setActive(false);
-  ScrollingData& row = at("/mainScreenCanvas").createChild("LoveRow").addComponent<ScrollingData>();
-  row.fullScreenObject = &list;
-  row.toSeeMore();
-  ASSERT_TRUE(panel.activeSelf());
-  openBlankCreation();
-  switching().resetAndFreeSpace(false);
-  frames(1);
-  EXPECT_FALSE(panel.activeSelf());
-  EXPECT_FALSE(list.activeSelf());
-  EXPECT_TRUE(creationsTabShown());
+// A category's full-screen list closes both ways out of it: its Back control leads home, and a save of a template
+// opened from it lands on the creations tab, which the list would cover. Either way the home catalog's full-screen
+// panel returns to how it was.
+TEST_F(ScreenSwitchingTest, TheFullScreenListClosesOnBackAndOnASaveFromIt) {
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"back", [&] { at("/mainScreenCanvas/FullScreenLists/Header/Back").getComponent<Button>()->click(); }},
+      {"save",
+       [&] {
+         openBlankCreation();
+         switching().resetAndFreeSpace(false);
+         frames(1);
+         EXPECT_TRUE(creationsTabShown());
+       }},
+  };
+  for (const auto& [name, leave] : ways) {
+    SCOPED_TRACE(name);
+    Node& panel = at("/mainScreenCanvas/FullScreenLists");
+    Node& list = at("/mainScreenCanvas/FullScreenLists/Lists").createChild(std::string(name) + "List");
+    list.setActive(false);
+    ScrollingData& row = at("/mainScreenCanvas").createChild(std::string(name) + "Row").addComponent<ScrollingData>();
+    row.fullScreenObject = &list;
+    row.toSeeMore();
+    ASSERT_TRUE(list.activeSelf());
+    ASSERT_TRUE(panel.activeSelf());
+    leave();
+    EXPECT_FALSE(list.activeSelf());
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_FALSE(editor().currentFullScreenObject);
+  }
 }
 
 }  // namespace

@@ -167,6 +167,21 @@ TEST_F(ArcTextTest, OnATextViewEveryCharacterBendsAndKeepsItsColourTag) {
   EXPECT_LT(topEdgeAngle(bent, 4), -5.0f);
 }
 
+TEST_F(ArcTextTest, TheGlyphsOfOneLetterTurnTogether) {
+  // "q" with a combining acute (no precomposed form: two glyphs, one letter) between two plain letters.
+  text->setText("Aq\u0301B");
+  const std::vector<Vertex> straight = text->geometry().vertices;
+  ASSERT_EQ(straight.size(), 24u);
+  ASSERT_EQ(text->quadLetters(), (std::vector<std::uint32_t>{0, 1, 1, 2}));
+  arc->setArcAngle(150.0f);
+  const std::vector<Vertex>& bent = text->geometry().vertices;
+  EXPECT_NEAR(topEdgeAngle(bent, 1), topEdgeAngle(bent, 2), 1e-3f) << "the mark turns with its letter";
+  EXPECT_GT(std::abs(topEdgeAngle(bent, 0) - topEdgeAngle(bent, 1)), 1.0f);
+  const Vec2 before = centreOf(straight, 2) - centreOf(straight, 1);
+  const Vec2 after = centreOf(bent, 2) - centreOf(bent, 1);
+  EXPECT_NEAR(std::hypot(before.x, before.y), std::hypot(after.x, after.y), 0.05f) << "and keeps its place on it";
+}
+
 TEST_F(ArcTextTest, FittedToItsTextTheArchSpansTheTextAndStaysCentred) {
   text->setText("ABCDE");
   const std::vector<Vertex> straight = text->geometry().vertices;

@@ -76,9 +76,32 @@ TEST_F(LetterStylesTest, CapsCoversColourTagsAndLettersBeyondAscii) {
   // Tags change case with the text; the rich-text reader takes them in either case.
   view(layer, 0).setText("<color=#ff0000ff>é</color>ß");
   command("Caps");
-  EXPECT_EQ(view(layer, 0).text(), "<COLOR=#FF0000FF>É</COLOR>ß");
-  EXPECT_EQ(view(layer, 0).geometry().quadCount(), 2u) << "the tags still read as tags";
+  EXPECT_EQ(view(layer, 0).text(), "<COLOR=#FF0000FF>É</COLOR>SS");
+  EXPECT_EQ(view(layer, 0).geometry().quadCount(), 3u) << "the tags still read as tags";
   EXPECT_EQ(lowerCaseText("ÀÉÎ\xff"), "àéî\xff") << "a byte that is not UTF-8 passes through";
+}
+
+// Full Unicode case mapping: a letter may become several, and a language may have rules of its own.
+TEST(LetterCaseTest, FullCaseMappingWithTheLanguagesRules) {
+  struct Case {
+    const char* text;
+    const char* language;
+    const char* upper;
+    const char* lower;
+  };
+  const Case cases[] = {
+      {"straße", "de", "STRASSE", "straße"},
+      {"\uFB01ne", "en", "FINE", "\uFB01ne"},            // the fi ligature is two capitals
+      {"istanbul", "tr", "\u0130STANBUL", "istanbul"},     // Turkish dotted capital I
+      {"ISPARTA", "tr", "ISPARTA", "\u0131sparta"},         // and dotless small i
+      {"istanbul", "en", "ISTANBUL", "istanbul"},
+      {"\u03AC\u03BB\u03C6\u03B1", "el", "\u0391\u039B\u03A6\u0391", "\u03AC\u03BB\u03C6\u03B1"},  // Greek capitals drop the accent
+      {"\u0645\u062D\u0645\u062F", "ar", "\u0645\u062D\u0645\u062F", "\u0645\u062D\u0645\u062F"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(upperCaseText(c.text, c.language), c.upper) << c.text << " in " << c.language;
+    EXPECT_EQ(lowerCaseText(c.text, c.language), c.lower) << c.text << " in " << c.language;
+  }
 }
 
 TEST_F(LetterStylesTest, BoldAndInclineFollowTheStyleTable) {

@@ -82,11 +82,32 @@ TEST_F(TextStylesGoldenTest, ThreeDShadowTilted) {
   EXPECT_TRUE(matchesGoldenScreenIn("tests/text/golden", *shot(layer), "depth_3d"));
 }
 
+// An emoji keeps its own colours under a text colour, while the 3D shadow's copies and the drop shadow take its shape
+// in their own colour.
+TEST_F(TextStylesGoldenTest, ThreeDShadowOfAnEmojiTakesItsShape) {
+  Node& layer = addText("Mia \U0001F389");
+  colors().changeFontColor(Color{0.15f, 0.35f, 0.95f, 1.0f});
+  ShadowController& panel = shadowPanel();
+  panel.setShadowMode(true);
+  panel.shadowGapSlider->setValue(-272.0f);
+  panel.shadowOpacitySlider->setValue(0.6f);
+  EXPECT_TRUE(matchesGoldenScreenIn("tests/text/golden", *shot(layer), "depth_3d_emoji"));
+}
+
 TEST_F(TextStylesGoldenTest, ArcWithPerLetterColours) {
   Node& layer = addText("Rainbow");
   colors().resetSeperateTextColor({{0.9f, 0.2f, 0.2f, 1}, {0.95f, 0.6f, 0.1f, 1}, {0.2f, 0.6f, 0.9f, 1}});
   stylePanel().setArcAngle(140.0f);
   EXPECT_TRUE(matchesGoldenScreenIn("tests/text/golden", *shot(layer), "arc"));
+}
+
+// Letters of other scripts from fallback fonts: each letter (a conjunct, an emoji with its skin tone) one colour and
+// one place on the arc; the Arabic letters stay joined in their colours.
+TEST_F(TextStylesGoldenTest, ArcWithPerLetterColoursInOtherScripts) {
+  Node& layer = addText("\u092A\u094D\u0930\u093F\u092F\u093E \U0001F44B\U0001F3FD \u0645\u062D\u0645\u062F");
+  colors().resetSeperateTextColor({{0.9f, 0.2f, 0.2f, 1}, {0.95f, 0.6f, 0.1f, 1}, {0.2f, 0.6f, 0.9f, 1}});
+  stylePanel().setArcAngle(140.0f);
+  EXPECT_TRUE(matchesGoldenScreenIn("tests/text/golden", *shot(layer), "arc_other_scripts"));
 }
 
 TEST_F(TextStylesGoldenTest, OutlineAroundTheLetters) {

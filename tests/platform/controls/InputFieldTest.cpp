@@ -22,6 +22,20 @@ class InputFieldTest : public ControlFixture {
     f.onEndEdit.subscribe([this](const std::string& t) { calls->note("end:" + t); });
     return f;
   }
+  // The field's text view (left-aligned, 40 units), and a bar under it anchored at its left as the caret is.
+  TextView& showIn(InputField& f) {
+    TextView& view = box(f.node(), "text", {0, 0}, {280, 50}).addComponent<TextView>();
+    view.setAlignmentName("MiddleLeft");
+    view.setFontSize(40);
+    f.textView = view;
+    return view;
+  }
+  Node& barIn(TextView& view, const std::string& name) {
+    Node& bar = view.node().createChild(name);
+    bar.setAnchorMin({0.0f, 0.5f});
+    bar.setAnchorMax({0.0f, 0.5f});
+    return bar;
+  }
 };
 
 TEST_F(InputFieldTest, KeyboardEditsTheFocusedField) {
@@ -97,6 +111,8 @@ TEST_F(InputFieldTest, TypingRulesLimitAndLineBreaks) {
       {0, true, "", "one\ntwo", "one\ntwo"},
       {5, false, "abc", "défg", "abcdé"},
       {3, false, "abc", "d", "abc"},
+      // The limit counts letters: an emoji sequence or a letter with its mark is one.
+      {3, false, "a", "\U0001F468\u200D\U0001F469\u200D\U0001F467e\u0301z", "a\U0001F468\u200D\U0001F469\u200D\U0001F467e\u0301"},
   };
   for (const Case& c : cases) {
     InputField& f = makeField("f");
@@ -158,13 +174,8 @@ TEST_F(InputFieldTest, AFieldShownReadyForTypingSubmitsOnEnterAndShowsItsCaret) 
   f.node().setParent(popup);
   f.focusWhenShown = true;
   f.onSubmit.addListener(passTo("note"));
-  TextView& view = box(f.node(), "text", {0, 0}, {280, 50}).addComponent<TextView>();
-  view.setAlignmentName("MiddleLeft");
-  view.setFontSize(40);
-  f.textView = view;
-  Node& caret = view.node().createChild("caret");
-  caret.setAnchorMin({0.0f, 0.5f});
-  caret.setAnchorMax({0.0f, 0.5f});
+  TextView& view = showIn(f);
+  Node& caret = barIn(view, "caret");
   f.caret = caret;
   popup.setActive(false);
   app.step();
@@ -198,6 +209,74 @@ TEST_F(InputFieldTest, AFieldShownReadyForTypingSubmitsOnEnterAndShowsItsCaret) 
   popup.setActive(false);
   popup.setActive(true);
   EXPECT_TRUE(f.isFocused()) << "shown again, it takes the focus again";
+}
+
+// The caret moves and deletes whole letters in the text's order, whatever the script or its direction.
+TEST_F(InputFieldTest, CaretAndDeletionGoByLettersInTheTextsOrder) {
+  struct Case {
+    const char* text;
+    int moves;            // caret moves from the end before the deletion (negative: towards the start)
+    bool forward;         // Delete instead of Backspace
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Mia \U0001F44B\U0001F3FD", 0, false, "Mia "},                   // an emoji with its skin tone
+      {"\U0001F468\u200D\U0001F469\u200D\U0001F467!", -1, false, "!"},  // a family sequence is one letter
+      {"\U0001F1EF\U0001F1F5\U0001F1EB\U0001F1F7", -1, true, "\U0001F1EF\U0001F1F5"},  // one flag of two
+      {"Zoe\u0308", 0, false, "Zo"},                                        // a letter with its mark
+      {"\u092A\u094D\u0930\u093F\u092F\u093E", -1, false, "\u092F\u093E"},  // a Devanagari conjunct
+      {"\u0645\u062D\u0645\u062F", -3, false, "\u062D\u0645\u062F"},    // Arabic: the first letter in the text
+      {"\u0645\u062D\u0645\u062F", -4, true, "\u062D\u0645\u062F"},     // from the start, Delete takes it too
+  };
+  InputField& f = makeField("f");
+  f.activateInputField();
+  for (const Case& c : cases) {
+    f.setTextWithoutNotify(c.text);
+    f.moveCaret(c.moves);
+    if (c.forward) {
+      f.deleteForward();
+    } else {
+      f.backspace();
+    }
+    EXPECT_EQ(f.text(), c.expected) << c.text;
+  }
+}
+
+// An input method's composition shows at the caret, underlined, and becomes text only when it is committed.
+TEST_F(InputFieldTest, CompositionShowsUnderlinedUntilItIsCommitted) {
+  InputField& f = makeField("f");
+  TextView& view = showIn(f);
+  Node& underline = barIn(view, "composing");
+  f.compositionUnderline = underline;
+  f.activateInputField();
+  f.insertText("Mi");
+  calls->take();
+
+  f.setComposition("\u3055\u304F", 3);
+  app.step();
+  EXPECT_EQ(f.text(), "Mi") << "composing is not typing";
+  EXPECT_EQ(view.text(), "Mi\u3055\u304F") << "but it shows at the caret";
+  EXPECT_TRUE(underline.activeSelf());
+  EXPECT_NEAR(underline.anchoredPosition().x, view.caretOffset(2), 1e-3f) << "from the caret";
+  EXPECT_NEAR(underline.sizeDelta().x, view.caretOffset(8) - view.caretOffset(2), 1e-3f) << "under the composed part";
+  EXPECT_GT(underline.sizeDelta().x, 40.0f);
+  EXPECT_EQ(calls->take(), Calls{}) << "and raises nothing";
+
+  f.insertText("\u685C");  // the input method commits its choice
+  app.step();
+  EXPECT_EQ(f.text(), "Mi\u685C");
+  EXPECT_EQ(view.text(), "Mi\u685C");
+  EXPECT_FALSE(underline.activeSelf());
+  EXPECT_EQ(calls->take(), Calls{"changed:Mi\u685C"});
+
+  f.setComposition("x", 1);
+  f.setComposition("", 0);  // the input method gave up
+  app.step();
+  EXPECT_EQ(view.text(), "Mi\u685C");
+  EXPECT_FALSE(underline.activeSelf());
+  f.setComposition("y", 1);
+  f.deactivateInputField();
+  EXPECT_EQ(view.text(), "Mi\u685C") << "ending the edit drops the composition";
 }
 
 }  // namespace

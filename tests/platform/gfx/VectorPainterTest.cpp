@@ -70,6 +70,36 @@ TEST(VectorPainterTest, TextStaysTextInItsEmbeddedFontAndABlurredShadowIsAPictur
   EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2 + 2) << images;  // two heading lines, image and mask
 }
 
+// Letters from fallback fonts stay text in their own embedded fonts, and a colour emoji keeps its colours.
+TEST(VectorPainterTest, FallbackLettersAreTextInTheirFontsAndAnEmojiKeepsItsColours) {
+  testing::TempFolder folder;
+  const auto file = folder / "names.pdf";
+  writePage(file, [](Painter& page) {
+    TextSettings settings;
+    settings.font = FontCache::shared().defaultFont();
+    settings.fallback = FontCache::shared().fallback();
+    settings.fontSize = 50;
+    settings.color = Color{0.1f, 0.2f, 0.8f, 1.0f};
+    page.drawText(TextLayout::build("Mia \u738B\u82B3 \U0001F389", settings, Rect{0, 0, 400, 200}),
+                  Affine2D::identity());
+  });
+  EXPECT_NE(outputOf("pdftotext '" + file.string() + "' -").find("Mia \u738B\u82B3"), std::string::npos);
+  const std::string fonts = outputOf("pdffonts '" + file.string() + "'");
+  EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
+  EXPECT_NE(fonts.find("NotoSansCJK"), std::string::npos) << fonts;
+  // The page drawn again by poppler: the emoji in its own colours (the party popper's yellow), not the text's blue.
+  outputOf("pdftoppm -png -r 300 -singlefile '" + file.string() + "' '" + (folder / "names").string() + "'");
+  const TexturePtr shown = Texture::loadFile(folder / "names.png");
+  long warm = 0;
+  for (int y = 0; y < shown->height(); ++y) {
+    for (int x = 0; x < shown->width(); ++x) {
+      const Rgba8 p = shown->getPixel(x, y);
+      if (p.r > 200 && p.g > 150 && p.b < 90) ++warm;
+    }
+  }
+  EXPECT_GT(warm, 100);
+}
+
 TEST(VectorPainterTest, APictureIsKeptAtItsOwnSizeWhateverItIsDrawnAt) {
   testing::TempFolder folder;
   const auto file = folder / "page.pdf";
