@@ -6,10 +6,11 @@
 // The canvas: ten drop-shadowed text layers over transparency (some tilted), a photo-like sticker and a
 // half-transparent band.
 //
-// Cases: the save (the capture camera's render over transparency, the PNG encode and the write of a new file), the
-// render alone, the two renders on black and white with their combine (the way saves drew before; still the road
-// for a drawing whose look depends on its backdrop), and the whole road of a save to the album (the save, the album's durable
-// copy, the creations list's item, the private copy deleted).
+// Cases: the save (the capture camera's render over transparency, the PNG encoded straight from the capture screen
+// and the write of a new file), the render alone (read back as a texture), the two renders on black and white with
+// their combine (the way saves drew before; still the road for a drawing whose look depends on its backdrop), and the
+// whole road of a save to the album (the save, the album's durable copy, the creations list's item, the private copy
+// deleted).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
