@@ -61,6 +61,7 @@ AppAssembly::AppAssembly(Vec2 screenSize, Devices devices, const std::filesystem
 
   Services& services = m_app.scene().services();
   services.set<HttpClient>(&m_http);
+  services.set<WorkerPool>(&m_workers);
   services.set<DownloadService>(&m_downloads);
   services.set<DeviceServices>(&m_devices);
   services.set<StoragePaths>(m_devices.storage.get());

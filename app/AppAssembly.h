@@ -3,13 +3,15 @@
 // The running app put together: the device services, the HTTP client, the App (scene, registry, clock, input,
 // tasks), the renderer and the toast overlay, wired into the frame loop and into the scene's services:
 //
-//   network step   HTTP transfers, then the device services (picker answers, finished helper programs)
+//   network step   pictures the worker pool finished, HTTP transfers, then the device services (picker answers,
+//                  finished helper programs)
 //   layout step    the controls' layout pass, then text geometry (the renderer's layout)
 //   draw step      the renderer draws the screen image (following the app's screen size), an open confirmation's
 //                  card over it (the desktop's confirmations are drawn in the app), the toast on top
 // The renderer is the scene's Renderer service; the HTTP client and each device service are services too.
 //
-// The members are declared so that the scene is destroyed before the services its components may still use.
+// The members are declared so that the scene is destroyed before the services its components may still use; the
+// worker pool, which registers its pump on the App, goes just before the App (its jobs hold only values).
 
 #include <filesystem>
 
@@ -21,6 +23,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ToastOverlay.h"
 #include "platform/scene/App.h"
+#include "platform/workers/WorkerPool.h"
 
 namespace letrova {
 
@@ -44,6 +47,8 @@ class AppAssembly {
   App& app() { return m_app; }
   Renderer& renderer() { return m_renderer; }
   HttpClient& http() { return m_http; }
+  // The threads that decode pictures for the screens (WorkerPool.h).
+  WorkerPool& workers() { return m_workers; }
   DeviceServices& devices() { return m_devices; }
   // The desktop's confirmations, which the window answers; nullptr with scripted devices.
   DesktopDialogService* desktopDialogs();
@@ -53,6 +58,7 @@ class AppAssembly {
   HttpClient m_http;
   DownloadService m_downloads{m_http};  // sets the client's stall limit
   App m_app;
+  WorkerPool m_workers{m_app};
   Renderer m_renderer;
   ToastOverlay m_toast;
   DialogOverlay m_dialog;

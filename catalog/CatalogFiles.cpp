@@ -4,22 +4,20 @@
 #include <exception>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/formats/FileIo.h"
+#include "platform/formats/JsonRecordReader.h"
 #include "platform/net/RelativeAddress.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Scene.h"
 #include "shell/Const.h"
 #include "shell/StorageFolders.h"
 
 namespace letrova {
 
 namespace {
-
-// The position of the first name equal to name, or names.size().
-std::size_t firstNamed(const std::vector<std::string>& names, const std::string& name) {
-  return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
-}
 
 // A plain file name ("t12.png"): one segment of letters, digits, ".", "-" and "_", not "." or "..". It can never
 // leave its folder, so the full check (schemes, escapes, segments) is not needed for it; catalogs of thousands of
@@ -55,8 +53,13 @@ std::optional<std::string> CatalogFiles::join(std::string_view prefix, const std
   }
 }
 
-std::optional<Json> CatalogFiles::read(const std::filesystem::path& file, Log& log) {
-  const auto text = readText(file, log);
+std::uint64_t CatalogFiles::sizeLimit(const Scene& scene) {
+  const DownloadService* downloads = scene.services().find<DownloadService>();
+  return (downloads ? downloads->limits() : DownloadLimits{}).bodyLimit(DownloadKind::Catalog);
+}
+
+std::optional<Json> CatalogFiles::read(const std::filesystem::path& file, Log& log, std::uint64_t maxBytes) {
+  const auto text = readText(file, log, maxBytes);
   if (!text) return std::nullopt;
   try {
     return JsonReader::parse(*text, file.string());
@@ -66,11 +69,13 @@ std::optional<Json> CatalogFiles::read(const std::filesystem::path& file, Log& l
   }
 }
 
-std::optional<std::string> CatalogFiles::readText(const std::filesystem::path& file, Log& log) {
+std::optional<std::string> CatalogFiles::readText(const std::filesystem::path& file, Log& log,
+                                                  std::uint64_t maxBytes) {
   std::error_code missing;
   if (!std::filesystem::exists(file, missing)) return std::nullopt;
   try {
-    return readWholeText(file);
+    const Bytes bytes = readRegularFile(file, maxBytes);
+    return std::string(bytes.begin(), bytes.end());
   } catch (const std::exception& error) {
     logSkipped(log, error);
     return std::nullopt;
@@ -80,6 +85,36 @@ std::optional<std::string> CatalogFiles::readText(const std::filesystem::path& f
 void CatalogFiles::logSkipped(Log& log, const std::exception& error) {
   // FormatError and IoError name the file, and FormatError the line and column.
   log.warn(std::string("catalog skipped: ") + error.what());
+}
+
+namespace {
+
+// The text of one field of every record, in order.
+class FieldTexts : public JsonRecordReader::Sink {
+ public:
+  bool record(std::vector<std::string>& fields) override {
+    texts.push_back(std::move(fields.front()));
+    return true;
+  }
+  void restart() override { texts.clear(); }
+  std::vector<std::string> texts;
+};
+
+}  // namespace
+
+std::optional<std::vector<std::string>> CatalogFiles::readTexts(const std::filesystem::path& file,
+                                                                std::string_view key, std::string_view field,
+                                                                Log& log, std::uint64_t maxBytes) {
+  const auto text = readText(file, log, maxBytes);
+  if (!text) return std::nullopt;
+  FieldTexts sink;
+  try {
+    JsonRecordReader::read(*text, file.string(), key, {std::string(field)}, sink);
+  } catch (const std::exception& error) {
+    logSkipped(log, error);
+    return std::nullopt;
+  }
+  return std::move(sink.texts);
 }
 
 std::vector<std::string> CatalogFiles::texts(const Json& catalog, std::string_view key, std::string_view field) {
@@ -101,10 +136,15 @@ std::vector<std::vector<std::string>> CatalogFiles::placeStickers(const std::vec
                                                                   const Json& contents, std::string_view prefix,
                                                                   Log& log) {
   std::vector<std::vector<std::string>> places(tabs.size());
+  // A sticker goes to the first tab of its name; looked up, not searched, so that many tabs cost no more per sticker.
+  std::unordered_map<std::string, std::size_t> first;
+  for (std::size_t t = 0; t < tabs.size(); ++t) first.try_emplace(tabs[t], t);
   for (const Json& element : JsonReader::arrayOf(contents, "STICKERS_CAT_IMAGE")) {
-    const std::size_t t = firstNamed(tabs, JsonReader::textOf(element, "category"));
-    if (t == tabs.size()) continue;
-    if (auto address = join(prefix, JsonReader::textOf(element, "image"), log)) places[t].push_back(*address);
+    const auto t = first.find(JsonReader::textOf(element, "category"));
+    if (t == first.end()) continue;
+    if (auto address = join(prefix, JsonReader::textOf(element, "image"), log)) {
+      places[t->second].push_back(std::move(*address));
+    }
   }
   return places;
 }

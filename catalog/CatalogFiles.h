@@ -10,6 +10,7 @@
 // an absolute path) is left out with a line in the log; an empty name gives the folder's own address.
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/formats/JsonReader.h"
+#include "platform/net/DownloadService.h"
 
 namespace letrova {
 
@@ -34,12 +36,22 @@ class CatalogFiles {
   static std::filesystem::path cachedPath(const Scene& scene, std::string_view folder, std::string_view address);
 
   // The catalog in file. Nothing when the file does not exist (silently: that catalog was never fetched), or when
-  // it cannot be read or is not JSON: then one warning names the file and the place, and the caller skips only
-  // that catalog.
-  static std::optional<Json> read(const std::filesystem::path& file, Log& log);
+  // it cannot be read, holds more than maxBytes (a catalog download's limit, sizeLimit) or is not JSON: then one
+  // warning names the file and the place, and the caller skips only that catalog.
+  static std::optional<Json> read(const std::filesystem::path& file, Log& log,
+                                  std::uint64_t maxBytes = DownloadLimits{}.catalog);
   // The text of the catalog in file, for the readers that take it in as they go (HomeContentsReader): nothing when
-  // the file does not exist (silently) or cannot be read (with a warning, as read).
-  static std::optional<std::string> readText(const std::filesystem::path& file, Log& log);
+  // the file does not exist (silently) or cannot be read or is too large (with a warning, as read).
+  static std::optional<std::string> readText(const std::filesystem::path& file, Log& log,
+                                             std::uint64_t maxBytes = DownloadLimits{}.catalog);
+  // The text of field of every element of the array under key in the catalog in file, read without building the
+  // document (a catalog of many thousands of elements costs little more than its text); nothing as read.
+  static std::optional<std::vector<std::string>> readTexts(const std::filesystem::path& file, std::string_view key,
+                                                           std::string_view field, Log& log,
+                                                           std::uint64_t maxBytes = DownloadLimits{}.catalog);
+  // The most bytes a cached catalog of scene may hold: what its download could have had (the scene's download
+  // service's catalog limit), so that a file put in its place cannot take the memory a reader of it would need.
+  static std::uint64_t sizeLimit(const Scene& scene);
   // The warning that a catalog was skipped for error (whose message names the file and the place).
   static void logSkipped(Log& log, const std::exception& error);
 

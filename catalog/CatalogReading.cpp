@@ -13,6 +13,7 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/device/StoragePaths.h"
 #include "platform/formats/FormatError.h"
+#include "platform/formats/IoError.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -24,7 +25,8 @@ namespace letrova {
 namespace {
 
 std::optional<Json> readCached(const Scene& scene, std::string_view folder, const std::string& address) {
-  return CatalogFiles::read(CatalogFiles::cachedPath(scene, folder, address), scene.log());
+  return CatalogFiles::read(CatalogFiles::cachedPath(scene, folder, address), scene.log(),
+                            CatalogFiles::sizeLimit(scene));
 }
 
 }  // namespace
@@ -113,6 +115,9 @@ void CatalogReading::readFonts() {
   try {
     fonts->setDetailsButtons();
   } catch (const FormatError& error) {
+    hub().scene().log().warn(std::string("font list not made: ") + error.what());
+  } catch (const IoError& error) {
+    // A cached catalog that cannot be read or is larger than its download could be.
     hub().scene().log().warn(std::string("font list not made: ") + error.what());
   }
 }

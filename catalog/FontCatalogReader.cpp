@@ -1,5 +1,7 @@
 #include "catalog/FontCatalogReader.h"
 
+#include "catalog/CatalogFiles.h"
+
 #include <filesystem>
 
 #include "catalog/CryptoHelper.h"
@@ -27,7 +29,9 @@ void FontCatalogReader::setDetailsButtons() {
 
   std::string plain;
   try {
-    plain = CryptoHelper::encryptName(readWholeText(file), Const::suhyxo_zqrj_QaiuzkyNueb());
+    // Held to the size of its download, as every cached catalog.
+    const Bytes cipher = readRegularFile(file, CatalogFiles::sizeLimit(scene()));
+    plain = CryptoHelper::encryptName(std::string(cipher.begin(), cipher.end()), Const::suhyxo_zqrj_QaiuzkyNueb());
   } catch (const FormatError& failure) {
     throw FormatError(file.string() + ": " + failure.what());
   }

@@ -15,18 +15,18 @@ const std::vector<std::string> kFields = {"category", "image", "android_asset"};
 
 class Placement : public JsonRecordReader::Sink {
  public:
-  Placement(const std::vector<std::string>& categories, std::string_view thumbnailPrefix,
-            std::string_view packagePrefix, bool untilRowsFull, std::size_t quietUpTo, Log& log)
-      : m_thumbnailPrefix(thumbnailPrefix),
+  Placement(const std::unordered_map<std::string, std::size_t>& first, std::size_t categories,
+            std::string_view thumbnailPrefix, std::string_view packagePrefix, bool untilRowsFull,
+            std::size_t quietUpTo, Log& log)
+      : m_first(first),
+        m_thumbnailPrefix(thumbnailPrefix),
         m_packagePrefix(packagePrefix),
         m_untilRowsFull(untilRowsFull),
         m_quietUpTo(quietUpTo),
         m_log(log) {
     m_quiet.setSink([](LogLevel, std::string_view) {});
-    // A template goes to the first category of its name; the later ones of that name get nothing.
-    for (std::size_t c = 0; c < categories.size(); ++c) m_first.try_emplace(categories[c], c);
-    m_places.rows.resize(categories.size());
-    m_places.lists.resize(categories.size());
+    m_places.rows.resize(categories);
+    m_places.lists.resize(categories);
   }
 
   bool record(std::vector<std::string>& fields) override {
@@ -68,7 +68,7 @@ class Placement : public JsonRecordReader::Sink {
     list.packages.push_back(std::move(*package));
   }
 
-  std::unordered_map<std::string, std::size_t> m_first;
+  const std::unordered_map<std::string, std::size_t>& m_first;
   std::string_view m_thumbnailPrefix;
   std::string_view m_packagePrefix;
   bool m_untilRowsFull;
@@ -82,20 +82,25 @@ class Placement : public JsonRecordReader::Sink {
 
 }  // namespace
 
-HomeContentsReader::HomeContentsReader(std::vector<std::string> categories, std::string contents, std::string source,
-                                       std::string thumbnailPrefix, std::string packagePrefix)
-    : m_categories(std::move(categories)),
+HomeContentsReader::HomeContentsReader(const std::vector<std::string>& categories, std::string contents,
+                                       std::string source, std::string thumbnailPrefix, std::string packagePrefix)
+    : m_categories(categories.size()),
       m_contents(std::move(contents)),
       m_source(std::move(source)),
       m_thumbnailPrefix(std::move(thumbnailPrefix)),
-      m_packagePrefix(std::move(packagePrefix)) {}
+      m_packagePrefix(std::move(packagePrefix)) {
+  // A template goes to the first category of its name; the later ones of that name get nothing. Made once for
+  // both readings: with hundreds of thousands of categories it is most of their cost.
+  m_first.reserve(categories.size());
+  for (std::size_t c = 0; c < categories.size(); ++c) m_first.try_emplace(categories[c], c);
+}
 
 HomeTemplatePlaces HomeContentsReader::readFirst(Log& log) { return read(log, true); }
 
 HomeTemplatePlaces HomeContentsReader::readAll(Log& log) { return read(log, false); }
 
 HomeTemplatePlaces HomeContentsReader::read(Log& log, bool untilRowsFull) {
-  Placement placement(m_categories, m_thumbnailPrefix, m_packagePrefix, untilRowsFull, m_logged, log);
+  Placement placement(m_first, m_categories, m_thumbnailPrefix, m_packagePrefix, untilRowsFull, m_logged, log);
   const bool whole = JsonRecordReader::read(m_contents, m_source, "HOME_CONTENT", kFields, placement);
   if (untilRowsFull) m_logged = placement.elements();
   return placement.take(whole);

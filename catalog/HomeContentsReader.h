@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace letrova {
@@ -36,7 +37,7 @@ struct HomeTemplatePlaces {
 class HomeContentsReader {
  public:
   // A reader of the catalog text contents (named source in errors) for the categories, in their order.
-  HomeContentsReader(std::vector<std::string> categories, std::string contents, std::string source,
+  HomeContentsReader(const std::vector<std::string>& categories, std::string contents, std::string source,
                      std::string thumbnailPrefix, std::string packagePrefix);
 
   // The templates up to the point where every category's row is full (or the whole catalog, when that point never
@@ -51,7 +52,8 @@ class HomeContentsReader {
  private:
   HomeTemplatePlaces read(Log& log, bool untilRowsFull);
 
-  std::vector<std::string> m_categories;
+  std::size_t m_categories;  // how many
+  std::unordered_map<std::string, std::size_t> m_first;  // the first category of each name
   std::string m_contents;
   std::string m_source;
   std::string m_thumbnailPrefix;

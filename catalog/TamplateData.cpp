@@ -1,6 +1,7 @@
 #include "catalog/TamplateData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 #include "catalog/CatalogFiles.h"
 #include "catalog/MultipleCellTypesDemo.h"
 #include "catalog/ScrollingData.h"
+#include "platform/controls/ScrollView.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
@@ -62,44 +64,45 @@ void TamplateData::toSeeMore() {
 
 void TamplateData::setStickerContentData() {
   Log& log = scene().log();
-  const auto categories = CatalogFiles::read(
-      CatalogFiles::cachedPath(scene(), StorageFolders::kTamplateJson, Const::tamplate_cat_json()), log);
-  if (!categories) return;
-  const std::vector<std::string> names = CatalogFiles::texts(*categories, "HOME_CATEGORY", "name");
-
-  std::vector<Ref<ScrollingData>> rows;
-  std::vector<Ref<ScrollingData>> lists;
-  for (const std::string& name : names) {
-    ScrollingData* row = makeList(catScrollPrototype, catParent, name, true, tamplateObject);
-    ScrollingData* list = makeList(catScrollFullPrototype, catFullScreenParent, name, false, tamplateFullScreenObject);
-    if (row && list) row->fullScreenObject = list->node();
-    rows.emplace_back(row);
-    lists.emplace_back(list);
+  auto names = CatalogFiles::readTexts(
+      CatalogFiles::cachedPath(scene(), StorageFolders::kTamplateJson, Const::tamplate_cat_json()), "HOME_CATEGORY",
+      "name", log, CatalogFiles::sizeLimit(scene()));
+  if (!names) return;
+  m_categories = std::move(*names);
+  m_waiting = {};  // stays empty without a contents file
+  m_rows.clear();
+  m_lists.clear();
+  if (ScrollView* view = androidScroll ? androidScroll->getComponent<ScrollView>() : nullptr;
+      view && !m_watchingScroll) {
+    m_watchingScroll = true;
+    view->onValueChanged.subscribe(*this, [this](Vec2) {
+      // The view moves during the layout pass, which must not see the tree change: the rows come a frame later,
+      // well before they are in view.
+      if (m_makingLater || categoriesInReach() <= m_rows.size()) return;
+      m_makingLater = true;
+      startTask(makeCategoriesLater(), "home catalog: the rows coming into reach");
+    });
   }
 
   const std::filesystem::path file =
       CatalogFiles::cachedPath(scene(), StorageFolders::kTamplateDataJson, Const::tamplate_content_json());
-  auto contents = CatalogFiles::readText(file, log);
-  if (!contents) return;
-  HomeContentsReader reader(names, std::move(*contents), file.string(), Const::tamplate_catImg_path(),
-                            Const::tamplate_content_path());
-  HomeTemplatePlaces places;
-  try {
-    places = reader.readFirst(log);
-  } catch (const std::exception& error) {
-    CatalogFiles::logSkipped(log, error);
-    return;
+  auto contents = CatalogFiles::readText(file, log, CatalogFiles::sizeLimit(scene()));
+  if (contents) {
+    HomeContentsReader reader(m_categories, std::move(*contents), file.string(), Const::tamplate_catImg_path(),
+                              Const::tamplate_content_path());
+    try {
+      HomeTemplatePlaces places = reader.readFirst(log);
+      const bool whole = places.whole;
+      place(std::move(places));
+      if (!whole) startTask(readRestOfContents(std::move(reader)), "home catalog: the rest of the contents");
+    } catch (const std::exception& error) {
+      CatalogFiles::logSkipped(log, error);
+    }
   }
-  give(rows, places.rows);
-  give(lists, places.lists);
-  if (!places.whole) {
-    startTask(readRestOfContents(std::move(reader), std::move(rows), std::move(lists)),
-              "home catalog: the rest of the contents");
-  }
+  makeCategoriesInReach();
 }
 
-Task TamplateData::readRestOfContents(HomeContentsReader reader, std::vector<Ref<ScrollingData>> rows,
-                                      std::vector<Ref<ScrollingData>> lists) {
+Task TamplateData::readRestOfContents(HomeContentsReader reader) {
   // After the first frame that shows the catalog has been drawn.
   co_await endOfFrame();
   co_await nextFrame();
@@ -110,11 +113,60 @@ Task TamplateData::readRestOfContents(HomeContentsReader reader, std::vector<Ref
   } catch (const std::exception& error) {
     // A malformed catalog counts as missing, as when it is found at once: its rows and lists are left empty.
     CatalogFiles::logSkipped(log, error);
-    places.rows.resize(rows.size());
-    places.lists.resize(lists.size());
+    places = {};
   }
-  give(rows, places.rows);
-  give(lists, places.lists);
+  place(std::move(places));
+}
+
+void TamplateData::place(HomeTemplatePlaces places) {
+  places.rows.resize(m_categories.size());
+  places.lists.resize(m_categories.size());
+  give(m_rows, places.rows);
+  give(m_lists, places.lists);
+  // The made categories' entries are never looked at again.
+  m_waiting = std::move(places);
+}
+
+std::size_t TamplateData::categoriesInReach() const {
+  const std::size_t all = m_categories.size();
+  const ScrollView* view = androidScroll ? androidScroll->getComponent<ScrollView>() : nullptr;
+  if (!view || !view->content || !catScrollPrototype) return all;
+  const float viewHeight = androidScroll->size().y;
+  const float rowHeight = catScrollPrototype->size().y;
+  if (viewHeight <= 0.0f || rowHeight <= 0.0f) return all;
+  // The content moves up as the list scrolls down; rows are counted without their spacing, so there are a few
+  // more than the two heights.
+  const float reach = std::max(0.0f, view->content->anchoredPosition().y) + 2.0f * viewHeight;
+  return std::min(all, static_cast<std::size_t>(std::ceil(reach / rowHeight)) + 1);
+}
+
+Task TamplateData::makeCategoriesLater() {
+  co_await nextFrame();
+  m_makingLater = false;
+  makeCategoriesInReach();
+}
+
+void TamplateData::makeCategoriesInReach() {
+  const std::size_t reach = categoriesInReach();
+  for (std::size_t c = m_rows.size(); c < reach; ++c) {
+    const std::string& name = m_categories[c];
+    ScrollingData* row = makeList(catScrollPrototype, catParent, name, true, tamplateObject);
+    ScrollingData* list = makeList(catScrollFullPrototype, catFullScreenParent, name, false, tamplateFullScreenObject);
+    if (row && list) row->fullScreenObject = list->node();
+    // Given before the row list is built (isDirectLoading builds it before its first frame).
+    if (row && c < m_waiting.rows.size()) {
+      row->BG_urlPath = std::move(m_waiting.rows[c].thumbnails);
+      row->tamplateZipFile = std::move(m_waiting.rows[c].packages);
+      m_waiting.rows[c] = {};
+    }
+    if (list && c < m_waiting.lists.size()) {
+      list->BG_urlPath = std::move(m_waiting.lists[c].thumbnails);
+      list->tamplateZipFile = std::move(m_waiting.lists[c].packages);
+      m_waiting.lists[c] = {};
+    }
+    m_rows.emplace_back(row);
+    m_lists.emplace_back(list);
+  }
 }
 
 void TamplateData::give(const std::vector<Ref<ScrollingData>>& targets, std::vector<TemplateAddresses>& addresses) {

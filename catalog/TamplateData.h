@@ -4,6 +4,8 @@
 // once per start from the two cached home catalogs: one row per category holding its first templates, and for
 // every category a full-screen list of all of them behind the row's see-more control.
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "catalog/HomeContentsReader.h"
@@ -38,6 +40,10 @@ class TamplateData : public Component {
 
   // ---- Made by setStickerContentData, in catalog order ----
 
+  // The home rows and the full-screen lists made so far: category k's at index k. A category's row and list are
+  // made when the home list comes within two of its heights of them (as it is scrolled), so a catalog of
+  // thousands of categories opens with the few rows in view; a home list with no scroll view, or with no size,
+  // gets every category at once.
   std::vector<NodeRef> tamplateObject;            // the home rows
   std::vector<NodeRef> tamplateFullScreenObject;  // the full-screen lists
 
@@ -61,10 +67,27 @@ class TamplateData : public Component {
   void onCreated() override;
 
  private:
-  Task readRestOfContents(HomeContentsReader reader, std::vector<Ref<ScrollingData>> rows,
-                          std::vector<Ref<ScrollingData>> lists);
+  Task readRestOfContents(HomeContentsReader reader);
+  // Takes in the templates of the categories: those of the categories made go to their rows and lists, the others
+  // are kept for when they are made.
+  void place(HomeTemplatePlaces places);
+  // Makes the rows and lists of the categories that the home list is about to show (see tamplateObject).
+  void makeCategoriesInReach();
+  Task makeCategoriesLater();
+  // How many categories the home list needs made for its present scroll position; all of them when it cannot
+  // tell.
+  std::size_t categoriesInReach() const;
   // Gives target k the addresses k (a row list that already shows its rows reloads them); unchanged ones are left.
   static void give(const std::vector<Ref<ScrollingData>>& targets, std::vector<TemplateAddresses>& addresses);
+
+  // The home catalog of this start: the category names, and per category the templates of its row and of its
+  // list while they are not made (emptied as they are made).
+  std::vector<std::string> m_categories;
+  HomeTemplatePlaces m_waiting;
+  std::vector<Ref<ScrollingData>> m_rows;   // the made rows' address lists, by category
+  std::vector<Ref<ScrollingData>> m_lists;  // the made lists' address lists, by category
+  bool m_watchingScroll = false;
+  bool m_makingLater = false;  // a makeCategoriesLater task is waiting
 };
 
 }  // namespace letrova

@@ -32,6 +32,8 @@
 
 namespace letrova {
 
+static_assert(std::string_view(DraftStore::kFolder) == StorageFolders::kDrafts, "one name for the drafts folder");
+
 namespace fs = std::filesystem;
 
 namespace {

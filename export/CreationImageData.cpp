@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <filesystem>
 #include <vector>
 
@@ -15,17 +16,11 @@
 #include "platform/scene/Services.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/TextView.h"
+#include "platform/workers/WorkerPool.h"
 
 namespace letrova {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The size of the image view on the screen, in whole pixels (at least one).
-int shownPixels(float units, float scale) { return std::max(1, static_cast<int>(std::ceil(units * scale))); }
-
-}  // namespace
 
 std::string CreationImageData::dateLabel(const std::string& fileName) {
   static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -57,25 +52,58 @@ void CreationImageData::setData(const std::string& filePath, MyCreation& scrript
   scrpt = &scrript;
   newFilePath = filePath;
   if (label) label->setText(dateLabel(fs::path(filePath).filename().string()));
-  gfx::TexturePtr shown;
+  if (const std::optional<gfx::TexturePtr> kept = scrript.keptThumbnail(filePath)) {
+    m_pending = false;
+    show(*kept);
+    return;
+  }
+  // Neither a picture nor the mark until the thumbnail comes.
+  if (image) {
+    image->setTexture(nullptr);
+    image->node().setActive(false);
+  }
+  if (brokenMark) brokenMark->setActive(false);
+  if (m_loading == filePath) return;  // already on its way
+  // A row scrolled past: its picture is not needed now.
+  if (!m_loading.empty()) m_job.cancel();
+  m_loading.clear();
+  m_pending = true;
+  if (isShown()) onShown();
+}
+
+void CreationImageData::onShown() {
+  if (!m_pending || !scrpt) return;
+  m_pending = false;
+  m_loading = newFilePath;
+  m_task = startTask(loadThumbnail(newFilePath), "creation thumbnail");
+}
+
+Task CreationImageData::loadThumbnail(std::string path) {
+  MyCreation* list = scrpt.get();
+  if (!list) co_return;
+  WorkerJob<gfx::TexturePtr> job = list->requestThumbnail(path);
+  m_job = job;
+  gfx::TexturePtr thumbnail;
   try {
-    // Decoded straight to the size shown: only the small picture is ever held (a JPEG is decoded scaled, a PNG
-    // averaged row by row).
-    gfx::DecodeOptions options;
-    if (image) {
-      const Rect rect = image->node().rect();
-      const float scale = scene().scaleFactor();
-      options.maxSide = std::max(shownPixels(rect.width, scale), shownPixels(rect.height, scale));
-    }
-    shown = gfx::Texture::loadFile(fs::absolute(filePath), options);
+    thumbnail = co_await job;
+  } catch (const JobCancelled&) {
+    co_return;
   } catch (const std::exception& error) {
     scene().log().info(std::string("creations: ") + error.what() + "; the item shows a broken picture");
   }
+  if (m_loading == path) m_loading.clear();
+  list = scrpt.get();
+  if (list) list->keepThumbnail(path, thumbnail);
+  // The row may show another file by now (the list reused it while the thumbnail was made).
+  if (newFilePath == path) show(thumbnail);
+}
+
+void CreationImageData::show(const gfx::TexturePtr& thumbnail) {
   if (image) {
-    image->setTexture(shown);
-    image->node().setActive(shown != nullptr);
+    image->setTexture(thumbnail);
+    image->node().setActive(thumbnail != nullptr);
   }
-  if (brokenMark) brokenMark->setActive(shown == nullptr);
+  if (brokenMark) brokenMark->setActive(thumbnail == nullptr);
 }
 
 bool CreationImageData::hasPicture() const { return image && image->texture() != nullptr; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "export/CreationImageData.h"
+#include "export/CreationThumbnails.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
@@ -18,6 +19,7 @@
 #include "platform/scene/SceneError.h"
 #include "platform/scene/Services.h"
 #include "platform/views/ImageView.h"
+#include "platform/workers/WorkerPool.h"
 #include "shell/Const.h"
 #include "shell/StartUp.h"
 #include "shell/StorageFolders.h"
@@ -42,51 +44,129 @@ std::string MyCreation::shareText() { return std::string("Get free Letrova App: 
 
 void MyCreation::beforeFirstFrame() {
   const StoragePaths& storage = *scene().services().require<DeviceServices>().storage;
-  DirCount(StartUp::GetAndroidExternalStoragePath(storage) + std::string(StorageFolders::kAlbum) + "/");
+  startTask(fillFromAlbum(StartUp::GetAndroidExternalStoragePath(storage) + std::string(StorageFolders::kAlbum) + "/"),
+            "creations: list the album");
 }
 
-void MyCreation::DirCount(const std::string& myPath) {
-  std::vector<fs::path> files;
+Task MyCreation::fillFromAlbum(std::string album) {
+  // Listed after the first frame: a worker's listing of a folder of thousands makes that frame take longer (both
+  // threads fault in fresh memory at once) although the frame does not wait for it.
+  co_await nextFrame();
+  WorkerJob<Listing> job = scene().services().require<WorkerPool>().run([album] { return listFolder(album); });
+  Listing listing = co_await job;
+  // Pictures saved while the folder was being listed stay on top, once.
+  const std::vector<std::string> saved = std::exchange(m_paths, {});
+  std::erase_if(listing.pictures, [&saved](const std::string& path) {
+    return std::find(saved.begin(), saved.end(), path) != saved.end();
+  });
+  fill(album, listing);
+  if (saved.empty()) co_return;
+  m_paths.insert(m_paths.begin(), saved.begin(), saved.end());
+  list().reloadData();
+}
+
+MyCreation::Listing MyCreation::listFolder(const std::string& path) {
+  Listing listing;
+  // Newest first, by the time each picture was written (the folder's own order is arbitrary); the name breaks ties.
+  std::vector<std::pair<fs::file_time_type, std::string>> pictures;
   std::error_code error;
-  for (fs::directory_iterator it(myPath, error), end; !error && it != end; it.increment(error)) {
-    if (it->is_regular_file(error)) files.push_back(it->path());
+  for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file(error)) continue;
+    ++listing.files;
+    if (!isListedPicture(it->path())) continue;
+    std::error_code noTime;
+    pictures.emplace_back(it->last_write_time(noTime), it->path().string());
   }
   if (error) {
-    scene().log().info("creations: the folder " + myPath + " cannot be listed (" + error.message() +
+    listing.error = error.message();
+    return listing;
+  }
+  std::sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) { return a > b; });
+  listing.pictures.reserve(pictures.size());
+  for (auto& [written, picture] : pictures) listing.pictures.push_back(std::move(picture));
+  return listing;
+}
+
+void MyCreation::DirCount(const std::string& myPath) { fill(myPath, listFolder(myPath)); }
+
+void MyCreation::fill(const std::string& myPath, const Listing& listing) {
+  if (!listing.error.empty()) {
+    scene().log().info("creations: the folder " + myPath + " cannot be listed (" + listing.error +
                        "); the list stays as it is");
     return;
   }
-  if (files.empty()) return;
+  if (listing.files == 0) return;
   showFilled();
-  if (createdVideParent && createdVideParent->childCount() == static_cast<int>(files.size())) return;
-  // Newest first, by the time each picture was written (the folder's own order is arbitrary); the name breaks ties.
-  std::vector<std::pair<fs::file_time_type, fs::path>> pictures;
-  for (const fs::path& file : files) {
-    if (!isListedPicture(file)) continue;
-    std::error_code noTime;
-    pictures.emplace_back(fs::last_write_time(file, noTime), file);
+  if (m_paths.size() == listing.files) return;
+  const std::size_t before = m_paths.size();
+  m_paths.insert(m_paths.end(), listing.pictures.begin(), listing.pictures.end());
+  RecyclingListView& rows = list();
+  rows.setDelegate(this);
+  if (before == 0) {
+    rows.reloadData();
+  } else {
+    rows.reloadFrom(static_cast<int>(before));
   }
-  std::sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) { return a > b; });
-  for (const auto& [written, file] : pictures) addItem(file.string());
 }
 
 void MyCreation::AddFile(const std::string& newPath) {
   showFilled();
   // The newest on top, where the list starts, not under the Create button at its end.
-  addItem(newPath).setSiblingIndex(0);
+  m_paths.insert(m_paths.begin(), newPath);
+  RecyclingListView& rows = list();
+  rows.setDelegate(this);
+  rows.reloadData();
 }
 
-Node& MyCreation::addItem(const std::string& path) {
-  if (!createdVideo || !createdVideParent) {
-    throw SceneError("MyCreation on '" + node().path() + "': createdVideo or createdVideParent is not set");
+RecyclingListView& MyCreation::list() {
+  if (!creationsList || !createdVideo) {
+    throw SceneError("MyCreation on '" + node().path() + "': creationsList or createdVideo is not set");
   }
-  Node& item = clone(*createdVideo, *createdVideParent);
-  if (!item.activeSelf()) item.setActive(true);
+  return *creationsList;
+}
+
+int MyCreation::GetNumberOfCells(RecyclingListView&) { return static_cast<int>(m_paths.size()); }
+
+float MyCreation::GetCellViewSize(RecyclingListView&, int) { return createdVideo ? createdVideo->rect().height : 0.0f; }
+
+Node& MyCreation::GetCellView(RecyclingListView& scroller, int dataIndex, int) {
+  const std::string& path = m_paths.at(static_cast<std::size_t>(dataIndex));
+  Node& item = scroller.getCellView(*createdVideo);
   item.setName(fs::path(path).filename().string());
   CreationImageData* data = item.getComponent<CreationImageData>();
   if (!data) throw SceneError("MyCreation: the item prototype '" + createdVideo->path() + "' has no CreationImageData");
   data->setData(path, *this);
   return item;
+}
+
+const CreationThumbnails& MyCreation::thumbnails() {
+  if (!m_thumbnails) {
+    const StoragePaths& storage = *scene().services().require<DeviceServices>().storage;
+    m_thumbnails = std::make_shared<const CreationThumbnails>(storage.thumbnailFolder());
+  }
+  return *m_thumbnails;
+}
+
+WorkerJob<gfx::TexturePtr> MyCreation::requestThumbnail(const std::string& path) {
+  thumbnails();
+  // The job holds the cache by a shared pointer and the path by value: it touches nothing of the scene.
+  return scene().services().require<WorkerPool>().run(
+      [cache = m_thumbnails, path] { return cache->load(fs::absolute(path)); });
+}
+
+std::optional<gfx::TexturePtr> MyCreation::keptThumbnail(const std::string& path) const {
+  const auto it = m_kept.find(path);
+  if (it == m_kept.end()) return std::nullopt;
+  return it->second;
+}
+
+void MyCreation::keepThumbnail(const std::string& path, gfx::TexturePtr thumbnail) {
+  if (!m_kept.insert_or_assign(path, std::move(thumbnail)).second) return;
+  m_keptOrder.push_back(path);
+  while (m_keptOrder.size() > kKeptThumbnails) {
+    m_kept.erase(m_keptOrder.front());
+    m_keptOrder.pop_front();
+  }
 }
 
 void MyCreation::showFilled() {
@@ -117,6 +197,7 @@ void MyCreation::bind(ClassBuilder<MyCreation>& b) {
   b.field("fillerBg", &MyCreation::fillerBg);
   b.field("createdVideo", &MyCreation::createdVideo);
   b.field("createdVideParent", &MyCreation::createdVideParent);
+  b.field("creationsList", &MyCreation::creationsList);
   b.field("previewScreen", &MyCreation::previewScreen);
   b.field("previewImage", &MyCreation::previewImage);
   b.field("editButton", &MyCreation::editButton);

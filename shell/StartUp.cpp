@@ -1,5 +1,7 @@
 #include "shell/StartUp.h"
 
+#include "shell/AppLeftovers.h"
+
 #include <exception>
 #include <filesystem>
 
@@ -90,19 +92,26 @@ void StartUp::onCreated() {
   if (!Const::hasAppDataStorePath(editor.scene())) datPathFolder(editor.scene(), *device.storage);
   const std::string& dataRoot = StorageFolders::dataRoot(editor.scene());
 
-  createFolderIfMissing(GetAndroidExternalStoragePath(*device.storage) + std::string(StorageFolders::kAlbum));
-  for (std::string_view folder : StorageFolders::startUpDataFolders()) {
-    createFolderIfMissing(StorageFolders::folder(editor.scene(), folder));
+  // A run killed part-way leaves its staging files, a draft's staging folder, a package zip, a private copy; a
+  // storage folder may have been swapped for a link that sends writes elsewhere. Nothing writes yet, so whatever
+  // of that is there now is left over: swept before the folders are (re)made.
+  const std::string album = GetAndroidExternalStoragePath(*device.storage) + std::string(StorageFolders::kAlbum);
+  const SweepReport links = removeLinkedStorageFolders(dataRoot);
+  for (const fs::path& link : links.removed) {
+    editor.scene().log().warn("start-up: " + link.string() + " was a link, not a folder: made again as a folder");
   }
-
-  // A run killed part-way leaves its staging files and folders (downloads, unpacking, replaced files); nothing
-  // writes under the data root yet, so whatever carries a staging name now is left over.
-  const SweepReport swept = sweepStagingLeftovers(dataRoot);
+  for (const std::string& failure : links.failures) editor.scene().log().warn("start-up: " + failure);
+  const SweepReport swept = sweepAppLeftovers({dataRoot, album, device.storage->persistentDataPath()});
   if (!swept.removed.empty()) {
     editor.scene().log().info("start-up: removed " + std::to_string(swept.removed.size()) +
                               " files left by an earlier run that was cut short");
   }
   for (const std::string& failure : swept.failures) editor.scene().log().warn("start-up: " + failure);
+
+  createFolderIfMissing(album);
+  for (std::string_view folder : StorageFolders::startUpDataFolders()) {
+    createFolderIfMissing(StorageFolders::folder(editor.scene(), folder));
+  }
 }
 
 void StartUp::beforeFirstFrame() {

@@ -32,6 +32,7 @@ constexpr StorageEntry kEntries[] = {
      "fonts"},
     {R::DataRoot, L::kAdsData, C::AtStart, "the house-advertisement feed and its card pictures"},
     {R::DataRoot, L::kCropping, C::OnDemand, "cropped photos"},
+    {R::DataRoot, L::kDrafts, C::OnDemand, "the drafts of saved pictures, one folder each"},
     {R::PublicPictures, L::kAlbum, C::AtStart, "the saved pictures (album \"Letrova\")"},
     {R::PersistentData, L::kSaveCopies, C::OnDemand, "private copy of a picture being saved"},
     {R::PersistentData, L::kEditorSaveCopies, C::OnDemand, "private copy of a picture saved from the editor"},

@@ -57,6 +57,8 @@ class StorageFolders {
   static constexpr std::string_view kTamplates = "/TAMPLATES";
   static constexpr std::string_view kAdsData = "/AdsData";
   static constexpr std::string_view kCropping = "/.Cropping";
+  // The drafts of saved pictures (DraftStore).
+  static constexpr std::string_view kDrafts = "/DRAFTS";
   // The album folder under the public pictures folder.
   static constexpr std::string_view kAlbum = "/Letrova";
   // Private copies of pictures being saved, under the persistent data path.

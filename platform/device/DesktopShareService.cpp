@@ -5,31 +5,12 @@
 #include <exception>
 #include <string>
 
+#include "platform/formats/PercentEncoding.h"
 #include "platform/formats/SafePath.h"
 
 namespace letrova {
 
 namespace {
-
-// Percent-encodes everything but the unreserved characters of RFC 3986, byte by byte (UTF-8 stays UTF-8).
-std::string percentEncoded(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size() * 3);
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
-    if (unreserved) {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0x0F];
-    }
-  }
-  return out;
-}
 
 // A path as a file:// address: the characters of the path that an address cannot hold are encoded, "/" is kept.
 std::string fileAddress(const std::string& path) {

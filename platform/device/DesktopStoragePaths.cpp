@@ -41,6 +41,11 @@ std::string dataHome() {
   return homeFolder() + "/.local/share";
 }
 
+std::string cacheHome() {
+  if (auto cache = absoluteVariable("XDG_CACHE_HOME")) return *cache;
+  return homeFolder() + "/.cache";
+}
+
 std::string configHome() {
   if (auto config = absoluteVariable("XDG_CONFIG_HOME")) return *config;
   return homeFolder() + "/.config";
@@ -92,7 +97,8 @@ StorageLayout DesktopStoragePaths::resolve(const std::string& packagedAssetsFold
   const std::string home = homeFolder();
   std::string pictures = configuredPictures(home).value_or(home + "/Pictures");
   if (pictures == home) pictures = home + "/Pictures";
-  return {persistent + "/cacheFile", persistent, persistent + "/app", pictures, packagedAssetsFolder};
+  return {persistent + "/cacheFile", persistent,           persistent + "/app", pictures,
+          packagedAssetsFolder,       cacheHome() + "/thumbnails/normal"};
 }
 
 std::string DesktopStoragePaths::privateDataFolder() const {
@@ -114,6 +120,8 @@ std::string DesktopStoragePaths::persistentDataPath() const {
 std::string DesktopStoragePaths::applicationDataPath() const {
   return resolve(m_packagedAssetsFolder).applicationDataPath;
 }
+
+std::string DesktopStoragePaths::thumbnailFolder() const { return resolve(m_packagedAssetsFolder).thumbnailFolder; }
 
 std::string DesktopStoragePaths::packagedAssetsFolder() const {
   if (m_packagedAssetsFolder.empty()) throw DeviceError("the packaged assets folder was not set by the app");

@@ -14,6 +14,8 @@ namespace letrova {
 //   application data path  $XDG_DATA_HOME/letrova/app
 //   public pictures folder XDG_PICTURES_DIR from $XDG_CONFIG_HOME/user-dirs.dirs (default ~/.config), else ~/Pictures
 //   packaged assets folder as given by the app
+//   thumbnail folder       $XDG_CACHE_HOME/thumbnails/normal  ($XDG_CACHE_HOME defaults to ~/.cache), shared with
+//                          the desktop's other programs
 // Relative XDG values are ignored, as the convention says. The home folder is $HOME, else the password database's.
 // The pictures folder is read from the file rather than by running xdg-user-dir: same answer, no process, and it
 // works where the tool is not installed. A pictures entry equal to the home folder (the convention's way to switch it
@@ -30,6 +32,7 @@ class DesktopStoragePaths : public StoragePaths {
   std::string persistentDataPath() const override;
   std::string applicationDataPath() const override;
   std::string packagedAssetsFolder() const override;
+  std::string thumbnailFolder() const override;
 
  private:
   std::string m_packagedAssetsFolder;

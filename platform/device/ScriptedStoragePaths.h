@@ -23,6 +23,7 @@ class ScriptedStoragePaths : public StoragePaths {
   std::string persistentDataPath() const override;
   std::string applicationDataPath() const override { return m_layout.applicationDataPath; }
   std::string packagedAssetsFolder() const override { return m_layout.packagedAssetsFolder; }
+  std::string thumbnailFolder() const override { return m_layout.thumbnailFolder; }
 
  private:
   StorageLayout m_layout;

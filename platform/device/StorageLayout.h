@@ -11,9 +11,10 @@ struct StorageLayout {
   std::string applicationDataPath;   // ".../letrova/app"
   std::string publicPicturesFolder;  // the user's pictures folder; albums are its sub-folders
   std::string packagedAssetsFolder;  // read-only files shipped with the app
+  std::string thumbnailFolder;       // the user's shared cache of 128-pixel thumbnails (".../thumbnails/normal")
 
   // The layout of a test or a headless run that keeps everything below root: root + "/data/letrova/...",
-  // root + "/Pictures" and the given assets folder.
+  // root + "/Pictures", the given assets folder and root + "/cache/thumbnails/normal".
   static StorageLayout under(const std::string& root, const std::string& packagedAssetsFolder);
 };
 

@@ -27,6 +27,9 @@ class StoragePaths {
   // The read-only folder of files shipped with the app ("/seperatecolor.json" and others).
   virtual std::string packagedAssetsFolder() const = 0;
 
+  // The user's shared thumbnail cache for pictures (128 pixels on the long side), which need not exist yet.
+  virtual std::string thumbnailFolder() const = 0;
+
  protected:
   // Creates path and its parents when missing; throws DeviceError naming path, creating nothing, when it is empty
   // or relative, or when it cannot be made. New folders get mode.

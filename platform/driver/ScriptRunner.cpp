@@ -20,6 +20,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/ValueText.h"
 #include "platform/screen/ScreenPath.h"
+#include "platform/workers/WorkerPool.h"
 
 namespace letrova {
 
@@ -53,6 +54,7 @@ const std::map<std::string, ScriptRunner::CommandEntry, std::less<>>& ScriptRunn
       {"frames", {&ScriptRunner::frames, 1, 1, "frames N"}},
       {"seconds", {&ScriptRunner::seconds, 1, 1, "seconds S"}},
       {"wait-network", {&ScriptRunner::waitNetwork, 0, 1, "wait-network [SECONDS]"}},
+      {"wait-workers", {&ScriptRunner::waitWorkers, 0, 1, "wait-workers [SECONDS]"}},
       {"tap", {&ScriptRunner::tap, 1, 1, "tap PATH"}},
       {"drag", {&ScriptRunner::drag, 3, 5, "drag PATH DX DY [STEPS] [MODIFIERS]"}},
       {"pinch", {&ScriptRunner::pinch, 2, 2, "pinch PATH FACTOR"}},
@@ -186,6 +188,14 @@ void ScriptRunner::waitNetwork(const std::vector<std::string>& args) {
     settled = client->inFlightCount() == 0 ? settled + 1 : 0;
     if (settled == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+void ScriptRunner::waitWorkers(const std::vector<std::string>& args) {
+  const double limit = args.empty() ? kDefaultNetworkWaitSeconds : floatArgument(args[0], "SECONDS");
+  if (limit < 0) failCommand("SECONDS must not be negative");
+  WorkerPool* pool = m_app.scene().services().find<WorkerPool>();
+  if (pool == nullptr) return;  // no workers in this app: nothing to wait for
+  if (!pool->settle(limit)) failCommand("the workers are still busy after " + std::to_string(limit) + " s of real time");
 }
 
 // ---- Touches ----

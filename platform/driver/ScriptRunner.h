@@ -76,6 +76,7 @@ class ScriptRunner {
   void frames(const std::vector<std::string>& args);
   void seconds(const std::vector<std::string>& args);
   void waitNetwork(const std::vector<std::string>& args);
+  void waitWorkers(const std::vector<std::string>& args);
   void tap(const std::vector<std::string>& args);
   void drag(const std::vector<std::string>& args);
   void pinch(const std::vector<std::string>& args);

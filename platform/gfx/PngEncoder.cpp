@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 namespace letrova::gfx {
 
@@ -60,6 +61,7 @@ class Encoder {
         m_rgba(rgba),
         m_level(std::clamp(options.level, 1, 12)),
         m_threads(workerThreads(options.threads)),
+        m_text(options.text),
         m_zeroRow(m_stride, 0) {}
 
   std::vector<std::uint8_t> run() {
@@ -202,6 +204,12 @@ class Encoder {
     header[8] = 8;  // bits per channel
     header[9] = 6;  // RGBA
     writeChunk(png, "IHDR", {header.data(), header.size()});
+    for (const auto& [keyword, text] : m_text) {
+      std::vector<std::uint8_t> data(keyword.begin(), keyword.end());
+      data.push_back(0);
+      data.insert(data.end(), text.begin(), text.end());
+      writeChunk(png, "tEXt", data);
+    }
 
     // The zlib stream, cut into IDAT chunks as it goes.
     ChunkStream idat(png);
@@ -283,6 +291,7 @@ class Encoder {
   std::span<const std::uint8_t> m_rgba;
   int m_level;
   int m_threads;
+  std::vector<std::pair<std::string, std::string>> m_text;
   std::vector<std::uint8_t> m_zeroRow;  // what the filters see above the first row
   std::vector<Segment> m_segments;
 };
@@ -304,10 +313,40 @@ std::vector<std::uint8_t> PngEncoder::encode(int width, int height, std::span<co
                    std::to_string(height) + ", got " + std::to_string(rgba.size()));
   }
   try {
+    for (const auto& [keyword, text] : options.text) {
+      if (keyword.empty() || keyword.size() > 79 || keyword.find('\0') != std::string::npos ||
+          text.find('\0') != std::string::npos) {
+        fail(name, "the text chunk keyword '" + keyword + "' or its text is not allowed in PNG");
+      }
+    }
     return Encoder(width, height, rgba, options).run();
   } catch (const GfxError& error) {
     fail(name, std::string("PNG encoding failed: ") + error.what());
   }
+}
+
+std::vector<std::pair<std::string, std::string>> PngEncoder::readText(std::span<const std::uint8_t> png) {
+  std::vector<std::pair<std::string, std::string>> found;
+  if (png.size() < kSignature.size() || !std::equal(kSignature.begin(), kSignature.end(), png.begin())) return found;
+  const auto bigEndian = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(png[at]) << 24 | static_cast<std::uint32_t>(png[at + 1]) << 16 |
+           static_cast<std::uint32_t>(png[at + 2]) << 8 | static_cast<std::uint32_t>(png[at + 3]);
+  };
+  for (std::size_t at = kSignature.size(); at + 12 <= png.size();) {
+    const std::size_t length = bigEndian(at);
+    if (length > png.size() - at - 12) break;
+    const std::string_view type(reinterpret_cast<const char*>(png.data() + at + 4), 4);
+    if (type == "IEND") break;
+    if (type == "tEXt") {
+      const std::string_view data(reinterpret_cast<const char*>(png.data() + at + 8), length);
+      const std::size_t zero = data.find('\0');
+      if (zero != std::string_view::npos) {
+        found.emplace_back(std::string(data.substr(0, zero)), std::string(data.substr(zero + 1)));
+      }
+    }
+    at += length + 12;
+  }
+  return found;
 }
 
 }  // namespace letrova::gfx

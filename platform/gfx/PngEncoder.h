@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace letrova::gfx {
@@ -27,6 +28,8 @@ struct PngEncodeOptions {
   // libdeflate's level, 1 (fastest) to 12 (smallest). With the filter libpng would choose, 5 makes files about 2 %
   // larger than libpng's defaults do, 4 about 3.5 %, 6 about 1.5 % (bench/gfx/PngSaveBench.cpp).
   int level = 5;
+  // Text chunks (tEXt: a keyword of 1 to 79 Latin-1 characters, then its text), written after the header.
+  std::vector<std::pair<std::string, std::string>> text;
 };
 
 class PngEncoder {
@@ -35,6 +38,10 @@ class PngEncoder {
   // size or a pixel count that does not match.
   [[nodiscard]] static std::vector<std::uint8_t> encode(int width, int height, std::span<const std::uint8_t> rgba,
                                                         const std::string& name, const PngEncodeOptions& options = {});
+
+  // The tEXt chunks of a PNG file, keyword and text, in file order; the chunks are walked by their lengths, and a
+  // file that is cut short or is no PNG gives what was found before the break.
+  [[nodiscard]] static std::vector<std::pair<std::string, std::string>> readText(std::span<const std::uint8_t> png);
 };
 
 }  // namespace letrova::gfx

@@ -243,6 +243,9 @@ void Window::run(App& app, Renderer& renderer, WindowServices services) {
     if (m_options.frameLimit > 0 && m_framesPassed >= m_options.frameLimit) break;
     if (!needsFrame(app, input, secondsNow() - last) && !m_closeRequested) {
       waitForWork(app, secondsNow() - last);
+      // A sleep, not a stall: nothing ran, so the next step takes the whole time slept (a timed wait that woke
+      // the loop is due then), rather than a stall's quarter second.
+      steppedLastPeriod = false;
     } else {
       const double spent = secondsNow() - frameStart;
       if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));

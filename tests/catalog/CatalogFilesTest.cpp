@@ -14,6 +14,9 @@
 #include "platform/formats/FileIo.h"
 #include "platform/formats/JsonReader.h"
 #include "platform/scene/Log.h"
+#include "platform/net/DownloadService.h"
+#include "platform/net/HttpClient.h"
+#include "platform/scene/App.h"
 
 namespace letrova {
 namespace {
@@ -90,6 +93,40 @@ TEST_F(CatalogFileReadTest, AMalformedFileIsSkippedWithALineNamingTheFileAndTheP
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("line 4"), std::string::npos) << lines[0];
+}
+
+// A cached catalog is held to the size its download could have: one past it is refused, naming the file, before
+// it is read; one at the size is read. The readers' limit is the download service's catalog limit.
+TEST_F(CatalogFileReadTest, ACatalogLargerThanItsDownloadCouldBeIsRefusedNamingTheFile) {
+  const auto file = folder / "homecategory.json";
+  std::string text = R"({"HOME_CATEGORY": [{"name": "a"}, {"name": "last"}]})";
+  const std::uint64_t limit = text.size() + 10;
+  text.append(10, ' ');
+  writeWholeFile(file, asBytes(text));
+  const auto atTheLimit = CatalogFiles::readTexts(file, "HOME_CATEGORY", "name", log, limit);
+  ASSERT_TRUE(atTheLimit) << (lines.empty() ? "" : lines[0]);
+  EXPECT_EQ(*atTheLimit, (Strings{"a", "last"}));
+
+  text += ' ';
+  writeWholeFile(file, asBytes(text));
+  EXPECT_FALSE(CatalogFiles::readTexts(file, "HOME_CATEGORY", "name", log, limit));
+  EXPECT_FALSE(CatalogFiles::read(file, log, limit));
+  EXPECT_FALSE(CatalogFiles::readText(file, log, limit));
+  ASSERT_EQ(lines.size(), 3u);
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+    EXPECT_NE(line.find("more than"), std::string::npos) << line;
+  }
+
+  // A scene's limit is its download service's.
+  App app;
+  EXPECT_EQ(CatalogFiles::sizeLimit(app.scene()), DownloadLimits{}.catalog);
+  HttpClient client;
+  DownloadLimits small;
+  small.catalog = 100;
+  DownloadService downloads(client, small);
+  app.scene().services().set<DownloadService>(&downloads);
+  EXPECT_EQ(CatalogFiles::sizeLimit(app.scene()), 100u);
 }
 
 TEST_F(CatalogFileReadTest, AWellFormedFileIsRead) {

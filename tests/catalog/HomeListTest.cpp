@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CellViewRow.h"
 #include "catalog/ScrollingData.h"
 #include "catalog/TamplateData.h"
 #include "catalog/setBgButton.h"
 #include "platform/controls/RecyclingListView.h"
+#include "platform/controls/ScrollView.h"
 #include "platform/formats/FileIo.h"
 #include "platform/scene/Node.h"
 #include "shell/Const.h"
@@ -113,6 +115,46 @@ TEST_F(HomeListTest, TheHomeListScrollsFromTheGapsBetweenRowsAndEndsWithTheHouse
   const Bounds cards = worldBounds(at("/mainScreenCanvas/androidScroll/ListContent/HouseCards"));
   EXPECT_LE(cards.maxY, last.minY) << "the house cards come after the last row";
   EXPECT_GE(cards.minY, worldBounds(content).minY) << "inside what the list scrolls";
+}
+
+// A catalog of thousands of categories opens with the rows in view and a few more; scrolling makes the next ones,
+// in order and each with its own templates, a frame later and ahead of the view.
+TEST_F(HomeListTest, RowsAreMadeForWhatTheHomeListIsAboutToShow) {
+  launch(false, true);
+  runFrames(30);
+  std::vector<std::string> categories;
+  for (int c = 0; c < 8000; ++c) categories.push_back("C" + std::to_string(c));
+  readHomeCatalog(categories, 1);
+  runFrames(2);
+  const std::string rowsPath = "/mainScreenCanvas/androidScroll/ListContent/TemplateRows";
+  Node& rows = at(rowsPath);
+  TamplateData& home = *TamplateData::_instance(app->scene());
+  const Node& view = at("/mainScreenCanvas/androidScroll");
+  // Two heights of the view in rows of 470 units, and the one that reaches past them.
+  const int inReach = static_cast<int>(2.0f * view.size().y / 470.0f) + 2;
+  EXPECT_LE(rows.childCount(), inReach) << "only the rows near the view";
+  EXPECT_GE(rows.childCount(), 4) << "the screen is full";
+  EXPECT_EQ(home.tamplateObject.size(), static_cast<std::size_t>(rows.childCount()));
+  EXPECT_EQ(home.tamplateFullScreenObject.size(), static_cast<std::size_t>(rows.childCount()));
+  // Every card node of every made row: one template a row, so one card row each.
+  EXPECT_LE(rows.getComponentsInChildren<CellViewRow>(true).size(), static_cast<std::size_t>(2 * inReach)) << "the cards of the made rows only";
+
+  ScrollView& scroll = *view.getComponent<ScrollView>();
+  Node& content = at("/mainScreenCanvas/androidScroll/ListContent");
+  for (int step = 1; step <= 3; ++step) {
+    const int before = rows.childCount();
+    scroll.setContentPosition({content.anchoredPosition().x, content.anchoredPosition().y + 2000.0f});
+    runFrames(2);
+    EXPECT_GT(rows.childCount(), before) << "scrolled down " << step << " times";
+  }
+  EXPECT_LT(rows.childCount(), 40) << "three scrolls of 2,000 units, not the whole catalog";
+  for (int c = 0; c < rows.childCount(); ++c) {
+    ScrollingData& row = *rows.child(c).getComponent<ScrollingData>();
+    ASSERT_EQ(rows.child(c).name(), categories[static_cast<std::size_t>(c)]);
+    ASSERT_EQ(row.BG_urlPath, (std::vector<std::string>{Const::tamplate_catImg_path() + "t" + std::to_string(c) + ".png"}))
+        << rows.child(c).name() << " has its own template";
+    ASSERT_EQ(row.fullScreenObject.get(), home.tamplateFullScreenObject[static_cast<std::size_t>(c)].get());
+  }
 }
 
 }  // namespace

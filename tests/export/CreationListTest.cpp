@@ -1,5 +1,5 @@
-// The creations list: the start-up listing of the album folder, items with pictures of the size they are shown at,
-// broken files, the preview and sharing; the menu's links.
+// The creations list: the start-up listing of the album folder, items with thumbnails made off the UI thread, rows
+// only for what is in view, broken files, the preview and sharing; the menu's links.
 #include "export/MyCreation.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,10 @@
 #include <filesystem>
 
 #include "export/CreationImageData.h"
+#include "export/CreationThumbnails.h"
 #include "export/MenuLinkButton.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/RecyclingListView.h"
 #include "platform/controls/Toggle.h"
 #include "platform/controls/ToggleGroup.h"
 #include "platform/device/ScriptedReviewService.h"
@@ -47,6 +49,9 @@ class CreationListTest : public ExportScene {
     return names;
   }
   static CreationImageData& data(Node& item) { return *item.getComponent<CreationImageData>(); }
+  // Shows the creations tab, as its toggle does.
+  void openTab() { at("/mainScreenCanvas/Tabs/myCreationScreen").getComponent<Toggle>()->setIsOn(true); }
+  const CreationThumbnails& thumbnails() const { return creations().thumbnails(); }
   bool emptyShown() const { return creations().emptyBg->activeSelf(); }
   bool filledShown() const { return creations().fillerBg->activeSelf(); }
   MenuLinkButton& menu(const std::string& name) const {
@@ -108,19 +113,31 @@ TEST_F(CreationListTest, TheNewestComesFirstAndAsManyItemsAsFilesAddsNothing) {
   EXPECT_EQ(items().front()->name(), "Letrova_1999_01_01_10_00_00_000.png");
 }
 
-// An item holds its picture at the size its image view is shown at (300 x 300 units on the screen), not the whole
-// picture; the preview decodes the whole one when it opens.
-TEST_F(CreationListTest, ItemsHoldPicturesOfTheirShownSizeAndThePreviewTheWholeOne) {
+// An item holds a thumbnail of at most 128 pixels, not the whole picture. It is made by the workers once the tab
+// shows the item, never on the UI thread, and appears when they hand it back; the preview decodes the whole picture
+// when it opens.
+TEST_F(CreationListTest, ItemsGetThumbnailsFromTheWorkersAndThePreviewTheWholePicture) {
   for (const Vec2 window : {Vec2{1080, 1920}, Vec2{540, 960}}) {
     fs::remove_all(albumFolder());
     putInAlbum("Letrova_2024_03_05_14_07_09_123.png", picture(1080, 1920));
     start(window);
     ASSERT_EQ(items().size(), 1u);
     CreationImageData& item = data(*items()[0]);
-    const float scale = window.x / 1080.0f;
-    ASSERT_TRUE(item.hasPicture());
-    EXPECT_EQ(item.image->texture()->height(), static_cast<int>(300 * scale)) << window.x;
-    EXPECT_LE(item.image->texture()->width(), static_cast<int>(300 * scale)) << window.x;
+    // The tab is hidden: nothing is decoded for it.
+    frames(2);
+    settlePictures();
+    EXPECT_EQ(thumbnails().fullDecodes(), 0) << window.x;
+    EXPECT_FALSE(item.hasPicture());
+    openTab();
+    EXPECT_FALSE(item.hasPicture()) << "the UI thread made the thumbnail";
+    EXPECT_FALSE(item.brokenMark->activeSelf());
+    settlePictures();
+    ASSERT_TRUE(item.hasPicture()) << window.x;
+    EXPECT_EQ(item.image->texture()->height(), CreationThumbnails::kSize) << window.x;
+    EXPECT_EQ(item.image->texture()->width(), 72) << window.x;
+    // The second window's start finds the first one's thumbnail in the cache.
+    EXPECT_EQ(thumbnails().fullDecodes() + thumbnails().cacheReads(), 1);
+    EXPECT_EQ(thumbnails().fullDecodesOnUiThread(), 0);
     EXPECT_FALSE(item.brokenMark->activeSelf());
     EXPECT_EQ(item.label->text(), "5 Mar 2024, 14:07");
 
@@ -141,6 +158,8 @@ TEST_F(CreationListTest, ABrokenFileShowsABrokenPictureAndIsNotFatal) {
   putInAlbum("Letrova_2024_01_02_00_00_00_000.png", asBytes("not a picture"));
   putInAlbum("Letrova_2024_01_03_00_00_00_000.png", picture(8, 8));
   start();
+  openTab();
+  settlePictures();
   ASSERT_EQ(items().size(), 3u);
   int broken = 0;
   for (Node* node : items()) {
@@ -155,6 +174,58 @@ TEST_F(CreationListTest, ABrokenFileShowsABrokenPictureAndIsNotFatal) {
   EXPECT_EQ(broken, 2);
   EXPECT_EQ(toasts(), (std::vector<std::string>{"This picture cannot be opened.", "This picture cannot be opened."}));
   EXPECT_NE(logged.find("Letrova_2024_01_02_00_00_00_000.png"), std::string::npos) << logged;
+}
+
+// A picture saved while the album is still being listed stays on top, once.
+TEST_F(CreationListTest, APictureSavedWhileTheAlbumIsListedStaysOnTopOnce) {
+  putInAlbum("Letrova_2020_01_01_10_00_00_000.png", picture(4, 4));
+  start({1080.0f, 1920.0f}, false);
+  const std::string saved = putInAlbum("Letrova_2030_01_01_10_00_00_000.png", picture(4, 4));
+  creations().AddFile(saved);
+  EXPECT_EQ(itemNames(), std::vector<std::string>{"Letrova_2030_01_01_10_00_00_000.png"});
+  settlePictures();
+  EXPECT_EQ(itemNames(),
+            (std::vector<std::string>{"Letrova_2030_01_01_10_00_00_000.png", "Letrova_2020_01_01_10_00_00_000.png"}));
+}
+
+// A big album: items exist for the rows in view only, thumbnails are made for those rows only (off the UI thread),
+// rows scrolled to get theirs, and a restart reads them from the cache instead of decoding the pictures.
+TEST_F(CreationListTest, ABigAlbumMakesRowsAndThumbnailsOnlyForWhatIsInView) {
+  constexpr int kCreations = 400;
+  for (int i = 0; i < kCreations; ++i) {
+    putInAlbum("Letrova_2024_01_01_00_00_00_" + std::to_string(100 + i) + ".png", picture(300, 200));
+  }
+  start();
+  EXPECT_EQ(creations().creationPaths().size(), static_cast<std::size_t>(kCreations));
+  openTab();
+  settlePictures();
+  const std::size_t inView = items().size();
+  EXPECT_GT(inView, 3u);
+  EXPECT_LT(inView, 12u);
+  EXPECT_EQ(thumbnails().fullDecodes(), static_cast<int>(inView));
+  for (Node* row : items()) EXPECT_TRUE(data(*row).hasPicture()) << row->name();
+
+  RecyclingListView& list = *creations().creationsList;
+  list.jumpToDataIndex(kCreations - 1);
+  frames(1);
+  settlePictures();
+  const std::string lastName = fs::path(creations().creationPaths().back()).filename().string();
+  ASSERT_EQ(items().back()->name(), lastName);
+  for (Node* row : items()) {
+    EXPECT_TRUE(data(*row).hasPicture()) << row->name();
+    EXPECT_EQ(fs::path(data(*row).newFilePath).filename().string(), row->name());
+  }
+  EXPECT_LE(thumbnails().fullDecodes(), static_cast<int>(2 * inView + 2));
+  EXPECT_EQ(thumbnails().fullDecodesOnUiThread(), 0);
+  EXPECT_LT(items().size() + creations().creationsList->node().find("(recycled rows)")->childCount(), 2 * inView + 2);
+
+  // A restart finds the thumbnails of the first rows in the cache.
+  start();
+  openTab();
+  settlePictures();
+  EXPECT_EQ(thumbnails().fullDecodes(), 0);
+  EXPECT_EQ(thumbnails().cacheReads(), static_cast<int>(inView));
+  for (Node* row : items()) EXPECT_TRUE(data(*row).hasPicture()) << row->name();
 }
 
 TEST_F(CreationListTest, ATapOnAnItemOpensThePreviewAndShareAttachesThePicture) {

@@ -24,7 +24,7 @@ ExportScene::~ExportScene() {
   Const::resetForTests();
 }
 
-void ExportScene::start(Vec2 screenSize) {
+void ExportScene::start(Vec2 screenSize, bool waitForTheListing) {
   m_app.reset();
   Const::resetForTests();
   // Nothing listens on port 1: the probe fails at once and the app starts offline.
@@ -37,6 +37,8 @@ void ExportScene::start(Vec2 screenSize) {
   m_app->app().log().setSink([this](LogLevel, std::string_view line) { logged += std::string(line) + "\n"; });
   m_app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
   frames(1);
+  // The album's listing comes back from the workers.
+  if (waitForTheListing) settlePictures();
 }
 
 void ExportScene::frames(int n) {
@@ -63,6 +65,8 @@ void ExportScene::saveAnsweringYes() {
 }
 
 std::vector<std::string> ExportScene::filesIn(const std::string& folder) { return testing::entryNames(folder); }
+
+void ExportScene::settlePictures() { ASSERT_TRUE(m_app->workers().settle(30.0)) << "pictures still being made"; }
 
 std::vector<Node*> ExportScene::items() const { return creations().createdVideParent->children(); }
 

@@ -27,10 +27,13 @@ class ExportScene : public ::testing::Test {
   ExportScene();
   ~ExportScene() override;
 
-  // (Re)starts the app on a screen of that size; the album and the private folders are kept.
-  void start(Vec2 screenSize = {1080.0f, 1920.0f});
+  // (Re)starts the app on a screen of that size and waits for the album's listing (unless told not to); the album
+  // and the private folders are kept.
+  void start(Vec2 screenSize = {1080.0f, 1920.0f}, bool waitForTheListing = true);
   // Runs n frames of 1/60 s.
   void frames(int n = 1);
+  // Runs frames until the worker pool handed back every picture it was asked for (and the tasks awaiting them ran).
+  void settlePictures();
   // The node at an absolute path; throws when there is none.
   Node& at(const std::string& path) const;
 

@@ -205,6 +205,69 @@ TEST_F(StartUpTest, AFolderThatCannotBeMadeEndsTheStepsThereAndTheEarlierOnesExi
   }
 }
 
+// Storage folders of the data root that are links (planted to send the app's writes elsewhere) are removed, never
+// what they point at, and made again as folders; the album is the user's own folder, so a link there stays.
+TEST_F(StartUpTest, StorageFoldersThatAreLinksAreMadeAgainAsFoldersAndTheirTargetsAreLeftAlone) {
+  launch();
+  m_launch.reset();
+  resetProcessState();
+  const fs::path elsewhere = m_home / "elsewhere";
+  fs::create_directories(elsewhere);
+  std::ofstream(elsewhere / "theirs.txt") << "not the app's";
+  for (const char* folder : {"FONTS", "TAMPLATES", "DRAFTS"}) {
+    fs::remove_all(dataRoot() / folder);
+    fs::create_directory_symlink(elsewhere, dataRoot() / folder);
+  }
+  const fs::path usersPictures = m_home / "BigDisk";
+  fs::create_directories(usersPictures);
+  fs::remove_all(album());
+  fs::create_directory_symlink(usersPictures, album());
+
+  Launch& run = launch();
+  for (const char* folder : {"FONTS", "TAMPLATES"}) {
+    EXPECT_FALSE(fs::is_symlink(dataRoot() / folder)) << folder;
+    EXPECT_TRUE(fs::is_directory(dataRoot() / folder)) << folder;
+    EXPECT_NE(run.logged.find((dataRoot() / folder).string() + " was a link"), std::string::npos) << run.logged;
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dataRoot() / "DRAFTS"))) << "made when a draft is first kept";
+  EXPECT_TRUE(fs::exists(elsewhere / "theirs.txt"));
+  EXPECT_TRUE(fs::is_symlink(album())) << "the user's own link";
+}
+
+// What a run cut short leaves in the folders the app writes is gone at the next start; what is whole stays.
+TEST_F(StartUpTest, TheLeftoversOfARunCutShortAreSweptAndWholeFilesStay) {
+  launch();
+  m_launch.reset();
+  resetProcessState();
+  const struct {
+    fs::path path;
+    bool folder;
+    bool stays;
+  } files[] = {
+      {dataRoot() / "DRAFTS/.Letrova_2027_01_01.partial", true, false},
+      {dataRoot() / "DRAFTS/Letrova_2026_12_31", true, true},
+      {dataRoot() / "TAMPLATES/olivia.zip", false, false},
+      {dataRoot() / "TAMPLATES/olivia", true, true},
+      {dataRoot() / "FONTS/.Lobster.ttf.part-aB3dE9", false, false},
+      {album() / ".Letrova_2027.png.tmp-Xy12Zq", false, false},
+      {album() / "Letrova_2027.png", false, true},
+      {persistentData() / "Letrova1/Letrova_2027_01_03.png", false, false},
+      {persistentData() / "Letrova/Letrova_2027_01_03.pdf", false, false},
+  };
+  for (const auto& f : files) {
+    if (f.folder) {
+      fs::create_directories(f.path);
+      std::ofstream(f.path / "inside") << "x";
+    } else {
+      fs::create_directories(f.path.parent_path());
+      std::ofstream(f.path) << "x";
+    }
+  }
+  Launch& run = launch();
+  for (const auto& f : files) EXPECT_EQ(fs::exists(f.path), f.stays) << f.path;
+  EXPECT_NE(run.logged.find("removed 6 files left by an earlier run"), std::string::npos) << run.logged;
+}
+
 TEST_F(StartUpTest, ADataRootSetEarlierIsKept) {
   const fs::path elsewhere = m_home / "resolved-by-the-feed";
   Launch& run = launch([&](Launch& l) { Const::setAppDataStorePath(l.app.scene(), elsewhere.string()); });

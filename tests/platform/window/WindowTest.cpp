@@ -187,6 +187,25 @@ TEST_F(WindowTest, AnIdleAppSleepsUntilATimedWaitComesDue) {
   EXPECT_EQ(window->readPresented()->getPixel(5, 90), (gfx::Rgba8{255, 0, 0, 255}));
 }
 
+// A long sleep is no stall: the clock catches up at once when the loop wakes, so a wait of two seconds comes due in
+// one wake, not in steps of a quarter second that each wait again (a splash screen stood for ever that way).
+TEST_F(WindowTest, AfterALongSleepTheClockCatchesUpInOneWake) {
+  ImageView& band = *app.scene().find("Canvas/band")->getComponent<ImageView>();
+  app.tasks().start(recolourLater(band, 2.0), "recolour");
+  WindowOptions options = smallWindow(0);
+  const auto started = std::chrono::steady_clock::now();
+  options.afterFrame = [&](Window& window) {
+    const bool recoloured = band.color().g == 0.0f;
+    if (recoloured || std::chrono::steady_clock::now() - started > std::chrono::seconds(20)) window.requestClose();
+  };
+  std::unique_ptr<Window> window = Window::open(options);
+  window->run(app, *renderer);
+  EXPECT_EQ(band.color().g, 0.0f) << "the wait never came due";
+  // The frames of the start, the one the wait woke, and no run of wakes each a quarter second on.
+  EXPECT_LE(window->framesRun(), 6);
+  EXPECT_GE(app.time(), 2.0);
+}
+
 // Runs the letrova executable in folder and returns its exit status.
 int runLetrova(const std::vector<std::string>& arguments, const fs::path& folder) {
   std::vector<std::string> args{LETROVA_EXECUTABLE};

@@ -1,0 +1,92 @@
+#include "shell/AppLeftovers.h"
+
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "shell/StorageFolders.h"
+
+namespace letrova {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void removeOne(const fs::path& path, SweepReport& report) {
+  std::error_code error;
+  fs::remove_all(path, error);
+  if (error) {
+    report.failures.push_back("cannot remove " + path.string() + ": " + error.message());
+  } else {
+    report.removed.push_back(path);
+  }
+}
+
+void merge(SweepReport part, SweepReport& report) {
+  report.removed.insert(report.removed.end(), part.removed.begin(), part.removed.end());
+  report.failures.insert(report.failures.end(), part.failures.begin(), part.failures.end());
+}
+
+// The entries of folder that match, not following a link to the folder.
+template <class Match>
+void removeEntries(const fs::path& folder, const Match& match, SweepReport& report) {
+  std::error_code error;
+  if (!fs::is_directory(fs::symlink_status(folder, error))) return;
+  std::vector<fs::path> found;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (match(*it)) found.push_back(it->path());
+  }
+  if (error) report.failures.push_back("cannot read " + folder.string() + ": " + error.message());
+  for (const fs::path& path : found) removeOne(path, report);
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+}  // namespace
+
+SweepReport removeLinkedStorageFolders(const fs::path& dataRoot) {
+  SweepReport report;
+  std::error_code error;
+  for (const StorageEntry& entry : StorageFolders::entries()) {
+    if (entry.root != StorageRoot::DataRoot || entry.created == StorageCreation::Shipped) continue;
+    const fs::path folder = dataRoot.string() + std::string(entry.name);
+    // remove_all on a link removes the link, never what it points at.
+    if (fs::is_symlink(fs::symlink_status(folder, error))) removeOne(folder, report);
+  }
+  return report;
+}
+
+SweepReport sweepAppLeftovers(const AppLeftoverFolders& folders) {
+  SweepReport report;
+  merge(sweepStagingLeftovers(folders.dataRoot), report);
+  merge(sweepStagingLeftovers(folders.album), report);
+  const fs::path drafts = folders.dataRoot.string() + std::string(StorageFolders::kDrafts);
+  removeEntries(
+      drafts,
+      [](const fs::directory_entry& entry) {
+        const std::string name = entry.path().filename().string();
+        return name.size() > 1 && name.front() == '.' && endsWith(name, ".partial");
+      },
+      report);
+  removeEntries(
+      folders.dataRoot.string() + std::string(StorageFolders::kTamplates),
+      [](const fs::directory_entry& entry) {
+        std::error_code ignored;
+        return entry.is_regular_file(ignored) && endsWith(entry.path().filename().string(), ".zip");
+      },
+      report);
+  for (std::string_view copies : {StorageFolders::kSaveCopies, StorageFolders::kEditorSaveCopies}) {
+    removeEntries(
+        folders.persistentData.string() + std::string(copies),
+        [](const fs::directory_entry& entry) {
+          std::error_code ignored;
+          return entry.is_regular_file(ignored);
+        },
+        report);
+  }
+  return report;
+}
+
+}  // namespace letrova
