@@ -1,5 +1,7 @@
 #include "app/AppAssembly.h"
 
+#include <stdexcept>
+
 #include "platform/views/ViewAssets.h"
 
 #include "app/ComponentCatalog.h"
@@ -14,14 +16,16 @@ namespace letrova {
 namespace {
 
 DeviceServices makeDevices(AppAssembly::Devices kind, ToastService::Clock clock, DeviceLog log,
-                           const std::string& assets) {
+                           const std::string& assets, std::optional<StorageLayout> storage) {
   if (kind == AppAssembly::Devices::Scripted) {
     ScriptedDeviceOptions options;
+    options.layout = std::move(storage);
     options.packagedAssetsFolder = assets;
     options.clock = std::move(clock);
     options.log = std::move(log);
     return makeScriptedServices(std::move(options));
   }
+  if (storage) throw std::invalid_argument("a fixed storage layout is only for scripted devices");
   DesktopDeviceOptions options;
   options.packagedAssetsFolder = assets;
   options.clock = std::move(clock);
@@ -41,11 +45,12 @@ AppConfig configFor(Vec2 screenSize) {
 
 }  // namespace
 
-AppAssembly::AppAssembly(Vec2 screenSize, Devices devices, const std::filesystem::path& packagedAssetsFolder)
+AppAssembly::AppAssembly(Vec2 screenSize, Devices devices, const std::filesystem::path& packagedAssetsFolder,
+                         std::optional<StorageLayout> storage)
     // The clock and the log are only read once frames run, when the App exists.
     : m_devices(makeDevices(
           devices, [this] { return m_app.time(); }, [this](std::string_view message) { m_app.log().info(message); },
-          packagedAssetsFolder.string())),
+          packagedAssetsFolder.string(), std::move(storage))),
       m_app(configFor(screenSize)),
       m_renderer(m_app.scene(), static_cast<int>(screenSize.x), static_cast<int>(screenSize.y)),
       m_toast([this] { return m_devices.toast->current().value_or(""); }),
@@ -103,7 +108,7 @@ DesktopDialogService* AppAssembly::desktopDialogs() {
 
 void AppAssembly::loadScreens(const std::filesystem::path& screensFolder) {
   // Pictures the screen description names by file name ship in its assets folder.
-  ViewAssets::setTextureResolver(ViewAssets::folderTextureResolver(screensFolder / "assets"));
+  ViewAssets::setTextureResolver(m_app.registry(), ViewAssets::folderTextureResolver(screensFolder / "assets"));
   ScreenLoader(m_app.scene(), screensFolder).loadFile("main.xml", m_app.root());
 }
 

@@ -12,8 +12,14 @@
 //
 // The members are declared so that the scene is destroyed before the services its components may still use; the
 // worker pool, which registers its pump on the App, goes just before the App (its jobs hold only values).
+//
+// Assemblies are independent: the editor's state lives in the assembly's scene and registry, so several may run in
+// one process, one after another or each on a thread of its own (the batch renderer's workers). Give each one a
+// storage layout of its own, since the environment's XDG folders are one per process. The compiled-in
+// configuration (Const::configure) is the one thing they share: set it before the first assembly is made.
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/device/DeviceServices.h"
 #include "platform/device/LowMemoryNotifier.h"
@@ -35,8 +41,11 @@ class AppAssembly {
   enum class Devices { Scripted, Desktop };
 
   // An app with every component type registered, for a screen of screenSize pixels. packagedAssetsFolder holds
-  // the read-only files shipped with the app (the screen description's assets folder).
-  AppAssembly(Vec2 screenSize, Devices devices, const std::filesystem::path& packagedAssetsFolder = {});
+  // the read-only files shipped with the app (the screen description's assets folder). storage fixes the storage
+  // roots of scripted devices (the data root, the pictures folder...); without it they follow the environment's XDG
+  // layout. Throws std::invalid_argument when storage is given for desktop devices.
+  AppAssembly(Vec2 screenSize, Devices devices, const std::filesystem::path& packagedAssetsFolder = {},
+              std::optional<StorageLayout> storage = std::nullopt);
   ~AppAssembly();
   AppAssembly(const AppAssembly&) = delete;
   AppAssembly& operator=(const AppAssembly&) = delete;

@@ -7,6 +7,7 @@ namespace letrova {
 AssemblyDriver::AssemblyDriver(AppAssembly& assembly, std::ostream& out)
     : m_assembly(assembly),
       m_screen(assembly.renderer()),
+      m_textInput(assembly.app().scene()),
       m_answers(*assembly.devices().scripted.dialogs, *assembly.devices().scripted.gallery),
       m_out(out) {}
 

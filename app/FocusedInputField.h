@@ -4,11 +4,18 @@
 
 namespace letrova {
 
-// The driver's "type" and "key" go to the input field that has the focus.
+class Scene;
+
+// The driver's "type" and "key" go to the input field of the scene that has the focus.
 class FocusedInputField final : public TextInputSink {
  public:
+  explicit FocusedInputField(const Scene& scene) : m_scene(scene) {}
+
   bool typeText(std::string_view text) override;
   bool pressKey(Key key) override;
+
+ private:
+  const Scene& m_scene;
 };
 
 }  // namespace letrova

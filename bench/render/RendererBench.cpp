@@ -59,7 +59,7 @@ struct EditorScene {
     const auto background = picture(1024, 1024, 255);
     const auto frame = picture(512, 512, 120);
     const auto pattern = picture(256, 256, 255);
-    ViewAssets::setTextureResolver([=](std::string_view name) -> gfx::TexturePtr {
+    ViewAssets::setTextureResolver(registry, [=](std::string_view name) -> gfx::TexturePtr {
       if (name == "background.png") return background;
       if (name == "frame.png") return frame;
       if (name == "pattern.png") return pattern;
@@ -82,7 +82,6 @@ struct EditorScene {
     renderer.layout();
     renderer.renderFrame();
   }
-  ~EditorScene() { ViewAssets::setTextureResolver({}); }
 
   ComponentRegistry registry;
   Log log;

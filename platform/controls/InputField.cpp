@@ -6,18 +6,19 @@
 
 #include "platform/gfx/Graphemes.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 #include "platform/views/TextView.h"
 
 namespace letrova {
 
 namespace {
 
-// The one focused field of the platform. A weak reference, so a destroyed field can never be edited.
-Ref<InputField>& focusSlot() {
-  // Per thread: each editor of a batch render types into its own popup on its own thread.
-  thread_local Ref<InputField> slot;
-  return slot;
-}
+// The one focused field of a scene, in its context. A weak reference, so a destroyed field can never be edited.
+struct FocusedField {
+  Ref<InputField> field;
+};
+
+Ref<InputField>& focusSlot(const Scene& scene) { return scene.context().get<FocusedField>().field; }
 
 // The number of letters (grapheme clusters) of UTF-8 text.
 std::size_t countLetters(std::string_view text) { return gfx::letterBoundaries(text).size() - 1; }
@@ -46,23 +47,25 @@ void InputField::setTextWithoutNotify(std::string text) {
   if (differs) changed(false);
 }
 
-InputField* InputField::focused() { return focusSlot().get(); }
+InputField* InputField::focused(const Scene& scene) { return focusSlot(scene).get(); }
 
-void InputField::clearFocus() {
-  if (InputField* f = focused()) f->deactivateInputField();
+void InputField::clearFocus(const Scene& scene) {
+  if (InputField* f = focused(scene)) f->deactivateInputField();
 }
+
+bool InputField::isFocused() const { return focused(scene()) == this; }
 
 void InputField::activateInputField() {
   if (!interactable || !isShown() || isFocused()) return;
-  clearFocus();
-  focusSlot() = Ref<InputField>(this);
+  clearFocus(scene());
+  focusSlot(scene()) = Ref<InputField>(this);
   m_caret = m_text.size();
   updateCaret();
 }
 
 void InputField::deactivateInputField() {
   if (!isFocused()) return;
-  focusSlot().reset();
+  focusSlot(scene()).reset();
   if (!m_composition.empty()) setComposition({}, 0);
   updateCaret();
   onEndEdit.fire(m_text);
@@ -148,8 +151,8 @@ bool InputField::pressKey(Key key) {
   return false;
 }
 
-bool InputField::pressKeyOnFocused(Key key) {
-  InputField* f = focused();
+bool InputField::pressKeyOnFocused(const Scene& scene, Key key) {
+  InputField* f = focused(scene);
   return f && f->pressKey(key);
 }
 
@@ -161,8 +164,8 @@ void InputField::typeText(const std::string& typed) {
   changed(true);
 }
 
-bool InputField::typeIntoFocused(const std::string& typed) {
-  InputField* f = focused();
+bool InputField::typeIntoFocused(const Scene& scene, const std::string& typed) {
+  InputField* f = focused(scene);
   if (!f) return false;
   f->typeText(typed);
   return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-// An editable text. A tap focuses the field; the platform keeps one focused field (focused()), and the window's
+// An editable text. A tap focuses the field; each scene keeps one focused field (focused(scene)), and the window's
 // keyboard and the driver's "type" command edit whatever field that is. Editing happens at a caret (a byte offset
 // into the UTF-8 text, always at the start of a letter: a grapheme cluster, so an emoji with its modifiers or a
 // letter with its marks moves and deletes whole) in the text's logical order, and raises onValueChanged when the
@@ -26,6 +26,7 @@
 
 namespace letrova {
 
+class Scene;
 class TextView;
 
 class InputField : public Component, public ClickHandler {
@@ -66,11 +67,12 @@ class InputField : public Component, public ClickHandler {
 
   // ---- Focus ----
 
-  // The field the keyboard edits, or nullptr. A field that is hidden or destroyed loses focus.
-  static InputField* focused();
-  // Drops the focus of whichever field has it (ending its edit); used when a tap lands outside every field.
-  static void clearFocus();
-  bool isFocused() const { return focused() == this; }
+  // The field of scene that the keyboard edits, or nullptr: each scene has its own. A field that is hidden or
+  // destroyed loses focus.
+  static InputField* focused(const Scene& scene);
+  // Drops the focus of whichever field of scene has it (ending its edit); used when a tap lands outside every field.
+  static void clearFocus(const Scene& scene);
+  bool isFocused() const;
   // Makes this the focused field (the previous one ends its edit); refused while not interactable or not shown.
   void activateInputField();
   // Ends the edit: drops the focus and raises onEndEdit. Nothing happens when the field is not focused.
@@ -97,14 +99,14 @@ class InputField : public Component, public ClickHandler {
   bool pressKey(Key key);
   // The same on the focused field; false when no field has the focus or it does not take the key (the window and
   // the driver then hand the key to the key handlers).
-  static bool pressKeyOnFocused(Key key);
+  static bool pressKeyOnFocused(const Scene& scene, Key key);
   // Replaces the whole text as if the user had typed it (the driver's "type"): the typing rules of insertText
   // apply and onValueChanged is raised once when the text changes. The field keeps its focus.
   void typeText(const std::string& typed);
 
   // Types into the focused field with typeText (the driver's "type" and a window keyboard's text go here).
   // False when no field has the focus.
-  static bool typeIntoFocused(const std::string& typed);
+  static bool typeIntoFocused(const Scene& scene, const std::string& typed);
 
   // The caret as a byte offset into text().
   std::size_t caretPosition() const { return m_caret; }

@@ -17,6 +17,16 @@ FontCache& FontCache::shared() {
 }
 
 FontPtr FontCache::load(const std::filesystem::path& path) {
+  const std::lock_guard<std::mutex> hold(m_lock);
+  return loadHeld(path);
+}
+
+FontPtr FontCache::find(std::string_view fileName) {
+  const std::lock_guard<std::mutex> hold(m_lock);
+  return findHeld(fileName);
+}
+
+FontPtr FontCache::loadHeld(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
   if (ec) {
@@ -30,7 +40,7 @@ FontPtr FontCache::load(const std::filesystem::path& path) {
   return font;
 }
 
-FontPtr FontCache::find(std::string_view fileName) {
+FontPtr FontCache::findHeld(std::string_view fileName) {
   const std::filesystem::path name(fileName);
   if (fileName.empty() || name.has_parent_path() || name.has_root_path() || name == "." || name == "..") {
     return nullptr;
@@ -39,14 +49,15 @@ FontPtr FontCache::find(std::string_view fileName) {
     std::error_code ec;
     const auto candidate = folder / name;
     if (std::filesystem::is_regular_file(candidate, ec)) {
-      return load(candidate);
+      return loadHeld(candidate);
     }
   }
   return nullptr;
 }
 
 FontPtr FontCache::defaultFont() {
-  if (FontPtr font = find(kDefaultFontFile)) {
+  const std::lock_guard<std::mutex> hold(m_lock);
+  if (FontPtr font = findHeld(kDefaultFontFile)) {
     return font;
   }
   std::string folders;
@@ -57,9 +68,23 @@ FontPtr FontCache::defaultFont() {
                  folders + "; Debian package fonts-dejavu-core)");
 }
 
-void FontCache::addSearchFolder(const std::filesystem::path& folder) { m_folders.insert(m_folders.begin(), folder); }
+void FontCache::addSearchFolder(const std::filesystem::path& folder) {
+  const std::lock_guard<std::mutex> hold(m_lock);
+  m_folders.insert(m_folders.begin(), folder);
+}
+
+std::vector<std::filesystem::path> FontCache::searchFolders() const {
+  const std::lock_guard<std::mutex> hold(m_lock);
+  return m_folders;
+}
+
+std::size_t FontCache::size() const {
+  const std::lock_guard<std::mutex> hold(m_lock);
+  return m_fonts.size();
+}
 
 void FontCache::releaseUnused() {
+  const std::lock_guard<std::mutex> hold(m_lock);
   std::erase_if(m_fonts, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 

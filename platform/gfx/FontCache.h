@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,8 @@ namespace letrova::gfx {
 
 // Loaded fonts by path, and the folders in which fonts are looked up by file name. The app's default font is
 // DejaVu Sans ("DejaVuSans.ttf"), found at run time in the search folders, which start with the usual system
-// font folders; more folders (the app's packaged fonts, a test folder) are added in front of those.
+// font folders; more folders (the app's packaged fonts, a test folder) are added in front of those. One cache may
+// serve editors on several threads: every call holds the cache's lock (the fonts themselves are safe to share).
 class FontCache {
  public:
   static constexpr std::string_view kDefaultFontFile = "DejaVuSans.ttf";
@@ -22,7 +24,7 @@ class FontCache {
   // A cache whose search folders are the system font folders.
   FontCache();
 
-  // The cache the app shares.
+  // The cache the editors of this thread share (one per thread: an editor draws on the thread that made it).
   static FontCache& shared();
 
   // The font of the file at path, loaded on first use; throws GfxError as Font::loadFile.
@@ -35,16 +37,21 @@ class FontCache {
 
   // Adds a folder searched before the ones already known.
   void addSearchFolder(const std::filesystem::path& folder);
-  const std::vector<std::filesystem::path>& searchFolders() const { return m_folders; }
+  std::vector<std::filesystem::path> searchFolders() const;
 
   // The fallback fonts of the text set in this cache's fonts (nothing is searched before a letter needs one).
   const std::shared_ptr<FontFallback>& fallback() const { return m_fallback; }
 
   // Forgets fonts that nothing outside the cache holds any more.
   void releaseUnused();
-  std::size_t size() const { return m_fonts.size(); }
+  std::size_t size() const;
 
  private:
+  // load and find with the lock held.
+  FontPtr loadHeld(const std::filesystem::path& path);
+  FontPtr findHeld(std::string_view fileName);
+
+  mutable std::mutex m_lock;
   std::vector<std::filesystem::path> m_folders;
   std::map<std::filesystem::path, FontPtr> m_fonts;
   std::shared_ptr<FontFallback> m_fallback = std::make_shared<FontFallback>();

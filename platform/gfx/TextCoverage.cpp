@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <list>
+#include <mutex>
 #include <optional>
 
 namespace letrova::gfx {
@@ -47,7 +48,8 @@ struct Entry {
 
 }  // namespace
 
-// The shared cache, most recently used first.
+// The shared cache, most recently used first. Renderers on several threads share it, under its lock; what it holds
+// is never changed once made.
 class TextCoverageCache {
  public:
   static TextCoverageCache& shared() {
@@ -57,6 +59,7 @@ class TextCoverageCache {
   }
 
   std::shared_ptr<const TextCoverage> find(const Key& key) {
+    const std::lock_guard<std::mutex> hold(m_lock);
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
       if (it->key == key) {
         m_entries.splice(m_entries.begin(), m_entries, it);
@@ -67,6 +70,7 @@ class TextCoverageCache {
   }
 
   void add(Entry entry) {
+    const std::lock_guard<std::mutex> hold(m_lock);
     m_bytes += entry.bytes;
     m_entries.push_front(std::move(entry));
     while (m_entries.size() > 1 && (m_entries.size() > kMostEntries || m_bytes > kMostBytes)) {
@@ -76,11 +80,13 @@ class TextCoverageCache {
   }
 
   void clear() {
+    const std::lock_guard<std::mutex> hold(m_lock);
     m_entries.clear();
     m_bytes = 0;
   }
 
  private:
+  std::mutex m_lock;
   std::list<Entry> m_entries;
   std::size_t m_bytes = 0;
 };

@@ -33,7 +33,8 @@ constexpr float kButtonTextSize = 40.0f;
 gfx::FontPtr fontNamed(const std::string& name) {
   if (!name.empty()) {
     try {
-      if (gfx::FontPtr font = ViewAssets::font(name)) return font;
+      // The overlay belongs to no registry: the face comes from the shared font cache.
+      if (gfx::FontPtr font = ViewAssets::font(nullptr, name)) return font;
     } catch (const std::exception&) {
       // A missing face falls back to the default font: a confirmation must always be readable.
     }

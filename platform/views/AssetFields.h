@@ -30,8 +30,8 @@ struct FieldTraits<gfx::TexturePtr> {
       setJsonNull(out);
     }
   }
-  static gfx::TexturePtr fromText(std::string_view text, const TextContext&) {
-    return ViewAssets::texture(trimSpaces(text));
+  static gfx::TexturePtr fromText(std::string_view text, const TextContext& context) {
+    return ViewAssets::texture(context.registry, trimSpaces(text));
   }
   static void remap(gfx::TexturePtr&, const ReferenceMap&) {}
 };
@@ -48,9 +48,9 @@ struct FieldTraits<gfx::FontPtr> {
     }
   }
   // "" keeps the view on the default font (a null font).
-  static gfx::FontPtr fromText(std::string_view text, const TextContext&) {
+  static gfx::FontPtr fromText(std::string_view text, const TextContext& context) {
     text = trimSpaces(text);
-    return text.empty() ? nullptr : ViewAssets::font(text);
+    return text.empty() ? nullptr : ViewAssets::font(context.registry, text);
   }
   static void remap(gfx::FontPtr&, const ReferenceMap&) {}
 };

@@ -7,21 +7,21 @@
 
 #include "platform/gfx/FontCache.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneError.h"
 
 namespace letrova {
 
 namespace {
 
-ViewAssets::TextureResolver& textureResolver() {
-  // Per thread, as the screens an editor loads are drawn by the thread that loaded them.
-  thread_local ViewAssets::TextureResolver resolver;
-  return resolver;
-}
+// A registry's resolvers, among its hooks.
+struct Resolvers {
+  ViewAssets::TextureResolver texture;
+  ViewAssets::FontResolver font;
+};
 
-ViewAssets::FontResolver& fontResolver() {
-  thread_local ViewAssets::FontResolver resolver;
-  return resolver;
+const Resolvers* resolversOf(const ComponentRegistry* registry) {
+  return registry ? registry->hooks().find<Resolvers>() : nullptr;
 }
 
 // A bare file name: no folder separators, not "." or "..", not empty.
@@ -32,19 +32,23 @@ bool isBareFileName(std::string_view name) {
 
 }  // namespace
 
-void ViewAssets::setTextureResolver(TextureResolver resolver) { textureResolver() = std::move(resolver); }
+void ViewAssets::setTextureResolver(const ComponentRegistry& registry, TextureResolver resolver) {
+  registry.hooks().get<Resolvers>().texture = std::move(resolver);
+}
 
-void ViewAssets::setFontResolver(FontResolver resolver) { fontResolver() = std::move(resolver); }
+void ViewAssets::setFontResolver(const ComponentRegistry& registry, FontResolver resolver) {
+  registry.hooks().get<Resolvers>().font = std::move(resolver);
+}
 
-gfx::TexturePtr ViewAssets::texture(std::string_view name) {
+gfx::TexturePtr ViewAssets::texture(const ComponentRegistry* registry, std::string_view name) {
   if (name.empty()) return nullptr;
-  const TextureResolver& resolver = textureResolver();
-  if (!resolver) {
+  const Resolvers* resolvers = resolversOf(registry);
+  if (!resolvers || !resolvers->texture) {
     throw SceneError("texture '" + std::string(name) + "' cannot be found: no texture resolver is set");
   }
   gfx::TexturePtr found;
   try {
-    found = resolver(name);
+    found = resolvers->texture(name);
   } catch (const gfx::GfxError& e) {
     throw SceneError("texture '" + std::string(name) + "': " + e.what());
   }
@@ -52,12 +56,12 @@ gfx::TexturePtr ViewAssets::texture(std::string_view name) {
   return found;
 }
 
-gfx::FontPtr ViewAssets::font(std::string_view name) {
+gfx::FontPtr ViewAssets::font(const ComponentRegistry* registry, std::string_view name) {
   if (name.empty()) return defaultFont();
   gfx::FontPtr found;
   try {
-    if (const FontResolver& resolver = fontResolver()) {
-      found = resolver(name);
+    if (const Resolvers* resolvers = resolversOf(registry); resolvers && resolvers->font) {
+      found = resolvers->font(name);
     } else if (std::filesystem::path(name).is_absolute()) {
       found = gfx::FontCache::shared().load(std::filesystem::path(name));
     } else {

@@ -172,7 +172,7 @@ void Window::waitForWork(const App& app, double sinceLastStep) {
 }
 
 void Window::run(App& app, Renderer& renderer, WindowServices services) {
-  WindowInput input(app.input(), services.lowMemory, services.dialogs);
+  WindowInput input(app.input(), app.scene(), services.lowMemory, services.dialogs);
   app.setScreenSize(screenPixels());
   const bool attachHere = renderer.attachedTo() != &app;
   if (attachHere) renderer.attach(app);

@@ -20,8 +20,8 @@
 
 namespace letrova {
 
-WindowInput::WindowInput(Input& input, LowMemoryNotifier* lowMemory, DesktopDialogService* dialogs)
-    : m_input(input), m_lowMemory(lowMemory), m_dialogs(dialogs) {}
+WindowInput::WindowInput(Input& input, const Scene& scene, LowMemoryNotifier* lowMemory, DesktopDialogService* dialogs)
+    : m_input(input), m_scene(scene), m_lowMemory(lowMemory), m_dialogs(dialogs) {}
 
 void WindowInput::setSizes(Vec2 windowPoints, Vec2 drawablePixels, Rect imageRect) {
   m_windowPoints = {std::max(windowPoints.x, 1.0f), std::max(windowPoints.y, 1.0f)};
@@ -148,11 +148,11 @@ void WindowInput::handle(const SDL_Event& event, double now) {
       key(event.key);
       return;
     case SDL_TEXTINPUT:
-      if (InputField* field = InputField::focused()) field->insertText(event.text.text);
+      if (InputField* field = InputField::focused(m_scene)) field->insertText(event.text.text);
       return;
     case SDL_TEXTEDITING:
       // An input method's composition, shown in the field until it is committed as SDL_TEXTINPUT.
-      if (InputField* field = InputField::focused()) {
+      if (InputField* field = InputField::focused(m_scene)) {
         const std::string composing = event.edit.text;
         // SDL counts the cursor in characters (code points); the field takes a byte offset.
         std::size_t cursor = 0;
@@ -208,7 +208,7 @@ void WindowInput::wheel(const SDL_MouseWheelEvent& wheel, double now) {
 }
 
 void WindowInput::updateTextInputRect() {
-  InputField* field = InputField::focused();
+  InputField* field = InputField::focused(m_scene);
   TextView* view = field ? field->textView.get() : nullptr;
   if (!view) return;
   // Screen-image pixels (origin bottom-left) to window points (origin top-left), through the image's place.
@@ -329,7 +329,7 @@ void WindowInput::key(const SDL_KeyboardEvent& key) {
   } else {
     return;
   }
-  InputField* field = InputField::focused();
+  InputField* field = InputField::focused(m_scene);
   if (field) {
     // The focused field pastes the clipboard's text and keeps undo to itself (it has no undo of its own).
     if (press->key == Key::Paste) {

@@ -45,6 +45,7 @@ namespace letrova {
 class DesktopDialogService;
 class Input;
 class LowMemoryNotifier;
+class Scene;
 
 class WindowInput {
  public:
@@ -55,8 +56,10 @@ class WindowInput {
   static constexpr float kPinchStep = 1.1f;
   static constexpr double kPinchIdleSeconds = 0.3;
 
-  // input receives the pointer events; lowMemory (optional) hears SDL_APP_LOWMEMORY.
-  explicit WindowInput(Input& input, LowMemoryNotifier* lowMemory = nullptr, DesktopDialogService* dialogs = nullptr);
+  // input receives the pointer events and the keys no field of scene takes; the keyboard types into scene's
+  // focused field; lowMemory (optional) hears SDL_APP_LOWMEMORY.
+  WindowInput(Input& input, const Scene& scene, LowMemoryNotifier* lowMemory = nullptr,
+              DesktopDialogService* dialogs = nullptr);
 
   // The window's size in points and its drawable area in pixels (they differ on high-density displays), and where
   // the screen image is shown in that area (pixels, origin top-left).
@@ -102,6 +105,7 @@ class WindowInput {
   int fingerFor(SDL_FingerID id, bool create);
 
   Input& m_input;
+  const Scene& m_scene;
   LowMemoryNotifier* m_lowMemory;
   DesktopDialogService* m_dialogs;
   Vec2 m_windowPoints{1.0f, 1.0f};

@@ -16,7 +16,6 @@
 #include "canvas/TextElementLayer.h"
 #include "hub/layerCreator.h"
 #include "catalog/TamplateData.h"
-#include "platform/controls/InputField.h"
 #include "platform/device/DesktopDialogService.h"
 #include "platform/render/DialogOverlay.h"
 #include "platform/scene/Node.h"
@@ -48,11 +47,6 @@ bool isPink(const gfx::Rgba8& p) { return p.r > 180 && p.g < 90 && p.b > 60 && p
 
 class EditorWindowTest : public test::OfflineWindowTest {
  protected:
-  void TearDown() override {
-    InputField::clearFocus();
-    OfflineWindowTest::TearDown();
-  }
-
   // A 540 x 960 window (the canvas at half its size) with the app on the desktop's devices, and the road it runs.
   void open() {
     WindowOptions options;
@@ -65,7 +59,8 @@ class EditorWindowTest : public test::OfflineWindowTest {
                                           fs::path(LETROVA_SOURCE_DIR) / "screens" / "assets");
     m_app->app().log().setSink([](LogLevel, std::string_view) {});
     m_app->loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
-    TamplateData::_instance(m_app->app().scene())->splaceScreenControl();  // the splash's five seconds are not part of the road
+    TamplateData::_instance(m_app->app().scene())
+        ->splaceScreenControl();  // the splash's five seconds are not part of the road
   }
   void run() {
     WindowServices services;
@@ -226,7 +221,9 @@ TEST_F(EditorWindowTest, HandlesKeepTheirSizeOnTheScreenAfterAPinch) {
   addText("Sophia");
   float button = 0.0f;
   float line = 0.0f;
-  const auto handle = [this](const char* name) -> Node& { return *layers().at(0)->find(std::string("Handles/") + name); };
+  const auto handle = [this](const char* name) -> Node& {
+    return *layers().at(0)->find(std::string("Handles/") + name);
+  };
   check("the handles before", [&](Window& window) {
     ASSERT_EQ(layers().size(), 1u);
     ASSERT_TRUE(layers()[0]->getComponent<LayerHandles>()->handlesShown());
@@ -324,8 +321,8 @@ TEST_F(EditorWindowTest, TheLayerListRunsFromTheTopLayerDown) {
     test::keepShot(window, "layer-rows.png");
   });
   // Two rows up: from the bottom row to the top one.
-  drag("Anna's row to the top", [this, rows](Window& window) { return test::pointOf(window, *find(rows + "Anna_Element")); },
-       {0, -130});
+  drag("Anna's row to the top",
+       [this, rows](Window& window) { return test::pointOf(window, *find(rows + "Anna_Element")); }, {0, -130});
   check("Anna on top", [&](Window& window) {
     std::vector<std::string> names;
     for (Node* layer : layers()) names.push_back(layer->name());

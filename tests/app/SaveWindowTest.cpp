@@ -201,7 +201,7 @@ TEST_F(SaveWindowTest, NamesInOtherScriptsComposedPastedAndTypedAreInThePicture)
                      text->getComponent<TextView>()->text() == "\u0645\u062D\u0645";
     return true;
   });
-  road.then("commit", [&](Window&) { return InputField::focused() != nullptr && typed(arabic); });
+  road.then("commit", [&](Window&) { return InputField::focused(m_app->app().scene()) != nullptr && typed(arabic); });
   road.wait(2);
   enter();
   dragNewestLayer(road, 0, -150);
@@ -209,7 +209,7 @@ TEST_F(SaveWindowTest, NamesInOtherScriptsComposedPastedAndTypedAreInThePicture)
   click(road, "/EditingScreen/bottomButtons/Done");
   click(road, "/EditingScreen/MainTools/AddText");
   road.then("paste", [&](Window&) {
-    if (InputField::focused() == nullptr) return false;  // the popup opens ready for typing
+    if (InputField::focused(m_app->app().scene()) == nullptr) return false;  // the popup opens ready for typing
     SDL_SetClipboardText(pasted.c_str());
     test::pushKey(SDL_KEYDOWN, SDLK_v, KMOD_LCTRL);
     return true;
@@ -218,7 +218,7 @@ TEST_F(SaveWindowTest, NamesInOtherScriptsComposedPastedAndTypedAreInThePicture)
   enter();
   click(road, "/EditingScreen/bottomButtons/Done");
   click(road, "/EditingScreen/MainTools/AddText");
-  road.then("type", [&](Window&) { return InputField::focused() != nullptr && typed(devanagari); });
+  road.then("type", [&](Window&) { return InputField::focused(m_app->app().scene()) != nullptr && typed(devanagari); });
   road.wait(2);
   enter();
   dragNewestLayer(road, 0, 150);

@@ -79,7 +79,6 @@ class WindowEditingTest : public test::XServerTest {
     m_environment.set("XDG_DATA_HOME", (m_home / ".local/share").string());
     m_environment.set("XDG_CONFIG_HOME", (m_home / ".config").string());
   }
-  void TearDown() override { InputField::clearFocus(); }
 
   testing::TempFolder m_home;
   testing::EnvironmentGuard m_environment;

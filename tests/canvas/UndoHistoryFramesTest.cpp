@@ -26,8 +26,8 @@ TEST(UndoHistoryFramesTest, AKeyboardEditIsAStepAtTheEndOfItsFrame) {
       {"Enter in the text popup", [](EditorApp&) {},
        [](EditorApp& app) {
          app.layerOps().setPopup();
-         InputField::typeIntoFocused("Noah");
-         ASSERT_TRUE(InputField::pressKeyOnFocused(Key::Enter));
+         InputField::typeIntoFocused(app.app.scene(), "Noah");
+         ASSERT_TRUE(InputField::pressKeyOnFocused(app.app.scene(), Key::Enter));
        }},
       {"Delete of the selected layer",
        [](EditorApp& app) {

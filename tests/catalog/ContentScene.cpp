@@ -106,7 +106,7 @@ void ContentScene::launch(bool online, bool realScreens) {
   };
   if (realScreens) {
     const std::filesystem::path screens = LETROVA_SOURCE_DIR "/screens";
-    ViewAssets::setTextureResolver(ViewAssets::folderTextureResolver(screens / "assets"));
+    ViewAssets::setTextureResolver(app->registry(), ViewAssets::folderTextureResolver(screens / "assets"));
     ScreenLoader(app->scene(), screens).loadFile("main.xml", app->root());
   } else {
     ScreenLoader(app->scene(), std::filesystem::temp_directory_path())

@@ -51,7 +51,6 @@ EditorApp::EditorApp(Vec2 screenPixels) : tempRoot(makeTempRoot()), app(configFo
 }
 
 EditorApp::~EditorApp() {
-  InputField::clearFocus();
   std::error_code error;
   std::filesystem::remove_all(tempRoot, error);
 }
@@ -70,7 +69,7 @@ std::vector<Node*> EditorApp::layers() const {
 
 Node& EditorApp::typeLayer(const std::string& text) {
   layerOps().setPopup();
-  InputField::typeIntoFocused(text);
+  InputField::typeIntoFocused(app.scene(), text);
   layerOps().editTextOkBtnClick();
   frames(1);
   return *layers().back();

@@ -117,13 +117,13 @@ TEST(SmallBehavioursTest, EscapeClosesThePopupThenTheLayerPanelThenThePanels) {
 TEST(SmallBehavioursTest, TheTextPopupOpensReadyForTypingAndEnterConfirms) {
   EditorApp editor;
   editor.layerOps().setPopup();
-  InputField* field = InputField::focused();
+  InputField* field = InputField::focused(editor.app.scene());
   ASSERT_EQ(field, editor.editor->inputTxt.get()) << "the popup's field has the focus without a tap";
   Node* caret = field->caret.get();
   ASSERT_NE(caret, nullptr);
   EXPECT_TRUE(caret->activeInHierarchy()) << "the caret shows where typing goes";
   field->insertText("Noah");
-  ASSERT_TRUE(InputField::pressKeyOnFocused(Key::Enter));
+  ASSERT_TRUE(InputField::pressKeyOnFocused(editor.app.scene(), Key::Enter));
   ASSERT_EQ(editor.layers().size(), 1u) << "Enter confirms like OK";
   EXPECT_EQ(editor.layers().front()->name(), "Noah");
   EXPECT_FALSE(editor.editor->editPopup->activeSelf());
@@ -131,10 +131,10 @@ TEST(SmallBehavioursTest, TheTextPopupOpensReadyForTypingAndEnterConfirms) {
   // Editing the layer's text from its edit handle: the field shows the text, Enter applies the new one, and the
   // layer's row follows.
   editor.layerOps().editText();
-  ASSERT_EQ(InputField::focused(), editor.editor->inputTxt.get());
+  ASSERT_EQ(InputField::focused(editor.app.scene()), editor.editor->inputTxt.get());
   EXPECT_EQ(field->text(), "Noah");
   field->typeText("Noah James");
-  InputField::pressKeyOnFocused(Key::Enter);
+  InputField::pressKeyOnFocused(editor.app.scene(), Key::Enter);
   Node& layer = *editor.layers().front();
   EXPECT_EQ(layer.getComponent<objectEdit>()->editText[0]->text(), "Noah James");
   auto* row = layer.getComponent<objectEdit>()->targetScrolObct->getComponent<TextElementLayer>();
@@ -149,7 +149,7 @@ TEST(SmallBehavioursTest, TheSelectionFrameFollowsTheTextSize) {
   EXPECT_GE(shortWidth, text.preferredWidth());
 
   editor.layerOps().editText();
-  InputField::focused()->typeText("Alexandra Rose Catherine");
+  InputField::focused(editor.app.scene())->typeText("Alexandra Rose Catherine");
   editor.layerOps().editTextOkBtnClick();
   editor.frames(1);
   const float longWidth = layer.size().x;

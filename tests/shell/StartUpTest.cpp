@@ -6,6 +6,7 @@
 #include "hub/layerCreator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -306,6 +308,54 @@ TEST_F(StartUpTest, DatPathFolderStoresWhatItReturnsAndTheFallbackIsAbsoluteAndN
   // The pictures fallback is the persistent data path as the device gives it, only without the trailing "/".
   EXPECT_EQ(StartUp::GetAndroidExternalStoragePath(storage), (m_home / "roots/./data/../data/letrova").string());
   EXPECT_EQ(Const::appDataStorePath(scene), fallback) << "the pictures query stores nothing";
+}
+
+// A data root that is not set, empty or relative is an error naming it, raised before anything is written: a relative
+// one would land in whatever folder the process runs in.
+TEST_F(StartUpTest, AnUnsetEmptyOrRelativeDataRootIsRefusedBeforeAnythingIsWritten) {
+  App app;
+  const Scene& scene = app.scene();
+  try {
+    (void)Const::appDataStorePath(scene);
+    ADD_FAILURE() << "an unset data root was read";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("not set"), std::string::npos) << error.what();
+  }
+
+  const std::string relative = "letrova-relative-root-" + std::to_string(::getpid());
+  struct Case {
+    const char* what;
+    std::string privateFolder;
+    std::string persistentFolder;
+    std::string named;  // what the message names
+  };
+  const Case cases[] = {
+      {"relative folders", relative + "/cacheFile", relative, relative},
+      {"empty folders", "", "", "''"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_THROW(Const::setAppDataStorePath(scene, c.privateFolder), std::runtime_error);
+    StorageLayout layout = StorageLayout::under((m_home / "roots").string(), "");
+    layout.privateDataFolder = c.privateFolder;
+    layout.persistentDataPath = c.persistentFolder;
+    ScriptedStoragePaths storage(layout);
+    try {
+      StartUp::datPathFolder(scene, storage);
+      ADD_FAILURE() << "the data root was resolved";
+    } catch (const std::exception& error) {
+      EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(Const::hasAppDataStorePath(scene));
+    EXPECT_FALSE(fs::exists(relative)) << "nothing was made in the working folder";
+    std::error_code ignored;
+    fs::remove_all(relative, ignored);  // should the test fail, what it made goes
+  }
+  // A trailing "/" is dropped; an absolute root is kept as given.
+  Const::setAppDataStorePath(scene, (m_home / "root/").string());
+  EXPECT_EQ(Const::appDataStorePath(scene), (m_home / "root").string());
+  EXPECT_THROW(Const::setAppDataStorePath(scene, "relative"), std::runtime_error);
+  EXPECT_EQ(Const::appDataStorePath(scene), (m_home / "root").string()) << "a refused root leaves the one before";
 }
 
 TEST_F(StartUpTest, CreationAsksForPermissionsKeepsTheScreenAwakeAndSetsTheCaptureCamera) {

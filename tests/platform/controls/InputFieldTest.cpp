@@ -12,8 +12,6 @@ using Calls = std::vector<std::string>;
 
 class InputFieldTest : public ControlFixture {
  protected:
-  ~InputFieldTest() override { InputField::clearFocus(); }
-
   // A field whose changes are logged as "changed:TEXT" and whose end of edit as "end:TEXT".
   InputField& makeField(const std::string& name) {
     Node& n = box(scene.root(), name, {0, 0}, {300, 60});
@@ -43,12 +41,12 @@ class InputFieldTest : public ControlFixture {
 TEST_F(InputFieldTest, KeyboardEditsTheFocusedField) {
   InputField& a = makeField("a");
   InputField& b = makeField("b");
-  EXPECT_EQ(InputField::focused(), nullptr);
+  EXPECT_EQ(InputField::focused(scene), nullptr);
 
   a.activateInputField();
-  ASSERT_EQ(InputField::focused(), &a);
-  InputField::focused()->insertText("Hé");
-  InputField::focused()->insertText("llo");
+  ASSERT_EQ(InputField::focused(scene), &a);
+  InputField::focused(scene)->insertText("Hé");
+  InputField::focused(scene)->insertText("llo");
   EXPECT_EQ(a.text(), "Héllo");
   EXPECT_EQ(calls->take(), (Calls{"changed:Hé", "changed:Héllo"}));
   EXPECT_FALSE(a.placeholder->activeSelf());
@@ -63,17 +61,17 @@ TEST_F(InputFieldTest, KeyboardEditsTheFocusedField) {
   calls->take();
 
   b.activateInputField();
-  EXPECT_EQ(InputField::focused(), &b);
+  EXPECT_EQ(InputField::focused(scene), &b);
   EXPECT_EQ(calls->take(), Calls{"end:Ho"}) << "focusing another field ends the edit of the first";
-  InputField::focused()->typeText("new text");
+  InputField::focused(scene)->typeText("new text");
   EXPECT_EQ(b.text(), "new text");
   EXPECT_EQ(a.text(), "Ho");
   EXPECT_EQ(calls->take(), Calls{"changed:new text"});
-  InputField::focused()->typeText("new text");
+  InputField::focused(scene)->typeText("new text");
   EXPECT_EQ(calls->take(), Calls{}) << "typing the same text changes nothing";
 
   b.submit();
-  EXPECT_EQ(InputField::focused(), nullptr) << "Enter ends a single-line edit";
+  EXPECT_EQ(InputField::focused(scene), nullptr) << "Enter ends a single-line edit";
   EXPECT_EQ(calls->take(), Calls{"end:new text"});
 }
 
@@ -84,16 +82,16 @@ TEST_F(InputFieldTest, TapFocusesAndTheKeyboardTypesIntoTheTextView) {
   a.textView = view;
   makeField("b");  // centred on (500, 500)
 
-  EXPECT_FALSE(InputField::typeIntoFocused("lost"));
+  EXPECT_FALSE(InputField::typeIntoFocused(scene, "lost"));
   tap({500, 700});
-  ASSERT_EQ(InputField::focused(), &a) << "the tap on the field's text view focused it";
-  EXPECT_TRUE(InputField::typeIntoFocused("Anna"));
+  ASSERT_EQ(InputField::focused(scene), &a) << "the tap on the field's text view focused it";
+  EXPECT_TRUE(InputField::typeIntoFocused(scene, "Anna"));
   EXPECT_EQ(a.text(), "Anna");
   EXPECT_EQ(view.text(), "Anna");
   EXPECT_EQ(calls->take(), Calls{"changed:Anna"});
 
   tap({500, 500});
-  ASSERT_NE(InputField::focused(), &a);
+  ASSERT_NE(InputField::focused(scene), &a);
   EXPECT_EQ(calls->take(), Calls{"end:Anna"});
   a.setTextWithoutNotify("quiet");
   EXPECT_EQ(view.text(), "quiet") << "the view shows text set without an event too";
@@ -159,15 +157,15 @@ TEST_F(InputFieldTest, HiddenOrUninteractableFieldsLoseOrRefuseFocus) {
   a.insertText("x");
   calls->take();
   a.node().setActive(false);
-  EXPECT_EQ(InputField::focused(), nullptr);
+  EXPECT_EQ(InputField::focused(scene), nullptr);
   EXPECT_EQ(calls->take(), Calls{"end:x"});
   a.activateInputField();
-  EXPECT_EQ(InputField::focused(), nullptr) << "a hidden field cannot take focus";
+  EXPECT_EQ(InputField::focused(scene), nullptr) << "a hidden field cannot take focus";
 
   InputField& b = makeField("b");
   b.interactable = false;
   b.activateInputField();
-  EXPECT_EQ(InputField::focused(), nullptr);
+  EXPECT_EQ(InputField::focused(scene), nullptr);
 }
 
 TEST_F(InputFieldTest, AFieldShownReadyForTypingSubmitsOnEnterAndShowsItsCaret) {
@@ -188,24 +186,25 @@ TEST_F(InputFieldTest, AFieldShownReadyForTypingSubmitsOnEnterAndShowsItsCaret) 
   EXPECT_TRUE(caret.activeSelf());
   EXPECT_FLOAT_EQ(caret.anchoredPosition().x, 0.0f) << "an empty left-aligned text: the caret at the left edge";
 
-  ASSERT_TRUE(InputField::pressKeyOnFocused(Key::Backspace)) << "the field takes its editing keys";
+  ASSERT_TRUE(InputField::pressKeyOnFocused(scene, Key::Backspace)) << "the field takes its editing keys";
   f.insertText("Mia");
   app.step();
   const float atEnd = caret.anchoredPosition().x;
   EXPECT_GT(atEnd, 40.0f) << "three letters of 40 units stand between the edge and the caret";
   EXPECT_LT(atEnd, 120.0f);
-  EXPECT_TRUE(InputField::pressKeyOnFocused(Key::Left));
+  EXPECT_TRUE(InputField::pressKeyOnFocused(scene, Key::Left));
   app.step();
   EXPECT_GT(caret.anchoredPosition().x, 0.0f);
   EXPECT_LT(caret.anchoredPosition().x, atEnd) << "the caret follows Left";
 
-  EXPECT_FALSE(InputField::pressKeyOnFocused(Key::Escape)) << "Escape is not an editing key: the screens hear it";
+  EXPECT_FALSE(InputField::pressKeyOnFocused(scene, Key::Escape))
+      << "Escape is not an editing key: the screens hear it";
   EXPECT_TRUE(f.isFocused());
   calls->take();
-  EXPECT_TRUE(InputField::pressKeyOnFocused(Key::Enter));
+  EXPECT_TRUE(InputField::pressKeyOnFocused(scene, Key::Enter));
   EXPECT_EQ(calls->take(), (Calls{"Mia", "end:Mia"})) << "Enter submits, then the edit ends";
   EXPECT_FALSE(caret.activeSelf());
-  EXPECT_FALSE(InputField::pressKeyOnFocused(Key::Enter)) << "no field has the focus any more";
+  EXPECT_FALSE(InputField::pressKeyOnFocused(scene, Key::Enter)) << "no field has the focus any more";
 
   popup.setActive(false);
   popup.setActive(true);

@@ -29,13 +29,13 @@ class RenderTestScene : public ViewTestScene {
                   float scaleFactor = 1.0f)
       : ViewTestScene(canvasSize, scaleFactor, &registerRenderComponents),
         renderer(*scene, static_cast<int>(canvasSize.x * scaleFactor), static_cast<int>(canvasSize.y * scaleFactor)) {
-    ViewAssets::setTextureResolver([textures = std::move(textures)](std::string_view name) -> gfx::TexturePtr {
-      const auto it = textures.find(std::string(name));
-      return it == textures.end() ? nullptr : it->second;
-    });
+    ViewAssets::setTextureResolver(registry,
+                                   [textures = std::move(textures)](std::string_view name) -> gfx::TexturePtr {
+                                     const auto it = textures.find(std::string(name));
+                                     return it == textures.end() ? nullptr : it->second;
+                                   });
     ScreenLoader(*scene, LETROVA_SOURCE_DIR "/screens").loadText(xml, root(), "scene");
   }
-  ~RenderTestScene() { ViewAssets::setTextureResolver({}); }
 
   // The node at a path from the root; throws SceneError when there is none.
   Node& node(std::string_view path) const {

@@ -137,7 +137,8 @@ TEST_F(RendererCacheTest, EveryChangeShowsOnTheNextFrameAsAFrameFromScratchShows
       {"a layer hidden", [&] { s.node("Canvas/layer2").setActive(false); }},
       {"a layer shown again", [&] { s.node("Canvas/layer2").setActive(true); }},
       {"a layer brought to the front", [&] { layer1.setAsLastSibling(); }},
-      {"a texture swapped", [&] { s.get<ImageView>("Canvas/sticker").setTexture(ViewAssets::texture("other.png")); }},
+      {"a texture swapped",
+       [&] { s.get<ImageView>("Canvas/sticker").setTexture(ViewAssets::texture(&s.registry, "other.png")); }},
       {"a texture's pixels written in place",
        [&] {
          gfx::Texture& bg = *s.get<ImageView>("Canvas/bg").texture();

@@ -28,9 +28,9 @@ class ViewFieldsTest : public ::testing::Test {
  protected:
   ViewFieldsTest() : node(ViewTestScene::place(s.root(), "item", {0, 0, 100, 50})) {
     dot = gfx::Texture::create(2, 2, "dot.png");
-    ViewAssets::setTextureResolver([this](std::string_view name) { return name == "dot.png" ? dot : nullptr; });
+    ViewAssets::setTextureResolver(s.registry,
+                                   [this](std::string_view name) { return name == "dot.png" ? dot : nullptr; });
   }
-  ~ViewFieldsTest() override { ViewAssets::setTextureResolver({}); }
 
   Component& add(const char* type) { return s.registry.addComponent(node, type); }
   void set(Component& c, const char* field, const char* text) { s.registry.setField(c, field, text); }

@@ -71,7 +71,7 @@ SDL_Event text(const char* typed) {
 // A window of 100 x 200 points showing a screen image of 200 x 400 pixels (a display of density 2).
 class WindowInputTest : public ::testing::Test {
  protected:
-  WindowInputTest() : app(AppConfig{{200.0f, 400.0f}, {200.0f, 400.0f}}), input(app.input(), &lowMemory) {
+  WindowInputTest() : app(AppConfig{{200.0f, 400.0f}, {200.0f, 400.0f}}), input(app.input(), app.scene(), &lowMemory) {
     input.setSizes({100.0f, 200.0f}, {200.0f, 400.0f});
   }
 

@@ -49,6 +49,10 @@ void XServerTest::SetUpTestSuite() {
   s_session->environment.set("DISPLAY", s_session->server->display());
   s_session->environment.set("SDL_VIDEODRIVER", "x11");
   s_session->environment.set("SDL_RENDER_DRIVER", "software");
+  // The OpenGL driver SDL loads keeps a shader cache under the user's home from the password database, whatever
+  // HOME says: a test writes nothing there.
+  s_session->environment.set("MESA_SHADER_CACHE_DISABLE", "true");
+  s_session->environment.set("MESA_GLSL_CACHE_DISABLE", "true");
 }
 
 void XServerTest::TearDownTestSuite() {
