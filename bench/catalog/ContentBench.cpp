@@ -2,19 +2,23 @@
 //
 //   Thumbnails/ImageDownloader  200 thumbnails (20 to 60 KB of PNG each) from the content server through the image
 //                               cache into "/BG_IMAGES/" and onto 200 image views, the cache empty each time;
-//                               reference: curl --parallel --parallel-max 16 fetching the same 200 files to disk.
+//                               reference: curl --parallel --parallel-max 16 fetching the same 200 files to disk,
+//                               run just before each repetition so that both see the same load.
 //   CatalogChain                the eight catalog steps one after another, each written into its folder;
 //                               reference: one curl process fetching the eight files one after another.
 //
-// Each reports curl_ratio: the best of the case's runs divided by the best of three curl runs (below 1 is faster than
-// curl). The frames are run back to back, as fast as the machine goes (the headless driver's way), the network
-// pumped once a frame; frames tells how many one thumbnail run took.
+// Thumbnails reports curl_ratio, the median over its repetitions of the repetition's time divided by its curl run's,
+// and curl_ratio_worst, the largest of them: a stall in one burst (a connection that waits a second to be accepted)
+// shows there even when the median hides it. CatalogChain reports curl_ratio: the best of its runs divided by the best
+// of three curl runs. Below 1 is faster than curl. The frames are run back to back, as fast as the machine goes (the
+// headless driver's way), the network pumped once a frame; frames tells how many the slowest thumbnail run took.
 
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -183,20 +187,21 @@ double curlSeconds(const std::vector<std::string>& arguments) {
   return best;
 }
 
+// One run of curl fetching the thumbnails, in seconds.
 double curlThumbnailSeconds() {
-  static const double seconds = [] {
-    const fs::path out = content().folder / "curl-thumbs";
-    fs::create_directories(out);
-    std::vector<std::string> arguments{"curl",           "--silent", "--no-progress-meter", "--fail", "--parallel",
-                                       "--parallel-max", "16"};
-    for (int i = 0; i < kThumbnails; ++i) {
-      arguments.push_back("-o");
-      arguments.push_back((out / ("thumb_" + std::to_string(i) + ".png")).string());
-      arguments.push_back(content().thumbnails[static_cast<std::size_t>(i)]);
-    }
-    return curlSeconds(arguments);
-  }();
-  return seconds;
+  const fs::path out = content().folder / "curl-thumbs";
+  fs::remove_all(out);
+  fs::create_directories(out);
+  std::vector<std::string> arguments{"curl",           "--silent", "--no-progress-meter", "--fail", "--parallel",
+                                     "--parallel-max", "16"};
+  for (int i = 0; i < kThumbnails; ++i) {
+    arguments.push_back("-o");
+    arguments.push_back((out / ("thumb_" + std::to_string(i) + ".png")).string());
+    arguments.push_back(content().thumbnails[static_cast<std::size_t>(i)]);
+  }
+  const auto start = Clock::now();
+  run(arguments);
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 double curlCatalogSeconds() {
@@ -218,13 +223,14 @@ double curlCatalogSeconds() {
   return seconds;
 }
 
-// Each iteration starts cold, as curl does: a new client (no kept-alive connection) and an empty cache folder.
+// Each repetition starts cold, as curl does: a new client (no kept-alive connection) and an empty cache folder.
 void Thumbnails(benchmark::State& state) {
-  double best = 1e9;
+  std::vector<double> ratios;
   long frames = 0;
   bool allArrived = true;
   for (auto _ : state) {
     state.PauseTiming();
+    const double curl = curlThumbnailSeconds();
     auto editor = std::make_unique<Editor>();
     ImageDownloader& cache = *ImageDownloader::Instance(editor->app.scene());
     std::vector<Ref<ImageView>> views;
@@ -243,8 +249,11 @@ void Thumbnails(benchmark::State& state) {
                           "/BG_IMAGES/");
     }
     editor->stepUntil([&] { return cache.requestsInFlight == 0; });
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    frames = editor->app.frameCount() - firstFrame;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (ratios.empty() || seconds / curl > *std::max_element(ratios.begin(), ratios.end())) {
+      frames = editor->app.frameCount() - firstFrame;
+    }
+    ratios.push_back(seconds / curl);
 
     state.PauseTiming();
     for (const auto& view : views) allArrived = allArrived && view->texture() != nullptr;
@@ -252,11 +261,12 @@ void Thumbnails(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (!allArrived) state.SkipWithError("a thumbnail did not arrive");
+  std::sort(ratios.begin(), ratios.end());
   state.counters["frames"] = static_cast<double>(frames);
-  // The best run of each, since connecting on a loaded machine varies a lot between runs.
-  state.counters["curl_ratio"] = best / curlThumbnailSeconds();
+  state.counters["curl_ratio"] = ratios[ratios.size() / 2];
+  state.counters["curl_ratio_worst"] = ratios.back();
 }
-BENCHMARK(Thumbnails)->Name("Thumbnails/ImageDownloader")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(Thumbnails)->Name("Thumbnails/ImageDownloader")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 void CatalogChain(benchmark::State& state) {
   Editor editor;

@@ -1,7 +1,8 @@
 #pragma once
 
-// Work spread over a few threads for the one job that may use them: saving a picture (combining the renders and
-// compressing the PNG), where the user waits for the result. Everything else in the app runs on the frame thread.
+// Work spread over a few threads where the frame waits for the result anyway: saving a picture (combining the renders
+// and compressing the PNG), and decoding the pictures that arrived in one network pump. Everything else in the app
+// runs on the frame thread.
 
 #include <cstddef>
 #include <functional>

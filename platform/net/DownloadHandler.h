@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -10,7 +12,8 @@ namespace letrova {
 //
 // The client copies the body piece by piece into the handler's receive buffer, never more than the buffer holds at a
 // time, and hands each piece over with ReceiveData; the handler never sees the whole body at once unless it keeps it.
-// All calls come from HttpClient::pump() on the UI thread, in this order for one request:
+// All calls come from HttpClient::pump(), on the UI thread (CompleteContent possibly on a worker while the pump waits:
+// see completesOnAnyThread), in this order for one request:
 //   ReceiveContentLength(n)  at most once, before the first piece, and only when the server announced a length
 //                            (a chunked body announces none);
 //   ReceiveData(data, n)     zero or more times; n >= 1 and data points into the receive buffer;
@@ -26,6 +29,9 @@ class DownloadHandler {
   // Takes over the receive buffer the caller allocated; its size (1 byte to 2 GiB) caps each piece handed over.
   // Throws std::invalid_argument for an empty buffer.
   explicit DownloadHandler(std::vector<uint8_t> receiveBuffer);
+  // A receive buffer of the given size (1 byte to 2 GiB), left unfilled: every piece is copied in before it is read,
+  // and a burst of downloads does not pay for clearing a buffer each. Throws std::invalid_argument for 0.
+  explicit DownloadHandler(std::size_t receiveBufferSize);
   virtual ~DownloadHandler();
 
   DownloadHandler(const DownloadHandler&) = delete;
@@ -41,12 +47,20 @@ class DownloadHandler {
   virtual void CompleteContent();
   // Called with the body length the server announced, when the response headers have arrived.
   virtual void ReceiveContentLength(uint64_t length);
+  // True when CompleteContent touches nothing but this handler (a picture decoded from the body), so that the
+  // client may run it on a worker thread, beside other such handlers of the same pump; the pump still waits for it
+  // and the completion callback still runs on the UI thread. The base says false.
+  virtual bool completesOnAnyThread() const { return false; }
 
   // The buffer the client copies each piece into before ReceiveData.
   std::span<uint8_t> receiveBuffer() { return m_receiveBuffer; }
 
  private:
-  std::vector<uint8_t> m_receiveBuffer;
+  static void checkReceiveBufferSize(std::size_t size);
+
+  std::vector<uint8_t> m_givenBuffer;     // the caller's, when it gave one
+  std::unique_ptr<uint8_t[]> m_ownBuffer;  // else this handler's own
+  std::span<uint8_t> m_receiveBuffer;     // whichever of the two it is
 };
 
 }  // namespace letrova

@@ -11,7 +11,7 @@ constexpr uint64_t kMaxReserve = 16u * 1024u * 1024u;
 
 }  // namespace
 
-DownloadHandlerBuffer::DownloadHandlerBuffer() : DownloadHandler(std::vector<uint8_t>(kReceiveBufferSize)) {}
+DownloadHandlerBuffer::DownloadHandlerBuffer() : DownloadHandler(kReceiveBufferSize) {}
 
 std::span<const uint8_t> DownloadHandlerBuffer::GetData() const { return m_data; }
 

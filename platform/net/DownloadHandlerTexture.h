@@ -17,6 +17,8 @@ class DownloadHandlerTexture : public DownloadHandlerBuffer {
 
   // Decodes the whole body; a decoding failure is kept in decodeError() and leaves no texture.
   void CompleteContent() override;
+  // Decoding touches only this handler: pictures that arrive together decode on workers.
+  bool completesOnAnyThread() const override { return true; }
 
   // The decoded picture, or null before decoding and after a decoding failure.
   const std::shared_ptr<gfx::Texture>& texture() const { return m_texture; }

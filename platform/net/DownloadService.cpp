@@ -84,7 +84,7 @@ DownloadService::DownloadService(HttpClient& client, DownloadLimits limits)
 
 Download DownloadService::toFile(DownloadKind kind, const std::string& url, const std::filesystem::path& target,
                                  ToFileDownloadHandler::Check check) {
-  auto sink = std::make_shared<ToFileDownloadHandler>(std::vector<uint8_t>(kReceiveBufferSize), target.string(),
+  auto sink = std::make_shared<ToFileDownloadHandler>(kReceiveBufferSize, target.string(),
                                                       std::move(check));
   return start(kind, url, sink, sink, target);
 }

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include "platform/gfx/ParallelJobs.h"
+
 #include <algorithm>
 #include <exception>
 #include <mutex>
@@ -111,6 +113,7 @@ void HttpClient::addToMulti(const std::shared_ptr<HttpRequest>& request) {
   }
   if (const std::string host = hostOf(*request); !host.empty()) ++m_running[host];
   m_inFlight.push_back(request);
+  ++m_added;
 }
 
 void HttpClient::startQueued() {
@@ -171,6 +174,7 @@ void HttpClient::takeOutOfMulti(HttpRequest& request) {
 }
 
 void HttpClient::collectFinished() {
+  std::vector<std::shared_ptr<HttpRequest>> toComplete;
   int left = 0;
   while (CURLMsg* message = curl_multi_info_read(multiOf(m_multi), &left)) {
     if (message->msg != CURLMSG_DONE) {
@@ -189,9 +193,29 @@ void HttpClient::collectFinished() {
     const std::shared_ptr<HttpRequest> request = *found;
     takeOutOfMulti(*request);
     if (!request->isDone()) {
-      request->finishTransfer(static_cast<int>(result));
+      if (request->finishTransfer(static_cast<int>(result))) toComplete.push_back(request);
       notifyLater(request);
     }
+  }
+  completeHandlers(toComplete);
+}
+
+void HttpClient::completeHandlers(const std::vector<std::shared_ptr<HttpRequest>>& requests) {
+  // Pictures that ended in the same pump decode side by side: on a burst of thumbnails the decoding, not the
+  // network, is what the frame waits for. The others complete here, in the order they ended.
+  std::vector<HttpRequest*> anyThread;
+  for (const auto& request : requests) {
+    if (request->m_handler->completesOnAnyThread()) {
+      anyThread.push_back(request.get());
+    } else {
+      request->completeHandler();
+    }
+  }
+  if (anyThread.size() == 1) {
+    anyThread.front()->completeHandler();
+  } else if (!anyThread.empty()) {
+    // completeHandler catches what a handler throws, so every job ends and the pump goes on.
+    gfx::runParallelJobs(anyThread.size(), 0, [&](std::size_t job, int) { anyThread[job]->completeHandler(); });
   }
 }
 
@@ -206,7 +230,11 @@ void HttpClient::pump() {
   } guard{m_pumping};
   std::exception_ptr firstFailure;
 
-  if (!m_inFlight.empty()) {
+  // A transfer that ended hands its kept-alive connection to the next queued one; moving on again at once sends that
+  // one's request now rather than a frame later, which would otherwise add a frame per request on each connection.
+  // The rounds are bounded, so a pump never spins on a server that answers as fast as it is asked.
+  for (int round = 0; round < kPerformRounds && !m_inFlight.empty() && !firstFailure; ++round) {
+    const std::size_t added = m_added;
     int running = 0;
     m_performing = true;
     const CURLMcode code = curl_multi_perform(multiOf(m_multi), &running);
@@ -222,6 +250,7 @@ void HttpClient::pump() {
       firstFailure = std::make_exception_ptr(
           std::runtime_error(std::string("HttpClient: the transfers failed: ") + curl_multi_strerror(code)));
     }
+    if (m_added == added) break;  // nothing new to send
   }
 
   // Callbacks last: they may send new requests, which join at the next pump.

@@ -61,6 +61,8 @@ class HttpClient {
   static constexpr long kMaxHostConnections = 16;
   // Idle connections kept for reuse.
   static constexpr long kMaxIdleConnections = 32;
+  // The most times one pump moves the transfers on: again after a round that started queued requests.
+  static constexpr int kPerformRounds = 4;
 
   // Moves the transfers on without blocking, hands the body pieces that arrived to their handlers, then calls the
   // completion callbacks of the requests that ended since the last pump, in the order they ended. Once a frame, on
@@ -85,6 +87,8 @@ class HttpClient {
 
   void takeOutOfMulti(HttpRequest& request);
   void collectFinished();
+  // Runs the handlers' CompleteContent of the requests whose bodies arrived whole, those that allow it on workers.
+  void completeHandlers(const std::vector<std::shared_ptr<HttpRequest>>& requests);
   // Adds the transfer to the multi handle now.
   void addToMulti(const std::shared_ptr<HttpRequest>& request);
   // Starts the queued requests whose host has room again, in the order they were sent.
@@ -102,6 +106,7 @@ class HttpClient {
   std::vector<std::shared_ptr<HttpRequest>> m_startAfterPerform;
   // Requests hold a weak reference to this to learn that the client is gone.
   std::shared_ptr<void> m_alive;
+  std::size_t m_added = 0;  // transfers put into the multi handle so far
   bool m_performing = false;
   bool m_pumping = false;
 };

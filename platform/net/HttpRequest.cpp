@@ -373,7 +373,7 @@ void HttpRequest::readHeaderLine(std::string_view line) {
                                  std::string(trim(content.substr(colon + 1))));
 }
 
-void HttpRequest::finishTransfer(int code) {
+bool HttpRequest::finishTransfer(int code) {
   m_state = State::Done;
   CURL* easy = easyOf(m_easy);
   long status = 0;
@@ -388,17 +388,15 @@ void HttpRequest::finishTransfer(int code) {
   if (result == CURLE_OK) {
     try {
       deliverContentLength();  // a body of no bytes (or a HEAD) never reached the write callback
-      // Only a body that is the resource itself is complete: not an error page, and not the body of a final 1xx
-      // or 3xx answer (a redirect without a place to go). A local read has no status.
-      const bool isResource = m_responseCode == 0 || (m_responseCode >= 200 && m_responseCode < 300);
-      if (m_handler && isResource) {
-        m_handler->CompleteContent();
-      }
     } catch (const std::exception& error) {
       m_networkError = true;
       m_failure = std::string("the body handler failed: ") + error.what();
+      return false;
     }
-    return;
+    // Only a body that is the resource itself is complete: not an error page, and not the body of a final 1xx
+    // or 3xx answer (a redirect without a place to go). A local read has no status.
+    const bool isResource = m_responseCode == 0 || (m_responseCode >= 200 && m_responseCode < 300);
+    return m_handler && isResource;
   }
   if (!m_announcedLength) {
     curl_off_t length = -1;
@@ -420,6 +418,16 @@ void HttpRequest::finishTransfer(int code) {
     const std::string text =
         m_curlError.empty() || m_curlError[0] == '\0' ? curl_easy_strerror(result) : m_curlError.data();
     m_failure = text + " (curl error " + std::to_string(code) + ")";
+  }
+  return false;
+}
+
+void HttpRequest::completeHandler() {
+  try {
+    m_handler->CompleteContent();
+  } catch (const std::exception& error) {
+    m_networkError = true;
+    m_failure = std::string("the body handler failed: ") + error.what();
   }
 }
 

@@ -127,8 +127,12 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   void deliverContentLength();
   std::size_t deliverBody(const char* data, std::size_t size);
   void readHeaderLine(std::string_view line);
-  // Called by the client when curl reports the transfer ended with code (a CURLcode).
-  void finishTransfer(int code);
+  // Called by the client when curl reports the transfer ended with code (a CURLcode). Returns true when the body is
+  // whole and its handler's CompleteContent is still to run (completeHandler), which the client may do on a worker
+  // for a handler that allows it; false when nothing is left to do.
+  [[nodiscard]] bool finishTransfer(int code);
+  // Runs the handler's CompleteContent; a throw makes the request a network error naming it.
+  void completeHandler();
   // Ends the request as failed without a transfer (bad address, client gone, abort).
   void failWithoutTransfer(std::string reason, bool aborted);
   std::string describe() const;

@@ -13,6 +13,12 @@ ToFileDownloadHandler::ToFileDownloadHandler(std::vector<uint8_t> buffer, std::s
       fileStream(std::make_unique<StagedFile>(this->filepath)),
       m_check(std::move(check)) {}
 
+ToFileDownloadHandler::ToFileDownloadHandler(std::size_t bufferSize, std::string filepath, Check check)
+    : DownloadHandler(bufferSize),
+      filepath(std::move(filepath)),
+      fileStream(std::make_unique<StagedFile>(this->filepath)),
+      m_check(std::move(check)) {}
+
 std::span<const uint8_t> ToFileDownloadHandler::GetData() const { return {}; }
 
 bool ToFileDownloadHandler::ReceiveData(const uint8_t* data, int dataLength) {

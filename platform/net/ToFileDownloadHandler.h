@@ -35,6 +35,8 @@ class ToFileDownloadHandler : public DownloadHandler {
   ToFileDownloadHandler(std::vector<uint8_t> buffer, std::string filepath);
   // The same, with a check of the whole body before it is moved into place.
   ToFileDownloadHandler(std::vector<uint8_t> buffer, std::string filepath, Check check);
+  // The same over a receive buffer of its own of bufferSize bytes (see DownloadHandler).
+  ToFileDownloadHandler(std::size_t bufferSize, std::string filepath, Check check);
 
   // ---- The client's slots ----
 

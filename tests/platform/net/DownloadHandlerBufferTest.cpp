@@ -30,6 +30,12 @@ TEST(DownloadHandlerBufferTest, AReceiveBufferHoldsAtLeastOneByte) {
   DownloadHandler handler(std::vector<uint8_t>(65536));
   EXPECT_EQ(handler.receiveBuffer().size(), 65536u);
   EXPECT_TRUE(handler.GetData().empty());
+  // A buffer of the handler's own: the same bounds, refused before anything is allocated.
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1} << 40}) {
+    EXPECT_THROW(DownloadHandler{size}, std::invalid_argument) << size;
+  }
+  DownloadHandler own(std::size_t{3000});
+  EXPECT_EQ(own.receiveBuffer().size(), 3000u);
 }
 
 }  // namespace

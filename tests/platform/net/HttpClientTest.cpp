@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 namespace letrova {
 namespace {
@@ -355,6 +356,66 @@ TEST_F(HttpClientTest, LocalReadsLoadTheAppsOwnPicturesThroughTheDecoder) {
   pumpUntilDone(*relative);
   EXPECT_TRUE(relative->isNetworkError());
   EXPECT_THAT(relative->error(), HasSubstr("absolute path"));
+}
+
+TEST_F(HttpClientTest, PicturesEndingTogetherDecodeSideBySideAndOtherHandlersCompleteOnTheUiThread) {
+  // Twelve pictures of different sizes and colours, a file that is no picture, and two plain sinks, all ending in
+  // the same pumps: each picture gets its own pixels, the junk its own error, the sinks their one completion here.
+  struct Picture {
+    std::shared_ptr<DownloadHandlerTexture> handler;
+    std::shared_ptr<HttpRequest> request;
+    int side;
+    uint8_t shade;
+  };
+  std::vector<Picture> pictures;
+  for (int i = 0; i < 12; ++i) {
+    const int side = 20 + i * 7;
+    const auto shade = static_cast<uint8_t>(10 + i * 20);
+    auto source = gfx::Texture::create(side, side, "source");
+    source->setPixel(side - 1, side - 1, gfx::Rgba8{shade, 0, 0, 255});
+    const std::vector<uint8_t> encoded = source->encodePng();
+    const std::string name = "p" + std::to_string(i) + ".png";
+    const std::filesystem::path file = writeFile(m_folder / name, std::string(encoded.begin(), encoded.end()));
+    pictures.push_back({std::make_shared<DownloadHandlerTexture>(name), m_client->readLocal(file), side, shade});
+  }
+  auto junkHandler = std::make_shared<DownloadHandlerTexture>("junk.png");
+  auto junk = m_client->readLocal(writeFile(m_folder / "junk.png", "not a picture"));
+  junk->setDownloadHandler(junkHandler);
+
+  struct ThreadSink : DownloadHandler {
+    ThreadSink() : DownloadHandler(std::size_t{4096}) {}
+    void CompleteContent() override { threads.push_back(std::this_thread::get_id()); }
+    std::vector<std::thread::id> threads;
+  };
+  std::vector<std::shared_ptr<ThreadSink>> sinks;
+  std::vector<std::shared_ptr<HttpRequest>> sinkRequests;
+  for (int i = 0; i < 2; ++i) {
+    sinks.push_back(std::make_shared<ThreadSink>());
+    sinkRequests.push_back(m_client->readLocal(writeFile(m_folder / ("s" + std::to_string(i) + ".txt"), "text")));
+    sinkRequests.back()->setDownloadHandler(sinks.back());
+  }
+
+  for (auto& picture : pictures) {
+    picture.request->setDownloadHandler(picture.handler);
+    picture.request->send();
+  }
+  junk->send();
+  for (const auto& request : sinkRequests) request->send();
+  ASSERT_TRUE(pumpUntil([&] { return m_client->inFlightCount() == 0; }));
+
+  for (const Picture& picture : pictures) {
+    SCOPED_TRACE(picture.handler->name());
+    EXPECT_FALSE(picture.request->isNetworkError()) << picture.request->error();
+    ASSERT_TRUE(picture.handler->hasTexture()) << picture.handler->decodeError();
+    EXPECT_EQ(picture.handler->texture()->width(), picture.side);
+    EXPECT_EQ(picture.handler->texture()->name(), picture.handler->name());
+    EXPECT_EQ(picture.handler->texture()->getPixel(picture.side - 1, picture.side - 1).r, picture.shade);
+  }
+  EXPECT_FALSE(junkHandler->hasTexture());
+  EXPECT_THAT(junkHandler->decodeError(), HasSubstr("junk.png"));
+  for (const auto& sink : sinks) {
+    EXPECT_THAT(sink->threads, ElementsAre(std::this_thread::get_id()));
+  }
 }
 
 TEST_F(HttpClientTest, ARedirectIsFollowedToAServerButNeverToALocalFile) {
