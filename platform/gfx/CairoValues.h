@@ -44,4 +44,16 @@ inline cairo_pattern_t* cornerColourPatch(const std::array<Color, 4>& corners, d
   return mesh;
 }
 
+// The corners' colours as the source of the next drawing over a width x height box: one colour when all four agree,
+// else a corner patch, which is returned for the caller to destroy (nullptr for one colour).
+inline cairo_pattern_t* setCornerSource(cairo_t* cr, const std::array<Color, 4>& corners, double width, double height) {
+  if (std::all_of(corners.begin(), corners.end(), [&](const Color& c) { return c == corners[0]; })) {
+    setSource(cr, corners[0]);
+    return nullptr;
+  }
+  cairo_pattern_t* mesh = cornerColourPatch(corners, width, height);
+  cairo_set_source(cr, mesh);
+  return mesh;
+}
+
 }  // namespace letrova::gfx

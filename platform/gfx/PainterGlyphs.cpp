@@ -78,15 +78,8 @@ void Painter::drawGlyphPass(const TextGeometry& geometry, const Affine2D& toScre
     cairo_set_font_face(m_cr, glyph.font->cairoFace(glyph.style));
     cairo_set_font_size(m_cr, glyph.pixelSize);
 
-    const bool uniform = std::all_of(corners.begin(), corners.end(), [&](const Color& c) { return c == corners[0]; });
-    cairo_pattern_t* mesh = nullptr;
-    if (uniform) {
-      setSource(m_cr, corners[0]);
-    } else {
-      // Per-corner colours (a gradient effect) as one Coons patch over the glyph image's box.
-      mesh = cornerColourPatch(corners, w, h);
-      cairo_set_source(m_cr, mesh);
-    }
+    // Per-corner colours (a gradient effect) as one Coons patch over the glyph image's box.
+    cairo_pattern_t* mesh = setCornerSource(m_cr, corners, w, h);
     cairo_glyph_t shown{glyph.glyphId, -static_cast<double>(glyph.left), static_cast<double>(glyph.top)};
     if (strokePixels > 0.0f) {
       cairo_glyph_path(m_cr, &shown, 1);

@@ -250,15 +250,8 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, 
     const cairo_matrix_t matrix = toCairo(glyphToDevice);
     cairo_set_matrix(m_cr, &matrix);
 
-    const bool uniform = std::all_of(corners.begin(), corners.end(), [&](const Color& c) { return c == corners[0]; });
-    cairo_pattern_t* mesh = nullptr;
-    if (uniform) {
-      setSource(m_cr, corners[0]);
-    } else {
-      // Per-corner colours (a gradient effect) as one Coons patch over the glyph.
-      mesh = cornerColourPatch(corners, glyphWidth, glyphHeight);
-      cairo_set_source(m_cr, mesh);
-    }
+    // Per-corner colours (a gradient effect) as one Coons patch over the glyph.
+    cairo_pattern_t* mesh = setCornerSource(m_cr, corners, glyphWidth, glyphHeight);
     cairo_surface_t* glyph =
         cairo_surface_create_for_rectangle(atlasSurface, source.x, source.y, source.width, source.height);
     cairo_pattern_t* coverage = cairo_pattern_create_for_surface(glyph);
