@@ -44,6 +44,30 @@ bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+// A draft's save sets the old draft aside as ".NAME.old", renames the new one in as "NAME", then removes the old one.
+// A save cut short between the two renames leaves only the old draft, which is put back; one cut short after them
+// leaves a spare old copy, which goes.
+void restoreSetAsideDrafts(const fs::path& drafts, SweepReport& report) {
+  std::error_code error;
+  if (!fs::is_directory(fs::symlink_status(drafts, error))) return;
+  std::vector<fs::path> setAside;
+  for (fs::directory_iterator it(drafts, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > 5 && name.front() == '.' && endsWith(name, ".old") && it->is_directory(error)) {
+      setAside.push_back(it->path());
+    }
+  }
+  for (const fs::path& old : setAside) {
+    const std::string name = old.filename().string();
+    const fs::path draft = drafts / name.substr(1, name.size() - 1 - 4);
+    if (fs::exists(fs::symlink_status(draft, error))) {
+      removeOne(old, report);
+    } else if (fs::rename(old, draft, error); error) {
+      report.failures.push_back("cannot put the draft " + old.string() + " back: " + error.message());
+    }
+  }
+}
+
 }  // namespace
 
 SweepReport removeLinkedStorageFolders(const fs::path& dataRoot) {
@@ -63,6 +87,7 @@ SweepReport sweepAppLeftovers(const AppLeftoverFolders& folders) {
   merge(sweepStagingLeftovers(folders.dataRoot), report);
   merge(sweepStagingLeftovers(folders.album), report);
   const fs::path drafts = folders.dataRoot.string() + std::string(StorageFolders::kDrafts);
+  restoreSetAsideDrafts(drafts, report);
   removeEntries(
       drafts,
       [](const fs::directory_entry& entry) {

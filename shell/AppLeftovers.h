@@ -3,7 +3,8 @@
 // before anything writes there again:
 //   - staging files and folders under the data root and in the album (".NAME.tmp-XXXXXX" and the other staging
 //     names of platform/formats/LeftoverSweep.h);
-//   - a draft's staging folder (".NAME.partial" in "/DRAFTS"), which only a finished save renames into place;
+//   - a draft's staging folder (".NAME.partial" in "/DRAFTS"), which only a finished save renames into place, and a
+//     draft the save had set aside (".NAME.old"): put back as "NAME" when the new one never arrived, else removed;
 //   - a template package ("/TAMPLATES/NAME.zip"), which is deleted once unpacked, so one there now never was;
 //   - the private copies of pictures being saved ("/Letrova1" and "/Letrova" under the persistent data path), which
 //     are deleted once the album holds the picture.

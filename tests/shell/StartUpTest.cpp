@@ -248,6 +248,8 @@ TEST_F(StartUpTest, TheLeftoversOfARunCutShortAreSweptAndWholeFilesStay) {
   } files[] = {
       {dataRoot() / "DRAFTS/.Letrova_2027_01_01.partial", true, false},
       {dataRoot() / "DRAFTS/Letrova_2026_12_31", true, true},
+      {dataRoot() / "DRAFTS/.Letrova_2026_12_31.old", true, false},  // a spare: the new draft is in place
+      {dataRoot() / "DRAFTS/.Letrova_2026_12_30.old", true, false},  // set aside, the new one never came: put back
       {dataRoot() / "TAMPLATES/olivia.zip", false, false},
       {dataRoot() / "TAMPLATES/olivia", true, true},
       {dataRoot() / "FONTS/.Lobster.ttf.part-aB3dE9", false, false},
@@ -267,7 +269,8 @@ TEST_F(StartUpTest, TheLeftoversOfARunCutShortAreSweptAndWholeFilesStay) {
   }
   Launch& run = launch();
   for (const auto& f : files) EXPECT_EQ(fs::exists(f.path), f.stays) << f.path;
-  EXPECT_NE(run.logged.find("removed 6 files left by an earlier run"), std::string::npos) << run.logged;
+  EXPECT_TRUE(fs::exists(dataRoot() / "DRAFTS/Letrova_2026_12_30/inside")) << "the set-aside draft is back";
+  EXPECT_NE(run.logged.find("removed 7 files left by an earlier run"), std::string::npos) << run.logged;
 }
 
 TEST_F(StartUpTest, ADataRootSetEarlierIsKept) {
