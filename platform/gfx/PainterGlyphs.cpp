@@ -57,12 +57,8 @@ void Painter::drawGlyphPass(const TextGeometry& geometry, const Affine2D& toScre
     const TextVertex* v = &geometry.vertices[q * TextGeometry::kVerticesPerQuad];
     const TextVertex& topLeft = v[0];
     const TextVertex& topRight = v[1];
-    const TextVertex& bottomRight = v[2];
     const TextVertex& bottomLeft = v[4];
-    std::array<Color, 4> corners{topLeft.color, topRight.color, bottomRight.color, bottomLeft.color};
-    if (paint != nullptr) {
-      for (Color& c : corners) c = {paint->r, paint->g, paint->b, paint->a * c.a};
-    }
+    const std::array<Color, 4> corners = geometry.quadCorners(q, paint);
     if (std::all_of(corners.begin(), corners.end(), [](const Color& c) { return !(c.a > 0.0f); })) continue;
 
     // Glyph image pixels (x right, y down from the image's top-left corner) onto the quad as it now stands.

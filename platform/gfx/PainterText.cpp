@@ -223,18 +223,7 @@ void Painter::drawQuads(const TextGeometry& geometry, const Affine2D& toScreen, 
 
   const std::size_t quads = geometry.quadCount();
   for (std::size_t q = 0; q < quads; ++q) {
-    const TextVertex* v = &geometry.vertices[q * TextGeometry::kVerticesPerQuad];
-    const TextVertex& topLeft = v[0];
-    const TextVertex& topRight = v[1];
-    const TextVertex& bottomRight = v[2];
-    const TextVertex& bottomLeft = v[4];
-    std::array<Color, 4> corners{topLeft.color, topRight.color, bottomRight.color, bottomLeft.color};
-    if (paint != nullptr) {
-      // A shadow or an outline: one colour, its alpha following each vertex's.
-      for (Color& c : corners) {
-        c = {paint->r, paint->g, paint->b, paint->a * c.a};
-      }
-    }
+    const std::array<Color, 4> corners = geometry.quadCorners(q, paint);
     if (std::all_of(corners.begin(), corners.end(), [](const Color& c) { return !(c.a > 0.0f); })) {
       continue;
     }

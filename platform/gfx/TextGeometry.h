@@ -6,6 +6,7 @@
 #include "platform/gfx/GlyphAtlas.h"
 #include "platform/gfx/PixelRect.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -102,6 +103,16 @@ struct TextGeometry {
 
   std::size_t quadCount() const { return vertices.size() / kVerticesPerQuad; }
   bool empty() const { return vertices.empty(); }
+  // Quad q's corner colours (top-left, top-right, bottom-right, bottom-left); with paint, a shadow's or an outline's
+  // one colour whose alpha follows each vertex's.
+  std::array<Color, 4> quadCorners(std::size_t q, const Color* paint) const {
+    const TextVertex* v = &vertices[q * kVerticesPerQuad];
+    std::array<Color, 4> corners{v[0].color, v[1].color, v[2].color, v[4].color};
+    if (paint != nullptr) {
+      for (Color& c : corners) c = {paint->r, paint->g, paint->b, paint->a * c.a};
+    }
+    return corners;
+  }
   // The bounding box of all vertex positions (a zero rect when there are none).
   Rect bounds() const;
   // The bounds of what is drawn: bounds() grown to hold the outline images however the quads were turned.
