@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/formats/FileIo.h"
 #include "platform/formats/JsonRecordReader.h"
 #include "platform/net/RelativeAddress.h"

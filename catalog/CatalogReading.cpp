@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "catalog/CatalogFiles.h"
 #include "catalog/FontCatalogReader.h"
 #include "catalog/MultipleCellTypesDemo.h"

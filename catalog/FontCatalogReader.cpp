@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "catalog/CryptoHelper.h"
 #include "catalog/FontSelection.h"
 #include "platform/controls/ToggleGroup.h"

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "catalog/PatternItem.h"
 #include "platform/formats/JsonReader.h"
 #include "platform/net/RelativeAddress.h"

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "fuzz/FuzzCheck.h"
 #include "platform/formats/Aes256Cbc.h"
 #include "platform/formats/Ascii.h"

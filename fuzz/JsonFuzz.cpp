@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "fuzz/FuzzCheck.h"
 #include "platform/formats/FormatError.h"
 #include "platform/formats/JsonReader.h"

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "shell/StartUp.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/formats/FileIo.h"

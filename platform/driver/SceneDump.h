@@ -13,8 +13,6 @@
 // in registration order, in the registry's JSON form (a component whose type is not registered shows its C++
 // type name and no fields).
 
-#include <nlohmann/json.hpp>
-
 #include "platform/scene/FieldTraits.h"
 
 namespace letrova {

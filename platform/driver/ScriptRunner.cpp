@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/driver/DriverError.h"
 #include "platform/driver/SceneDump.h"
 #include "platform/driver/ScreenImageSource.h"

@@ -1,5 +1,7 @@
 #include "platform/formats/JsonReader.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/formats/FileIo.h"
 #include "platform/formats/TextPosition.h"
 
@@ -34,7 +36,7 @@ Json JsonReader::parse(std::string_view text, std::string_view source) {
   }
 }
 
-FormatError JsonReader::errorOf(const Json::exception& error, std::string_view text, std::string_view source) {
+FormatError JsonReader::errorOf(const std::exception& error, std::string_view text, std::string_view source) {
   if (const auto* parse = dynamic_cast<const Json::parse_error*>(&error)) {
     // byte counts the bytes read, the offending one included.
     const std::size_t offset = parse->byte > 0 ? parse->byte - 1 : 0;

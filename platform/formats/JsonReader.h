@@ -1,10 +1,12 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+// Only forward-declared: the sources that build or read values include <nlohmann/json.hpp> themselves.
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/formats/FormatError.h"
 
@@ -22,7 +24,7 @@ class JsonReader {
 
   // The FormatError that parse raises for the library's error while reading text: the same message for the
   // whole-document reader and for the ones that read events (JsonRecordReader).
-  static FormatError errorOf(const Json::exception& error, std::string_view text, std::string_view source);
+  static FormatError errorOf(const std::exception& error, std::string_view text, std::string_view source);
 
   // The value held by the file at path (IoError when it cannot be read, FormatError when it is not JSON).
   static Json parseFile(const std::filesystem::path& path);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/formats/FileIo.h"
 #include "platform/formats/JsonReader.h"
 #include "platform/scene/Log.h"

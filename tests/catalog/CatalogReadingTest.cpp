@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "catalog/ScrollingData.h"
 #include "catalog/setBgButton.h"
 #include "platform/controls/Toggle.h"

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/controls/ControlRegistration.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/device/ScriptedUrlOpener.h"

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/formats/FileIo.h"
 #include "platform/formats/JsonReader.h"
 #include "shell/Const.h"

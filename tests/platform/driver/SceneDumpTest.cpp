@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Log.h"

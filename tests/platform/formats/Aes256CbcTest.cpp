@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/formats/Ascii.h"
 #include "platform/formats/Base64.h"
 #include "platform/formats/FormatError.h"

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/formats/FileIo.h"
 #include "platform/formats/FormatError.h"
 #include "platform/formats/IoError.h"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/formats/FormatError.h"
 #include "platform/formats/JsonReader.h"
 

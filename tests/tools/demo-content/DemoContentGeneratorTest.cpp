@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "document/DocumentReader.h"
 #include "document/DocumentWriter.h"
 #include "document/ValueText.h"
