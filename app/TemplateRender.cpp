@@ -33,11 +33,6 @@ constexpr int kSettleFrames = 3;
 // it (a capture draws on a screen of its own at the reference canvas's size).
 constexpr Vec2 kScreen{108, 192};
 
-bool isTextLayer(const Node& layer) {
-  const objectEdit* edit = layer.getComponent<objectEdit>();
-  return edit && !edit->editText.empty();
-}
-
 std::string textOf(const Node& layer) {
   const objectEdit& edit = *layer.getComponent<objectEdit>();
   return edit.editText.front() ? edit.editText.front()->text() : std::string();
@@ -98,7 +93,7 @@ TemplateRender::TemplateRender(const TemplateRenderOptions& options) : m_options
   for (int i = 0; i < kSettleFrames; ++i) step();
   const std::vector<Node*> layers = hub.videoArea->children();
   for (std::size_t i = first; i < layers.size(); ++i) {
-    if (!layers[i]->destroyRequested() && isTextLayer(*layers[i])) {
+    if (!layers[i]->destroyRequested() && objectEdit::isTextLayer(*layers[i])) {
       m_textLayers.push_back(static_cast<int>(i));
       m_texts.push_back(textOf(*layers[i]));
     }

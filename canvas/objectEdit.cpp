@@ -53,6 +53,11 @@ void objectEdit::setLocked(bool locked) {
 
 bool objectEdit::isHidden() const { return !node().activeSelf(); }
 
+bool objectEdit::isTextLayer(const Node& layer) {
+  const objectEdit* edit = layer.getComponent<objectEdit>();
+  return edit && !edit->editText.empty();
+}
+
 void objectEdit::setHidden(bool hidden) {
   if (isHidden() == hidden) return;
   node().setActive(!hidden);

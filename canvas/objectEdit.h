@@ -76,6 +76,9 @@ class objectEdit : public Component {
   // The rotate handle's tap: the same as the edit handle.
   void rotateButton();
 
+  // Whether layer is a text layer (an editable layer holding at least one text).
+  static bool isTextLayer(const Node& layer);
+
   static void bind(ClassBuilder<objectEdit>& b);
 };
 

@@ -124,11 +124,6 @@ void restoreState(layerCreator& editor, const fs::path& file, const std::vector<
                "' has other nodes than its saved state; it opens as its document has it");
 }
 
-bool isTextLayer(const Node& layer) {
-  const objectEdit* edit = layer.getComponent<objectEdit>();
-  return edit && !edit->editText.empty();
-}
-
 // Gives each distinct picture one safe file name, the document's own where it can.
 class PictureNames {
  public:
@@ -217,7 +212,7 @@ DraftStore::Draft DraftStore::draftOf(const layerCreator& editor) {
       const Node& layer = *children[i];
       if (layer.destroyRequested()) continue;
       const objectEdit* edit = layer.getComponent<objectEdit>();
-      if (isTextLayer(layer)) {
+      if (objectEdit::isTextLayer(layer)) {
         TextDetails record = XMLManager::textRecord(layer);
         if (const gfx::TexturePtr& pattern = edit->maskingImg.front()->texture())
           record.maskImg = names.nameFor(pattern, pattern->name().empty() ? "pattern.png" : pattern->name());

@@ -150,11 +150,6 @@ void writeFrame(ItemEntry& e, const ImageView& frame) {
   e.frameImg = frame.texture() ? XMLManager::pictureName(frame.texture()->name()) : std::string();
 }
 
-bool isTextLayer(const Node& layer) {
-  const objectEdit* edit = layer.getComponent<objectEdit>();
-  return edit && !edit->editText.empty();
-}
-
 }  // namespace
 
 std::string XMLManager::pictureName(const std::string& textureName) {
@@ -199,7 +194,7 @@ ItemEntry XMLManager::canvasPage(const layerCreator& editor) {
   for (std::size_t i = 1; i < children.size(); ++i) {
     const Node& layer = *children[i];
     if (layer.destroyRequested()) continue;
-    if (isTextLayer(layer))
+    if (objectEdit::isTextLayer(layer))
       e.textNameDetails.push_back(textRecord(layer));
     else
       e.stickerDetails.push_back(stickerRecord(layer));

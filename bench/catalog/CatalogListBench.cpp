@@ -39,7 +39,7 @@ namespace letrova {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 struct Measured {
   double seconds = 0.0;      // the whole way
@@ -67,22 +67,22 @@ Measured openList(int n) {
   writeWholeFile(root + "/TAMPLATE_DATA_JSON/homecontents.json", asBytes(contents + "]}"));
 
   Scene& scene = assembly.app().scene();
-  const auto start = Clock::now();
+  const auto start = SteadyClock::now();
   TamplateData::_instance(scene)->setStickerContentData();
-  const auto read = Clock::now();
+  const auto read = SteadyClock::now();
   scene.find("mainScreenCanvas/androidScroll/ListContent/TemplateRows/Love")
       ->getComponent<ScrollingData>()
       ->toSeeMore();
   assembly.app().step();
   Measured m;
-  m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  m.seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
   m.readSeconds = std::chrono::duration<double>(read - start).count();
   Node& list = *scene.find("mainScreenCanvas/FullScreenLists/Lists/Love");
   // Every CellViewRow below the list but its prototype.
   m.rows = static_cast<int>(list.getComponentsInChildren<CellViewRow>(true).size()) - 1;
-  const auto next = Clock::now();
+  const auto next = SteadyClock::now();
   assembly.app().step();
-  m.nextSeconds = std::chrono::duration<double>(Clock::now() - next).count();
+  m.nextSeconds = std::chrono::duration<double>(SteadyClock::now() - next).count();
   if (list.getComponent<ScrollingData>()->BG_urlPath.size() != static_cast<std::size_t>(n)) {
     throw std::runtime_error("the full-screen list did not get the whole catalog in the frame after the first");
   }

@@ -51,7 +51,7 @@ namespace letrova {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kThumbnails = 200;
 
@@ -168,9 +168,9 @@ struct Editor {
   ~Editor() { Const::resetForTests(); }
 
   void stepUntil(const std::function<bool()>& done) {
-    const auto limit = Clock::now() + std::chrono::seconds(60);
+    const auto limit = SteadyClock::now() + std::chrono::seconds(60);
     while (!done()) {
-      if (Clock::now() > limit) throw std::runtime_error("the benchmark's downloads did not end within a minute");
+      if (SteadyClock::now() > limit) throw std::runtime_error("the benchmark's downloads did not end within a minute");
       app.step(1.0 / 60.0);
     }
   }
@@ -180,9 +180,9 @@ struct Editor {
 double curlSeconds(const std::vector<std::string>& arguments) {
   double best = 1e9;
   for (int round = 0; round < 3; ++round) {
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     run(arguments);
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    best = std::min(best, std::chrono::duration<double>(SteadyClock::now() - start).count());
   }
   return best;
 }
@@ -199,9 +199,9 @@ double curlThumbnailSeconds() {
     arguments.push_back((out / ("thumb_" + std::to_string(i) + ".png")).string());
     arguments.push_back(content().thumbnails[static_cast<std::size_t>(i)]);
   }
-  const auto start = Clock::now();
+  const auto start = SteadyClock::now();
   run(arguments);
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return std::chrono::duration<double>(SteadyClock::now() - start).count();
 }
 
 double curlCatalogSeconds() {
@@ -242,14 +242,14 @@ void Thumbnails(benchmark::State& state) {
     fs::create_directories(folder);
     state.ResumeTiming();
 
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     const long firstFrame = editor->app.frameCount();
     for (int i = 0; i < kThumbnails; ++i) {
       cache.downloadImage(content().thumbnails[static_cast<std::size_t>(i)], {}, views[static_cast<std::size_t>(i)],
                           "/BG_IMAGES/");
     }
     editor->stepUntil([&] { return cache.requestsInFlight == 0; });
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
     if (ratios.empty() || seconds / curl > *std::max_element(ratios.begin(), ratios.end())) {
       frames = editor->app.frameCount() - firstFrame;
     }
@@ -277,10 +277,10 @@ void CatalogChain(benchmark::State& state) {
   double best = 1e9;
   for (auto _ : state) {
     const int before = readings;
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     hub.startTask(chain.downloadTamplate_JSON(Const::tamplate_cat_json()), "bench chain");
     editor.stepUntil([&] { return readings > before; });
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    best = std::min(best, std::chrono::duration<double>(SteadyClock::now() - start).count());
   }
   // The best run of each: one connection, kept alive through the eight steps, as curl keeps it.
   state.counters["curl_ratio"] = best / curlCatalogSeconds();

@@ -42,7 +42,7 @@ namespace letrova {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kTemplatesPerCategory = 4;
 constexpr int kLargest = -1;  // the case of the largest category file the download limit lets in
@@ -124,17 +124,17 @@ Figures runApp(const fs::path& home, const std::string& base, const std::string&
   Node* empty = scene.find("mainScreenCanvas/androidScroll/TemplatesEmpty");
   if (!empty) throw std::runtime_error("the home screen has no TemplatesEmpty");
   Figures f;
-  const auto start = Clock::now();
+  const auto start = SteadyClock::now();
   const auto limit = start + std::chrono::seconds(150);
   do {
     assembly.app().step();
-    if (Clock::now() > limit) throw std::runtime_error("no home row within 150 s; last: " + said);
+    if (SteadyClock::now() > limit) throw std::runtime_error("no home row within 150 s; last: " + said);
   } while (empty->activeSelf());
-  f.firstMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  f.firstMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
   for (int i = 0; i < 10; ++i) {
-    const auto frame = Clock::now();
+    const auto frame = SteadyClock::now();
     assembly.app().step();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frame).count();
+    const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - frame).count();
     f.nextMs += ms;
     f.worstNextMs = std::max(f.worstNextMs, ms);
   }

@@ -41,7 +41,7 @@ namespace letrova {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 const char* const kCard =
     "mainScreenCanvas/androidScroll/ListContent/TemplateRows/Love/Templates/Content/[Row] Data_0/Card";
@@ -108,9 +108,9 @@ class Home {
   // Frames, back to back, until done holds (the network works between them).
   template <class F>
   void until(F done) {
-    const auto limit = Clock::now() + std::chrono::seconds(30);
+    const auto limit = SteadyClock::now() + std::chrono::seconds(30);
     while (!done()) {
-      if (Clock::now() > limit) throw std::runtime_error("the app did not get there in 30 seconds");
+      if (SteadyClock::now() > limit) throw std::runtime_error("the app did not get there in 30 seconds");
       app().step();
     }
   }
@@ -153,13 +153,13 @@ void BM_OpenTemplate(benchmark::State& state) {
   double referenceSeconds = 1e9;
   for (auto _ : state) {
     home.reset();
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     home.card().isTamplateDataClick();
     home.until([&] { return !home.card().dh; });
     const std::uint64_t framesBefore = home.renderer().frameCount();
     home.card().isTamplateDataClick();
     home.app().step();
-    const auto end = Clock::now();
+    const auto end = SteadyClock::now();
     if (!home.hub().EditingScreen->activeSelf() || home.renderer().frameCount() == framesBefore) {
       state.SkipWithError("the template did not open");
       break;
@@ -171,10 +171,11 @@ void BM_OpenTemplate(benchmark::State& state) {
     const fs::path zip = folder / "curl.zip";
     const fs::path unpacked = folder / "unzip";
     fs::remove_all(unpacked);
-    const auto referenceStart = Clock::now();
+    const auto referenceStart = SteadyClock::now();
     run({"curl", "-s", "-f", "-o", zip.string(), package});
     run({"unzip", "-q", zip.string(), "-d", unpacked.string()});
-    referenceSeconds = std::min(referenceSeconds, std::chrono::duration<double>(Clock::now() - referenceStart).count());
+    referenceSeconds =
+        std::min(referenceSeconds, std::chrono::duration<double>(SteadyClock::now() - referenceStart).count());
     fs::remove(zip);
   }
   if (state.iterations() > 0) {

@@ -43,9 +43,11 @@ namespace letrova {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double since(SteadyClock::time_point start) {
+  return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
 
 class DraftScene {
  public:
@@ -79,14 +81,14 @@ class DraftScene {
   }
   // Seconds to reopen the draft and draw the first frame.
   double reopen() {
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     DraftStore::openDraft(editor(), kPicture);
     step();
     return since(start);
   }
   // Seconds to open the same layers as a template and draw the first frame.
   double openTemplate() {
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     editor().part<CanvasBuilder>().setReadyTamplates(loadItemDatabase(m_template / "item_data.xml"),
                                                      m_template.string());
     step();
@@ -156,7 +158,7 @@ double oneWriteSeconds(const std::vector<char>& bytes, const fs::path& file) {
   double best = 1e9;
   for (int round = 0; round < 20; ++round) {
     fs::remove(file);
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
     ::close(fd);
@@ -181,7 +183,7 @@ void BM_DraftSave(benchmark::State& state) {
   for (auto _ : state) {
     // A new picture each time, as saves make (replacing one draft over and over measures the removals instead).
     const std::string picture = "Letrova_bench_" + std::to_string(serial++) + ".png";
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     DraftStore::writeDraft(s.editor(), picture);
     best = std::min(best, since(start));
     state.PauseTiming();

@@ -12,7 +12,7 @@ namespace letrova::gfx {
 
 namespace {
 
-constexpr int kEndOfBlock = 256;
+constexpr int kEndOfBlockSymbol = 256;
 constexpr int kLiteralCodes = 286;
 constexpr int kMaxCodeBits = 15;
 constexpr int kMaxLengthCodeBits = 7;
@@ -260,7 +260,7 @@ void appendRepeatedRowsBlock(std::vector<std::uint8_t>& out, std::uint8_t filter
     }
   };
   forEachSymbol(filter, rowBytes, rows, Counter{literalCounts, distanceCounts});
-  literalCounts[kEndOfBlock] = 1;
+  literalCounts[kEndOfBlockSymbol] = 1;
 
   const std::vector<std::uint8_t> literalLengths = huffmanLengths(literalCounts, kMaxCodeBits);
   const std::vector<std::uint8_t> distanceLengths = huffmanLengths(distanceCounts, kMaxCodeBits);
@@ -326,7 +326,7 @@ void appendRepeatedRowsBlock(std::vector<std::uint8_t>& out, std::uint8_t filter
   };
   forEachSymbol(filter, rowBytes, rows,
                 Writer{bits, literalCodes, literalLengths, distanceCodes[0], distanceLengths[0]});
-  bits.put(literalCodes[kEndOfBlock], literalLengths[kEndOfBlock]);
+  bits.put(literalCodes[kEndOfBlockSymbol], literalLengths[kEndOfBlockSymbol]);
   if (!final) {
     bits.put(0, 3);  // an empty stored block: the next one starts on a byte boundary
     bits.alignToByte();

@@ -33,7 +33,7 @@ constexpr int kStripsPerThread = 4;
 // IDAT chunks are cut at this size; any size is valid, this keeps one chunk's length far from the format's limit.
 constexpr std::size_t kMaxChunkData = std::size_t{1} << 24;
 
-[[noreturn]] void fail(const std::string& name, const std::string& what) {
+[[noreturn]] void failPicture(const std::string& name, const std::string& what) {
   throw GfxError("picture '" + name + "': " + what);
 }
 
@@ -328,16 +328,16 @@ namespace {
 
 void checkRequest(int width, int height, const std::string& name, const PngEncodeOptions& options) {
   if (width <= 0 || height <= 0) {
-    fail(name, "cannot encode an empty picture as PNG");
+    failPicture(name, "cannot encode an empty picture as PNG");
   }
   // The format caps each side at 2^31 - 1; the row length must also fit our size arithmetic.
   if (static_cast<std::uint64_t>(width) * 4 + 1 > std::numeric_limits<std::uint32_t>::max()) {
-    fail(name, "rows too wide to encode");
+    failPicture(name, "rows too wide to encode");
   }
   for (const auto& [keyword, text] : options.text) {
     if (keyword.empty() || keyword.size() > 79 || keyword.find('\0') != std::string::npos ||
         text.find('\0') != std::string::npos) {
-      fail(name, "the text chunk keyword '" + keyword + "' or its text is not allowed in PNG");
+      failPicture(name, "the text chunk keyword '" + keyword + "' or its text is not allowed in PNG");
     }
   }
 }
@@ -349,13 +349,13 @@ std::vector<std::uint8_t> PngEncoder::encode(int width, int height, std::span<co
   checkRequest(width, height, name, options);
   const std::uint64_t expected = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4;
   if (rgba.size() != expected) {
-    fail(name, "expected " + std::to_string(expected) + " bytes of RGBA pixels for " + std::to_string(width) + " x " +
-                   std::to_string(height) + ", got " + std::to_string(rgba.size()));
+    failPicture(name, "expected " + std::to_string(expected) + " bytes of RGBA pixels for " + std::to_string(width) +
+                          " x " + std::to_string(height) + ", got " + std::to_string(rgba.size()));
   }
   try {
     return Encoder(width, height, rgba.data(), static_cast<std::size_t>(width) * 4, false, options).run();
   } catch (const GfxError& error) {
-    fail(name, std::string("PNG encoding failed: ") + error.what());
+    failPicture(name, std::string("PNG encoding failed: ") + error.what());
   }
 }
 
@@ -364,12 +364,12 @@ std::vector<std::uint8_t> PngEncoder::encodePremultiplied(int width, int height,
                                                           const PngEncodeOptions& options) {
   checkRequest(width, height, name, options);
   if (stride < static_cast<std::size_t>(width) * 4) {
-    fail(name, "a row step of " + std::to_string(stride) + " bytes is shorter than a row");
+    failPicture(name, "a row step of " + std::to_string(stride) + " bytes is shorter than a row");
   }
   try {
     return Encoder(width, height, argb, stride, true, options).run();
   } catch (const GfxError& error) {
-    fail(name, std::string("PNG encoding failed: ") + error.what());
+    failPicture(name, std::string("PNG encoding failed: ") + error.what());
   }
 }
 

@@ -17,7 +17,7 @@ namespace letrova::gfx {
 namespace {
 
 // A few dozen texts are on screen at once; their masks are small next to the screen image.
-constexpr std::size_t kMostEntries = 96;
+constexpr std::size_t kMostCoverages = 96;
 constexpr std::size_t kMostBytes = 48u * 1024u * 1024u;
 
 // What decides a coverage's pixels.
@@ -39,7 +39,7 @@ struct Key {
   }
 };
 
-struct Entry {
+struct CoverageEntry {
   Key key;
   std::shared_ptr<const GlyphAtlas> atlas;  // keeps the atlas (and so the key's pointer) alive
   std::shared_ptr<const TextCoverage> coverage;
@@ -69,11 +69,11 @@ class TextCoverageCache {
     return nullptr;
   }
 
-  void add(Entry entry) {
+  void add(CoverageEntry entry) {
     const std::lock_guard<std::mutex> hold(m_lock);
     m_bytes += entry.bytes;
     m_entries.push_front(std::move(entry));
-    while (m_entries.size() > 1 && (m_entries.size() > kMostEntries || m_bytes > kMostBytes)) {
+    while (m_entries.size() > 1 && (m_entries.size() > kMostCoverages || m_bytes > kMostBytes)) {
       m_bytes -= m_entries.back().bytes;
       m_entries.pop_back();
     }
@@ -87,7 +87,7 @@ class TextCoverageCache {
 
  private:
   std::mutex m_lock;
-  std::list<Entry> m_entries;
+  std::list<CoverageEntry> m_entries;
   std::size_t m_bytes = 0;
 };
 
@@ -187,7 +187,7 @@ TextCoverage::Placed TextCoverage::of(const TextGeometry& geometry, GlyphImage i
   cairo_surface_mark_dirty(surface);
 
   std::shared_ptr<const TextCoverage> coverage(new TextCoverage(surface));
-  Entry entry;
+  CoverageEntry entry;
   entry.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * key.box.height +
                 key.quads.size() * sizeof(float);
   entry.atlas = geometry.atlas;

@@ -14,7 +14,7 @@ namespace letrova {
 
 namespace {
 
-CURL* easyOf(void* handle) { return static_cast<CURL*>(handle); }
+CURL* easyHandle(void* handle) { return static_cast<CURL*>(handle); }
 
 template <class Value>
 void setOption(CURL* easy, CURLoption option, Value value, const char* optionName) {
@@ -113,7 +113,7 @@ HttpRequest::HttpRequest(Key, HttpClient& client, std::weak_ptr<void> clientAliv
 HttpRequest::~HttpRequest() {
   // The client keeps a request alive while it is in its multi handle, so the handle is out of it here.
   if (m_easy != nullptr) {
-    curl_easy_cleanup(easyOf(m_easy));
+    curl_easy_cleanup(easyHandle(m_easy));
   }
   if (m_headerList != nullptr) {
     curl_slist_free_all(static_cast<curl_slist*>(m_headerList));
@@ -314,7 +314,7 @@ void HttpRequest::deliverContentLength() {
   }
   m_contentLengthDelivered = true;
   curl_off_t length = -1;
-  if (curl_easy_getinfo(easyOf(m_easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
+  if (curl_easy_getinfo(easyHandle(m_easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
     m_announcedLength = static_cast<uint64_t>(length);
     if (m_method == HttpMethod::Get && m_bodyLimit && *m_announcedLength > *m_bodyLimit) {
       m_overLimit = true;  // refused before a byte is taken
@@ -375,7 +375,7 @@ void HttpRequest::readHeaderLine(std::string_view line) {
 
 bool HttpRequest::finishTransfer(int code) {
   m_state = State::Done;
-  CURL* easy = easyOf(m_easy);
+  CURL* easy = easyHandle(m_easy);
   long status = 0;
   if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status != 0) {
     m_responseCode = status;

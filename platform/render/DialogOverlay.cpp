@@ -21,7 +21,7 @@ constexpr Color kYesText{1.0f, 1.0f, 1.0f, 1.0f};
 // Sizes in units of the reference canvas (1080 x 1920), scaled to the screen like the screens themselves.
 constexpr float kCardWidth = 900.0f;
 constexpr float kCardHeight = 460.0f;
-constexpr float kPadding = 56.0f;
+constexpr float kDialogPadding = 56.0f;
 constexpr float kTitleHeight = 80.0f;
 constexpr float kTitleSize = 54.0f;
 constexpr float kMessageSize = 40.0f;
@@ -63,7 +63,7 @@ DialogOverlay::Layout DialogOverlay::layout(Vec2 screen) {
   const float width = std::min(kCardWidth * u, screen.x * 0.9f);
   const float height = kCardHeight * u;
   l.card = {(screen.x - width) * 0.5f, (screen.y - height) * 0.5f, width, height};
-  const float pad = kPadding * u;
+  const float pad = kDialogPadding * u;
   const float top = l.card.y + l.card.height - pad;
   l.title = {l.card.x + pad, top - kTitleHeight * u, width - 2.0f * pad, kTitleHeight * u};
   const float buttonBottom = l.card.y + pad * 0.7f;

@@ -16,7 +16,7 @@ namespace letrova::test {
 
 namespace {
 
-std::string makeTempRoot() {
+std::string makeGesturesTempRoot() {
   std::string pattern = (std::filesystem::temp_directory_path() / "letrova-gestures-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
   return pattern;
@@ -30,7 +30,7 @@ AppConfig configFor(Vec2 screen) {
 
 }  // namespace
 
-EditorApp::EditorApp(Vec2 screenPixels) : tempRoot(makeTempRoot()), app(configFor(screenPixels)) {
+EditorApp::EditorApp(Vec2 screenPixels) : tempRoot(makeGesturesTempRoot()), app(configFor(screenPixels)) {
   // Kept for a failing test to show; the start-up's probe finds no network here, which is expected.
   app.log().setSink([this](LogLevel, std::string_view message) { log.emplace_back(message); });
   ComponentCatalog::registerAll(app.registry());

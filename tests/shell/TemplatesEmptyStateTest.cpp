@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kScene = R"(
+constexpr const char* kEmptyStateScene = R"(
 <screen>
   <node name="Controller"><layerCreator/></node>
   <node name="List">
@@ -61,7 +61,7 @@ class TemplatesEmptyStateTest : public ::testing::Test {
     registerViewComponents(app.registry());
     app.registry().registerComponent<layerCreator>("layerCreator");
     registerShellComponents(app.registry());
-    ScreenLoader(app.scene(), home).loadText(kScene, app.root(), "empty-state.xml");
+    ScreenLoader(app.scene(), home).loadText(kEmptyStateScene, app.root(), "empty-state.xml");
     state = app.scene().find("List")->getComponent<TemplatesEmptyState>();
   }
   ~TemplatesEmptyStateTest() override {

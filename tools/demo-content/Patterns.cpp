@@ -12,10 +12,10 @@ namespace letrova {
 namespace {
 
 using S = ArtShapes;
-constexpr double kSize = Patterns::kSize;
+constexpr double kPatternSize = Patterns::kSize;
 
 void fillAll(cairo_t* cr) {
-  cairo_rectangle(cr, 0.0, 0.0, kSize, kSize);
+  cairo_rectangle(cr, 0.0, 0.0, kPatternSize, kPatternSize);
   cairo_fill(cr);
 }
 
@@ -26,7 +26,7 @@ void rainbowStripes(ArtCanvas& canvas, DemoRandom&) {
   S::setColor(cr, colours[0]);
   cairo_paint(cr);
   gfx::CairoStateGuard guard(cr);
-  cairo_translate(cr, kSize / 2, kSize / 2);
+  cairo_translate(cr, kPatternSize / 2, kPatternSize / 2);
   cairo_rotate(cr, -std::numbers::pi / 4);
   int k = 0;
   for (double x = -420; x < 420; x += 44, ++k) {
@@ -38,16 +38,17 @@ void rainbowStripes(ArtCanvas& canvas, DemoRandom&) {
 
 void goldGlitter(ArtCanvas& canvas, DemoRandom& random) {
   cairo_t* cr = canvas.cr();
-  S::setLinear(cr, 0, 0, kSize, kSize, {{0.0, 0xB8860B}, {0.35, 0xFFD86B}, {0.65, 0xD4A017}, {1.0, 0xFFE9A8}});
+  S::setLinear(cr, 0, 0, kPatternSize, kPatternSize,
+               {{0.0, 0xB8860B}, {0.35, 0xFFD86B}, {0.65, 0xD4A017}, {1.0, 0xFFE9A8}});
   fillAll(cr);
   const std::uint32_t specks[] = {0xFFF6D5, 0xFFE08A, 0x9C6B00, 0xFFFFFF};
   for (int i = 0; i < 1400; ++i) {
-    S::circle(cr, random.uniform(0, kSize), random.uniform(0, kSize), random.uniform(0.8, 2.6));
+    S::circle(cr, random.uniform(0, kPatternSize), random.uniform(0, kPatternSize), random.uniform(0.8, 2.6));
     S::setColor(cr, specks[random.below(4)], random.uniform(0.4, 0.95));
     cairo_fill(cr);
   }
   for (int i = 0; i < 26; ++i) {
-    S::sparkle(cr, random.uniform(10, kSize - 10), random.uniform(10, kSize - 10), random.uniform(6, 14));
+    S::sparkle(cr, random.uniform(10, kPatternSize - 10), random.uniform(10, kPatternSize - 10), random.uniform(6, 14));
     S::setColor(cr, 0xFFFFFF, 0.9);
     cairo_fill(cr);
   }
@@ -73,10 +74,10 @@ void polkaPop(ArtCanvas& canvas, DemoRandom&) {
 
 void leopard(ArtCanvas& canvas, DemoRandom& random) {
   cairo_t* cr = canvas.cr();
-  S::setLinear(cr, 0, 0, kSize, kSize, {{0.0, 0xF0C27B}, {1.0, 0xDDA15E}});
+  S::setLinear(cr, 0, 0, kPatternSize, kPatternSize, {{0.0, 0xF0C27B}, {1.0, 0xDDA15E}});
   fillAll(cr);
   const int cells = 6;
-  const double cell = kSize / cells;
+  const double cell = kPatternSize / cells;
   for (int row = 0; row < cells; ++row) {
     for (int column = 0; column < cells; ++column) {
       const double x = (column + (row % 2 ? 0.5 : 0.0) + random.uniform(0.35, 0.65)) * cell;
@@ -100,7 +101,7 @@ void leopard(ArtCanvas& canvas, DemoRandom& random) {
     }
   }
   for (int i = 0; i < 40; ++i) {
-    S::circle(cr, random.uniform(0, kSize), random.uniform(0, kSize), random.uniform(3, 6));
+    S::circle(cr, random.uniform(0, kPatternSize), random.uniform(0, kPatternSize), random.uniform(3, 6));
     S::setColor(cr, 0x2E1A0E);
     cairo_fill(cr);
   }
@@ -112,19 +113,19 @@ void galaxy(ArtCanvas& canvas, DemoRandom& random) {
   fillAll(cr);
   const std::uint32_t clouds[] = {0xC13584, 0x5851DB, 0x2EC4B6, 0xF77737};
   for (int i = 0; i < 9; ++i) {
-    const double x = random.uniform(0, kSize);
-    const double y = random.uniform(0, kSize);
+    const double x = random.uniform(0, kPatternSize);
+    const double y = random.uniform(0, kPatternSize);
     const double r = random.uniform(90, 220);
     S::setRadial(cr, x, y, 0, r, {{0.0, clouds[random.below(4)], 0.55}, {1.0, 0x120A33, 0.0}});
     fillAll(cr);
   }
   for (int i = 0; i < 260; ++i) {
-    S::circle(cr, random.uniform(0, kSize), random.uniform(0, kSize), random.uniform(0.6, 2.2));
+    S::circle(cr, random.uniform(0, kPatternSize), random.uniform(0, kPatternSize), random.uniform(0.6, 2.2));
     S::setColor(cr, 0xFFFFFF, random.uniform(0.4, 1.0));
     cairo_fill(cr);
   }
   for (int i = 0; i < 10; ++i) {
-    S::sparkle(cr, random.uniform(0, kSize), random.uniform(0, kSize), random.uniform(6, 12));
+    S::sparkle(cr, random.uniform(0, kPatternSize), random.uniform(0, kPatternSize), random.uniform(6, 12));
     S::setColor(cr, 0xFFFFFF);
     cairo_fill(cr);
   }
@@ -136,8 +137,8 @@ void watercolor(ArtCanvas& canvas, DemoRandom& random) {
   fillAll(cr);
   const std::uint32_t colours[] = {0xFFADAD, 0xFFD6A5, 0xFDFFB6, 0xCAFFBF, 0x9BF6FF, 0xA0C4FF, 0xBDB2FF, 0xFFC6FF};
   for (int i = 0; i < 60; ++i) {
-    const double x = random.uniform(0, kSize);
-    const double y = random.uniform(0, kSize);
+    const double x = random.uniform(0, kPatternSize);
+    const double y = random.uniform(0, kPatternSize);
     const double r = random.uniform(40, 110);
     const std::uint32_t c = colours[random.below(8)];
     S::circle(cr, x, y, r);
@@ -152,15 +153,15 @@ void gingham(ArtCanvas& canvas, DemoRandom&) {
   fillAll(cr);
   const double step = 64;
   for (int i = 0; i < 8; ++i) {
-    cairo_rectangle(cr, i * step, 0, step / 2, kSize);
-    cairo_rectangle(cr, 0, i * step, kSize, step / 2);
+    cairo_rectangle(cr, i * step, 0, step / 2, kPatternSize);
+    cairo_rectangle(cr, 0, i * step, kPatternSize, step / 2);
   }
   // Where the bands cross the paint adds up, which is what makes it gingham.
   S::setColor(cr, 0xE63946, 0.45);
   for (int i = 0; i < 8; ++i) {
-    cairo_rectangle(cr, i * step, 0, step / 2, kSize);
+    cairo_rectangle(cr, i * step, 0, step / 2, kPatternSize);
     cairo_fill(cr);
-    cairo_rectangle(cr, 0, i * step, kSize, step / 2);
+    cairo_rectangle(cr, 0, i * step, kPatternSize, step / 2);
     cairo_fill(cr);
   }
 }
@@ -172,11 +173,11 @@ void oceanWaves(ArtCanvas& canvas, DemoRandom&) {
   for (int band = 0; band < 18; ++band) {
     const double base = (band - 1) * 32.0;
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, kSize);
-    for (int x = 0; x <= kSize; x += 8) {
+    cairo_move_to(cr, 0, kPatternSize);
+    for (int x = 0; x <= kPatternSize; x += 8) {
       cairo_line_to(cr, x, base + 12 * std::sin(x * 2 * std::numbers::pi / 128.0 + band * 0.9));
     }
-    cairo_line_to(cr, kSize, kSize);
+    cairo_line_to(cr, kPatternSize, kPatternSize);
     cairo_close_path(cr);
     S::setColor(cr, colours[band % 14 < 8 ? band % 14 : 14 - band % 14]);
     cairo_fill(cr);
@@ -186,7 +187,7 @@ void oceanWaves(ArtCanvas& canvas, DemoRandom&) {
 }  // namespace
 
 std::vector<Artwork> Patterns::all() {
-  const int size = static_cast<int>(kSize);
+  const int size = static_cast<int>(kPatternSize);
   return {
       {"pattern_rainbow_stripes.png", size, size, rainbowStripes},
       {"pattern_gold_glitter.png", size, size, goldGlitter},

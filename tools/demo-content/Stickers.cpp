@@ -15,7 +15,7 @@ namespace letrova {
 namespace {
 
 using S = ArtShapes;
-constexpr double kSize = Stickers::kSize;
+constexpr double kStickerSize = Stickers::kSize;
 
 // The die-cut look of a sticker: a soft shadow and a white margin around its silhouette, drawn under it.
 // silhouette adds the outline paths; the caller then paints the sticker itself on top.
@@ -594,7 +594,8 @@ struct Icon {
 
 Artwork iconSticker(const Icon& icon, const DemoFonts& fonts) {
   gfx::FontPtr font = fonts.icons();
-  return {icon.file, static_cast<int>(kSize), static_cast<int>(kSize), [icon, font](ArtCanvas& canvas, DemoRandom&) {
+  return {icon.file, static_cast<int>(kStickerSize), static_cast<int>(kStickerSize),
+          [icon, font](ArtCanvas& canvas, DemoRandom&) {
             cairo_t* cr = canvas.cr();
             backing(cr, [cr] { S::circle(cr, 128, 128, 104); });
             S::circle(cr, 128, 128, 104);
@@ -608,14 +609,14 @@ Artwork iconSticker(const Icon& icon, const DemoFonts& fonts) {
             text.size = 118;
             text.centreInk = true;
             text.shadow = gfx::DropShadow{{0.0f, 0.0f, 0.0f, 0.25f}, 3.0f, -4.0f, true};
-            canvas.text(icon.glyph, text, 0, 0, kSize, kSize);
+            canvas.text(icon.glyph, text, 0, 0, kStickerSize, kStickerSize);
           }};
 }
 
 }  // namespace
 
 std::vector<Stickers::Category> Stickers::all(const DemoFonts& fonts) {
-  const int size = static_cast<int>(kSize);
+  const int size = static_cast<int>(kStickerSize);
   auto art = [size](const char* file, void (*draw)(ArtCanvas&, DemoRandom&)) {
     return Artwork{file, size, size, draw};
   };

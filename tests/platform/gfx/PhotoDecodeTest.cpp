@@ -96,21 +96,23 @@ Bytes withOrientation(const Bytes& jpeg, int orientation, bool bigEndian = false
   return withSegment(jpeg, exifSegment(bigEndian, 0x0112, 3, 1, static_cast<std::uint16_t>(orientation)));
 }
 
-constexpr Rgba8 kRed{255, 0, 0, 255};
-constexpr Rgba8 kGreen{0, 255, 0, 255};
-constexpr Rgba8 kBlue{0, 0, 255, 255};
-constexpr Rgba8 kWhite{255, 255, 255, 255};
+constexpr Rgba8 kRedPixel{255, 0, 0, 255};
+constexpr Rgba8 kGreenPixel{0, 255, 0, 255};
+constexpr Rgba8 kBluePixel{0, 0, 255, 255};
+constexpr Rgba8 kWhitePixel{255, 255, 255, 255};
 
 // 32 x 16, a colour to each quarter: red top-left, green top-right, blue bottom-left, white bottom-right.
 Bytes quarters() {
-  return makeJpeg(32, 16, [](int x, int y) { return y < 8 ? (x < 16 ? kRed : kGreen) : (x < 16 ? kBlue : kWhite); });
+  return makeJpeg(32, 16, [](int x, int y) {
+    return y < 8 ? (x < 16 ? kRedPixel : kGreenPixel) : (x < 16 ? kBluePixel : kWhitePixel);
+  });
 }
 
 char colourName(Rgba8 c) {
   auto near = [&](Rgba8 want) {
     return std::abs(c.r - want.r) < 40 && std::abs(c.g - want.g) < 40 && std::abs(c.b - want.b) < 40;
   };
-  return near(kRed) ? 'R' : near(kGreen) ? 'G' : near(kBlue) ? 'B' : near(kWhite) ? 'W' : '?';
+  return near(kRedPixel) ? 'R' : near(kGreenPixel) ? 'G' : near(kBluePixel) ? 'B' : near(kWhitePixel) ? 'W' : '?';
 }
 
 // The colours of the four quarters of a picture: top-left, top-right, bottom-left, bottom-right.

@@ -99,12 +99,12 @@ void expectDecodesExactly(const Picture& picture, const Bytes& png, const std::s
   EXPECT_TRUE(decodeWithLibpng(png) == picture.rgba) << label << ": libpng reads other pixels";
 }
 
-struct Case {
+struct EncodeCase {
   std::string label;
   Picture picture;
 };
 
-std::vector<Case> cases() {
+std::vector<EncodeCase> cases() {
   return {
       {"1x1 opaque", make(1, 1, [](int, int, std::uint8_t* p) { flat(p, 9, 8, 7, 255); })},
       {"1x1 transparent", make(1, 1, [](int, int, std::uint8_t* p) { flat(p, 0, 0, 0, 0); })},
@@ -124,7 +124,7 @@ std::vector<Case> cases() {
 }
 
 TEST(PngEncoderTest, LibpngAndLibspngReadBackExactlyThePixels) {
-  for (const Case& test : cases()) {
+  for (const EncodeCase& test : cases()) {
     for (int threads : {1, 4}) {
       PngEncodeOptions options;
       options.threads = threads;
@@ -158,7 +158,7 @@ Surface premultiplied(const Picture& picture, int padWords) {
 // The file holds the straight form of each word (as reading the screen gives it), whatever the row step, on one
 // thread or several (the strips' first rows are filtered against the row above, converted by another strip).
 TEST(PngEncoderTest, PremultipliedRowsEncodeTheirStraightPixels) {
-  for (const Case& test : cases()) {
+  for (const EncodeCase& test : cases()) {
     for (int padWords : {0, 3}) {
       const Surface surface = premultiplied(test.picture, padWords);
       Picture straight{test.picture.width, test.picture.height, Bytes(test.picture.rgba.size())};

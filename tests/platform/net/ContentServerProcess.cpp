@@ -15,7 +15,7 @@ namespace letrova {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 struct Spawned {
   pid_t pid = -1;
@@ -67,13 +67,13 @@ Spawned spawnServer(const std::vector<std::string>& arguments, bool captureError
 }
 
 // Reads what fd holds until end of file, or until the time is up.
-void readAvailable(int fd, std::string& into, Clock::time_point until, bool stopAtNewline) {
+void readAvailable(int fd, std::string& into, SteadyClock::time_point until, bool stopAtNewline) {
   char buffer[4096];
-  while (Clock::now() < until) {
+  while (SteadyClock::now() < until) {
     if (stopAtNewline && into.find('\n') != std::string::npos) {
       return;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - SteadyClock::now());
     pollfd entry{fd, POLLIN, 0};
     const int ready = poll(&entry, 1, static_cast<int>(std::max<long>(1, left.count())));
     if (ready < 0 && errno == EINTR) {
@@ -99,14 +99,14 @@ int statusOf(int waitStatus) {
 
 // Waits up to limit for pid to end; kills it when it does not. Returns its status.
 int reap(pid_t pid, std::chrono::milliseconds limit) {
-  const auto until = Clock::now() + limit;
+  const auto until = SteadyClock::now() + limit;
   int waitStatus = 0;
   do {
     if (waitpid(pid, &waitStatus, WNOHANG) == pid) {
       return statusOf(waitStatus);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  } while (Clock::now() < until);
+  } while (SteadyClock::now() < until);
   kill(pid, SIGKILL);
   waitpid(pid, &waitStatus, 0);
   return statusOf(waitStatus);
@@ -119,7 +119,7 @@ ContentServerProcess::ContentServerProcess(const std::vector<std::string>& argum
   m_pid = spawned.pid;
   m_stdout = spawned.out;
   std::string firstLine;
-  readAvailable(m_stdout, firstLine, Clock::now() + kStartLimit, true);
+  readAvailable(m_stdout, firstLine, SteadyClock::now() + kStartLimit, true);
   const std::string prefix = "listening http://127.0.0.1:";
   if (firstLine.rfind(prefix, 0) != 0 || firstLine.find('\n') == std::string::npos) {
     const int status = stop(SIGKILL);
@@ -147,11 +147,11 @@ ContentServerProcess::Outcome ContentServerProcess::run(const std::vector<std::s
                                                         std::chrono::milliseconds limit) {
   const Spawned spawned = spawnServer(arguments, true);
   Outcome outcome;
-  const auto until = Clock::now() + limit;
+  const auto until = SteadyClock::now() + limit;
   // The outputs are small; read them in turn until both pipes close or the time is up.
   readAvailable(spawned.out, outcome.standardOutput, until, false);
   readAvailable(spawned.err, outcome.standardError, until, false);
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - SteadyClock::now());
   outcome.exitStatus = reap(spawned.pid, std::max(left, std::chrono::milliseconds(1000)));
   close(spawned.out);
   close(spawned.err);

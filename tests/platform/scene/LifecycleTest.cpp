@@ -203,7 +203,7 @@ TEST_F(LifecycleTest, FrameCallsFollowTheTreeAsItChanges) {
   }
 }
 
-class Failing : public Component {
+class FailingOnStart : public Component {
  protected:
   void onCreated() override { throw std::runtime_error("broken on purpose"); }
 };
@@ -214,11 +214,11 @@ TEST_F(LifecycleTest, AThrowingCallbackIsLoggedWithNodeAndType) {
     if (level == LogLevel::Error) errors.emplace_back(message);
   });
   Node& n = scene.root().createChild("screen").createChild("bad");
-  n.addComponent<Failing>();
+  n.addComponent<FailingOnStart>();
   addRecorder(n, "after", journal);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("'screen/bad'"), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find("Failing"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("FailingOnStart"), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find("onCreated failed: broken on purpose"), std::string::npos) << errors[0];
   EXPECT_EQ(take(), (Journal{"after:created", "after:shown"})) << "the scene goes on";
 }
