@@ -24,6 +24,11 @@ function(letrova_warnings target)
   if(LETROVA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # In a batch every source is an included file, so GCC takes a source's own classes whose members use its
+  # anonymous namespace (coroutine frames too) for the header hazard this warning is for.
+  if(LETROVA_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # letrova_library(NAME SOURCES... [DEPS ...]): a static library of project code.
