@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +255,9 @@ void Thumbnails(benchmark::State& state) {
       frames = editor->app.frameCount() - firstFrame;
     }
     ratios.push_back(seconds / curl);
+    // Each repetition's figures, for reading a stall that the median and the worst alone do not place.
+    std::fprintf(stderr, "Thumbnails repetition %zu: %.1f ms, curl %.1f ms, ratio %.2f, %ld frames\n", ratios.size(),
+                 seconds * 1e3, curl * 1e3, seconds / curl, editor->app.frameCount() - firstFrame);
 
     state.PauseTiming();
     for (const auto& view : views) allArrived = allArrived && view->texture() != nullptr;
