@@ -44,6 +44,7 @@
 #include "platform/scene/Node.h"
 #include "platform/screen/ScreenLoader.h"
 #include "platform/views/ImageView.h"
+#include "platform/workers/WorkerPool.h"
 #include "shell/Const.h"
 #include "shell/StartUp.h"
 #include "tests/platform/net/ContentServerProcess.h"
@@ -140,6 +141,8 @@ struct Editor {
   DownloadService downloads{client};
   DeviceServices device;
   App app;
+  // As the app has it: as many threads as the CPUs this process may use, less the UI thread's.
+  WorkerPool workers{app};
 
   Editor() {
     Const::resetForTests();
@@ -153,6 +156,7 @@ struct Editor {
     app.scene().services().set<DeviceServices>(&device);
     app.scene().services().set<HttpClient>(&client);
     app.scene().services().set<DownloadService>(&downloads);
+    app.scene().services().set<WorkerPool>(&workers);
     app.addNetworkPump([this] { client.pump(); });
     addControlLayoutPass(app);
     ComponentCatalog::registerAll(app.registry());
