@@ -47,20 +47,26 @@ bool isFile(const fs::path& path) {
   return fs::is_regular_file(path, error);
 }
 
+// A downloaded picture, and why it could not be cached (empty when it was).
+struct StoredPicture {
+  gfx::TexturePtr picture;
+  std::string cacheError;
+};
+
 // The work of a worker (it touches nothing of the scene): decodes the downloaded bytes of a picture and, when they
 // are one, writes them whole into its cache file, staged beside it and renamed into place, so that a write cut short
 // never leaves a bad cache file and bytes that are no picture never replace the copy there. Throws what decoding
-// throws; a picture that cannot be cached is still shown.
-gfx::TexturePtr decodeAndStore(const std::vector<uint8_t>& bytes, const fs::path& target, const std::string& name) {
-  gfx::TexturePtr picture = gfx::Texture::decode(bytes, name);
+// throws; a picture that cannot be cached is still given, to be shown now and fetched again next time.
+StoredPicture decodeAndStore(const std::vector<uint8_t>& bytes, const fs::path& target, const std::string& name) {
+  StoredPicture stored{gfx::Texture::decode(bytes, name), {}};
   try {
     StagedFile file(target);
     file.write(bytes);
     file.commit();
-  } catch (const IoError&) {
-    // Shown now, fetched again next time.
+  } catch (const IoError& error) {
+    stored.cacheError = error.what();
   }
-  return picture;
+  return stored;
 }
 
 // The work of a worker: reads and decodes a cache file; null when there is none. Throws GfxError or IoError naming
@@ -186,16 +192,19 @@ TaskOf<gfx::TexturePtr> ImageDownloader::FireWebRequest(std::string path, std::s
     co_return nullptr;
   }
   // Decoding and writing a burst of pictures would hold up the frames that move the other transfers on.
-  WorkerJob<gfx::TexturePtr> job = scene().services().require<WorkerPool>().run(
+  WorkerJob<StoredPicture> job = scene().services().require<WorkerPool>().run(
       [bytes = download.takeBody(), target = fs::path(path), name = std::string(lastPathSegment(url))] {
         return decodeAndStore(bytes, target, name);
       });
+  StoredPicture stored;
   try {
-    co_return co_await job;
+    stored = co_await job;
   } catch (const std::exception& error) {
     scene().log().info("image cache: " + url + ": " + error.what());
+    co_return nullptr;
   }
-  co_return nullptr;
+  if (!stored.cacheError.empty()) scene().log().info("image cache: " + stored.cacheError + "; shown, not cached");
+  co_return stored.picture;
 }
 
 Task ImageDownloader::fetchImageForCategory(std::string url, NodeRef script, Ref<ImageView> img,

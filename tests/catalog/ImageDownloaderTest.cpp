@@ -150,6 +150,7 @@ TEST_F(ImageDownloaderTest, APictureThatCannotBeCachedIsStillShown) {
   EXPECT_EQ(targetWidth(), 23);
   EXPECT_TRUE(std::filesystem::is_directory(cacheFile("blocked.png")));
   EXPECT_EQ(listing(dataRoot() + "/BG_IMAGES"), std::vector<std::string>{"blocked.png"});
+  EXPECT_THAT(logged, HasSubstr(cacheFile("blocked.png") + ": Is a directory; shown, not cached"));
 }
 
 // Offline, with the server out of reach: the cached picture loads without a size check, a missing one stays blank.
