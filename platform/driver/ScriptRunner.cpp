@@ -185,8 +185,8 @@ void ScriptRunner::waitNetwork(const std::vector<std::string>& args) {
   while (settled < kSettledFrames) {
     if (std::chrono::steady_clock::now() > deadline) {
       failCommand(std::to_string(client->inFlightCount()) + " request(s) still in flight" +
-                  (pool != nullptr && pool->busy() ? " and the workers busy" : "") + " after " +
-                  std::to_string(limit) + " s of real time");
+                  (pool != nullptr && pool->busy() ? " and the workers busy" : "") + " after " + std::to_string(limit) +
+                  " s of real time");
     }
     m_app.step(0.0);
     settled = busy() ? 0 : settled + 1;
