@@ -48,6 +48,9 @@ function(letrova_test name)
   target_compile_definitions(${name} PRIVATE
     LETROVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     LETROVA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # The test code itself is compiled lightly optimised: the code under test comes from the libraries, optimised as
+  # configured, and the test bodies (the framework's macros above all) then compile in about half the time.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
   letrova_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
