@@ -7,6 +7,7 @@
 //   firstMs     from the first frame to the end of the frame that shows the first home rows
 //   nextMs      the ten frames after it (the rest of the catalog comes in there), together
 //   worstNextMs the longest of those ten frames
+//   longestMs   the longest single frame from the first frame to the end of those ten: a pause the user sees
 //   peakMB      the child's peak resident memory
 //   categories  the categories in the category file
 // A case that fails (timed out, ran out of its memory cap, never showed a row) is reported as an error.
@@ -80,6 +81,7 @@ struct Figures {
   double firstMs = 0.0;
   double nextMs = 0.0;
   double worstNextMs = 0.0;
+  double longestMs = 0.0;
   int categories = 0;
   bool ok = false;
   char error[200] = {};
@@ -127,7 +129,9 @@ Figures runApp(const fs::path& home, const std::string& base, const std::string&
   const auto start = Clock::now();
   const auto limit = start + std::chrono::seconds(150);
   do {
+    const auto frame = Clock::now();
     assembly.app().step();
+    f.longestMs = std::max(f.longestMs, std::chrono::duration<double, std::milli>(Clock::now() - frame).count());
     if (Clock::now() > limit) throw std::runtime_error("no home row within 150 s; last: " + said);
   } while (empty->activeSelf());
   f.firstMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -137,6 +141,7 @@ Figures runApp(const fs::path& home, const std::string& base, const std::string&
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frame).count();
     f.nextMs += ms;
     f.worstNextMs = std::max(f.worstNextMs, ms);
+    f.longestMs = std::max(f.longestMs, ms);
   }
   f.ok = true;
   return f;
@@ -201,7 +206,7 @@ void HomeCatalog(benchmark::State& state) {
         std::vector<std::string>{"--root", served.folder.string(), "--port", "0", "--log", "/dev/null"});
   }
   Figures best;
-  best.firstMs = best.nextMs = best.worstNextMs = 1e12;
+  best.firstMs = best.nextMs = best.worstNextMs = best.longestMs = 1e12;
   double peak = 0.0;
   std::string error;
   for (auto _ : state) {
@@ -214,6 +219,7 @@ void HomeCatalog(benchmark::State& state) {
     best.firstMs = std::min(best.firstMs, f.firstMs);
     best.nextMs = std::min(best.nextMs, f.nextMs);
     best.worstNextMs = std::min(best.worstNextMs, f.worstNextMs);
+    best.longestMs = std::min(best.longestMs, f.longestMs);
     peak = peak == 0.0 ? peakMB : std::min(peak, peakMB);
     state.SetIterationTime((f.firstMs + f.nextMs) / 1000.0);
   }
@@ -226,6 +232,7 @@ void HomeCatalog(benchmark::State& state) {
   state.counters["firstMs"] = best.firstMs;
   state.counters["nextMs"] = best.nextMs;
   state.counters["worstNextMs"] = best.worstNextMs;
+  state.counters["longestMs"] = best.longestMs;
   state.counters["peakMB"] = peak;
   state.counters["categories"] = made;
 }
