@@ -74,20 +74,11 @@ void TamplateData::setStickerContentData() {
   startTask(readCatalogs(std::move(files), ++m_reading), "home catalog: read the catalog files");
 }
 
-template <class F>
-TaskOf<std::invoke_result_t<F>> TamplateData::offUiThread(F work) {
-  WorkerPool* pool = scene().services().find<WorkerPool>();
-  if (!pool) co_return work();
-  WorkerJob<std::invoke_result_t<F>> job = pool->run(std::move(work));
-  co_return co_await job;
-}
-
 Task TamplateData::readCatalogs(HomeCatalogFiles files, int reading) {
-  NodeRef& reader = layerCreator::context(scene()).homeCatalogReader;
-  reader = node();
-  // Named, not a temporary of the co_await: GCC 12 destroys a capturing lambda made there twice.
+  WorkerPool* pool = CatalogFiles::poolFor(scene(), {files.categories, files.contents});
+  if (pool) layerCreator::context(scene()).homeCatalogReader = node();
   auto work = [files = std::move(files)] { return HomeCatalogRead::read(files); };
-  HomeCatalogRead read = co_await offUiThread(std::move(work));
+  HomeCatalogRead read = co_await onWorkers(pool, std::move(work));
   if (reading != m_reading) co_return;  // a later call reads the files again
   layerCreator::context(scene()).homeCatalogReader = NodeRef();
   scene().log().write(read.logged);
@@ -99,7 +90,8 @@ Task TamplateData::readCatalogs(HomeCatalogFiles files, int reading) {
   watchScroll();
   if (read.first) {
     place(std::move(*read.first));
-    if (read.rest) startTask(readRestOfContents(std::move(read.rest), reading), "home catalog: the rest of the contents");
+    if (read.rest)
+      startTask(readRestOfContents(std::move(read.rest), pool, reading), "home catalog: the rest of the contents");
   }
   makeCategoriesInReach();
 }
@@ -117,12 +109,12 @@ void TamplateData::watchScroll() {
   });
 }
 
-Task TamplateData::readRestOfContents(std::shared_ptr<HomeContentsReader> reader, int reading) {
+Task TamplateData::readRestOfContents(std::shared_ptr<HomeContentsReader> reader, WorkerPool* pool, int reading) {
   // After the first frame that shows the catalog has been drawn.
   co_await endOfFrame();
   co_await nextFrame();
   auto work = [reader = std::move(reader)]() mutable { return HomeCatalogRead::readRest(std::move(reader)); };
-  HomeCatalogRead rest = co_await offUiThread(std::move(work));
+  HomeCatalogRead rest = co_await onWorkers(pool, std::move(work));
   if (reading != m_reading) co_return;
   scene().log().write(rest.logged);
   // A malformed catalog counts as missing, as when it is found at once: its rows and lists are left empty.

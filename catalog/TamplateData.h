@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "catalog/HomeCatalogRead.h"
@@ -20,6 +19,7 @@
 namespace letrova {
 
 class ScrollingData;
+class WorkerPool;
 
 class TamplateData : public Component {
  public:
@@ -58,7 +58,8 @@ class TamplateData : public Component {
   // until its see-more) per category of the category file, named and titled by it; then the templates of the
   // contents file placed as HomeContentsReader says. Without the category file nothing is made; without the
   // contents file the rows and lists stay empty; a file that is not JSON counts as missing (and is logged).
-  // The files are read on the scene's worker pool (HomeCatalogRead; at once in a scene without one), the
+  // The files are read on the scene's worker pool (HomeCatalogRead; at once when they are small, or in a scene
+  // without one: CatalogFiles::poolFor), the
   // contents file until every row is full; the rows in reach are made on the UI thread when that reading is
   // handed back, a few frames later, so that no frame waits for a catalog as large as a download may be. The rest
   // of the contents catalog is read on the pool after the first frame that shows the rows and fills the
@@ -72,13 +73,11 @@ class TamplateData : public Component {
   void onCreated() override;
 
  private:
-  // work() on the scene's worker pool, awaited; at once in a scene without one.
-  template <class F>
-  TaskOf<std::invoke_result_t<F>> offUiThread(F work);
   // Reads the home catalogs off the UI thread and makes the rows from them; reading counts the calls, so that a
   // superseded one drops its result.
   Task readCatalogs(HomeCatalogFiles files, int reading);
-  Task readRestOfContents(std::shared_ptr<HomeContentsReader> reader, int reading);
+  // The rest on pool, where the first reading went (nullptr: at once).
+  Task readRestOfContents(std::shared_ptr<HomeContentsReader> reader, WorkerPool* pool, int reading);
   // Subscribes, once, to the home list's scrolling, which brings more rows into reach.
   void watchScroll();
   // Takes in the templates of the categories: those of the categories made go to their rows and lists, the others

@@ -7,9 +7,7 @@
 
 #include <stdlib.h>
 
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "platform/views/TextView.h"
 #include "platform/workers/WorkerPool.h"
 #include "shell/Const.h"
+#include "tests/platform/workers/WorkerGate.h"
 
 #include "platform/scene/App.h"
 #include "platform/scene/Node.h"
@@ -273,14 +272,18 @@ class HomeCatalogOnWorkersTest : public HomeCatalogTest {
   ~HomeCatalogOnWorkersTest() override { app.scene().services().set<WorkerPool>(nullptr); }
 
   const NodeRef& reader() { return layerCreator::context(app.scene()).homeCatalogReader; }
+  // json made larger than the files read at once, by trailing blanks.
+  static std::string large(const std::string& json) {
+    return json + std::string(CatalogFiles::kReadAtOnceBytes + 1, ' ');
+  }
 
   WorkerPool pool{app, 1};
 };
 
 TEST_F(HomeCatalogOnWorkersTest, TheFilesAreReadOffTheUiThreadAndTheRowsComeWhenHandedBack) {
   writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"}, {"name": "Kids"}]})");
-  writeContents(R"({"HOME_CONTENT": [)" + templatesOf("Love", 20) + "," + templatesOf("Kids", 40) +
-                R"(, {"category": "Kids", "image": "../escape.png", "android_asset": "x.zip"}]})");
+  writeContents(large(R"({"HOME_CONTENT": [)" + templatesOf("Love", 20) + "," + templatesOf("Kids", 40) +
+                      R"(, {"category": "Kids", "image": "../escape.png", "android_asset": "x.zip"}]})"));
   home->setStickerContentData();
   EXPECT_TRUE(home->tamplateObject.empty()) << "nothing is made before the reading is handed back";
   EXPECT_EQ(reader().get(), &home->node());
@@ -321,7 +324,7 @@ TEST_F(HomeCatalogOnWorkersTest, FaultsReachTheAppsLogAndLeaveWhatTheyWouldAtOnc
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(root);
-    writeCategories(c.categories);
+    writeCategories(large(c.categories));
     if (!c.contents.empty()) writeContents(c.contents);
     for (const NodeRef& row : home->tamplateObject) destroy(*row);
     for (const NodeRef& list : home->tamplateFullScreenObject) destroy(*list);
@@ -344,33 +347,28 @@ TEST_F(HomeCatalogOnWorkersTest, FaultsReachTheAppsLogAndLeaveWhatTheyWouldAtOnc
   }
 }
 
-// A gate the test opens: the job that passes it holds the pool's one thread until then.
-struct Gate {
-  std::mutex mutex;
-  std::condition_variable opened;
-  bool open = false;
-  void pass() {
-    std::unique_lock lock(mutex);
-    opened.wait(lock, [this] { return open; });
-  }
-  void release() {
-    std::lock_guard lock(mutex);
-    open = true;
-    opened.notify_all();
-  }
-};
+// Small files cost less than a hand-back: they are read at once, pool or not.
+TEST_F(HomeCatalogOnWorkersTest, SmallFilesAreReadAtOnce) {
+  writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"}]})");
+  writeContents(R"({"HOME_CONTENT": [)" + templatesOf("Love", 3) + "]}");
+  home->setStickerContentData();
+  EXPECT_FALSE(reader());
+  ASSERT_EQ(home->tamplateObject.size(), 1u);
+  EXPECT_EQ(data(home->tamplateObject[0]).BG_urlPath.size(), 3u);
+  EXPECT_FALSE(pool.busy());
+}
 
 // A second call while the first reading is still queued: only the last one's rows are made, once.
 TEST_F(HomeCatalogOnWorkersTest, ALaterCallSupersedesAReadingUnderWay) {
-  Gate gate;
+  test::WorkerGate gate;
   WorkerJob<int> blocker = pool.run([&gate] {
     gate.pass();
     return 0;
   });
-  writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"}, {"name": "Kids"}]})");
+  writeCategories(large(R"({"HOME_CATEGORY": [{"name": "Love"}, {"name": "Kids"}]})"));
   home->setStickerContentData();
   app.step();
-  writeCategories(R"({"HOME_CATEGORY": [{"name": "Nature"}]})");
+  writeCategories(large(R"({"HOME_CATEGORY": [{"name": "Nature"}]})"));
   home->setStickerContentData();
   gate.release();
   ASSERT_TRUE(pool.settle(30.0));

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <condition_variable>
-#include <mutex>
 #include <sstream>
 
 #include "platform/driver/ScreenImageSource.h"
@@ -29,6 +27,7 @@
 #include "platform/scene/TaskScheduler.h"
 #include "platform/screen/ScreenLoader.h"
 #include "platform/workers/WorkerPool.h"
+#include "tests/platform/workers/WorkerGate.h"
 
 namespace letrova {
 namespace {
@@ -442,14 +441,11 @@ TEST_F(ScriptRunnerTest, WaitNetworkWaitsForTheWorkersToo) {
   WorkerPool pool(app, 1);
   app.scene().services().set<HttpClient>(&client);
   app.scene().services().set<WorkerPool>(&pool);
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool open = false;
+  test::WorkerGate gate;
   bool handedBack = false;
   auto task = [&]() -> Task {
-    WorkerJob<int> job = pool.run([&] {
-      std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return open; });
+    WorkerJob<int> job = pool.run([&gate] {
+      gate.pass();
       return 7;
     });
     handedBack = co_await job == 7;
@@ -458,11 +454,7 @@ TEST_F(ScriptRunnerTest, WaitNetworkWaitsForTheWorkersToo) {
   const DriverError busy = failure("wait-network 0.05\n");
   EXPECT_NE(std::string(busy.what()).find("0 request(s) still in flight and the workers busy"), std::string::npos)
       << busy.what();
-  {
-    std::lock_guard lock(mutex);
-    open = true;
-  }
-  changed.notify_all();
+  gate.release();
   run("wait-network\n");
   EXPECT_TRUE(handedBack);
   app.scene().services().set<WorkerPool>(nullptr);
