@@ -176,20 +176,21 @@ void ScriptRunner::waitNetwork(const std::vector<std::string>& args) {
   if (limit < 0) failCommand("SECONDS must not be negative");
   const HttpClient* client = m_app.scene().services().find<HttpClient>();
   if (client == nullptr) return;  // no network in this app: nothing to wait for
-  // A download's file may be read on a worker, whose result starts the next downloads (a catalog's rows fetch
-  // their thumbnails): the network is settled when the workers are too.
+  // What arrived is decoded, written or read by the workers (a picture, a downloaded catalog, whose rows then fetch
+  // their thumbnails): the network is settled only once they are idle too.
   const WorkerPool* pool = m_app.scene().services().find<WorkerPool>();
+  const auto busy = [&] { return client->inFlightCount() > 0 || (pool != nullptr && pool->busy()); };
   // The network runs on real time while the script's clock stands still, so these frames do not advance it.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
   int settled = 0;
   while (settled < kSettledFrames) {
     if (std::chrono::steady_clock::now() > deadline) {
       failCommand(std::to_string(client->inFlightCount()) + " request(s) still in flight" +
-                  (pool && pool->busy() ? " and the workers busy" : "") + " after " + std::to_string(limit) +
+                  (pool != nullptr && pool->busy() ? " and the workers busy" : "") + " after " + std::to_string(limit) +
                   " s of real time");
     }
     m_app.step(0.0);
-    settled = client->inFlightCount() == 0 && !(pool && pool->busy()) ? settled + 1 : 0;
+    settled = busy() ? 0 : settled + 1;
     if (settled == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
