@@ -155,27 +155,31 @@ Figures runApp(const fs::path& home, const std::string& base, const Catalogs& ca
   Figures f;
   const auto start = Clock::now();
   const auto limit = start + std::chrono::seconds(150);
+  // One frame, its app time the real time since the last one (as in the window: frames that take microseconds
+  // must not run the probe's time limit out before the server answers); its real length in ms.
+  auto last = start;
+  auto frame = [&] {
+    const auto begin = Clock::now();
+    assembly.app().step(std::chrono::duration<double>(begin - last).count());
+    last = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(last - begin).count();
+    f.longestMs = std::max(f.longestMs, ms);
+    return ms;
+  };
   do {
-    const auto frame = Clock::now();
-    assembly.app().step();
-    f.longestMs = std::max(f.longestMs, std::chrono::duration<double, std::milli>(Clock::now() - frame).count());
+    frame();
     if (Clock::now() > limit) throw std::runtime_error("no home row within 150 s; last: " + said);
   } while (empty->activeSelf());
   f.firstMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   for (int i = 0; i < 10; ++i) {
-    const auto frame = Clock::now();
-    assembly.app().step();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frame).count();
+    const double ms = frame();
     f.nextMs += ms;
     f.worstNextMs = std::max(f.worstNextMs, ms);
-    f.longestMs = std::max(f.longestMs, ms);
   }
   // The rest of the opening: the chain's last catalogs (online) and what the workers read, then ten idle frames.
   const CatalogDownloadChain& chain = layerCreator::_instance(scene)->part<CatalogDownloadChain>();
   for (int idle = 0; idle < 10;) {
-    const auto frame = Clock::now();
-    assembly.app().step();
-    f.longestMs = std::max(f.longestMs, std::chrono::duration<double, std::milli>(Clock::now() - frame).count());
+    frame();
     const bool over = (base.empty() || chain.catalogStepsDone == 8) && !assembly.workers().busy();
     idle = over ? idle + 1 : 0;
     if (Clock::now() > limit) throw std::runtime_error("the opening did not end within 150 s; last: " + said);
