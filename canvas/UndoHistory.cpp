@@ -144,9 +144,10 @@ UndoHistory::LayerKey UndoHistory::keyOf(const Node& layer, bool fresh) const {
   return kept.key;
 }
 
-std::string UndoHistory::layerStateText(const Node& layer) const {
+void UndoHistory::appendLayerStateText(std::string& out, const Node& layer) const {
   const LayerKey key = keyOf(layer, false);
-  return key.own + *key.body;
+  out += key.own;
+  out += *key.body;
 }
 
 void UndoHistory::keep(const Node& layer, const LayerKey& key) const {

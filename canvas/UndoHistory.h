@@ -79,9 +79,9 @@ class UndoHistory : public HubPart {
   // A text that is equal for two canvases exactly when they would draw the same (the selection aside), written
   // afresh.
   std::string canvasKey() const;
-  // A layer's state text (LayerStateText.h: its own line, then the rest), from what the history keeps while the
-  // layer has not changed since it was last written: what a draft keeps of each layer.
-  std::string layerStateText(const Node& layer) const;
+  // Appends a layer's state text (LayerStateText.h: its own line, then the rest) to out, from what the history
+  // keeps while the layer has not changed since it was last written: what a draft keeps of each layer.
+  void appendLayerStateText(std::string& out, const Node& layer) const;
 
   static void bind(PartBuilder<layerCreator, UndoHistory>& b);
 

@@ -44,8 +44,7 @@ class DraftStoreTest : public EditorScene {
     Const::setAppDataStorePath(scene, tempRoot + "/data");
     // The template font task, run at once (this scene has no frame loop): the package's font on the selected views.
     CanvasBuilder::hooks(registry).loadLocalFontFile = [this](layerCreator&, const std::string& path) {
-      const gfx::FontPtr font = gfx::Font::loadMemory(readWholeFile(path + TemplateFonts::kPackageSuffix),
-                                                      fs::path(path).filename().string());
+      const gfx::FontPtr font = TemplateFonts::loadPackage(path);
       for (const auto* list : {&editor->selectedText, &editor->maskSelectedText})
         for (const Ref<TextView>& v : *list) v->setFont(font);
     };
@@ -214,6 +213,30 @@ TEST_F(DraftStoreTest, ANewDraftReplacesTheOldOneWholeAndAMissingOneIsAToast) {
   EXPECT_FALSE(DraftStore::hasDraft(scene, "/pictures/Letrova/other.png"));
   editor->part<Drafts>().editDraft("/pictures/Letrova/other.png");
   EXPECT_EQ(toasts(), std::vector<std::string>{Drafts::kNoDraftMessage});
+}
+
+// A font the canvas read from a file (a template's or a draft's package) is linked into the next draft, not copied:
+// the two drafts share the file, and each reopens with the font.
+TEST_F(DraftStoreTest, AFontFromAPackageIsLinkedIntoTheNextDraft) {
+  addText("Anna");
+  DraftStore::writeDraft(*editor, picturePath);
+  const fs::path first = DraftStore::folderFor(scene, picturePath) / "lobster.otf_andri";
+  clearCanvas();
+  editor->part<Drafts>().editDraft(picturePath);
+  ASSERT_EQ(layers().size(), 1u);
+  ASSERT_NE(view(*layers()[0], 0).font(), nullptr);
+  EXPECT_EQ(view(*layers()[0], 0).font()->path(), first) << "the reopened layer's font is the package file";
+
+  const std::string other = "/pictures/Letrova/Letrova_2026_12_24_11_00_00_000.png";
+  DraftStore::writeDraft(*editor, other);
+  const fs::path second = DraftStore::folderFor(scene, other) / "lobster.otf_andri";
+  ASSERT_TRUE(fs::is_regular_file(second));
+  EXPECT_TRUE(fs::equivalent(first, second)) << "one file in both drafts";
+  clearCanvas();
+  editor->part<Drafts>().editDraft(other);
+  ASSERT_EQ(layers().size(), 1u);
+  EXPECT_EQ(view(*layers()[0], 0).font()->name(), "lobster.otf");
+  EXPECT_EQ(view(*layers()[0], 0).font()->bytes(), readWholeFile(first));
 }
 
 }  // namespace
