@@ -258,6 +258,7 @@ DraftStore::Draft DraftStore::draftOf(const layerCreator& editor) {
   std::map<std::string, gfx::FontPtr> fonts;
   if (editor.videoArea) {
     const auto& children = editor.videoArea->children();
+    pages.back().textNameDetails.reserve(children.size());
     for (std::size_t i = 1; i < children.size(); ++i) {
       const Node& layer = *children[i];
       if (layer.destroyRequested()) continue;
