@@ -46,6 +46,19 @@ std::string formatFloat(float value) {
   return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
+std::string formatFloatList(std::initializer_list<float> values) {
+  std::string out;
+  out.reserve(16 * values.size());
+  for (const float value : values) {
+    if (!out.empty()) out += ',';
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, ec == std::errc() ? end : buffer);
+    if (ec != std::errc()) out += '0';
+  }
+  return out;
+}
+
 std::vector<std::string_view> splitList(std::string_view text, char separator) {
   std::vector<std::string_view> out;
   if (trimSpaces(text).empty()) return out;

@@ -15,6 +15,8 @@ TEST(ValueTextTest, NumbersAndLists) {
   EXPECT_EQ(parseFloat("nan"), std::nullopt);
   EXPECT_EQ(formatFloat(0.1f), "0.1");
   EXPECT_EQ(parseFloat(formatFloat(1.0f / 3.0f)), 1.0f / 3.0f);
+  EXPECT_EQ(formatFloatList({}), "");
+  EXPECT_EQ(formatFloatList({-0.5f, 1080.0f, 1e-7f, -1.17549435e-38f}), "-0.5,1080,1e-07,-1.1754944e-38");
   EXPECT_EQ(parseBool("True"), true);
   EXPECT_EQ(parseBool("yes"), std::nullopt);
   const auto parts = splitList(" a, b ,,c ");
