@@ -204,8 +204,14 @@ TEST_F(DraftStoreTest, ANewDraftReplacesTheOldOneWholeAndAMissingOneIsAToast) {
 
   edit(*layers().back()).closeBtn();
   endFrame();
+  // A save cut short earlier left its staging folder behind: nothing of it gets into the new draft.
+  const fs::path leftover = folder.parent_path() / ("." + folder.filename().string() + ".partial");
+  fs::create_directories(leftover);
+  writeWholeFile(leftover / "stale.png", asBytes("not a picture"));
   DraftStore::writeDraft(*editor, picturePath);
   EXPECT_FALSE(fs::exists(folder / "s12.png")) << "nothing of the old draft stays";
+  EXPECT_FALSE(fs::exists(folder / "stale.png")) << "nor of the cut-short save";
+  EXPECT_TRUE(DraftStore::hasDraft(scene, picturePath));
   std::vector<std::string> siblings;
   for (const auto& item : fs::directory_iterator(folder.parent_path())) siblings.push_back(item.path().filename());
   EXPECT_EQ(siblings, std::vector<std::string>{folder.filename().string()}) << "no staging folder left behind";
