@@ -207,6 +207,11 @@ void makeEmptyFolder(const fs::path& path) {
                   (error ? error.message() : std::string(std::strerror(errno))));
 }
 
+// Whether a hard link to source (followed if it is a symbolic link) was made at target; false for an empty source.
+bool linked(const fs::path& source, const fs::path& target) {
+  return !source.empty() && ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 // Renames the staged folder to target. With a folder at target already, the two are swapped in one step, so that
 // target holds one whole draft at every moment, and the old one, left under the staged name, goes (a save cut short
 // before that leaves it for the start-up sweep, which removes staged folders). Where the file system cannot swap,
@@ -304,15 +309,20 @@ void DraftStore::writeDraft(const layerCreator& editor, const std::string& pictu
   makeEmptyFolder(staging);
   try {
     writeWholeFile(staging / kStateName, asBytes(stateOf(editor)));
-    for (const auto& [name, texture] : draft.pictures) writeWholeFile(staging / name, texture->encodePng());
+    // A picture still as read from a file under the data root (a template's, a cache folder's, a draft's, a crop)
+    // is linked rather than encoded again, and so is a font loaded from a file: those files are replaced by rename,
+    // never rewritten in place, so the draft keeps the bytes it was made with. Anything else, or a file on another
+    // disk, is written.
+    const std::string root = Const::appDataStorePath(editor.scene()) + "/";
+    for (const auto& [name, texture] : draft.pictures) {
+      const fs::path source = texture->sourceFile();
+      const bool underRoot = root.size() > 1 && source.string().starts_with(root);
+      if (!linked(underRoot ? source : fs::path(), staging / name))
+        writeWholeFile(staging / name, texture->encodePng());
+    }
     for (const auto& [name, font] : draft.fonts) {
-      // A font loaded from a file is linked rather than copied: font files (the cache's, a template's, a draft's)
-      // are replaced by rename, never rewritten in place, so the draft keeps the bytes it was made with. A font
-      // from memory, or one on another disk, is written.
       const fs::path target = staging / (name + TemplateFonts::kPackageSuffix);
-      if (font->path().empty() ||
-          ::linkat(AT_FDCWD, font->path().c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
-        writeWholeFile(target, font->bytes());
+      if (!linked(font->path(), target)) writeWholeFile(target, font->bytes());
     }
     if (!draft.fallbackFamilies.empty()) {
       std::string lines;

@@ -245,5 +245,37 @@ TEST_F(DraftStoreTest, AFontFromAPackageIsLinkedIntoTheNextDraft) {
   EXPECT_EQ(view(*layers()[0], 0).font()->bytes(), readWholeFile(first));
 }
 
+// A picture still as read from a file under the data root is linked into the draft; one changed since, or read from
+// elsewhere, is written from its pixels. Either way the draft reopens with the pixels the canvas had.
+TEST_F(DraftStoreTest, APictureAsReadFromTheDataRootIsLinkedAndAnyOtherIsWritten) {
+  struct Case {
+    const char* name;
+    bool underDataRoot;
+    bool changedAfterReading;
+    bool linked;
+  };
+  const Case cases[] = {
+      {"kept.png", true, false, true},
+      {"changed.png", true, true, false},
+      {"outside.png", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = fs::path(c.underDataRoot ? tempRoot + "/data/TAMPLATES/love" : tempRoot + "/elsewhere") / c.name;
+    fs::create_directories(file.parent_path());
+    writeWholeFile(file, picture(9, c.name)->encodePng());
+    const gfx::TexturePtr read = gfx::Texture::loadFile(file);
+    if (c.changedAfterReading) read->setPixel(1, 1, {200, 100, 50, 255});
+    clearCanvas();
+    layerOps().setBG(read, Color::white());
+    DraftStore::writeDraft(*editor, picturePath);
+    const fs::path kept = DraftStore::folderFor(scene, picturePath) / c.name;
+    ASSERT_TRUE(fs::is_regular_file(kept));
+    EXPECT_EQ(fs::equivalent(kept, file), c.linked);
+    EXPECT_EQ(gfx::Texture::loadFile(kept)->pixels().size(), read->pixels().size());
+    EXPECT_TRUE(std::ranges::equal(gfx::Texture::loadFile(kept)->pixels(), read->pixels())) << "the canvas's pixels";
+  }
+}
+
 }  // namespace
 }  // namespace letrova::test
