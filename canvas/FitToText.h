@@ -48,7 +48,7 @@ class FitToText : public Component {
   // The text's preferred size, or nothing without a text view.
   std::optional<Vec2> preferred() const;
 
-  // The name of the font the text waits for, or empty.
+  // The name of the text's font, or empty without one.
   std::string fontNameOf() const;
 
   std::optional<Vec2> m_seen;
