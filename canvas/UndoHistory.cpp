@@ -131,7 +131,7 @@ Node* UndoHistory::rowOf(const Node& layer) const {
   return row && !row->destroyRequested() ? row : nullptr;
 }
 
-UndoHistory::LayerKey UndoHistory::keyOf(const Node& layer, bool fresh) const {
+const UndoHistory::LayerKey& UndoHistory::keyOf(const Node& layer, bool fresh) const {
   Kept& kept = m_kept[layer.id()];
   if (fresh || !kept.key.body || kept.revision != layer.subtreeRevision()) {
     kept.key.body = std::make_shared<const std::string>(bodyText(layer, hub().scene().registry()));
@@ -145,7 +145,7 @@ UndoHistory::LayerKey UndoHistory::keyOf(const Node& layer, bool fresh) const {
 }
 
 void UndoHistory::appendLayerStateText(std::string& out, const Node& layer) const {
-  const LayerKey key = keyOf(layer, false);
+  const LayerKey& key = keyOf(layer, false);
   out += key.own;
   out += *key.body;
 }

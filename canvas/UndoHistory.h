@@ -137,7 +137,9 @@ class UndoHistory : public HubPart {
   bool recordIfChanged(Keys& current);
   // The canvas's state: with fresh, every text written anew; otherwise from what is kept where it still holds.
   Keys currentKeys(bool fresh) const;
-  LayerKey keyOf(const Node& layer, bool fresh) const;
+  // The layer's key as kept, brought up to date: a reference into what is kept, good until the history next forgets
+  // the layers that are gone.
+  const LayerKey& keyOf(const Node& layer, bool fresh) const;
   void keep(const Node& layer, const LayerKey& key) const;
   std::vector<Node*> liveLayers() const;
   std::unique_ptr<Step> takeStep(Keys keys);
