@@ -30,6 +30,7 @@
 #include "export/CaptureControl.h"
 #include "export/zzTransparencyCapture.h"
 #include "platform/formats/FileIo.h"
+#include "platform/gfx/PngEncoder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CaptureScreen.h"
 #include "platform/render/TransparentCapture.h"
@@ -234,6 +235,24 @@ void BM_RendersOverBlackAndWhite(benchmark::State& state) {
   report(state, start, 0);
 }
 BENCHMARK(BM_RendersOverBlackAndWhite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The encode alone of the captured picture at a compression level and thread count (0: as many as this process may use).
+void BM_EncodeLevel(benchmark::State& state) {
+  libpngSave();
+  static const gfx::TexturePtr picture = scene().capture();
+  gfx::PngEncodeOptions options;
+  options.level = static_cast<int>(state.range(0));
+  options.threads = static_cast<int>(state.range(1));
+  std::size_t bytes = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    const Bytes png = gfx::PngEncoder::encode(picture->width(), picture->height(), picture->pixels(), "bench", options);
+    bytes = png.size();
+  }
+  report(state, start, bytes);
+}
+BENCHMARK(BM_EncodeLevel)->ArgNames({"level", "threads"})->ArgsProduct({{0, 1, 2, 5, 6}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole road the user waits for after "Yes": the save into the private folder, the album's durable copy, the
 // creations list's item (decoded and shrunk) and the private copy deleted.

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <bit>
+#include <cstring>
 #include <queue>
 #include <span>
+#include <string>
 
 namespace letrova::gfx {
 
@@ -29,19 +32,26 @@ class BitWriter {
  public:
   explicit BitWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
 
+  // count: at most 32 bits.
   void put(std::uint32_t value, int count) {
     m_bits |= static_cast<std::uint64_t>(value) << m_count;
     m_count += count;
-    while (m_count >= 8) {
-      m_out.push_back(static_cast<std::uint8_t>(m_bits));
-      m_bits >>= 8;
-      m_count -= 8;
+    if (m_count >= 32) {
+      for (int i = 0; i < 4; ++i) {
+        m_out.push_back(static_cast<std::uint8_t>(m_bits >> (8 * i)));
+      }
+      m_bits >>= 32;
+      m_count -= 32;
     }
   }
+  // Pads with zero bits to a byte boundary and writes out what is buffered.
   void alignToByte() {
-    if (m_count > 0) {
-      put(0, 8 - m_count);
+    m_count = (m_count + 7) / 8 * 8;
+    for (; m_count > 0; m_count -= 8) {
+      m_out.push_back(static_cast<std::uint8_t>(m_bits));
+      m_bits >>= 8;
     }
+    m_bits = 0;
   }
 
  private:
@@ -240,14 +250,11 @@ int lengthSymbolIndex(int length) {
   return index;
 }
 
-}  // namespace
-
-void appendRepeatedRowsBlock(std::vector<std::uint8_t>& out, std::uint8_t filter, std::size_t rowBytes,
-                             std::size_t rows, bool final) {
-  if (rowBytes < 4 || rows == 0) {
-    throw GfxError("deflate run block: rows of " + std::to_string(rowBytes) + " bytes, " + std::to_string(rows) +
-                   " rows");
-  }
+// Writes one dynamic-Huffman block of the symbols `forEach` gives (to a sink with literal(value) and match(length),
+// every match at distance 1), called twice: once to count, once to write. A final block ends the stream, padded to a
+// byte; any other is followed by an empty stored block.
+template <typename ForEach>
+void appendBlock(std::vector<std::uint8_t>& out, bool final, ForEach&& forEach) {
   std::array<std::uint32_t, kLiteralCodes> literalCounts{};
   std::array<std::uint32_t, 30> distanceCounts{};
   struct Counter {
@@ -259,7 +266,7 @@ void appendRepeatedRowsBlock(std::vector<std::uint8_t>& out, std::uint8_t filter
       ++distances[0];
     }
   };
-  forEachSymbol(filter, rowBytes, rows, Counter{literalCounts, distanceCounts});
+  forEach(Counter{literalCounts, distanceCounts});
   literalCounts[kEndOfBlock] = 1;
 
   const std::vector<std::uint8_t> literalLengths = huffmanLengths(literalCounts, kMaxCodeBits);
@@ -324,8 +331,7 @@ void appendRepeatedRowsBlock(std::vector<std::uint8_t>& out, std::uint8_t filter
       bits.put(distanceCode, distanceLength);
     }
   };
-  forEachSymbol(filter, rowBytes, rows,
-                Writer{bits, literalCodes, literalLengths, distanceCodes[0], distanceLengths[0]});
+  forEach(Writer{bits, literalCodes, literalLengths, distanceCodes[0], distanceLengths[0]});
   bits.put(literalCodes[kEndOfBlock], literalLengths[kEndOfBlock]);
   if (!final) {
     bits.put(0, 3);  // an empty stored block: the next one starts on a byte boundary
@@ -334,6 +340,81 @@ void appendRepeatedRowsBlock(std::vector<std::uint8_t>& out, std::uint8_t filter
     bits.put(0xFFFF, 16);
   }
   bits.alignToByte();
+}
+
+// A match of length 3 to 258 as its symbol: 0 to 255 are literals, kMatchSymbol + length a match at distance 1.
+constexpr std::uint16_t kMatchSymbol = 256;
+
+// The run-length symbols of `bytes`: each byte that differs from the one before is a literal, and the bytes that
+// repeat it become matches at distance 1.
+void runLengthSymbols(std::span<const std::uint8_t> bytes, std::vector<std::uint16_t>& symbols) {
+  symbols.clear();
+  const std::size_t size = bytes.size();
+  for (std::size_t at = 0; at < size;) {
+    const std::uint8_t value = bytes[at++];
+    symbols.push_back(value);
+    // The bytes after it that repeat it, eight at a time.
+    const std::uint64_t pattern = 0x0101010101010101ull * value;
+    std::size_t run = 0;
+    for (;;) {
+      if (at + run + 8 > size) {
+        while (at + run < size && bytes[at + run] == value) {
+          ++run;
+        }
+        break;
+      }
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes.data() + at + run, 8);
+      const std::uint64_t differ = word ^ pattern;
+      if (differ != 0) {
+        run += static_cast<std::size_t>(std::countr_zero(differ) / 8);
+        break;
+      }
+      run += 8;
+    }
+    at += run;
+    while (run >= static_cast<std::size_t>(kMinMatch)) {
+      std::size_t take = std::min<std::size_t>(run, kMaxMatch);
+      // Never leave a tail too short for a match.
+      if (run - take > 0 && run - take < static_cast<std::size_t>(kMinMatch)) {
+        take = run - kMinMatch;
+      }
+      symbols.push_back(static_cast<std::uint16_t>(kMatchSymbol + take));
+      run -= take;
+    }
+    for (; run > 0; --run) {
+      symbols.push_back(value);
+    }
+  }
+}
+
+}  // namespace
+
+void appendRepeatedRowsBlock(std::vector<std::uint8_t>& out, std::uint8_t filter, std::size_t rowBytes,
+                             std::size_t rows, bool final) {
+  if (rowBytes < 4 || rows == 0) {
+    throw GfxError("deflate run block: rows of " + std::to_string(rowBytes) + " bytes, " + std::to_string(rows) +
+                   " rows");
+  }
+  appendBlock(out, final, [&](auto&& sink) { forEachSymbol(filter, rowBytes, rows, sink); });
+}
+
+void appendRunLengthBlock(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes, bool final,
+                          std::vector<std::uint16_t>& symbols) {
+  if (bytes.empty()) {
+    throw GfxError("deflate run-length block: no bytes");
+  }
+  runLengthSymbols(bytes, symbols);
+  out.reserve(out.size() + symbols.size() * 2 + 512);
+  appendBlock(out, final, [&](auto&& sink) {
+    for (const std::uint16_t symbol : symbols) {
+      if (symbol < kMatchSymbol) {
+        sink.literal(symbol);
+      } else {
+        sink.match(symbol - kMatchSymbol);
+      }
+    }
+  });
 }
 
 }  // namespace letrova::gfx

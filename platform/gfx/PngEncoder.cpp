@@ -25,11 +25,17 @@ constexpr std::uint8_t kFilterNone = 0;
 constexpr std::uint8_t kFilterUp = 2;
 // A run of repeated rows shorter than this stays in its strip: a block of its own would cost more than it saves.
 constexpr int kMinRepeatRun = 4;
-// Strips smaller than this compress noticeably worse (each starts with an empty window and its own code tables).
-constexpr std::size_t kMinStripBytes = 256 * 1024;
-// Strips of photos cost several times what strips of flat or transparent rows do; a few strips per thread, taken in
-// turn by whichever thread is free, keep the threads busy until the end.
-constexpr int kStripsPerThread = 4;
+// The filtered bytes of a strip. Smaller strips compress noticeably worse (each starts with an empty window and its
+// own code tables); larger ones leave threads idle at the end, since a strip of a photo costs several times what a
+// strip of transparent rows does. The size does not follow the thread count, so a picture's file is the same bytes
+// however many threads wrote it.
+constexpr std::size_t kStripBytes = 256 * 1024;
+// How a strip is compressed when the caller leaves the choice to the encoder. A strip whose filtered bytes are at
+// least two thirds zeros (text over transparency) is sparse and gets a run-length block: the general compressor pays
+// for every byte of a run and ends up no smaller there. Busy strips (photos) go to the general compressor at its
+// fastest level, which takes about two thirds of the time level 5 does for about 3 % more bytes.
+constexpr int kBusyStripLevel = 1;
+constexpr std::size_t kSparseZerosPerThree = 2;
 // IDAT chunks are cut at this size; any size is valid, this keeps one chunk's length far from the format's limit.
 constexpr std::size_t kMaxChunkData = std::size_t{1} << 24;
 
@@ -65,7 +71,7 @@ class Encoder {
         m_rows(rows),
         m_rowStep(rowStep),
         m_premultiplied(premultiplied),
-        m_level(std::clamp(options.level, 1, 12)),
+        m_level(options.level <= 0 ? 0 : std::min(options.level, 12)),
         m_threads(workerThreads(options.threads)),
         m_text(options.text),
         m_zeroRow(m_stride, 0) {}
@@ -94,10 +100,7 @@ class Encoder {
   }
 
   void planSegments() {
-    const std::size_t plainLimit =
-        std::max(kMinStripBytes, m_stride * static_cast<std::size_t>(m_height) /
-                                     static_cast<std::size_t>(m_threads * kStripsPerThread));
-    const int rowsPerStrip = static_cast<int>(std::max<std::size_t>(1, plainLimit / filteredRowBytes()));
+    const int rowsPerStrip = static_cast<int>(std::max<std::size_t>(1, kStripBytes / filteredRowBytes()));
     int plainStart = 0;
     auto flushPlain = [&](int end) {
       for (int y = plainStart; y < end; y += rowsPerStrip) {
@@ -135,26 +138,54 @@ class Encoder {
         plain.push_back(i);
       }
     }
-    // One compressor and buffers per thread, made when the thread takes its first strip.
-    struct Scratch {
-      Compressor compressor;
-      std::vector<std::uint8_t> filtered;
-      std::vector<std::uint8_t> packed;
-      std::vector<std::uint8_t> straight;
-    };
     std::vector<Scratch> scratch(static_cast<std::size_t>(m_threads));
     runParallelJobs(plain.size(), m_threads, [&](std::size_t i, int worker) {
-      Scratch* mine = &scratch[static_cast<std::size_t>(worker)];
-      if (!mine->compressor) {
-        mine->compressor.reset(libdeflate_alloc_compressor(m_level));
-        if (!mine->compressor) {
-          throw GfxError("cannot create a DEFLATE compressor");
+      const std::size_t index = plain[i];
+      compressPlain(m_segments[index], index + 1 == m_segments.size(), scratch[static_cast<std::size_t>(worker)]);
+    });
+  }
+
+  // A thread's compressors (made when first needed, one per level) and buffers.
+  struct Scratch {
+    std::array<Compressor, 13> compressors;
+    std::vector<std::uint8_t> filtered;
+    std::vector<std::uint8_t> packed;
+    std::vector<std::uint8_t> straight;
+    std::vector<std::uint16_t> symbols;
+
+    libdeflate_compressor& compressor(int level) {
+      Compressor& made = compressors[static_cast<std::size_t>(level)];
+      if (!made) {
+        made.reset(libdeflate_alloc_compressor(level));
+        if (!made) {
+          throw GfxError("cannot create a DEFLATE compressor of level " + std::to_string(level));
         }
       }
-      const std::size_t index = plain[i];
-      compressPlain(m_segments[index], index + 1 == m_segments.size(), *mine->compressor, mine->filtered, mine->packed,
-                    mine->straight);
-    });
+      return *made;
+    }
+  };
+
+  bool isSparse(std::span<const std::uint8_t> filtered) const {
+    return countZeroBytes(filtered) * 3 >= filtered.size() * kSparseZerosPerThree;
+  }
+
+  static std::size_t countZeroBytes(std::span<const std::uint8_t> bytes) {
+    // Eight bytes at a time: a byte's high bit ends up clear exactly when the byte is zero; the multiply adds the
+    // eight marks into the top byte.
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    std::size_t zeros = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes.data() + at, 8);
+      const std::uint64_t nonzero = ((word & kLow7) + kLow7) | word;
+      zeros += static_cast<std::size_t>((((~nonzero & ~kLow7) >> 7) * kOnes) >> 56);
+    }
+    for (; at < bytes.size(); ++at) {
+      zeros += bytes[at] == 0 ? 1 : 0;
+    }
+    return zeros;
   }
 
   void writeRepeated(Segment& segment, bool last) const {
@@ -173,9 +204,10 @@ class Encoder {
     segment.filteredBytes = filteredRow.size() * static_cast<std::size_t>(segment.rows);
   }
 
-  void compressPlain(Segment& segment, bool last, libdeflate_compressor& compressor,
-                     std::vector<std::uint8_t>& filtered, std::vector<std::uint8_t>& packed,
-                     std::vector<std::uint8_t>& straight) const {
+  void compressPlain(Segment& segment, bool last, Scratch& scratch) const {
+    std::vector<std::uint8_t>& filtered = scratch.filtered;
+    std::vector<std::uint8_t>& packed = scratch.packed;
+    std::vector<std::uint8_t>& straight = scratch.straight;
     const std::size_t rowBytes = filteredRowBytes();
     // Premultiplied rows are converted here, on the strip's thread: the strip's rows and the one above it.
     const int firstSource = std::max(segment.firstRow - 1, 0);
@@ -198,6 +230,11 @@ class Encoder {
     }
     segment.filteredBytes = filtered.size();
     segment.adler = libdeflate_adler32(1, filtered.data(), filtered.size());
+    if (m_level == 0 && isSparse(filtered)) {
+      appendRunLengthBlock(segment.deflate, filtered, last, scratch.symbols);
+      return;
+    }
+    libdeflate_compressor& compressor = scratch.compressor(m_level > 0 ? m_level : kBusyStripLevel);
     packed.resize(libdeflate_deflate_compress_bound(&compressor, filtered.size()));
     const std::size_t size =
         libdeflate_deflate_compress(&compressor, filtered.data(), filtered.size(), packed.data(), packed.size());

@@ -120,6 +120,15 @@ std::vector<Case> cases() {
       {"name art 1500x600",
        make(1500, 600, [art = nameArt()](int x, int y, std::uint8_t* p) { art(x % 101, y / 4, p); })},
       {"noise 700x400", make(700, 400, noise(3))},
+      // Text over transparency: every row differs, most of each is transparent (strips compressed as runs).
+      {"strokes over transparency 1080x300", make(1080, 300, [](int x, int y, std::uint8_t* p) {
+         const int at = (x + y * 3) % 180;
+         if (at < 6) {
+           flat(p, static_cast<std::uint8_t>(y), 40, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(40 * at + 15));
+         } else {
+           flat(p, 0, 0, 0, 0);
+         }
+       })},
   };
 }
 
@@ -185,6 +194,20 @@ TEST(PngEncoderTest, PremultipliedRowsEncodeTheirStraightPixels) {
   EXPECT_THAT([&] { (void)PngEncoder::encodePremultiplied(2, 1, reinterpret_cast<const std::uint8_t*>(&word), 4, "narrow.png"); },
               ::testing::ThrowsMessage<GfxError>(::testing::AllOf(::testing::HasSubstr("picture 'narrow.png'"),
                                                                   ::testing::HasSubstr("shorter than a row"))));
+}
+
+// Strips are cut the same way whatever the thread count, so a picture is always the same file.
+TEST(PngEncoderTest, AnyThreadCountWritesTheSameBytes) {
+  for (const Case& test : cases()) {
+    const Bytes one = PngEncoder::encode(test.picture.width, test.picture.height, test.picture.rgba, test.label, {});
+    for (int threads : {2, 3, 8}) {
+      PngEncodeOptions options;
+      options.threads = threads;
+      EXPECT_TRUE(one ==
+                  PngEncoder::encode(test.picture.width, test.picture.height, test.picture.rgba, test.label, options))
+          << test.label << ", " << threads << " threads";
+    }
+  }
 }
 
 TEST(PngEncoderTest, EveryLevelWritesAValidFile) {
