@@ -32,8 +32,8 @@ class BitWriter {
  public:
   explicit BitWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
 
-  // count: at most 32 bits.
-  void put(std::uint32_t value, int count) {
+  // count: at most 32 bits. Called for every symbol of a block, so kept inline.
+  [[gnu::always_inline]] void put(std::uint32_t value, int count) {
     m_bits |= static_cast<std::uint64_t>(value) << m_count;
     m_count += count;
     if (m_count >= 32) {
@@ -242,13 +242,20 @@ void forEachSymbol(std::uint8_t filter, std::size_t rowBytes, std::size_t rows, 
   }
 }
 
-int lengthSymbolIndex(int length) {
-  int index = static_cast<int>(kLengthBase.size()) - 1;
-  while (kLengthBase[static_cast<std::size_t>(index)] > length) {
-    --index;
+// The length symbol (less 257) of each match length 3 to 258.
+constexpr std::array<std::uint8_t, kMaxMatch + 1> kLengthSymbolIndex = [] {
+  std::array<std::uint8_t, kMaxMatch + 1> table{};
+  for (int length = kMinMatch; length <= kMaxMatch; ++length) {
+    int index = static_cast<int>(kLengthBase.size()) - 1;
+    while (kLengthBase[static_cast<std::size_t>(index)] > length) {
+      --index;
+    }
+    table[static_cast<std::size_t>(length)] = static_cast<std::uint8_t>(index);
   }
-  return index;
-}
+  return table;
+}();
+
+int lengthSymbolIndex(int length) { return kLengthSymbolIndex[static_cast<std::size_t>(length)]; }
 
 // Writes one dynamic-Huffman block of the symbols `forEach` gives (to a sink with literal(value) and match(length),
 // every match at distance 1), called twice: once to count, once to write. A final block ends the stream, padded to a
@@ -348,23 +355,30 @@ constexpr std::uint16_t kMatchSymbol = 256;
 // The run-length symbols of `bytes`: each byte that differs from the one before is a literal, and the bytes that
 // repeat it become matches at distance 1.
 void runLengthSymbols(std::span<const std::uint8_t> bytes, std::vector<std::uint16_t>& symbols) {
-  symbols.clear();
+  // Each symbol stands for at least one byte.
+  symbols.resize(bytes.size());
+  std::uint16_t* out = symbols.data();
+  const std::uint8_t* data = bytes.data();
   const std::size_t size = bytes.size();
   for (std::size_t at = 0; at < size;) {
-    const std::uint8_t value = bytes[at++];
-    symbols.push_back(value);
+    const std::uint8_t value = data[at++];
+    *out++ = value;
+    // Most literals (the edges between transparent stretches) start no run: three bytes tell.
+    if (at + 3 > size || data[at] != value || data[at + 1] != value || data[at + 2] != value) {
+      continue;
+    }
     // The bytes after it that repeat it, eight at a time.
     const std::uint64_t pattern = 0x0101010101010101ull * value;
-    std::size_t run = 0;
+    std::size_t run = 3;
     for (;;) {
       if (at + run + 8 > size) {
-        while (at + run < size && bytes[at + run] == value) {
+        while (at + run < size && data[at + run] == value) {
           ++run;
         }
         break;
       }
       std::uint64_t word = 0;
-      std::memcpy(&word, bytes.data() + at + run, 8);
+      std::memcpy(&word, data + at + run, 8);
       const std::uint64_t differ = word ^ pattern;
       if (differ != 0) {
         run += static_cast<std::size_t>(std::countr_zero(differ) / 8);
@@ -379,13 +393,14 @@ void runLengthSymbols(std::span<const std::uint8_t> bytes, std::vector<std::uint
       if (run - take > 0 && run - take < static_cast<std::size_t>(kMinMatch)) {
         take = run - kMinMatch;
       }
-      symbols.push_back(static_cast<std::uint16_t>(kMatchSymbol + take));
+      *out++ = static_cast<std::uint16_t>(kMatchSymbol + take);
       run -= take;
     }
     for (; run > 0; --run) {
-      symbols.push_back(value);
+      *out++ = value;
     }
   }
+  symbols.resize(static_cast<std::size_t>(out - symbols.data()));
 }
 
 }  // namespace
