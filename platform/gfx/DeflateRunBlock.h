@@ -28,4 +28,7 @@ void appendRepeatedRowsBlock(std::vector<std::uint8_t>& out, std::uint8_t filter
 void appendRunLengthBlock(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes, bool final,
                           std::vector<std::uint16_t>& symbols);
 
+// The bytes of the final block appendRunLengthBlock would write for `bytes` (not empty), without writing it.
+std::size_t runLengthBlockSize(std::span<const std::uint8_t> bytes, std::vector<std::uint16_t>& symbols);
+
 }  // namespace letrova::gfx

@@ -30,12 +30,16 @@ constexpr int kMinRepeatRun = 4;
 // strip of transparent rows does. The size does not follow the thread count, so a picture's file is the same bytes
 // however many threads wrote it.
 constexpr std::size_t kStripBytes = 256 * 1024;
-// How a strip is compressed when the caller leaves the choice to the encoder. A strip whose filtered bytes are at
-// least two thirds zeros (text over transparency) is sparse and gets a run-length block: the general compressor pays
-// for every byte of a run and ends up no smaller there. Busy strips (photos) go to the general compressor at its
-// fastest level, which takes about two thirds of the time level 5 does for about 3 % more bytes.
-constexpr int kBusyStripLevel = 1;
-constexpr std::size_t kSparseZerosPerThree = 2;
+// How a strip is compressed when the caller leaves the choice to the encoder: as a run-length block, unless a sample
+// of it shows the general compressor clearly smaller. Filtered name art (text over transparency, flat fills,
+// gradients, photos) is runs and noise, which runs code as tightly as the general compressor's fast levels in a
+// fraction of its time (it pays for every byte of a run); patterns that repeat further apart than the byte before
+// (tiles, copies of one sticker side by side) need its matches. The sample is longer than the format's 32 KiB window,
+// so that its end sees every match the strip itself could use.
+constexpr std::size_t kSampleBytes = 16 * 1024;
+constexpr int kGeneralLevel = 2;
+// The general compressor is taken when its sample is at most this many tenths of the runs' sample.
+constexpr std::size_t kGeneralTenths = 9;
 // IDAT chunks are cut at this size; any size is valid, this keeps one chunk's length far from the format's limit.
 constexpr std::size_t kMaxChunkData = std::size_t{1} << 24;
 
@@ -165,27 +169,16 @@ class Encoder {
     }
   };
 
-  bool isSparse(std::span<const std::uint8_t> filtered) const {
-    return countZeroBytes(filtered) * 3 >= filtered.size() * kSparseZerosPerThree;
-  }
-
-  static std::size_t countZeroBytes(std::span<const std::uint8_t> bytes) {
-    // Eight bytes at a time: a byte's high bit ends up clear exactly when the byte is zero; the multiply adds the
-    // eight marks into the top byte.
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    std::size_t zeros = 0;
-    std::size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, bytes.data() + at, 8);
-      const std::uint64_t nonzero = ((word & kLow7) + kLow7) | word;
-      zeros += static_cast<std::size_t>((((~nonzero & ~kLow7) >> 7) * kOnes) >> 56);
-    }
-    for (; at < bytes.size(); ++at) {
-      zeros += bytes[at] == 0 ? 1 : 0;
-    }
-    return zeros;
+  // Whether runs code the strip about as tightly as the general compressor, judged on a sample from its middle.
+  bool runsSuffice(std::span<const std::uint8_t> filtered, Scratch& scratch) const {
+    const std::span<const std::uint8_t> sample =
+        filtered.size() <= kSampleBytes ? filtered : filtered.subspan((filtered.size() - kSampleBytes) / 2, kSampleBytes);
+    const std::size_t runs = runLengthBlockSize(sample, scratch.symbols);
+    libdeflate_compressor& compressor = scratch.compressor(kGeneralLevel);
+    scratch.packed.resize(libdeflate_deflate_compress_bound(&compressor, sample.size()));
+    const std::size_t general = libdeflate_deflate_compress(&compressor, sample.data(), sample.size(),
+                                                            scratch.packed.data(), scratch.packed.size());
+    return general == 0 || general * 10 > runs * kGeneralTenths;
   }
 
   void writeRepeated(Segment& segment, bool last) const {
@@ -230,11 +223,11 @@ class Encoder {
     }
     segment.filteredBytes = filtered.size();
     segment.adler = libdeflate_adler32(1, filtered.data(), filtered.size());
-    if (m_level == 0 && isSparse(filtered)) {
+    if (m_level == 0 && runsSuffice(filtered, scratch)) {
       appendRunLengthBlock(segment.deflate, filtered, last, scratch.symbols);
       return;
     }
-    libdeflate_compressor& compressor = scratch.compressor(m_level > 0 ? m_level : kBusyStripLevel);
+    libdeflate_compressor& compressor = scratch.compressor(m_level > 0 ? m_level : kGeneralLevel);
     packed.resize(libdeflate_deflate_compress_bound(&compressor, filtered.size()));
     const std::size_t size =
         libdeflate_deflate_compress(&compressor, filtered.data(), filtered.size(), packed.data(), packed.size());

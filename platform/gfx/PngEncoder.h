@@ -7,8 +7,8 @@
 // - Rows that repeat the row above (fully transparent or flat areas, common in name art) go through a fast path: a
 //   run of them becomes one small Huffman block written directly, with no search for matches.
 // - The other rows are filtered (each by the filter libpng would pick for it, PngFilters.h) and cut into strips of
-//   about the same size; each strip is compressed on its own (a mostly transparent one as runs, DeflateRunBlock.h),
-//   and the strips are joined into one stream (DeflateJoin.h). The strips do not depend on the thread count: any number of threads
+//   about the same size; each strip is compressed on its own (as runs, DeflateRunBlock.h, unless a sample shows a
+//   general compressor clearly smaller) and the strips are joined into one stream (DeflateJoin.h). The strips do not depend on the thread count: any number of threads
 //   writes the same bytes.
 // - Threads, when asked for, only compress strips; they are joined before encode() returns, so the caller gets the
 //   whole file's bytes from the calling thread.
@@ -26,9 +26,9 @@ namespace letrova::gfx {
 struct PngEncodeOptions {
   // Threads that compress strips: 1 = the calling thread only; 0 = as many as the machine has (at most 8).
   int threads = 1;
-  // libdeflate's level, 1 (fastest) to 12 (smallest), for every strip; 0: chosen per strip, a run-length block for
-  // sparse strips (mostly transparent or flat) and the fastest level for busy ones. Figures for a save's picture
-  // against libpng's defaults are in bench/export/SaveBench.cpp (BM_EncodeLevel).
+  // libdeflate's level, 1 (fastest) to 12 (smallest), for every strip; 0: chosen per strip, a run-length block unless
+  // a sample of the strip shows libdeflate clearly smaller (repeated patterns). Figures for a save's picture against
+  // libpng's defaults are in bench/export/SaveBench.cpp (BM_EncodeLevel).
   int level = 0;
   // Text chunks (tEXt: a keyword of 1 to 79 Latin-1 characters, then its text), written after the header.
   std::vector<std::pair<std::string, std::string>> text;

@@ -181,6 +181,7 @@ TEST(DeflateJoinTest, RunLengthBlocksInflateToTheirBytes) {
     EXPECT_TRUE(inflate(last, test.bytes.size()) == test.bytes) << test.label << ", last";
     // A block starts on a byte boundary after another: its stream can be walked as any other.
     EXPECT_EQ((findDeflateEnd(last).endBit + 7) / 8, last.size()) << test.label;
+    EXPECT_EQ(runLengthBlockSize(test.bytes, symbols), last.size()) << test.label << ": the size told before writing";
   }
   Bytes out;
   EXPECT_THROW(appendRunLengthBlock(out, {}, true, symbols), GfxError);

@@ -237,6 +237,19 @@ TEST(PngEncoderTest, RunsOfRepeatedRowsCostAlmostNothing) {
   expectDecodesExactly(picture, png, "band");
 }
 
+// Runs cannot pack a pattern that repeats across a row (a tiled background, copies of one sticker side by side); the
+// strips that hold one still come out as small as a general compressor makes them.
+TEST(PngEncoderTest, RepeatedPatternsAreFoundAcrossTheRow) {
+  const Picture tile = make(45, 7, noise(12));
+  const Picture picture = make(1080, 400, [&tile](int x, int y, std::uint8_t* p) {
+    const std::uint8_t* from = tile.rgba.data() + (static_cast<std::size_t>(y % 7) * 45 + x % 45) * 4;
+    std::copy(from, from + 4, p);
+  });
+  const Bytes png = PngEncoder::encode(picture.width, picture.height, picture.rgba, "tiles", {});
+  EXPECT_LT(png.size(), picture.rgba.size() / 20) << "size " << png.size();
+  expectDecodesExactly(picture, png, "tiles");
+}
+
 TEST(PngEncoderTest, RefusesAnEmptySizeOrAPixelCountThatDoesNotMatch) {
   const Bytes four(16, 0);
   EXPECT_THAT([&] { (void)PngEncoder::encode(0, 4, {}, "empty.png"); },
