@@ -8,9 +8,10 @@
 //
 // Cases: the save (the capture camera's render over transparency, the PNG encoded straight from the capture screen
 // and the write of a new file), the render alone (read back as a texture), the two renders on black and white with
-// their combine (the way saves drew before; still the road for a drawing whose look depends on its backdrop), and the
-// whole road of a save to the album (the save, the album's durable copy, the creations list's item, the private copy
-// deleted).
+// their combine (the way saves drew before; still the road for a drawing whose look depends on its backdrop), the
+// encode alone of the picture at each compression level (level 0: the encoder's own choice per strip) on one thread
+// and on as many as this process may use, and the whole road of a save to the album (the save, the album's durable
+// copy, the creations list's item, the private copy deleted).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <bit>
 #include <cstring>
-#include <queue>
 #include <span>
 #include <string>
 
@@ -74,54 +72,74 @@ class BitWriter {
 // Code lengths of a Huffman code for the given symbol counts, none longer than maxBits. Unused symbols get 0. At
 // least two symbols always get a code, so that the code is complete as strict decoders want it.
 std::vector<std::uint8_t> huffmanLengths(std::span<const std::uint32_t> counts, int maxBits) {
-  std::vector<int> used;
+  // The used symbols by weight, lightest first (ties by symbol), as (weight << 16) | symbol.
+  std::vector<std::uint64_t> sorted;
+  sorted.reserve(counts.size());
   for (std::size_t symbol = 0; symbol < counts.size(); ++symbol) {
     if (counts[symbol] != 0) {
-      used.push_back(static_cast<int>(symbol));
+      sorted.push_back(std::uint64_t{counts[symbol]} << 16 | symbol);
     }
   }
-  for (int symbol = 0; used.size() < 2; ++symbol) {
-    if (counts[static_cast<std::size_t>(symbol)] == 0) {
-      used.push_back(symbol);
+  for (std::size_t symbol = 0; sorted.size() < 2; ++symbol) {
+    if (counts[symbol] == 0) {
+      sorted.push_back(std::uint64_t{1} << 16 | symbol);
     }
   }
-  std::vector<std::uint8_t> lengths(counts.size(), 0);
-  // The tree: leaves first, then inner nodes; depth from the root gives each leaf's length.
-  struct Node {
-    std::uint64_t weight;
-    int index;
-  };
-  auto heavier = [](const Node& a, const Node& b) {
-    return a.weight > b.weight || (a.weight == b.weight && a.index > b.index);
-  };
-  std::priority_queue<Node, std::vector<Node>, decltype(heavier)> queue(heavier);
-  std::vector<int> parent(used.size() * 2, -1);
-  for (std::size_t i = 0; i < used.size(); ++i) {
-    queue.push({std::max<std::uint64_t>(counts[static_cast<std::size_t>(used[i])], 1), static_cast<int>(i)});
+  std::sort(sorted.begin(), sorted.end());
+  const std::size_t n = sorted.size();
+  // The optimal lengths in place (Moffat and Katajainen): first the tree's parents, then the depths of the inner
+  // nodes, then those of the leaves; afterwards depth[i] is the length of the i-th lightest symbol.
+  std::vector<std::uint64_t> depth(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    depth[i] = sorted[i] >> 16;
   }
-  int next = static_cast<int>(used.size());
-  while (queue.size() > 1) {
-    const Node a = queue.top();
-    queue.pop();
-    const Node b = queue.top();
-    queue.pop();
-    parent[static_cast<std::size_t>(a.index)] = next;
-    parent[static_cast<std::size_t>(b.index)] = next;
-    queue.push({a.weight + b.weight, next++});
-  }
-  std::array<int, 64> lengthCount{};
-  std::vector<int> depth(used.size());
-  for (std::size_t i = 0; i < used.size(); ++i) {
-    int d = 0;
-    for (int at = static_cast<int>(i); parent[static_cast<std::size_t>(at)] != -1;
-         at = parent[static_cast<std::size_t>(at)]) {
-      ++d;
+  depth[0] += depth[1];
+  std::size_t root = 0;
+  std::size_t leaf = 2;
+  for (std::size_t next = 1; next + 1 < n; ++next) {
+    if (leaf >= n || depth[root] < depth[leaf]) {
+      depth[next] = depth[root];
+      depth[root++] = next;
+    } else {
+      depth[next] = depth[leaf++];
     }
-    depth[i] = d;
-    ++lengthCount[static_cast<std::size_t>(d)];
+    if (leaf >= n || (root < next && depth[root] < depth[leaf])) {
+      depth[next] += depth[root];
+      depth[root++] = next;
+    } else {
+      depth[next] += depth[leaf++];
+    }
+  }
+  depth[n - 2] = 0;
+  for (std::size_t next = n - 2; next-- > 0;) {
+    depth[next] = depth[depth[next]] + 1;
+  }
+  {
+    std::size_t available = 1;
+    std::size_t used = 0;
+    std::uint64_t level = 0;
+    std::ptrdiff_t inner = static_cast<std::ptrdiff_t>(n) - 2;
+    std::ptrdiff_t next = static_cast<std::ptrdiff_t>(n) - 1;
+    while (available > 0) {
+      while (inner >= 0 && depth[static_cast<std::size_t>(inner)] == level) {
+        ++used;
+        --inner;
+      }
+      while (available > used) {
+        depth[static_cast<std::size_t>(next--)] = level;
+        --available;
+      }
+      available = 2 * used;
+      ++level;
+      used = 0;
+    }
+  }
+  std::vector<int> lengthCount(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    ++lengthCount[static_cast<std::size_t>(depth[i])];
   }
   // Too long codes: move leaves up the way the JPEG standard's length limiting does, keeping the code complete.
-  for (int bits = 63; bits > maxBits; --bits) {
+  for (int bits = static_cast<int>(n); bits > maxBits; --bits) {
     while (lengthCount[static_cast<std::size_t>(bits)] > 0) {
       int shorter = bits - 2;
       while (lengthCount[static_cast<std::size_t>(shorter)] == 0) {
@@ -133,17 +151,12 @@ std::vector<std::uint8_t> huffmanLengths(std::span<const std::uint32_t> counts, 
       lengthCount[static_cast<std::size_t>(shorter)] -= 1;
     }
   }
-  // The most frequent symbols take the shortest lengths.
-  std::vector<int> order(used.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return counts[static_cast<std::size_t>(used[static_cast<std::size_t>(a)])] >
-           counts[static_cast<std::size_t>(used[static_cast<std::size_t>(b)])];
-  });
-  std::size_t at = 0;
-  for (int bits = 1; bits <= maxBits; ++bits) {
-    for (int n = 0; n < lengthCount[static_cast<std::size_t>(bits)]; ++n) {
-      lengths[static_cast<std::size_t>(used[static_cast<std::size_t>(order[at++])])] = static_cast<std::uint8_t>(bits);
+  // The heaviest symbols take the shortest lengths.
+  std::vector<std::uint8_t> lengths(counts.size(), 0);
+  std::size_t at = n;
+  for (int bits = 1; bits <= std::min(maxBits, static_cast<int>(n)); ++bits) {
+    for (int k = 0; k < lengthCount[static_cast<std::size_t>(bits)]; ++k) {
+      lengths[static_cast<std::size_t>(sorted[--at] & 0xFFFF)] = static_cast<std::uint8_t>(bits);
     }
   }
   return lengths;

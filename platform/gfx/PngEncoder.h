@@ -24,7 +24,7 @@
 namespace letrova::gfx {
 
 struct PngEncodeOptions {
-  // Threads that compress strips: 1 = the calling thread only; 0 = as many as the machine has (at most 8).
+  // Threads that compress strips: 1 = the calling thread only; 0 = as many as this process may use (at most 8).
   int threads = 1;
   // libdeflate's level, 1 (fastest) to 12 (smallest), for every strip; 0: chosen per strip, a run-length block unless
   // a sample of the strip shows libdeflate clearly smaller (repeated patterns). Figures for a save's picture against
