@@ -2,7 +2,7 @@
 // 1080 x 1920 screen, against libpng at its default settings writing the same picture, measured in the same run.
 // Each case reports
 //   speed_x: how many times faster than the reference (libpng's encode and write of the picture, one thread);
-//   size_pct: the file's size as a percentage of libpng's file.
+//   size_pct: the file's size as a percentage of libpng's file; bytes: the file's size.
 // The canvas: ten drop-shadowed text layers over transparency (some tilted), a photo-like sticker and a
 // half-transparent band.
 //
@@ -198,7 +198,10 @@ void report(benchmark::State& state, std::chrono::steady_clock::time_point start
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                          static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["speed_x"] = reference.seconds / seconds;
-  if (bytes > 0) state.counters["size_pct"] = 100.0 * static_cast<double>(bytes) / static_cast<double>(reference.bytes);
+  if (bytes > 0) {
+    state.counters["size_pct"] = 100.0 * static_cast<double>(bytes) / static_cast<double>(reference.bytes);
+    state.counters["bytes"] = static_cast<double>(bytes);
+  }
 }
 
 // The save: the render, the encode and the write of a new file.
