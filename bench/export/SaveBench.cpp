@@ -240,7 +240,8 @@ void BM_RendersOverBlackAndWhite(benchmark::State& state) {
 }
 BENCHMARK(BM_RendersOverBlackAndWhite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The encode alone of the captured picture at a compression level and thread count (0: as many as this process may use).
+// The encode alone of the captured picture at a compression level and thread count (0: as many as this process
+// may use).
 void BM_EncodeLevel(benchmark::State& state) {
   libpngSave();
   static const gfx::TexturePtr picture = scene().capture();
@@ -255,8 +256,11 @@ void BM_EncodeLevel(benchmark::State& state) {
   }
   report(state, start, bytes);
 }
-BENCHMARK(BM_EncodeLevel)->ArgNames({"level", "threads"})->ArgsProduct({{0, 1, 2, 5, 6}, {1, 0}})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeLevel)
+    ->ArgNames({"level", "threads"})
+    ->ArgsProduct({{0, 1, 2, 5, 6}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The whole road the user waits for after "Yes": the save into the private folder, the album's durable copy, the
 // creations list's item (decoded and shrunk) and the private copy deleted.

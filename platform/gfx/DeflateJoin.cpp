@@ -79,7 +79,6 @@ class BitReader {
   }
 
  private:
-
   std::span<const std::uint8_t> m_bytes;
   std::uint64_t m_bits = 0;
   int m_count = 0;
@@ -176,7 +175,6 @@ class HuffmanDecoder {
   }
 
  private:
-
   static std::uint32_t reverse(std::uint32_t code, int length) {
     std::uint32_t result = 0;
     for (int i = 0; i < length; ++i) {

@@ -87,8 +87,8 @@ std::vector<std::uint8_t> huffmanLengths(std::span<const std::uint32_t> counts, 
   }
   std::sort(sorted.begin(), sorted.end());
   const std::size_t n = sorted.size();
-  // The optimal lengths in place (Moffat and Katajainen): first the tree's parents, then the depths of the inner
-  // nodes, then those of the leaves; afterwards depth[i] is the length of the i-th lightest symbol.
+  // The optimal lengths, computed in place over the sorted weights: first the tree's parents, then the depths of the
+  // inner nodes, then those of the leaves; afterwards depth[i] is the length of the i-th lightest symbol.
   std::vector<std::uint64_t> depth(n);
   for (std::size_t i = 0; i < n; ++i) {
     depth[i] = sorted[i] >> 16;
@@ -304,7 +304,7 @@ struct BlockCodes {
 
 constexpr std::array<int, 19> kOpOrder{16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 constexpr std::array<int, 19> kOpExtraBits{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 7};
-constexpr std::array<int, 30> kDistanceExtra{0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+constexpr std::array<int, 30> kDistanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                              6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 // The codes for the counts (the end of block counted once here).
@@ -349,7 +349,8 @@ BlockCodes blockCodes(BlockCounts counts) {
     bits += counts.literals[symbol] * (codes.literalLengths[symbol] + extra);
   }
   for (std::size_t symbol = 0; symbol < counts.distances.size(); ++symbol) {
-    bits += counts.distances[symbol] * (codes.distanceLengths[symbol] + static_cast<std::size_t>(kDistanceExtra[symbol]));
+    bits +=
+        counts.distances[symbol] * (codes.distanceLengths[symbol] + static_cast<std::size_t>(kDistanceExtra[symbol]));
   }
   codes.bits = bits;
   return codes;
@@ -515,7 +516,8 @@ void appendRunLengthBlock(std::vector<std::uint8_t>& out, std::span<const std::u
     const std::uint32_t extra = static_cast<std::uint32_t>(length - kLengthBase[static_cast<std::size_t>(index)]);
     const std::uint32_t bits = codes.literalLengths[symbol];
     matchPuts[static_cast<std::size_t>(length)] =
-        (code | extra << bits) | (bits + static_cast<std::uint32_t>(kLengthExtra[static_cast<std::size_t>(index)])) << 24;
+        (code | extra << bits) | (bits + static_cast<std::uint32_t>(kLengthExtra[static_cast<std::size_t>(index)]))
+                                     << 24;
   }
   const std::uint32_t distanceCode = codes.distanceCodes[0];
   const int distanceBits = codes.distanceLengths[0];

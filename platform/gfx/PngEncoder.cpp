@@ -38,7 +38,9 @@ constexpr std::size_t kStripBytes = 256 * 1024;
 // enough to see a pattern repeat across a row; over the project's rendered test pictures (text styles, gradients,
 // masks, meshes) the choice makes files about 1.5 % larger than libdeflate's level 5, the largest by 8.5 %.
 constexpr std::size_t kSampleBytes = 16 * 1024;
+// The general compressor's level for samples and the strips that need it: level 1 takes twice as long on runs.
 constexpr int kGeneralLevel = 2;
+constexpr int kMaxLevel = 12;
 // The general compressor is taken when its sample is smaller than this share (in %) of the runs' sample.
 constexpr std::size_t kGeneralPercent = 95;
 // IDAT chunks are cut at this size; any size is valid, this keeps one chunk's length far from the format's limit.
@@ -76,7 +78,7 @@ class Encoder {
         m_rows(rows),
         m_rowStep(rowStep),
         m_premultiplied(premultiplied),
-        m_level(options.level <= 0 ? 0 : std::min(options.level, 12)),
+        m_level(options.level <= 0 ? 0 : std::min(options.level, kMaxLevel)),
         m_threads(workerThreads(options.threads)),
         m_text(options.text),
         m_zeroRow(m_stride, 0) {}
@@ -152,7 +154,7 @@ class Encoder {
 
   // A thread's compressors (made when first needed, one per level) and buffers.
   struct Scratch {
-    std::array<Compressor, 13> compressors;
+    std::array<Compressor, kMaxLevel + 1> compressors;
     std::vector<std::uint8_t> filtered;
     std::vector<std::uint8_t> packed;
     std::vector<std::uint8_t> straight;
@@ -174,7 +176,8 @@ class Encoder {
   // whole strip when it is small).
   bool runsSuffice(std::span<const std::uint8_t> filtered, Scratch& scratch) const {
     const std::span<const std::uint8_t> sample =
-        filtered.size() <= kSampleBytes ? filtered : filtered.subspan((filtered.size() - kSampleBytes) / 2, kSampleBytes);
+        filtered.size() <= kSampleBytes ? filtered
+                                        : filtered.subspan((filtered.size() - kSampleBytes) / 2, kSampleBytes);
     const std::size_t runs = runLengthBlockSize(sample, scratch.symbols);
     libdeflate_compressor& compressor = scratch.compressor(kGeneralLevel);
     scratch.packed.resize(libdeflate_deflate_compress_bound(&compressor, sample.size()));

@@ -8,8 +8,8 @@
 //   run of them becomes one small Huffman block written directly, with no search for matches.
 // - The other rows are filtered (each by the filter libpng would pick for it, PngFilters.h) and cut into strips of
 //   about the same size; each strip is compressed on its own (as runs, DeflateRunBlock.h, unless a sample shows a
-//   general compressor clearly smaller) and the strips are joined into one stream (DeflateJoin.h). The strips do not depend on the thread count: any number of threads
-//   writes the same bytes.
+//   general compressor clearly smaller) and the strips are joined into one stream (DeflateJoin.h). The strips do not
+//   depend on the thread count: any number of threads writes the same bytes.
 // - Threads, when asked for, only compress strips; they are joined before encode() returns, so the caller gets the
 //   whole file's bytes from the calling thread.
 // The result decodes to exactly the given pixels with any PNG reader.

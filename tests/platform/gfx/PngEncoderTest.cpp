@@ -74,6 +74,16 @@ Paint nameArt() {
   };
 }
 
+// Text over transparency: slanted strokes with soft edges, so that every row differs and most of each is transparent.
+void strokes(int x, int y, std::uint8_t* p) {
+  const int at = (x + y * 3) % 180;
+  if (at < 6) {
+    flat(p, static_cast<std::uint8_t>(y), 40, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(40 * at + 15));
+  } else {
+    flat(p, 0, 0, 0, 0);
+  }
+}
+
 // What libpng reads back, as 8-bit RGBA.
 Bytes decodeWithLibpng(const Bytes& png) {
   png_image image{};
@@ -120,15 +130,7 @@ std::vector<Case> cases() {
       {"name art 1500x600",
        make(1500, 600, [art = nameArt()](int x, int y, std::uint8_t* p) { art(x % 101, y / 4, p); })},
       {"noise 700x400", make(700, 400, noise(3))},
-      // Text over transparency: every row differs, most of each is transparent (strips compressed as runs).
-      {"strokes over transparency 1080x300", make(1080, 300, [](int x, int y, std::uint8_t* p) {
-         const int at = (x + y * 3) % 180;
-         if (at < 6) {
-           flat(p, static_cast<std::uint8_t>(y), 40, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(40 * at + 15));
-         } else {
-           flat(p, 0, 0, 0, 0);
-         }
-       })},
+      {"strokes over transparency 1080x300", make(1080, 300, strokes)},
   };
 }
 
