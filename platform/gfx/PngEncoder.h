@@ -1,7 +1,8 @@
 #pragma once
 
-// The PNG writer: 8-bit RGBA, one zlib stream made of strips of rows compressed apart (libdeflate), optionally on
-// several threads, so that a full-screen save is a fraction of what a general PNG library takes.
+// The PNG writer: 8-bit RGBA, one zlib stream made of strips of rows compressed apart (by its own run-length coder,
+// or libdeflate where that packs a strip clearly tighter), optionally on several threads, so that a full-screen save
+// is a fraction of what a general PNG library takes.
 //
 // How a picture is written:
 // - Rows that repeat the row above (fully transparent or flat areas, common in name art) go through a fast path: a
