@@ -9,6 +9,10 @@
 #include <span>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace letrova::gfx {
 
 namespace {
@@ -437,6 +441,39 @@ void runLengthSymbols(std::span<const std::uint8_t> bytes, std::vector<std::uint
   const std::uint8_t* data = bytes.data();
   const std::size_t size = bytes.size();
   for (std::size_t at = 0; at < size;) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while none of them starts a run (a byte and the three after it equal): all literals.
+    while (at + 19 <= size) {
+      auto load = [&](std::size_t from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)); };
+      const __m128i first = load(at);
+      const __m128i second = load(at + 1);
+      const __m128i third = load(at + 2);
+      const __m128i fourth = load(at + 3);
+      const unsigned starts = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+          _mm_and_si128(_mm_cmpeq_epi8(first, second), _mm_cmpeq_epi8(second, third)), _mm_cmpeq_epi8(third, fourth))));
+      const int literals = starts == 0 ? 16 : std::countr_zero(starts);
+      if (literals == 16) {
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(first, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(first, zero));
+        out += 16;
+      } else {
+        for (int i = 0; i < literals; ++i) {
+          *out++ = data[at + static_cast<std::size_t>(i)];
+        }
+      }
+      for (int i = 0; i < literals; ++i) {
+        ++counts.literals[data[at + static_cast<std::size_t>(i)]];
+      }
+      at += static_cast<std::size_t>(literals);
+      if (literals < 16) {
+        break;
+      }
+    }
+    if (at >= size) {
+      break;
+    }
+#endif
     const std::uint8_t value = data[at++];
     *out++ = value;
     ++counts.literals[value];
