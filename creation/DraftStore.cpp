@@ -260,7 +260,9 @@ void DraftStore::writeDraft(const layerCreator& editor, const std::string& pictu
   fs::create_directories(staging);
   try {
     writeWholeFile(staging / kStateName, asBytes(stateOf(editor)));
-    for (const auto& [name, texture] : draft.pictures) writeWholeFile(staging / name, texture->encodePng());
+    // The save waits for the draft: its pictures are compressed on the threads this process may use, as the
+    // saved picture is.
+    for (const auto& [name, texture] : draft.pictures) writeWholeFile(staging / name, texture->encodePng(0));
     for (const auto& [name, font] : draft.fonts) {
       // A font loaded from a file is linked rather than copied (fonts are replaced by rename, never rewritten in
       // place, so the draft keeps the bytes it was made with); a font from memory, or one on another disk, is
