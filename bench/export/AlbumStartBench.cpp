@@ -1,15 +1,21 @@
 // Start-up and the creations tab with a big album, against the same app with an empty album in the same run. Each
-// app runs in a child process of its own, so that its peak memory is its own: the first frame (the app put together
-// on the real screens, its screens loaded, the first frame stepped), opening My Creations once the album's listing
-// came in (the tab's toggle and the frame that shows it) and the peak resident set. The album's pictures are 1080 x 1080 saves (one file, linked under
-// every name). "warm" runs start with the thumbnails of the rows in view already in the thumbnail cache (a restart),
-// the others with an empty cache.
+// app runs in a child process of its own, so that its peak memory is its own. The album's pictures are 1080 x 1080
+// saves (one file, linked under every name). "warm" runs start with the thumbnails of the rows in view already in the
+// thumbnail cache (a restart), the others with an empty cache.
+//
+// What each child measures, in the order a user meets it:
+// - the first frame: the app put together on the real screens, its screens loaded, the first frame stepped;
+// - then the user waits on the home screen, unmeasured, until the splash has gone (it covers the tabs for its first
+//   seconds, so nobody taps one before) and the album's listing has come in;
+// - opening My Creations: the tab's toggle and the frames until the tab shows what it holds (the rows in view, with
+//   their thumbnails or not yet; the empty album's few words), each frame a real one of 1/60 s;
+// - the thumbnails: from the opening until the rows in view show their thumbnails and the pool is idle.
 //
 // Time: the first frame of the album's app. Counters: firstFrameOfEmpty, openOfEmpty (the album's figure over the
 // empty album's), openOfScreenful (over an album of kScreenful creations, which fills the tab once: opening draws a
 // screenful of cards, which costs more than the empty state's few words whatever the album's size), addedMB (peak
-// memory above the empty album's), firstFrameMs, openMs, thumbnailsMs (from opening until the rows in view show
-// their thumbnails), peakMB.
+// memory above the empty album's), firstFrameMs, openMs, openFrames (the frames the opening took), thumbnailsMs,
+// peakMB.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -25,10 +31,12 @@
 
 #include "app/AppAssembly.h"
 #include "bench/BenchHome.h"
+#include "platform/controls/RecyclingListView.h"
 #include "platform/controls/Toggle.h"
 #include "platform/formats/FileIo.h"
 #include "platform/gfx/Texture.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 namespace letrova {
 namespace {
@@ -40,6 +48,7 @@ constexpr int kScreenful = 8;
 struct Figures {
   double firstFrameMs = 0;
   double openMs = 0;
+  int openFrames = 0;
   double thumbnailsMs = 0;
   double peakMB = 0;
 };
@@ -95,12 +104,30 @@ Figures runApp(const fs::path& home) {
   assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
   assembly.app().step();
   figures.firstFrameMs = millisecondsSince(start);
-  // The album's listing comes in (a user does not tap the tab within microseconds of the first frame).
+
+  Scene& scene = assembly.app().scene();
+  Node* splash = scene.find("/mainScreenCanvas/splashScreen");
+  if (!splash) std::_Exit(4);
+  for (int frame = 0; splash->activeSelf(); ++frame) {
+    if (frame > 60 * 60) std::_Exit(4);
+    assembly.app().step();
+  }
   if (!assembly.workers().settle(120.0)) std::_Exit(3);
 
+  Node* tab = scene.find("/mainScreenCanvas/Tabs/myCreationScreen");
+  Node* empty = scene.find("/mainScreenCanvas/MyCreations/CreationsEmpty");
+  Node* list = scene.find("/mainScreenCanvas/MyCreations/CreationsList");
+  if (!tab || !empty || !list || !list->getComponent<RecyclingListView>()) std::_Exit(4);
+  const RecyclingListView& rows = *list->getComponent<RecyclingListView>();
+  const auto shows = [&] {
+    return empty->activeInHierarchy() || (list->activeInHierarchy() && !rows.visibleIndexes().empty());
+  };
   const auto open = std::chrono::steady_clock::now();
-  assembly.app().scene().find("/mainScreenCanvas/Tabs/myCreationScreen")->getComponent<Toggle>()->setIsOn(true);
-  assembly.app().step();
+  tab->getComponent<Toggle>()->setIsOn(true);
+  do {
+    if (++figures.openFrames > 600) std::_Exit(5);
+    assembly.app().step();
+  } while (!shows());
   figures.openMs = millisecondsSince(open);
   if (!assembly.workers().settle(120.0)) std::_Exit(3);
   figures.thumbnailsMs = millisecondsSince(open);
@@ -147,8 +174,8 @@ void BM_AlbumStart(benchmark::State& state) {
     runInChild(creations, false);
   }
   // Each figure is the median over the iterations: the machine's other work makes single runs vary.
-  std::vector<double> firstFrameOfEmpty, openOfEmpty, openOfScreenful, addedMB, firstFrameMs, openMs, thumbnailsMs,
-      peakMB;
+  std::vector<double> firstFrameOfEmpty, openOfEmpty, openOfScreenful, addedMB, firstFrameMs, openMs, openFrames,
+      thumbnailsMs, peakMB;
   for (auto _ : state) {
     const Figures empty = runInChild(0, warm);
     const Figures screenful = runInChild(kScreenful, warm);
@@ -160,6 +187,7 @@ void BM_AlbumStart(benchmark::State& state) {
     addedMB.push_back(album.peakMB - empty.peakMB);
     firstFrameMs.push_back(album.firstFrameMs);
     openMs.push_back(album.openMs);
+    openFrames.push_back(album.openFrames);
     thumbnailsMs.push_back(album.thumbnailsMs);
     peakMB.push_back(album.peakMB);
   }
@@ -169,6 +197,7 @@ void BM_AlbumStart(benchmark::State& state) {
   state.counters["addedMB"] = median(addedMB);
   state.counters["firstFrameMs"] = median(firstFrameMs);
   state.counters["openMs"] = median(openMs);
+  state.counters["openFrames"] = median(openFrames);
   state.counters["thumbnailsMs"] = median(thumbnailsMs);
   state.counters["peakMB"] = median(peakMB);
 }
