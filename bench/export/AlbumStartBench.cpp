@@ -1,5 +1,5 @@
 // Start-up and the creations tab with a big album, against the same app with an empty album in the same run. Each
-// app runs in a child process of its own, so that its peak memory is its own. The album's pictures are 1080 x 1080
+// app runs in a fresh process of its own (this program started again), so that its peak memory is its own. The album's pictures are 1080 x 1080
 // saves (one file, linked under every name). "warm" runs start with the thumbnails of the rows in view already in the
 // thumbnail cache (a restart), the others with an empty cache.
 //
@@ -18,7 +18,6 @@
 // peakMB.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -134,7 +134,19 @@ Figures runApp(const fs::path& home) {
   return figures;
 }
 
-// Runs the app in a child process; its peak resident set comes from the kernel's account of the child.
+// The peak resident set of this process so far, in MB.
+double peakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // kilobytes
+  }
+  return 0.0;
+}
+
+constexpr const char* kChildFlag = "--album-start-child";
+
+// Runs the app in a process of its own, started afresh from this program (a fork alone would share the
+// benchmark's heap with the app, and the app's first writes to it would be copies the app never makes).
 Figures runInChild(int creations, bool warm) {
   const fs::path home = homeFor(creations);
   if (!warm) fs::remove_all(home / ".cache/thumbnails");
@@ -143,23 +155,29 @@ Figures runInChild(int creations, bool warm) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(channel[0]);
-    const Figures figures = runApp(home);
-    if (::write(channel[1], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) std::_Exit(2);
-    std::_Exit(0);
+    const std::string fd = std::to_string(channel[1]);
+    ::execl("/proc/self/exe", "album_start_bench", kChildFlag, home.c_str(), fd.c_str(), nullptr);
+    std::_Exit(6);
   }
   ::close(channel[1]);
   Figures figures;
   const ssize_t got = ::read(channel[0], &figures, sizeof figures);
   ::close(channel[0]);
   int status = 0;
-  struct rusage usage {};
-  ::wait4(child, &status, 0, &usage);
+  ::waitpid(child, &status, 0);
   if (got != static_cast<ssize_t>(sizeof figures) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "the app with %d creations failed (status %d)\n", creations, status);
     std::abort();
   }
-  figures.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
   return figures;
+}
+
+// The child: runs the app in home and writes its figures to the file descriptor fd.
+int childMain(const char* home, int fd) {
+  Figures figures = runApp(home);
+  figures.peakMB = peakMegabytes();
+  if (::write(fd, &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) return 2;
+  return 0;
 }
 
 void BM_AlbumStart(benchmark::State& state) {
@@ -214,4 +232,7 @@ BENCHMARK(BM_AlbumStart)
 }  // namespace
 }  // namespace letrova
 
-int main(int argc, char** argv) { return letrova::runBenchmarksInTemporaryHome(argc, argv); }
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == letrova::kChildFlag) return letrova::childMain(argv[2], std::atoi(argv[3]));
+  return letrova::runBenchmarksInTemporaryHome(argc, argv);
+}
