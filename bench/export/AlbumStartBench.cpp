@@ -150,13 +150,14 @@ constexpr const char* kChildFlag = "--album-start-child";
 Figures runInChild(int creations, bool warm) {
   const fs::path home = homeFor(creations);
   if (!warm) fs::remove_all(home / ".cache/thumbnails");
+  const fs::path program = fs::read_symlink("/proc/self/exe");
   int channel[2];
   if (::pipe(channel) != 0) std::abort();
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(channel[0]);
     const std::string fd = std::to_string(channel[1]);
-    ::execl("/proc/self/exe", "album_start_bench", kChildFlag, home.c_str(), fd.c_str(), nullptr);
+    ::execl(program.c_str(), program.c_str(), kChildFlag, home.c_str(), fd.c_str(), nullptr);
     std::_Exit(6);
   }
   ::close(channel[1]);
