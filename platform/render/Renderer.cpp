@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/geometry/Color.h"
 #include "platform/gfx/DrawnPictureCache.h"
@@ -53,6 +54,75 @@ gfx::PixelRect boxAround(const std::vector<gfx::PixelRect>& rects) {
     top = std::max(top, r.y + r.height);
   }
   return {left, bottom, right - left, top - bottom};
+}
+
+gfx::PixelRect intersect(const gfx::PixelRect& a, const gfx::PixelRect& b) {
+  const int left = std::max(a.x, b.x);
+  const int bottom = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.width, b.x + b.width);
+  const int top = std::min(a.y + a.height, b.y + b.height);
+  if (right <= left || top <= bottom) return {};
+  return {left, bottom, right - left, top - bottom};
+}
+
+bool contains(const gfx::PixelRect& outer, const gfx::PixelRect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+long long area(const gfx::PixelRect& r) { return static_cast<long long>(r.width) * r.height; }
+
+// The pixels a piece paints over opaquely, cut to the whole pixels of its clip; empty when it does not.
+gfx::PixelRect opaquePixelsOf(const Piece& piece) {
+  if (piece.kind != Piece::Kind::Graphic) return {};
+  const Graphic* graphic = graphicOf(*piece.node);
+  if (!graphic) return {};
+  const std::optional<gfx::PixelRect> opaque = graphic->opaquePixels(piece.stamp.world, piece.stamp.alpha);
+  if (!opaque) return {};
+  if (piece.stamp.clip == PieceStamp::kNoClip) return *opaque;
+  const Rect& clip = piece.stamp.clip;
+  const double left = std::ceil(static_cast<double>(clip.x));
+  const double bottom = std::ceil(static_cast<double>(clip.y));
+  const double right = std::floor(static_cast<double>(clip.max().x));
+  const double top = std::floor(static_cast<double>(clip.max().y));
+  if (!(right > left) || !(top > bottom)) return {};
+  const auto limited = [](double v) { return static_cast<int>(std::clamp(v, -1.0e8, 1.0e8)); };
+  return intersect(*opaque, {limited(left), limited(bottom), limited(right) - limited(left),
+                             limited(top) - limited(bottom)});
+}
+
+// Marks the pieces whose every damaged pixel a later piece paints over opaquely (a camera's clear under a
+// full-screen background): drawing them would change no pixel of the frame. Only the few largest opaque boxes are
+// kept as covers, which keeps this linear in the pieces.
+std::vector<bool> coveredPieces(const DisplayList& list, const std::vector<gfx::PixelRect>& damage) {
+  constexpr std::size_t kCovers = 4;
+  const std::vector<Piece>& pieces = list.pieces();
+  std::vector<bool> covered(pieces.size(), false);
+  std::vector<gfx::PixelRect> covers;
+  for (std::size_t i = pieces.size(); i-- > 0;) {
+    const Piece& piece = pieces[i];
+    if (!covers.empty()) {
+      bool hidden = true;
+      for (const gfx::PixelRect& r : damage) {
+        const gfx::PixelRect part = intersect(r, piece.box);
+        if (part.width <= 0) continue;
+        if (std::none_of(covers.begin(), covers.end(), [&](const gfx::PixelRect& c) { return contains(c, part); })) {
+          hidden = false;
+          break;
+        }
+      }
+      if (hidden) {
+        covered[i] = true;
+        continue;
+      }
+    }
+    const gfx::PixelRect opaque = opaquePixelsOf(piece);
+    if (opaque.width <= 0 || opaque.height <= 0) continue;
+    covers.push_back(opaque);
+    std::sort(covers.begin(), covers.end(), [](const auto& a, const auto& b) { return area(a) > area(b); });
+    if (covers.size() > kCovers) covers.pop_back();
+  }
+  return covered;
 }
 
 }  // namespace
@@ -168,8 +238,14 @@ void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& 
   const bool whole = damage.size() == 1 && damage.front() == gfx::PixelRect{0, 0, width(), height()};
   std::optional<ClipScope> clip;
   if (!whole) clip.emplace(*m_screen, damage);
-  for (const Piece& piece : list.pieces()) {
+  const std::vector<bool> covered = coveredPieces(list, damage);
+  for (std::size_t i = 0; i < list.pieces().size(); ++i) {
+    const Piece& piece = list.pieces()[i];
     if (!std::any_of(damage.begin(), damage.end(), [&](const gfx::PixelRect& r) { return overlaps(r, piece.box); })) {
+      continue;
+    }
+    if (covered[i]) {
+      ++m_stats.piecesCovered;
       continue;
     }
     ++m_stats.piecesDrawn;
