@@ -65,11 +65,6 @@ gfx::PixelRect intersect(const gfx::PixelRect& a, const gfx::PixelRect& b) {
   return {left, bottom, right - left, top - bottom};
 }
 
-bool contains(const gfx::PixelRect& outer, const gfx::PixelRect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
-
 long long area(const gfx::PixelRect& r) { return static_cast<long long>(r.width) * r.height; }
 
 // The pixels a piece paints over opaquely, cut to the whole pixels of its clip; empty when it does not.
@@ -91,30 +86,64 @@ gfx::PixelRect opaquePixelsOf(const Piece& piece) {
                              limited(top) - limited(bottom)});
 }
 
-// Marks the pieces whose every damaged pixel a later piece paints over opaquely (a camera's clear under a
-// full-screen background): drawing them would change no pixel of the frame. Only the few largest opaque boxes are
-// kept as covers, which keeps this linear in the pieces.
-std::vector<bool> coveredPieces(const DisplayList& list, const std::vector<gfx::PixelRect>& damage) {
-  constexpr std::size_t kCovers = 4;
+// The parts of rect that cover leaves (at most four).
+void subtract(const gfx::PixelRect& rect, const gfx::PixelRect& cover, std::vector<gfx::PixelRect>& out) {
+  const gfx::PixelRect common = intersect(rect, cover);
+  if (common.width <= 0) {
+    out.push_back(rect);
+    return;
+  }
+  const int right = rect.x + rect.width;
+  const int top = rect.y + rect.height;
+  const int commonRight = common.x + common.width;
+  const int commonTop = common.y + common.height;
+  if (common.y > rect.y) out.push_back({rect.x, rect.y, rect.width, common.y - rect.y});
+  if (commonTop < top) out.push_back({rect.x, commonTop, rect.width, top - commonTop});
+  if (common.x > rect.x) out.push_back({rect.x, common.y, common.x - rect.x, common.height});
+  if (commonRight < right) out.push_back({commonRight, common.y, right - commonRight, common.height});
+}
+
+// What each piece of a frame has to draw of the damage: nothing (a later piece paints a plain opaque colour over all
+// of it there, as a page over the camera's clear), all of it, or only some rects (a page's colour under the cards
+// on it). Left-out pixels are painted over opaquely later in the frame, so the frame's pixels are the same. Only the
+// few largest opaque boxes are kept as covers, which keeps this linear in the pieces.
+struct Visibility {
+  bool covered = false;
+  std::vector<gfx::PixelRect> only;  // when not empty: the piece is drawn inside these rects alone
+};
+
+std::vector<Visibility> visibility(const DisplayList& list, const std::vector<gfx::PixelRect>& damage) {
+  constexpr std::size_t kCovers = 8;
+  // Clipping a piece to what the covers leave pays only for large pieces, and only up to a few rects.
+  constexpr long long kClippedArea = 64 * 1024;
+  constexpr std::size_t kMostParts = 16;
   const std::vector<Piece>& pieces = list.pieces();
-  std::vector<bool> covered(pieces.size(), false);
+  std::vector<Visibility> shown(pieces.size());
   std::vector<gfx::PixelRect> covers;
+  std::vector<gfx::PixelRect> parts;
+  std::vector<gfx::PixelRect> rest;
   for (std::size_t i = pieces.size(); i-- > 0;) {
     const Piece& piece = pieces[i];
     if (!covers.empty()) {
-      bool hidden = true;
+      parts.clear();
       for (const gfx::PixelRect& r : damage) {
         const gfx::PixelRect part = intersect(r, piece.box);
-        if (part.width <= 0) continue;
-        if (std::none_of(covers.begin(), covers.end(), [&](const gfx::PixelRect& c) { return contains(c, part); })) {
-          hidden = false;
-          break;
-        }
+        if (part.width > 0) parts.push_back(part);
       }
-      if (hidden) {
-        covered[i] = true;
+      long long before = 0;
+      for (const gfx::PixelRect& p : parts) before += area(p);
+      for (const gfx::PixelRect& cover : covers) {
+        rest.clear();
+        for (const gfx::PixelRect& p : parts) subtract(p, cover, rest);
+        parts.swap(rest);
+      }
+      if (parts.empty()) {
+        shown[i].covered = true;
         continue;
       }
+      long long after = 0;
+      for (const gfx::PixelRect& p : parts) after += area(p);
+      if (before >= kClippedArea && after * 2 < before && parts.size() <= kMostParts) shown[i].only = parts;
     }
     const gfx::PixelRect opaque = opaquePixelsOf(piece);
     if (opaque.width <= 0 || opaque.height <= 0) continue;
@@ -122,7 +151,7 @@ std::vector<bool> coveredPieces(const DisplayList& list, const std::vector<gfx::
     std::sort(covers.begin(), covers.end(), [](const auto& a, const auto& b) { return area(a) > area(b); });
     if (covers.size() > kCovers) covers.pop_back();
   }
-  return covered;
+  return shown;
 }
 
 }  // namespace
@@ -238,17 +267,22 @@ void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& 
   const bool whole = damage.size() == 1 && damage.front() == gfx::PixelRect{0, 0, width(), height()};
   std::optional<ClipScope> clip;
   if (!whole) clip.emplace(*m_screen, damage);
-  const std::vector<bool> covered = coveredPieces(list, damage);
+  const std::vector<Visibility> shown = visibility(list, damage);
   for (std::size_t i = 0; i < list.pieces().size(); ++i) {
     const Piece& piece = list.pieces()[i];
     if (!std::any_of(damage.begin(), damage.end(), [&](const gfx::PixelRect& r) { return overlaps(r, piece.box); })) {
       continue;
     }
-    if (covered[i]) {
+    if (shown[i].covered) {
       ++m_stats.piecesCovered;
       continue;
     }
     ++m_stats.piecesDrawn;
+    std::optional<ClipScope> uncovered;
+    if (!shown[i].only.empty()) {
+      uncovered.emplace(*m_screen, shown[i].only);
+      ++m_stats.piecesClipped;
+    }
     const bool clipped = piece.stamp.clip != PieceStamp::kNoClip;
     if (clipped) m_screen->pushClip(piece.stamp.clip, Affine2D{});
     switch (piece.kind) {

@@ -1,5 +1,5 @@
-// What a frame leaves undrawn: pieces that a later opaque piece paints over wherever they were damaged, and what lies
-// outside the box of a change that covers most of the screen. Either way the screen must show what a frame from
+// What a frame leaves undrawn: pieces that a later opaque piece paints over wherever they were damaged, the part of a
+// large piece under later opaque ones, and what lies outside the box of a change that covers most of the screen. Either way the screen must show what a frame from
 // scratch shows.
 
 #include <gtest/gtest.h>
@@ -95,7 +95,10 @@ TEST(RendererCoverTest, AChangeOverMostOfTheScreenRedrawsTheBoxAroundItNotTheWho
   EXPECT_LT(redrawn.y + redrawn.height, 400 - 20) << "the bar at the top is not drawn again";
   EXPECT_GT(s.renderer.lastStats().damagedPixels, 300 * 400 * 6 / 10);
   EXPECT_LT(s.renderer.lastStats().damagedPixels, 300 * 400);
+  EXPECT_EQ(s.renderer.lastStats().piecesClipped, 1) << "the page is drawn only around the card on it";
   EXPECT_EQ(test::screenPixel(*after, 150, 390), (gfx::Rgba8{0, 255, 0, 255}));
+  EXPECT_EQ(test::screenPixel(*after, 5, 5), (gfx::Rgba8{255, 255, 255, 255}));
+  EXPECT_EQ(test::screenPixel(*after, 150, 185), (gfx::Rgba8{0, 0, 255, 255}));
   s.renderer.dropCaches();
   EXPECT_EQ(differing(*after, *s.frame()), 0);
 }
