@@ -110,8 +110,9 @@ bool WorkerPool::busy() const {
 bool WorkerPool::settle(double timeoutSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   // The tasks that awaited the last jobs resume in the tasks step of the frame after the pump that completed them,
-  // and may queue more (maybe a frame later): settled is a few frames in a row with nothing busy.
-  constexpr int kSettledFrames = 3;
+  // and may queue more a few frames later (the home catalog's rest waits for the end of the frame that shows its
+  // rows, then a frame more): settled is more frames in a row with nothing busy than such a chain takes.
+  constexpr int kSettledFrames = 6;
   for (int settled = 0; settled < kSettledFrames;) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     m_app.step(0.0);
