@@ -41,10 +41,12 @@ struct Source {
   fs::path folder;
   // The text as parsed (line ends normalised, so that offsets count lines exactly).
   std::string text;
+  // Every reference and event field keeps its line, so lines are looked up once per field.
+  std::optional<LineStarts> lines;
   pugi::xml_document doc;
 
   int lineAt(std::ptrdiff_t offset) const {
-    return static_cast<int>(TextPosition::at(text, static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0))).line);
+    return static_cast<int>(lines->lineAt(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0))));
   }
   int lineOf(const pugi::xml_node& element) const { return lineAt(element.offset_debug()); }
 };
@@ -163,6 +165,7 @@ class Build {
     s.name = name;
     s.folder = folder;
     s.text = normaliseLineEnds(text);
+    s.lines.emplace(s.text);
     try {
       s.doc = XmlReader::parse(s.text, s.name);
     } catch (const XmlError& error) {
