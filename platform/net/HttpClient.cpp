@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include "platform/gfx/ParallelJobs.h"
+#include "platform/net/CurlLibrary.h"
 
 #include <algorithm>
 #include <exception>
@@ -18,31 +19,26 @@ CURLM* multiOf(void* handle) { return static_cast<CURLM*>(handle); }
 
 CURL* easyOf(void* handle) { return static_cast<CURL*>(handle); }
 
-void initialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (code != CURLE_OK) {
-      throw std::runtime_error(std::string("HttpClient: libcurl could not start: ") + curl_easy_strerror(code));
-    }
-  });
-}
-
 }  // namespace
 
-HttpClient::HttpClient() : m_alive(std::make_shared<int>(0)) {
-  initialiseCurlOnce();
-  m_multi = curl_multi_init();
+HttpClient::HttpClient() : m_curl(std::make_unique<CurlLibrary>()), m_alive(std::make_shared<int>(0)) {}
+
+const CurlApi& HttpClient::curl() const { return *m_curl->api(); }
+
+void* HttpClient::multi() {
+  if (m_multi != nullptr) return m_multi;
+  m_multi = curl().multi_init();
   if (m_multi == nullptr) {
     throw std::runtime_error("HttpClient: libcurl could not make a multi handle");
   }
-  curl_multi_setopt(multiOf(m_multi), CURLMOPT_MAXCONNECTS, kMaxIdleConnections);
+  curl().multi_setopt(multiOf(m_multi), CURLMOPT_MAXCONNECTS, kMaxIdleConnections);
+  return m_multi;
 }
 
 HttpClient::~HttpClient() {
   m_alive.reset();
   for (const auto& request : m_inFlight) {
-    curl_multi_remove_handle(multiOf(m_multi), easyOf(request->m_easy));
+    curl().multi_remove_handle(multiOf(m_multi), easyOf(request->m_easy));
     if (!request->isDone()) {
       request->failWithoutTransfer("the HTTP client was closed", true);
     }
@@ -67,7 +63,8 @@ HttpClient::~HttpClient() {
   m_startAfterPerform.clear();
   m_stopAfterPerform.clear();
   m_toNotify.clear();
-  curl_multi_cleanup(multiOf(m_multi));
+  // A client that never sent a request never waited for libcurl.
+  if (m_multi != nullptr) curl().multi_cleanup(multiOf(m_multi));
 }
 
 std::shared_ptr<HttpRequest> HttpClient::get(std::string url) { return createRequest(std::move(url), HttpMethod::Get); }
@@ -105,9 +102,9 @@ void HttpClient::start(const std::shared_ptr<HttpRequest>& request) {
 }
 
 void HttpClient::addToMulti(const std::shared_ptr<HttpRequest>& request) {
-  const CURLMcode code = curl_multi_add_handle(multiOf(m_multi), easyOf(request->m_easy));
+  const CURLMcode code = curl().multi_add_handle(multiOf(multi()), easyOf(request->m_easy));
   if (code != CURLM_OK) {
-    request->failWithoutTransfer(std::string("the transfer could not start: ") + curl_multi_strerror(code), false);
+    request->failWithoutTransfer(std::string("the transfer could not start: ") + curl().multi_strerror(code), false);
     notifyLater(request);
     return;
   }
@@ -168,7 +165,7 @@ void HttpClient::takeOutOfMulti(HttpRequest& request) {
   // Keep the request alive until its handle is out of the multi handle.
   const std::shared_ptr<HttpRequest> keep = *found;
   m_inFlight.erase(found);
-  curl_multi_remove_handle(multiOf(m_multi), easyOf(request.m_easy));
+  curl().multi_remove_handle(multiOf(multi()), easyOf(request.m_easy));
   if (const std::string host = hostOf(request); !host.empty() && --m_running[host] <= 0) m_running.erase(host);
   startQueued();
 }
@@ -176,7 +173,7 @@ void HttpClient::takeOutOfMulti(HttpRequest& request) {
 void HttpClient::collectFinished() {
   std::vector<std::shared_ptr<HttpRequest>> toComplete;
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(multiOf(m_multi), &left)) {
+  while (CURLMsg* message = curl().multi_info_read(multiOf(multi()), &left)) {
     if (message->msg != CURLMSG_DONE) {
       continue;
     }
@@ -187,7 +184,7 @@ void HttpClient::collectFinished() {
         std::find_if(m_inFlight.begin(), m_inFlight.end(),
                      [&](const std::shared_ptr<HttpRequest>& candidate) { return candidate->m_easy == easy; });
     if (found == m_inFlight.end()) {
-      curl_multi_remove_handle(multiOf(m_multi), easy);
+      curl().multi_remove_handle(multiOf(multi()), easy);
       continue;
     }
     const std::shared_ptr<HttpRequest> request = *found;
@@ -237,7 +234,7 @@ void HttpClient::pump() {
     const std::size_t added = m_added;
     int running = 0;
     m_performing = true;
-    const CURLMcode code = curl_multi_perform(multiOf(m_multi), &running);
+    const CURLMcode code = curl().multi_perform(multiOf(multi()), &running);
     m_performing = false;
     collectFinished();
     for (const auto& request : std::exchange(m_stopAfterPerform, {})) {
@@ -248,7 +245,7 @@ void HttpClient::pump() {
     }
     if (code != CURLM_OK) {
       firstFailure = std::make_exception_ptr(
-          std::runtime_error(std::string("HttpClient: the transfers failed: ") + curl_multi_strerror(code)));
+          std::runtime_error(std::string("HttpClient: the transfers failed: ") + curl().multi_strerror(code)));
     }
     if (m_added == added) break;  // nothing new to send
   }

@@ -13,6 +13,9 @@
 
 namespace letrova {
 
+struct CurlApi;
+class CurlLibrary;
+
 // The HTTP client of the app: one libcurl multi handle that carries every request in flight. It starts no thread and
 // never waits: pump(), called once a frame, moves every transfer on by what the sockets hold and then runs the
 // completion callbacks of the requests that ended. (libcurl resolves host names on a helper thread of its own, so a
@@ -27,7 +30,8 @@ namespace letrova {
 // readLocal, never through an address that outside input could have named.
 class HttpClient {
  public:
-  // Initialises libcurl for the process on first use. Throws std::runtime_error when libcurl cannot start.
+  // Starts loading libcurl, which the first request waits for (CurlLibrary.h). The request that finds libcurl
+  // unable to load or start throws std::runtime_error from its send or the pump.
   HttpClient();
   // Aborts the requests still in flight (their callbacks are not run); requests kept elsewhere stay readable.
   ~HttpClient();
@@ -96,6 +100,12 @@ class HttpClient {
   // "scheme://host:port" of a remote request; empty for a local read (which takes no connection).
   static std::string hostOf(const HttpRequest& request);
 
+  // libcurl's functions, waiting for the library when it is still loading.
+  const CurlApi& curl() const;
+  // The multi handle, made at the first transfer.
+  void* multi();
+
+  std::unique_ptr<CurlLibrary> m_curl;
   void* m_multi = nullptr;  // CURLM*
   StallLimit m_stallLimit;
   std::vector<std::shared_ptr<HttpRequest>> m_inFlight;

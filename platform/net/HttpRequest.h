@@ -14,6 +14,7 @@
 namespace letrova {
 
 class HttpClient;
+struct CurlApi;
 
 enum class HttpMethod { Get, Head };
 
@@ -147,6 +148,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   std::shared_ptr<DownloadHandler> m_handler;
   std::function<void()> m_onComplete;
 
+  std::shared_ptr<const CurlApi> m_curl;  // from the client at send(), so that the request can outlive it
   void* m_easy = nullptr;        // CURL*
   void* m_headerList = nullptr;  // curl_slist*
   std::vector<char> m_curlError;

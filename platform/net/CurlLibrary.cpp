@@ -1,0 +1,43 @@
+#include "platform/net/CurlLibrary.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+namespace letrova {
+
+namespace {
+
+std::shared_ptr<const CurlApi> load() {
+  // Never closed: libcurl and the TLS libraries below it keep process-wide state (and exit handlers) once started.
+  void* library = ::dlopen(CurlLibrary::kFileName, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* why = ::dlerror();
+    throw std::runtime_error(std::string("HttpClient: libcurl could not be loaded: ") + (why ? why : CurlLibrary::kFileName));
+  }
+  auto api = std::make_shared<CurlApi>();
+#define LETROVA_CURL_RESOLVE(name)                                                                          \
+  api->name = reinterpret_cast<decltype(api->name)>(::dlsym(library, "curl_" #name));                       \
+  if (api->name == nullptr) {                                                                               \
+    throw std::runtime_error(std::string("HttpClient: ") + CurlLibrary::kFileName + " has no curl_" #name); \
+  }
+  LETROVA_CURL_FUNCTIONS(LETROVA_CURL_RESOLVE)
+#undef LETROVA_CURL_RESOLVE
+  // libcurl's global start, once for the process whichever client loads it first.
+  static std::once_flag once;
+  std::call_once(once, [&api] {
+    const CURLcode code = api->global_init(CURL_GLOBAL_DEFAULT);
+    if (code != CURLE_OK) {
+      throw std::runtime_error(std::string("HttpClient: libcurl could not start: ") + api->easy_strerror(code));
+    }
+  });
+  return api;
+}
+
+}  // namespace
+
+CurlLibrary::CurlLibrary() : m_load(std::async(std::launch::async, load).share()) {}
+
+}  // namespace letrova
