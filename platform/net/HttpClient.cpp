@@ -21,7 +21,13 @@ CURL* easyOf(void* handle) { return static_cast<CURL*>(handle); }
 
 }  // namespace
 
-HttpClient::HttpClient() : m_curl(std::make_unique<CurlLibrary>()), m_alive(std::make_shared<int>(0)) {}
+HttpClient::HttpClient(LibraryLoad load) : m_alive(std::make_shared<int>(0)) {
+  if (load == LibraryLoad::AtOnce) loadLibrary();
+}
+
+void HttpClient::loadLibrary() {
+  if (!m_curl) m_curl = std::make_unique<CurlLibrary>();
+}
 
 const CurlApi& HttpClient::curl() const { return *m_curl->api(); }
 
@@ -37,28 +43,26 @@ void* HttpClient::multi() {
 
 HttpClient::~HttpClient() {
   m_alive.reset();
+  const auto close = [](const std::shared_ptr<HttpRequest>& request) {
+    if (!request->isDone()) {
+      request->failWithoutTransfer("the HTTP client was closed", true);
+    }
+  };
   for (const auto& request : m_inFlight) {
     curl().multi_remove_handle(multiOf(m_multi), easyOf(request->m_easy));
-    if (!request->isDone()) {
-      request->failWithoutTransfer("the HTTP client was closed", true);
-    }
+    close(request);
   }
-  for (const auto& request : m_startAfterPerform) {
-    if (!request->isDone()) {
-      request->failWithoutTransfer("the HTTP client was closed", true);
-    }
-  }
-  for (const auto& request : m_queued) {
-    if (!request->isDone()) {
-      request->failWithoutTransfer("the HTTP client was closed", true);
-    }
-  }
+  std::for_each(m_startAfterPerform.begin(), m_startAfterPerform.end(), close);
+  std::for_each(m_queued.begin(), m_queued.end(), close);
+  std::for_each(m_waitingForLibrary.begin(), m_waitingForLibrary.end(), close);
   // Their callbacks never run now: let go of them, and of what they hold (a download's state holds its request).
   for (const auto* list : {&m_inFlight, &m_startAfterPerform, &m_toNotify}) {
     for (const auto& request : *list) request->m_onComplete = nullptr;
   }
   for (const auto& request : m_queued) request->m_onComplete = nullptr;
+  for (const auto& request : m_waitingForLibrary) request->m_onComplete = nullptr;
   m_queued.clear();
+  m_waitingForLibrary.clear();
   m_inFlight.clear();
   m_startAfterPerform.clear();
   m_stopAfterPerform.clear();
@@ -149,6 +153,8 @@ void HttpClient::stop(HttpRequest& request) {
 void HttpClient::notifyLater(std::shared_ptr<HttpRequest> request) { m_toNotify.push_back(std::move(request)); }
 
 void HttpClient::takeOutOfMulti(HttpRequest& request) {
+  std::erase_if(m_waitingForLibrary,
+                [&](const std::shared_ptr<HttpRequest>& candidate) { return candidate.get() == &request; });
   const auto queued =
       std::find_if(m_queued.begin(), m_queued.end(),
                    [&](const std::shared_ptr<HttpRequest>& candidate) { return candidate.get() == &request; });
@@ -226,6 +232,13 @@ void HttpClient::pump() {
     ~PumpingGuard() { pumping = false; }
   } guard{m_pumping};
   std::exception_ptr firstFailure;
+
+  // Requests sent before libcurl's load began start now, in the order they were sent (waiting for the load once).
+  if (m_curl) {
+    for (const auto& request : std::exchange(m_waitingForLibrary, {})) {
+      if (!request->isDone()) request->beginTransfer();
+    }
+  }
 
   // A transfer that ended hands its kept-alive connection to the next queued one; moving on again at once sends that
   // one's request now rather than a frame later, which would otherwise add a frame per request on each connection.

@@ -179,6 +179,15 @@ void HttpRequest::send() {
     failWithoutTransfer("the HTTP client was closed", false);
     return;
   }
+  if (!m_client->libraryAsked()) {
+    m_client->waitForLibrary(self);
+    return;
+  }
+  beginTransfer();
+}
+
+void HttpRequest::beginTransfer() {
+  const auto self = shared_from_this();
   try {
     m_curl = m_client->m_curl->api();
   } catch (const std::exception& error) {

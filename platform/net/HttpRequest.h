@@ -120,6 +120,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 
   enum class State { Created, InFlight, Done };
 
+  // The part of send() that needs libcurl: checks the address, makes the transfer and hands it to the client.
+  void beginTransfer();
   // Curl callbacks; user is the HttpRequest.
   static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user);
   static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
