@@ -27,11 +27,16 @@ FontPtr FontCache::find(std::string_view fileName) {
 }
 
 FontPtr FontCache::loadHeld(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
-  if (ec) {
-    key = path.lexically_normal();
+  auto known = m_keys.find(path);
+  if (known == m_keys.end()) {
+    std::error_code ec;
+    std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
+    if (ec) {
+      key = path.lexically_normal();
+    }
+    known = m_keys.emplace(path, std::move(key)).first;
   }
+  const std::filesystem::path& key = known->second;
   if (auto it = m_fonts.find(key); it != m_fonts.end()) {
     return it->second;
   }

@@ -54,6 +54,9 @@ class FontCache {
   mutable std::mutex m_lock;
   std::vector<std::filesystem::path> m_folders;
   std::map<std::filesystem::path, FontPtr> m_fonts;
+  // The key (the resolved path) of each path asked for: the screens name the same few fonts hundreds of times, and
+  // resolving a path reads every link on its way.
+  std::map<std::filesystem::path, std::filesystem::path> m_keys;
   std::shared_ptr<FontFallback> m_fallback = std::make_shared<FontFallback>();
 };
 

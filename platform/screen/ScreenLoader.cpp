@@ -247,7 +247,9 @@ class Build {
     const fs::path canonicalTarget = fs::weakly_canonical(target, problem);
     if (problem) fail(s, element, where, "include '" + file + "': " + problem.message());
     if (!m_screensFolder.empty()) {
-      const fs::path folder = fs::weakly_canonical(m_screensFolder);
+      // Resolved once a load: each step of a path resolved is a read of the file system.
+      if (!m_canonicalScreensFolder) m_canonicalScreensFolder = fs::weakly_canonical(m_screensFolder);
+      const fs::path& folder = *m_canonicalScreensFolder;
       const fs::path rel = canonicalTarget.lexically_relative(folder);
       if (rel.empty() || *rel.begin() == "..") {
         fail(s, element, where, "include '" + file + "' lies outside the screens folder " + folder.string());
@@ -428,6 +430,7 @@ class Build {
   Scene& m_scene;
   const ComponentRegistry& m_registry;
   fs::path m_screensFolder;
+  std::optional<fs::path> m_canonicalScreensFolder;
   std::deque<Source> m_sources;
   std::vector<fs::path> m_includeStack;
   std::vector<PendingField> m_pending;
