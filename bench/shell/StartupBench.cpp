@@ -8,6 +8,9 @@
 //
 // Time: the first frame. Counters: firstFrameOfHello and versionOfHello (the medians of each iteration's ratio),
 // firstFrameMs, versionMs, helloMs (medians), firstFrameCpuMs (the whole child's CPU time, teardown included).
+//
+// With LETROVA_STARTUP_BEFORE naming another letrova program (an older build, to show what a change gained), that
+// program is started the same way in each iteration too: beforeFirstFrameOfHello and beforeVersionOfHello.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -104,15 +107,21 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   const std::string base = server.baseUrl() + "/";
   const fs::path script = folder / "first-frame.txt";
   std::ofstream(script) << "frames 1\nframes-drawn\n";
-  const std::vector<std::string> firstFrame{LETROVA_PROGRAM,  "--headless",     "--script",    script.string(),
-                                            "--content-url",  base,             "--font-url",  base + "fontserver/",
-                                            "--ads-url",      base + "adserver/", "--probe-url", base + "probe.json"};
+  const auto firstFrameOf = [&](const std::string& program) {
+    return std::vector<std::string>{program,         "--headless",       "--script",   script.string(),
+                                    "--content-url", base,               "--font-url", base + "fontserver/",
+                                    "--ads-url",     base + "adserver/", "--probe-url", base + "probe.json"};
+  };
+  const std::vector<std::string> firstFrame = firstFrameOf(LETROVA_PROGRAM);
   const std::vector<std::string> version{LETROVA_PROGRAM, "--version"};
   const std::vector<std::string> hello{LETROVA_HELLO};
+  const char* before = std::getenv("LETROVA_STARTUP_BEFORE");
   // The first start makes the storage folders; the measured ones are restarts, as a user's are.
   runToFirstLine(firstFrame);
+  if (before) runToFirstLine(firstFrameOf(before));
 
   std::vector<double> firstFrameOfHello, versionOfHello, firstFrameMs, versionMs, helloMs, firstFrameCpuMs;
+  std::vector<double> beforeFirstFrameOfHello, beforeVersionOfHello;
   for (auto _ : state) {
     const Start h = runToFirstLine(hello);
     const Start v = runToFirstLine(version);
@@ -120,6 +129,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     if (f.firstLine != "1") {
       state.SkipWithError(("the first frame was not drawn: frames-drawn said '" + f.firstLine + "'").c_str());
       break;
+    }
+    if (before) {
+      beforeVersionOfHello.push_back(runToFirstLine({before, "--version"}).firstLineMs / h.firstLineMs);
+      beforeFirstFrameOfHello.push_back(runToFirstLine(firstFrameOf(before)).firstLineMs / h.firstLineMs);
     }
     state.SetIterationTime(f.firstLineMs / 1000.0);
     firstFrameOfHello.push_back(f.firstLineMs / h.firstLineMs);
@@ -136,6 +149,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   state.counters["versionMs"] = median(versionMs);
   state.counters["helloMs"] = median(helloMs);
   state.counters["firstFrameCpuMs"] = median(firstFrameCpuMs);
+  if (before) {
+    state.counters["beforeFirstFrameOfHello"] = median(beforeFirstFrameOfHello);
+    state.counters["beforeVersionOfHello"] = median(beforeVersionOfHello);
+  }
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
 
