@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/geometry/Color.h"
 #include "platform/gfx/DrawnPictureCache.h"
@@ -159,6 +160,34 @@ void Renderer::renderFrame() {
   ++m_frameCount;
 }
 
+namespace {
+
+// Whether the opaque rect r (screen pixels, y up) covers every pixel of box: a pixel it only partly covers is blended.
+bool coversPixels(const Rect& r, const gfx::PixelRect& box) {
+  return std::ceil(r.x) <= static_cast<float>(box.x) && std::ceil(r.y) <= static_cast<float>(box.y) &&
+         std::floor(r.x + r.width) >= static_cast<float>(box.x + box.width) &&
+         std::floor(r.y + r.height) >= static_cast<float>(box.y + box.height);
+}
+
+// The index of the last piece that paints every damaged pixel opaquely (what comes before it would be painted over),
+// or 0.
+std::size_t firstPieceSeen(const std::vector<Piece>& pieces, const std::vector<gfx::PixelRect>& damage) {
+  for (std::size_t i = pieces.size(); i-- > 0;) {
+    const Piece& piece = pieces[i];
+    if (piece.kind != Piece::Kind::Graphic || piece.stamp.clip != PieceStamp::kNoClip) continue;
+    const Graphic* graphic = graphicOf(*piece.node);
+    const std::optional<Rect> opaque = graphic ? graphic->opaqueScreenRect(piece.stamp.world, piece.stamp.alpha)
+                                               : std::nullopt;
+    if (opaque && std::all_of(damage.begin(), damage.end(),
+                              [&](const gfx::PixelRect& r) { return coversPixels(*opaque, r); })) {
+      return i;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& damage, bool withOverlay) {
   // Until this frame is drawn whole, the screen image does not hold it.
   m_screenValid = false;
@@ -168,7 +197,9 @@ void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& 
   const bool whole = damage.size() == 1 && damage.front() == gfx::PixelRect{0, 0, width(), height()};
   std::optional<ClipScope> clip;
   if (!whole) clip.emplace(*m_screen, damage);
-  for (const Piece& piece : list.pieces()) {
+  const std::vector<Piece>& pieces = list.pieces();
+  for (std::size_t i = firstPieceSeen(pieces, damage); i < pieces.size(); ++i) {
+    const Piece& piece = pieces[i];
     if (!std::any_of(damage.begin(), damage.end(), [&](const gfx::PixelRect& r) { return overlaps(r, piece.box); })) {
       continue;
     }

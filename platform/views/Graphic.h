@@ -42,6 +42,11 @@ class Graphic : public Component {
   virtual void drawMaskShape(gfx::Painter& painter, const Affine2D& toScreen) = 0;
   // The screen-space box that draw() may touch, or nothing when it draws nothing.
   virtual std::optional<Rect> screenBounds(const Affine2D& toScreen) = 0;
+  // A screen-space rect that draw() with toScreen and alpha covers wholly with opaque colour, or nothing: the
+  // renderer leaves out what lies beneath it (at start-up the splash hides the home screen).
+  virtual std::optional<Rect> opaqueScreenRect(const Affine2D& /*toScreen*/, float /*alpha*/) const {
+    return std::nullopt;
+  }
 
   // ---- Keeping what was drawn (the renderer keeps rasters of graphics between frames) ----
 

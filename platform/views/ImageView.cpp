@@ -69,6 +69,14 @@ std::optional<Rect> ImageView::screenBounds(const Affine2D& toScreen) {
   return gfx::Painter::bounds({rect.x, rect.y, rect.width * fill, rect.height}, toScreen);
 }
 
+std::optional<Rect> ImageView::opaqueScreenRect(const Affine2D& toScreen, float alpha) const {
+  if (m_texture || !(color().a * alpha >= 1.0f) || toScreen.b != 0.0f || toScreen.c != 0.0f) return std::nullopt;
+  const Rect rect = pictureRect();
+  const float fill = std::clamp(m_fillAmount, 0.0f, 1.0f);
+  if (!(rect.width * fill > 0.0f) || !(rect.height > 0.0f)) return std::nullopt;
+  return gfx::Painter::bounds({rect.x, rect.y, rect.width * fill, rect.height}, toScreen);
+}
+
 std::uint64_t ImageView::contentStamp() const { return m_texture ? m_texture->generation() : 0; }
 
 bool ImageView::drawsNothing(float alpha) const {

@@ -31,6 +31,8 @@ class ImageView : public Graphic {
   void draw(gfx::Painter& painter, const Affine2D& toScreen, float alpha) override;
   void drawMaskShape(gfx::Painter& painter, const Affine2D& toScreen) override;
   std::optional<Rect> screenBounds(const Affine2D& toScreen) override;
+  // A plain colour fill that is opaque and not turned; a picture may hold see-through pixels.
+  std::optional<Rect> opaqueScreenRect(const Affine2D& toScreen, float alpha) const override;
   std::uint64_t contentStamp() const override;
   bool drawsNothing(float alpha) const override;
 
