@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/BenchHome.h"
+#include "bench/BenchReference.h"
 #include "tests/platform/net/ContentServerProcess.h"
 
 extern char** environ;
@@ -45,11 +46,6 @@ struct Start {
   double cpuMs = 0;
   std::string firstLine;
 };
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // Runs argv to its end with its standard output on a pipe; the time is taken when its first line arrives.
 Start runToFirstLine(const std::vector<std::string>& arguments) {
