@@ -1,24 +1,15 @@
 #include "platform/device/SdlLibrary.h"
 
-#include <dlfcn.h>
-
-#include <stdexcept>
-#include <string>
+#include "platform/formats/RuntimeLibrary.h"
 
 namespace letrova {
 
 namespace {
 
 SdlApi load() {
-  void* library = ::dlopen(kSdlFileName, RTLD_LAZY | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* why = ::dlerror();
-    throw std::runtime_error(std::string("SDL could not be loaded: ") + (why ? why : kSdlFileName));
-  }
+  const RuntimeLibrary library(kSdlFileName);
   SdlApi api;
-#define LETROVA_SDL_RESOLVE(name)                                                                \
-  api.name = reinterpret_cast<decltype(api.name)>(::dlsym(library, "SDL_" #name));              \
-  if (api.name == nullptr) throw std::runtime_error(std::string(kSdlFileName) + " has no SDL_" #name);
+#define LETROVA_SDL_RESOLVE(name) library.resolve(api.name, "SDL_" #name);
   LETROVA_SDL_FUNCTIONS(LETROVA_SDL_RESOLVE)
 #undef LETROVA_SDL_RESOLVE
   return api;
@@ -32,12 +23,6 @@ const SdlApi& sdl() {
   return api;
 }
 
-bool sdlVideoRunning() {
-  // RTLD_NOLOAD: only an SDL that is already in the process is looked at.
-  void* loaded = ::dlopen(kSdlFileName, RTLD_LAZY | RTLD_NOLOAD);
-  if (loaded == nullptr) return false;
-  ::dlclose(loaded);
-  return sdl().WasInit(SDL_INIT_VIDEO) != 0;
-}
+bool sdlVideoRunning() { return RuntimeLibrary::isLoaded(kSdlFileName) && sdl().WasInit(SDL_INIT_VIDEO) != 0; }
 
 }  // namespace letrova

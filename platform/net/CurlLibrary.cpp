@@ -1,6 +1,6 @@
 #include "platform/net/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/formats/RuntimeLibrary.h"
 
 #include <mutex>
 #include <stdexcept>
@@ -11,18 +11,9 @@ namespace letrova {
 namespace {
 
 std::shared_ptr<const CurlApi> load() {
-  // Never closed: libcurl and the TLS libraries below it keep process-wide state (and exit handlers) once started.
-  void* library = ::dlopen(CurlLibrary::kFileName, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* why = ::dlerror();
-    throw std::runtime_error(std::string("HttpClient: libcurl could not be loaded: ") + (why ? why : CurlLibrary::kFileName));
-  }
+  const RuntimeLibrary library(CurlLibrary::kFileName);
   auto api = std::make_shared<CurlApi>();
-#define LETROVA_CURL_RESOLVE(name)                                                                          \
-  api->name = reinterpret_cast<decltype(api->name)>(::dlsym(library, "curl_" #name));                       \
-  if (api->name == nullptr) {                                                                               \
-    throw std::runtime_error(std::string("HttpClient: ") + CurlLibrary::kFileName + " has no curl_" #name); \
-  }
+#define LETROVA_CURL_RESOLVE(name) library.resolve(api->name, "curl_" #name);
   LETROVA_CURL_FUNCTIONS(LETROVA_CURL_RESOLVE)
 #undef LETROVA_CURL_RESOLVE
   // libcurl's global start, once for the process whichever client loads it first.
