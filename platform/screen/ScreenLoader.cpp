@@ -98,7 +98,9 @@ void checkArgument(std::string_view parameterType, const std::string& text) {
   }
 }
 
-std::string normaliseLineEnds(std::string_view text) {
+std::string normaliseLineEnds(std::string text) {
+  // Most files have none: kept as they are, without a copy.
+  if (text.find('\r') == std::string::npos) return text;
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -164,7 +166,7 @@ class Build {
     Source& s = m_sources.emplace_back();
     s.name = name;
     s.folder = folder;
-    s.text = normaliseLineEnds(text);
+    s.text = normaliseLineEnds(std::move(text));
     s.lines.emplace(s.text);
     try {
       s.doc = XmlReader::parse(s.text, s.name);
