@@ -1,9 +1,10 @@
 #pragma once
 
 // libcurl reached through a table of its functions, filled from the library loaded at run time rather than linked:
-// libcurl and the libraries below it (TLS, name lookup, compression, directories) are about a third of what the
-// program loads before main, and a start that never sends a request needs none of them. The first HTTP client loads
-// it on a thread of its own while the screens load, so the first request hardly ever waits for it.
+// libcurl and the libraries below it (TLS, name lookup, compression, directories) were about a third of what the
+// program loaded before main, and the first frame needs none of them. The HTTP client loads it on a thread of its
+// own when asked (HttpClient::loadLibrary; the app asks once its first frame is drawn), and the first request that
+// needs it waits for the load.
 
 #include <curl/curl.h>
 

@@ -16,7 +16,8 @@ namespace letrova {
 struct CurlApi;
 class CurlLibrary;
 
-// The HTTP client of the app: one libcurl multi handle that carries every request in flight. It starts no thread and
+// The HTTP client of the app: one libcurl multi handle that carries every request in flight. Besides the one thread
+// that loads libcurl (and the one wait for it, at the first pump with a request to start), it starts no thread and
 // never waits: pump(), called once a frame, moves every transfer on by what the sockets hold and then runs the
 // completion callbacks of the requests that ended. (libcurl resolves host names on a helper thread of its own, so a
 // slow name server does not hold up a frame; a local read is done from the disk inside one pump.)
