@@ -218,11 +218,12 @@ class Build {
     if (root.first_attribute()) {
       fail(s, root, "", std::string("<screen> takes no attributes; found '") + root.first_attribute().name() + "'");
     }
-    checkNoText(s, root, displayPath(parent));
+    const std::string parentPath = displayPath(parent);
+    checkNoText(s, root, parentPath);
     for (const pugi::xml_node& child : root.children()) {
       if (child.type() != pugi::node_element) continue;
       if (child.name() == kNodeElement) {
-        top.push_back(&node(s, child, parent));
+        top.push_back(&node(s, child, parent, parentPath));
       } else if (child.name() == kIncludeElement) {
         include(s, child, parent, top);
       } else {
@@ -269,8 +270,8 @@ class Build {
     m_includeStack.pop_back();
   }
 
-  Node& node(const Source& s, const pugi::xml_node& element, Node& parent) {
-    const std::string parentPath = displayPath(parent);
+  // parentPath is displayPath(parent), handed down rather than walked up to the root again for every node.
+  Node& node(const Source& s, const pugi::xml_node& element, Node& parent, const std::string& parentPath) {
     checkNoDuplicateAttributes(s, element, parentPath);
     const pugi::xml_attribute nameAttribute = element.attribute("name");
     const std::string name = nameAttribute.value();
@@ -280,13 +281,13 @@ class Build {
     }
     Node& n = parent.createChild(name);
     if (&parent == m_parent) m_made.emplace_back(n);
-    const std::string path = displayPath(n);
+    const std::string path = (parentPath == "/" ? parentPath : parentPath + "/") + n.name();
     for (const pugi::xml_attribute& a : element.attributes()) nodeAttribute(s, element, n, path, a);
     checkNoText(s, element, path);
     for (const pugi::xml_node& child : element.children()) {
       if (child.type() != pugi::node_element) continue;
       if (child.name() == kNodeElement) {
-        node(s, child, n);
+        node(s, child, n, path);
       } else if (child.name() == kIncludeElement) {
         std::vector<Node*> ignored;
         include(s, child, n, ignored);
