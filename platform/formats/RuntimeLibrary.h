@@ -32,4 +32,20 @@ class RuntimeLibrary {
   void* m_handle = nullptr;
 };
 
+// Defines `const Api& accessor()`, which fills the table Api with the library's functions at its first call (on
+// whichever thread makes it) and keeps it: functions(X) lists the table's members, each the library's function
+// prefix + member name. The table is never changed once filled: it mirrors the one library the process has.
+#define LETROVA_RUNTIME_TABLE(Api, accessor, fileName, prefix, functions)            \
+  const Api& accessor() {                                                            \
+    static const Api table = [] {                                                    \
+      const RuntimeLibrary library(fileName);                                        \
+      const std::string symbolPrefix = prefix;                                       \
+      Api filled;                                                                    \
+      functions(LETROVA_RUNTIME_TABLE_RESOLVE)                                       \
+      return filled;                                                                 \
+    }();                                                                             \
+    return table;                                                                    \
+  }
+#define LETROVA_RUNTIME_TABLE_RESOLVE(name) library.resolve(filled.name, (symbolPrefix + #name).c_str());
+
 }  // namespace letrova
