@@ -31,6 +31,7 @@
 
 #include "app/AppAssembly.h"
 #include "bench/BenchHome.h"
+#include "bench/BenchReference.h"
 #include "platform/controls/RecyclingListView.h"
 #include "platform/controls/Toggle.h"
 #include "platform/formats/FileIo.h"
@@ -55,11 +56,6 @@ struct Figures {
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // A saved creation's picture: a coloured square with a band.

@@ -41,6 +41,28 @@ TEST_F(FontCacheTest, FindsTheDefaultFontAndCachesByPath) {
   EXPECT_EQ(cache.size(), 2u);
 }
 
+TEST_F(FontCacheTest, OneFileNamedManyWaysIsOneFontAndAReleasedFontLoadsAgain) {
+  FontCache cache;
+  const FontPtr held = cache.defaultFont();
+  std::filesystem::create_directories(m_folder / "sub");
+  std::filesystem::copy_file(held->path(), m_folder / "Face.ttf");
+  std::filesystem::create_symlink(m_folder / "Face.ttf", m_folder / "Link.ttf");
+  FontPtr font = cache.load(m_folder / "Face.ttf");
+  ASSERT_NE(font, nullptr);
+  for (const std::filesystem::path& name : {m_folder / "Link.ttf", m_folder / "sub/../Face.ttf",
+                                            m_folder / "./Face.ttf", m_folder / "Face.ttf", m_folder / "Link.ttf"}) {
+    EXPECT_EQ(cache.load(name), font) << name;
+  }
+  EXPECT_EQ(cache.size(), 2u);
+  font.reset();
+  cache.releaseUnused();
+  EXPECT_EQ(cache.size(), 1u);
+  FontPtr again = cache.load(m_folder / "Link.ttf");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(cache.size(), 2u) << "loaded anew, not a dangling entry";
+  EXPECT_EQ(cache.load(m_folder / "Face.ttf"), again);
+}
+
 TEST_F(FontCacheTest, AddedFoldersComeFirstAndNamesCannotLeaveTheirFolder) {
   FontCache cache;
   const auto system = cache.defaultFont()->path();

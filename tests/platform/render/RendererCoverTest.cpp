@@ -1,6 +1,6 @@
 // What a frame leaves undrawn: pieces that a later opaque piece paints over wherever they were damaged, the part of a
-// large piece under later opaque ones, and what lies outside the box of a change that covers most of the screen. Either way the screen must show what a frame from
-// scratch shows.
+// large piece under later opaque ones, and what lies outside the box of a change that covers most of the screen. Either
+// way the screen must show what a frame from scratch shows.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,10 @@
 namespace letrova {
 namespace {
 
+using test::at;
+using test::kFill;
 using test::RenderTestScene;
+using test::screenPixel;
 
 // A red camera clear under a page (a full-screen plain colour), a sticker under the page, a card on it and a bar at
 // the top that the card's changes never reach.
@@ -69,7 +72,8 @@ TEST(RendererCoverTest, PiecesUnderAnOpaquePageAreLeftOutOnlyWhenThePageHidesThe
     const gfx::TexturePtr first = s.frame();
     EXPECT_EQ(s.renderer.lastStats().piecesCovered, c.covered);
     if (c.covered == 2) {
-      EXPECT_EQ(test::screenPixel(*first, 50, 330), (gfx::Rgba8{255, 255, 255, 255})) << "the sticker is under the page";
+      EXPECT_EQ(test::screenPixel(*first, 50, 330), (gfx::Rgba8{255, 255, 255, 255}))
+          << "the sticker is under the page";
       EXPECT_EQ(test::screenPixel(*first, 0, 0), (gfx::Rgba8{255, 255, 255, 255})) << "no red of the clear shows";
     }
     s.renderer.dropCaches();
@@ -101,6 +105,82 @@ TEST(RendererCoverTest, AChangeOverMostOfTheScreenRedrawsTheBoxAroundItNotTheWho
   EXPECT_EQ(test::screenPixel(*after, 150, 185), (gfx::Rgba8{0, 0, 255, 255}));
   s.renderer.dropCaches();
   EXPECT_EQ(differing(*after, *s.frame()), 0);
+}
+
+gfx::TexturePtr solid(gfx::Rgba8 colour) {
+  auto t = gfx::Texture::create(8, 8, "solid");
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) t->setPixel(x, y, colour);
+  }
+  return t;
+}
+
+// Below the cover: a picture and a text; above it: a small blue square. The cover's attributes come from the case.
+std::string sceneWithCover(const std::string& coverNode) {
+  return R"(<screen>
+  <node name="Main Camera"><Camera isMain="true" backgroundColor="#203040"/></node>
+  <node name="Canvas" anchorMin="0,0" anchorMax="1,1" sizeDelta="0,0"><UiRoot/>
+    <node name="picture" )" +
+         at(10, 10, 80, 80) + R"(><ImageView texture="red.png"/></node>
+    <node name="text" )" +
+         at(100, 10, 90, 60) + R"(><TextView text="Hi" fontSize="40" color="#00FF00"/></node>
+    )" + coverNode +
+         R"(
+    <node name="top" )" +
+         at(150, 150, 20, 20) + R"(><ImageView color="#0000FFFF"/></node>
+  </node>
+</screen>)";
+}
+
+// A splash over the home screen: below the cover a picture and a text, above it a small square.
+TEST(RendererCoverTest, PiecesBeneathAnOpaqueFillOverTheDamageAreLeftOutAndTheScreenIsTheSame) {
+  struct Case {
+    const char* name;
+    std::string cover;
+    int drawn;  // of the five pieces: all, or without those wholly beneath the cover (and the clear when the
+                // cover hides the whole screen)
+  };
+  const Case cases[] = {
+      {"opaque fill over the screen",
+       "<node name='cover' " + std::string(kFill) + "><ImageView color='#FFE0C0FF'/></node>", 2},
+      {"bigger than the screen",
+       "<node name='cover' " + at(-20, -20, 240, 240) + "><ImageView color='#FFE0C0FF'/></node>", 2},
+      {"see-through colour", "<node name='cover' " + std::string(kFill) + "><ImageView color='#FFE0C080'/></node>", 5},
+      {"in a faded group",
+       "<node name='cover' " + std::string(kFill) + "><CanvasGroup alpha='0.5'/><ImageView color='#FFE0C0FF'/></node>",
+       5},
+      {"short of the screen by a pixel",
+       "<node name='cover' " + at(0, 0, 200, 199) + "><ImageView color='#FFE0C0FF'/></node>", 3},
+      {"on a half pixel", "<node name='cover' " + at(0.5f, 0, 200, 200) + "><ImageView color='#FFE0C0FF'/></node>", 3},
+      {"tilted",
+       "<node name='cover' " + at(-100, -100, 400, 400) +
+           " localEulerAngles='0,0,10'><ImageView color='#FFE0C0FF'/></node>",
+       5},
+      {"a picture, even an opaque one",
+       "<node name='cover' " + std::string(kFill) + "><ImageView texture='peach.png'/></node>", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderTestScene s({200, 200}, sceneWithCover(c.cover),
+                      {{"red.png", solid({255, 0, 0, 255})}, {"peach.png", solid({255, 224, 192, 255})}});
+    const gfx::TexturePtr shown = s.frame();
+    const RenderStats& stats = s.renderer.lastStats();
+    // The camera's clear, the picture, the text, the cover and the square.
+    ASSERT_EQ(stats.pieces, 5);
+    EXPECT_EQ(stats.piecesDrawn, c.drawn);
+    EXPECT_EQ(screenPixel(*shown, 160, 160), (gfx::Rgba8{0, 0, 255, 255})) << "what lies above is drawn";
+    const gfx::Rgba8 underPicture = screenPixel(*shown, 50, 50);
+    if (c.drawn < 5) {
+      EXPECT_EQ(underPicture, (gfx::Rgba8{255, 224, 192, 255}));
+    }
+
+    // The same frame drawn with the cover taken away and put back shows the cover's own pixels the same way.
+    s.node("Canvas/cover").setActive(false);
+    s.frame();
+    EXPECT_EQ(screenPixel(*s.renderer.screen().toTexture(), 50, 50), (gfx::Rgba8{255, 0, 0, 255}));
+    s.node("Canvas/cover").setActive(true);
+    EXPECT_EQ(screenPixel(*s.frame(), 50, 50), underPicture);
+  }
 }
 
 }  // namespace
