@@ -307,13 +307,13 @@ void DraftStore::writeDraft(const layerCreator& editor, const std::string& pictu
     // A picture still as read from a file under the data root (a template's, a cache folder's, a draft's, a crop)
     // is linked rather than encoded again, and so is a font loaded from a file: those files are replaced by rename,
     // never rewritten in place, so the draft keeps the bytes it was made with. Anything else, or a file on another
-    // disk, is written.
+    // disk, is written, its pixels compressed on the threads this process may use (the save waits for the draft).
     const std::string root = Const::appDataStorePath(editor.scene()) + "/";
     for (const auto& [name, texture] : draft.pictures) {
       const fs::path source = texture->sourceFile();
       const bool underRoot = root.size() > 1 && source.string().starts_with(root);
       if (!linked(underRoot ? source : fs::path(), staging / name))
-        writeWholeFile(staging / name, texture->encodePng());
+        writeWholeFile(staging / name, texture->encodePng(0));
     }
     for (const auto& [name, font] : draft.fonts) {
       const fs::path target = staging / (name + TemplateFonts::kPackageSuffix);

@@ -9,6 +9,9 @@ struct PixelRect {
   int width = 0;
   int height = 0;
 
+  // The number of pixels, wide enough for any rectangle of int sides.
+  constexpr long long area() const { return static_cast<long long>(width) * height; }
+
   friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 

@@ -81,7 +81,7 @@ class Texture {
   std::filesystem::path sourceFile() const;
 
   // Encodes the picture as an 8-bit RGBA PNG; decoding the result gives back exactly these pixels. threads: 1 =
-  // the calling thread only, 0 = as many as the machine has (for saves, where the user waits for it).
+  // the calling thread only, 0 = as many as this process may use (for saves, where the user waits for it).
   [[nodiscard]] std::vector<std::uint8_t> encodePng(int threads = 1) const;
 
  private:

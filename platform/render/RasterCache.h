@@ -23,6 +23,8 @@ class Painter;
 struct RenderStats {
   int pieces = 0;         // pieces in the display list
   int piecesDrawn = 0;    // pieces drawn in the damage
+  int piecesCovered = 0;  // pieces in the damage left out because later ones paint over them opaquely there
+  int piecesClipped = 0;  // pieces drawn only where later ones do not paint over them opaquely
   int rastersDrawn = 0;   // rasters drawn anew
   int rastersReused = 0;  // rasters composited as they were (moved or not)
   long long damagedPixels = 0;
