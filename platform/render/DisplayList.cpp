@@ -294,4 +294,10 @@ std::vector<gfx::PixelRect> DisplayList::damageSince(const DisplayList& previous
   return merged(std::move(damage), m_width, m_height);
 }
 
+std::size_t DisplayList::sharedStart(const DisplayList& previous) const {
+  if (previous.m_width != m_width || previous.m_height != m_height) return 0;
+  const auto differ = std::mismatch(m_pieces.begin(), m_pieces.end(), previous.m_pieces.begin(), previous.m_pieces.end());
+  return static_cast<std::size_t>(differ.first - m_pieces.begin());
+}
+
 }  // namespace letrova

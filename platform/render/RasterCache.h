@@ -25,6 +25,8 @@ struct RenderStats {
   int piecesDrawn = 0;    // pieces drawn in the damage
   int rastersDrawn = 0;   // rasters drawn anew
   int rastersReused = 0;  // rasters composited as they were (moved or not)
+  int underlaysReused = 0;  // 1 when the frame started from the pixels kept under a dragged piece
+  int underlaysKept = 0;    // 1 when the frame kept them
   long long damagedPixels = 0;
 };
 

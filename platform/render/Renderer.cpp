@@ -108,6 +108,7 @@ void Renderer::setOverlay(Overlay overlay, OverlayState state) {
 
 void Renderer::dropCaches() {
   m_rasters.clear();
+  m_underlay.clear();
   gfx::TextCoverage::clearCache();
   gfx::SharedTextLayouts::clear();
   gfx::DrawnPictureCache::clearAll();
@@ -117,6 +118,7 @@ void Renderer::dropCaches() {
 
 std::unique_ptr<gfx::Painter> Renderer::exchangeScreen(std::unique_ptr<gfx::Painter> image) {
   std::swap(m_screen, image);
+  m_underlay.clear();
   return image;
 }
 
@@ -151,7 +153,8 @@ void Renderer::renderFrame() {
     m_last = std::move(list);
     return;
   }
-  draw(list, damage, true);
+  const Underlay underlay = planUnderlay(list, damage);
+  draw(list, damage, true, underlay);
   m_rasters.dropUnused();
   m_last = std::move(list);
   m_screenValid = true;
@@ -159,7 +162,25 @@ void Renderer::renderFrame() {
   ++m_frameCount;
 }
 
-void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& damage, bool withOverlay) {
+Renderer::Underlay Renderer::planUnderlay(const DisplayList& list, std::vector<gfx::PixelRect>& damage) {
+  const bool whole = damage.size() == 1 && damage.front() == gfx::PixelRect{0, 0, width(), height()};
+  const std::size_t shared = whole ? 0 : list.sharedStart(m_last);
+  std::optional<std::uint64_t> changed;
+  if (shared < list.pieces().size()) changed = list.pieces()[shared].identity();
+  const bool sameChange = changed && changed == m_lastChanged && shared == m_lastShared;
+  m_lastChanged = changed;
+  m_lastShared = shared;
+  if (whole) return {};
+  if (const std::size_t kept = m_underlay.usableFor(list, damage); kept > 0) return {kept, 0};
+  if (!sameChange) return {};
+  const std::optional<gfx::PixelRect> area = UnderlayCache::areaToKeep(list, shared, damage, width(), height());
+  if (!area) return {};
+  damage = {*area};
+  return {0, shared};
+}
+
+void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& damage, bool withOverlay,
+                    Underlay underlay) {
   // Until this frame is drawn whole, the screen image does not hold it.
   m_screenValid = false;
   m_stats = RenderStats{};
@@ -168,7 +189,18 @@ void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& 
   const bool whole = damage.size() == 1 && damage.front() == gfx::PixelRect{0, 0, width(), height()};
   std::optional<ClipScope> clip;
   if (!whole) clip.emplace(*m_screen, damage);
-  for (const Piece& piece : list.pieces()) {
+  if (underlay.startAt > 0) {
+    m_underlay.drawInto(*m_screen);
+    ++m_stats.underlaysReused;
+  }
+  const std::vector<Piece>& pieces = list.pieces();
+  for (std::size_t i = underlay.startAt; i < pieces.size(); ++i) {
+    const Piece& piece = pieces[i];
+    // The area is drawn whole from the first clear on: what the screen holds now is the pieces under this one.
+    if (underlay.keepAt > 0 && i == underlay.keepAt) {
+      m_underlay.keep(*m_screen, damage.front(), list, i);
+      ++m_stats.underlaysKept;
+    }
     if (!std::any_of(damage.begin(), damage.end(), [&](const gfx::PixelRect& r) { return overlaps(r, piece.box); })) {
       continue;
     }
@@ -194,7 +226,7 @@ void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& 
 
 void Renderer::renderCamera(const Camera& camera) {
   const DisplayList list = DisplayList::forCamera(camera, width(), height(), &m_last);
-  draw(list, {{0, 0, width(), height()}}, false);
+  draw(list, {{0, 0, width(), height()}}, false, Underlay{});
   // The screen image now holds the camera's picture, not the frame's: the next frame draws it again, and the app
   // runs that frame even when nothing else changes.
   m_screenValid = false;

@@ -32,6 +32,7 @@
 #include "platform/gfx/Texture.h"
 #include "platform/render/DisplayList.h"
 #include "platform/render/RasterCache.h"
+#include "platform/render/UnderlayCache.h"
 
 namespace letrova {
 
@@ -121,8 +122,15 @@ class Renderer {
     friend bool operator==(const Signature&, const Signature&) = default;
   };
   Signature signature() const;
+  // Where a frame's drawing starts from the kept underlay (UnderlayCache.h), and where it keeps one.
+  struct Underlay {
+    std::size_t startAt = 0;  // pieces the kept underlay stands for (0: none, draw from the first piece)
+    std::size_t keepAt = 0;   // keep the damage's pixels once this many pieces are drawn (0: keep nothing)
+  };
   // Draws the pieces that touch the damage, inside it; the overlay goes on top when asked.
-  void draw(const DisplayList& list, const std::vector<gfx::PixelRect>& damage, bool withOverlay);
+  void draw(const DisplayList& list, const std::vector<gfx::PixelRect>& damage, bool withOverlay, Underlay underlay);
+  // Picks where this frame starts from and whether it keeps an underlay; may widen the damage to the area it keeps.
+  Underlay planUnderlay(const DisplayList& list, std::vector<gfx::PixelRect>& damage);
 
   Scene& m_scene;
   std::unique_ptr<gfx::Painter> m_screen;
@@ -136,6 +144,11 @@ class Renderer {
   bool m_capturing = false;
 
   RasterCache m_rasters;
+  UnderlayCache m_underlay;
+  // The first piece the last frame drawn changed (its identity), and how many came before it: a piece that changes
+  // frame after frame at the same place in the list gets an underlay.
+  std::optional<std::uint64_t> m_lastChanged;
+  std::size_t m_lastShared = 0;
   DisplayList m_last;
   // False until a frame has drawn the whole screen image, and again after anything else drew over it.
   bool m_screenValid = false;

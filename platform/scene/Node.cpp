@@ -46,6 +46,7 @@ Node::~Node() {
   // Children and components go first while this node still exists for them to look at.
   m_children.clear();
   m_components.clear();
+  componentsChanged();
 }
 
 // ---- Identity and tree ----
@@ -356,6 +357,7 @@ Component& Node::attachComponent(std::unique_ptr<Component> component) {
   }
   component->m_node = this;
   m_components.push_back(std::move(component));
+  componentsChanged();
   markDrawingChanged();
   Component& added = *m_components.back();
   m_scene->componentAttached(added);

@@ -168,12 +168,20 @@ class Node final : public WeakTarget {
   Component& attachComponent(std::unique_ptr<Component> component);
 
   // The first component that is a T, or nullptr. Components whose destroy is pending are still found.
+  // The answer is kept per type until the node's components change, since the drawing and layout passes ask every
+  // node of the scene the same few questions (has it a graphic, a mask, a canvas group?) in every frame.
   template <class T>
   T* getComponent() const {
-    for (const auto& c : m_components) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    const void* type = &kComponentTypeKey<T>;
+    for (const auto& [kept, found] : m_foundComponents) {
+      if (kept == type) return static_cast<T*>(found);
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& c : m_components) {
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    }
+    m_foundComponents.emplace_back(type, found);
+    return found;
   }
   // Every component that is a T, in the order they were added.
   template <class T>
@@ -252,6 +260,12 @@ class Node final : public WeakTarget {
     std::vector<void*> found;  // each a T* of the query's type
   };
   mutable std::vector<KeptQuery> m_keptQueries;
+  // One address per component type: the key of getComponent's kept answers.
+  template <class T>
+  static constexpr char kComponentTypeKey = 0;
+  // getComponent's kept answers (the type's key, the first such component or null), dropped when the components change.
+  mutable std::vector<std::pair<const void*, void*>> m_foundComponents;
+  void componentsChanged() { m_foundComponents.clear(); }
   // Takes the name, flags and layout of other (for clone).
   void copyPropertiesFrom(const Node& other);
   Rect parentRect() const;
