@@ -126,10 +126,7 @@ std::optional<Vec2> PieceStamp::wholePixelMoveFrom(const PieceStamp& other) cons
 
 class DisplayList::Builder {
  public:
-  Builder(DisplayList& list, const DisplayList* previous) : m_list(list) {
-    if (!previous) return;
-    for (const Piece& p : previous->m_pieces) m_previous.emplace(p.identity(), &p);
-  }
+  Builder(DisplayList& list, const DisplayList* previous) : m_list(list), m_previousList(previous) {}
 
   void clear(std::uint64_t key, Color color) {
     Piece piece;
@@ -182,8 +179,8 @@ class DisplayList::Builder {
 
   // The last frame's bounds when the stamp is the same (or moved along by whole pixels), else measured now.
   Rect boundsOf(const Piece& piece, Graphic* graphic) {
-    if (const auto it = m_previous.find(piece.identity()); it != m_previous.end()) {
-      const Piece& before = *it->second;
+    if (const Piece* found = previousOf(piece)) {
+      const Piece& before = *found;
       if (before.stamp == piece.stamp) return before.bounds;
       if (const std::optional<Vec2> by = piece.stamp.wholePixelMoveFrom(before.stamp)) {
         return {before.bounds.x + by->x, before.bounds.y + by->y, before.bounds.width, before.bounds.height};
@@ -198,7 +195,23 @@ class DisplayList::Builder {
     return measured.value_or(Rect{});
   }
 
+  // The last frame's piece of the same identity. Most frames list the same pieces in the same order, so the piece at
+  // the same place is tried first and the index of the whole list is made only when that fails.
+  const Piece* previousOf(const Piece& piece) {
+    if (!m_previousList) return nullptr;
+    const std::vector<Piece>& before = m_previousList->m_pieces;
+    const std::size_t at = m_list.m_pieces.size();
+    if (at < before.size() && before[at].identity() == piece.identity()) return &before[at];
+    if (m_previous.empty()) {
+      m_previous.reserve(before.size());
+      for (const Piece& p : before) m_previous.emplace(p.identity(), &p);
+    }
+    const auto it = m_previous.find(piece.identity());
+    return it == m_previous.end() ? nullptr : it->second;
+  }
+
   DisplayList& m_list;
+  const DisplayList* m_previousList;
   std::unordered_map<std::uint64_t, const Piece*> m_previous;
 };
 
@@ -246,6 +259,20 @@ DisplayList DisplayList::forCamera(const Camera& camera, int width, int height, 
 
 std::vector<gfx::PixelRect> DisplayList::damageSince(const DisplayList& previous) const {
   if (previous.m_width != m_width || previous.m_height != m_height) return {{0, 0, m_width, m_height}};
+  // The same pieces in the same order (a drag, an edit): only those that changed are damaged.
+  if (std::equal(m_pieces.begin(), m_pieces.end(), previous.m_pieces.begin(), previous.m_pieces.end(),
+                 [](const Piece& a, const Piece& b) { return a.identity() == b.identity(); })) {
+    std::vector<gfx::PixelRect> damage;
+    for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+      const Piece& now = m_pieces[i];
+      const Piece& old = previous.m_pieces[i];
+      if (old.stamp != now.stamp || old.box != now.box) {
+        damage.push_back(old.box);
+        damage.push_back(now.box);
+      }
+    }
+    return merged(std::move(damage), m_width, m_height);
+  }
   std::unordered_map<std::uint64_t, std::size_t> before;
   std::unordered_map<std::uint64_t, int> seen;
   for (std::size_t i = 0; i < previous.m_pieces.size(); ++i) {
