@@ -216,6 +216,7 @@ void Node::updateLayout() const {
   }
   m_world = m_world3.projected();
   m_layoutValid = true;
+  ++m_layoutStamp;
 }
 
 void Node::invalidateLayout() {

@@ -117,6 +117,13 @@ class Node final : public WeakTarget {
   // Maps the node's local space to world space (screen pixels, origin bottom-left). Computed once and kept until the
   // layout of this node or an ancestor, the parent or the scene's scale changes.
   Affine2D worldTransform() const;
+  // Counts the times the kept rect and world transform were worked out again. While they are kept and the count is
+  // the one seen before, neither changed: a view that builds from them checks that and nothing else.
+  std::uint32_t layoutStamp() const {
+    updateLayout();
+    return m_layoutStamp;
+  }
+  bool layoutKeptSince(std::uint32_t stamp) const { return m_layoutValid && m_layoutStamp == stamp; }
   // The pivot in world space.
   Vec2 worldPosition() const;
   // Moves the node (through anchoredPosition) so that its pivot lands on the world point; ignored when the
@@ -307,6 +314,7 @@ class Node final : public WeakTarget {
 
   // The kept layout (see updateLayout).
   mutable bool m_layoutValid = false;
+  mutable std::uint32_t m_layoutStamp = 0;
   mutable Rect m_rect;
   mutable Transform3 m_world3;
   mutable Affine2D m_world;
