@@ -5,9 +5,11 @@
 #include "hub/layerCreator.h"
 #include "catalog/PictureReceiver.h"
 #include "platform/formats/FormatError.h"
+#include "platform/formats/FileIo.h"
+#include "platform/formats/IoError.h"
 #include "platform/formats/SafePath.h"
+#include "platform/formats/StagedFile.h"
 #include "platform/gfx/FontCache.h"
-#include "platform/net/DownloadHandlerTexture.h"
 #include "platform/net/DownloadService.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
@@ -19,6 +21,7 @@
 #include "platform/scene/Services.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/TextView.h"
+#include "platform/workers/WorkerPool.h"
 #include "shell/Const.h"
 #include "shell/StorageFolders.h"
 
@@ -39,9 +42,38 @@ struct InFlight {
   int& count;
 };
 
-bool isFile(const std::string& path) {
+bool isFile(const fs::path& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
+}
+
+// A downloaded picture, and why it could not be cached (empty when it was).
+struct StoredPicture {
+  gfx::TexturePtr picture;
+  std::string cacheError;
+};
+
+// The work of a worker (it touches nothing of the scene): decodes the downloaded bytes of a picture and, when they
+// are one, writes them whole into its cache file, staged beside it and renamed into place, so that a write cut short
+// never leaves a bad cache file and bytes that are no picture never replace the copy there. Throws what decoding
+// throws; a picture that cannot be cached is still given, to be shown now and fetched again next time.
+StoredPicture decodeAndStore(const std::vector<uint8_t>& bytes, const fs::path& target, const std::string& name) {
+  StoredPicture stored{gfx::Texture::decode(bytes, name), {}};
+  try {
+    StagedFile file(target);
+    file.write(bytes);
+    file.commit();
+  } catch (const IoError& error) {
+    stored.cacheError = error.what();
+  }
+  return stored;
+}
+
+// The work of a worker: reads and decodes a cache file; null when there is none. Throws GfxError or IoError naming
+// it when it cannot be read or decoded.
+gfx::TexturePtr loadCached(const fs::path& file, const std::string& name) {
+  if (!isFile(file)) return nullptr;
+  return gfx::Texture::decode(readWholeFile(file), name);
 }
 
 }  // namespace
@@ -89,6 +121,7 @@ Task ImageDownloader::fetchImg(std::string url, NodeRef script, Ref<ImageView> i
     co_return;
   }
 
+  gfx::TexturePtr downloaded;
   if (auto running = m_fetching.find(file); running != m_fetching.end()) {
     // Another request checks or downloads this file: wait for it, then load what it left.
     const Completion done = running->second->done;
@@ -112,8 +145,15 @@ Task ImageDownloader::fetchImg(std::string url, NodeRef script, Ref<ImageView> i
     if (!download && layerCreator::context(scene()).isInternetAvailable) {
       download = co_await CheckFileSize(url, file) == Verdict::Stale;
     }
-    if (download) co_await FireWebRequest(file, url);
+    if (download) downloaded = co_await FireWebRequest(file, url);
+    if (downloaded) {
+      // Decoded from the bytes that arrived: no need to read the file back.
+      handOver(downloaded, std::string(lastPathSegment(url)), script, img);
+      co_return;
+    }
   }
+  // The copy on the device: the one just checked, the earlier one a failed download left, or the one another
+  // request fetched.
   co_await fetchImageForCategory(url, std::move(script), std::move(img), folderLocation);
 }
 
@@ -143,11 +183,28 @@ TaskOf<ImageDownloader::Verdict> ImageDownloader::CheckFileSize(std::string url,
   co_return verdict;
 }
 
-TaskOf<bool> ImageDownloader::FireWebRequest(std::string path, std::string url) {
+TaskOf<gfx::TexturePtr> ImageDownloader::FireWebRequest(std::string path, std::string url) {
   DownloadService& downloads = scene().services().require<DownloadService>();
-  const DownloadResult result = co_await downloads.toFile(DownloadKind::Picture, url, path);
-  if (!result.ok) scene().log().info("image cache: " + result.error);
-  co_return result.ok;
+  Download download = downloads.toMemory(DownloadKind::Picture, url);
+  const DownloadResult& result = co_await download;
+  if (!result.ok) {
+    scene().log().info("image cache: " + result.error);
+    co_return nullptr;
+  }
+  // Decoding and writing a burst of pictures would hold up the frames that move the other transfers on.
+  WorkerJob<StoredPicture> job = scene().services().require<WorkerPool>().run(
+      [bytes = download.takeBody(), target = fs::path(path), name = std::string(lastPathSegment(url))] {
+        return decodeAndStore(bytes, target, name);
+      });
+  StoredPicture stored;
+  try {
+    stored = co_await job;
+  } catch (const std::exception& error) {
+    scene().log().info("image cache: " + url + ": " + error.what());
+    co_return nullptr;
+  }
+  if (!stored.cacheError.empty()) scene().log().info("image cache: " + stored.cacheError + "; shown, not cached");
+  co_return stored.picture;
 }
 
 Task ImageDownloader::fetchImageForCategory(std::string url, NodeRef script, Ref<ImageView> img,
@@ -158,20 +215,16 @@ Task ImageDownloader::fetchImageForCategory(std::string url, NodeRef script, Ref
   } catch (const FormatError&) {
     co_return;
   }
-  if (!isFile(file)) co_return;
   const std::string name(lastPathSegment(url));
-  auto picture = std::make_shared<DownloadHandlerTexture>(name);
-  std::shared_ptr<HttpRequest> request = client().readLocal(file);
-  request->setDownloadHandler(picture);
-  co_await RequestWait(request);
-  if (request->isNetworkError()) {
-    scene().log().info("image cache: " + request->error());
-  } else if (!picture->hasTexture()) {
-    scene().log().info("image cache: " + picture->decodeError());
-  } else {
-    handOver(picture->texture(), name, script, img);
+  WorkerJob<gfx::TexturePtr> job =
+      scene().services().require<WorkerPool>().run([file = fs::path(file), name] { return loadCached(file, name); });
+  gfx::TexturePtr picture;
+  try {
+    picture = co_await job;
+  } catch (const std::exception& error) {
+    scene().log().info(std::string("image cache: ") + error.what());
   }
-  request->dispose();
+  if (picture) handOver(picture, name, script, img);
 }
 
 void ImageDownloader::handOver(const gfx::TexturePtr& texture, const std::string& fileName, const NodeRef& script,

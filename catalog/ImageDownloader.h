@@ -4,14 +4,17 @@
 // + the caller's folder + the last segment of the address.
 //
 // A picture request (downloadImage -> fetchImg):
-//   no cache file                 download it, then load it
+//   no cache file                 download it and show what arrived
 //   cache file, online            one HEAD (CheckFileSize): fresh (same Content-Length) or undecided -> load the
 //                                 cached file; stale -> download it (the copy is replaced only by a new one that
-//                                 arrived whole, so a failed download keeps the old picture), then load it
+//                                 arrived whole and decodes, so a failed download keeps the old picture) and show
+//                                 what arrived, or the old copy when nothing usable did
 //   cache file, offline           load the cached file; no request at all
-// Loading reads the file through the client's local read and decodes it; the texture goes to the PictureReceiver on
-// the request's node (which drops it when it stands for another file by then), else to its image view, else
-// nowhere (only cached).
+// A download arrives in memory; a worker of the scene's WorkerPool decodes those bytes and writes them into the
+// cache file, and loading a cached file (reading and decoding it) is a worker's job too, so a burst of thumbnails
+// leaves the frames, which move the other transfers on, free. The texture goes to the PictureReceiver on the
+// request's node (which drops it when it stands for another file by then), else to its image view, else nowhere
+// (only cached).
 //
 // Choices made against faults a simpler cache would have:
 // - A HEAD answered with a server error (5xx) or any status but 404 and 410 is undecided, not stale: a bad minute at
@@ -21,7 +24,8 @@
 //   the file for their own target. No request deletes the file while another writes it.
 // - dowloadAndSetFont with a bare font name (the form documents store) fetches the font server's package address
 //   for that name; the cache is looked up under the last segment of the argument either way.
-// - Downloads go through the download service, staged, so a failed one leaves no file and deletes nothing else.
+// - Downloads go through the download service; a picture's cache file is written beside it and renamed into place
+//   whole (StagedFile), so a failed download or write leaves no file and deletes nothing else.
 
 #include <map>
 #include <memory>
@@ -63,11 +67,13 @@ class ImageDownloader : public Component {
   // Frame task: the size check of the cached file filePath against a HEAD of url; gives its verdict (the file
   // stays either way).
   TaskOf<Verdict> CheckFileSize(std::string url, std::string filePath);
-  // Frame task: downloads url into the cache file path through the download service (fetchImg then loads it for
-  // every request waiting on that file). A failure leaves the file as it was; gives whether it arrived whole.
-  TaskOf<bool> FireWebRequest(std::string path, std::string url);
-  // Frame task: loads the cache file of url (or of a path: its last segment) in folderLocation into a texture whose
-  // pixels stay readable and hands it over. Nothing when the file is missing or does not decode.
+  // Frame task: downloads url through the download service; a worker decodes the body and, when it is a picture,
+  // writes it into the cache file path (the requests waiting on that file then load it). Gives the picture, or
+  // null when the download failed or the body is no picture: the file is left as it was then.
+  TaskOf<gfx::TexturePtr> FireWebRequest(std::string path, std::string url);
+  // Frame task: a worker loads the cache file of url (or of a path: its last segment) in folderLocation into a
+  // texture whose pixels stay readable, which is then handed over. Nothing when the file is missing or does not
+  // decode.
   Task fetchImageForCategory(std::string url, NodeRef script, Ref<ImageView> img, std::string folderLocation);
 
   // Fonts: applies the font package named by path (an address, or a bare font name) to the text views of the layer

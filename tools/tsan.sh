@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the thread sanitiser preset and runs the tests of everything that starts threads (the worker pools, the
-# parallel PNG writer, editors on several threads, batch rendering); ends with CTest's summary.
+# parallel PNG writer, the image cache's decoding and writing, editors on several threads, batch rendering); ends
+# with CTest's summary.
 #
 #   tools/tsan.sh [CTEST_REGEX]
 #
@@ -8,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-pattern="${1:-Parallel|Thread|Worker|Pool|Png|Capture|Assembl|Render|Thumbnail|Decod}"
+pattern="${1:-Parallel|Thread|Worker|Pool|Png|Capture|Assembl|Render|Thumbnail|Decod|ImageDownloader}"
 
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "${LETROVA_BUILD_JOBS:-6}"

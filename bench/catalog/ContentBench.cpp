@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +44,7 @@
 #include "platform/scene/Node.h"
 #include "platform/screen/ScreenLoader.h"
 #include "platform/views/ImageView.h"
+#include "platform/workers/WorkerPool.h"
 #include "shell/Const.h"
 #include "shell/StartUp.h"
 #include "tests/platform/net/ContentServerProcess.h"
@@ -139,6 +141,8 @@ struct Editor {
   DownloadService downloads{client};
   DeviceServices device;
   App app;
+  // As the app has it: as many threads as the CPUs this process may use, less the UI thread's.
+  WorkerPool workers{app};
 
   Editor() {
     Const::resetForTests();
@@ -152,6 +156,7 @@ struct Editor {
     app.scene().services().set<DeviceServices>(&device);
     app.scene().services().set<HttpClient>(&client);
     app.scene().services().set<DownloadService>(&downloads);
+    app.scene().services().set<WorkerPool>(&workers);
     app.addNetworkPump([this] { client.pump(); });
     addControlLayoutPass(app);
     ComponentCatalog::registerAll(app.registry());
@@ -254,6 +259,9 @@ void Thumbnails(benchmark::State& state) {
       frames = editor->app.frameCount() - firstFrame;
     }
     ratios.push_back(seconds / curl);
+    // Each repetition's figures, for reading a stall that the median and the worst alone do not place.
+    std::fprintf(stderr, "Thumbnails repetition %zu: %.1f ms, curl %.1f ms, ratio %.2f, %ld frames\n", ratios.size(),
+                 seconds * 1e3, curl * 1e3, seconds / curl, editor->app.frameCount() - firstFrame);
 
     state.PauseTiming();
     for (const auto& view : views) allArrived = allArrived && view->texture() != nullptr;

@@ -176,16 +176,20 @@ void ScriptRunner::waitNetwork(const std::vector<std::string>& args) {
   if (limit < 0) failCommand("SECONDS must not be negative");
   const HttpClient* client = m_app.scene().services().find<HttpClient>();
   if (client == nullptr) return;  // no network in this app: nothing to wait for
+  // What arrived is decoded and written by the workers: a picture has landed only once they are idle too.
+  const WorkerPool* pool = m_app.scene().services().find<WorkerPool>();
+  const auto busy = [&] { return client->inFlightCount() > 0 || (pool != nullptr && pool->busy()); };
   // The network runs on real time while the script's clock stands still, so these frames do not advance it.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
   int settled = 0;
   while (settled < kSettledFrames) {
     if (std::chrono::steady_clock::now() > deadline) {
-      failCommand(std::to_string(client->inFlightCount()) + " request(s) still in flight after " +
-                  std::to_string(limit) + " s of real time");
+      failCommand(std::to_string(client->inFlightCount()) + " request(s) still in flight" +
+                  (pool != nullptr && pool->busy() ? " and the workers busy" : "") + " after " + std::to_string(limit) +
+                  " s of real time");
     }
     m_app.step(0.0);
-    settled = client->inFlightCount() == 0 ? settled + 1 : 0;
+    settled = busy() ? 0 : settled + 1;
     if (settled == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }

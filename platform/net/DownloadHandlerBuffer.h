@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace letrova {
@@ -33,6 +34,8 @@ class DownloadHandlerBuffer : public DownloadHandler {
   std::string text() const;
   // The body received so far.
   const std::vector<uint8_t>& data() const { return m_data; }
+  // Moves the body out; the handler holds none afterwards.
+  std::vector<uint8_t> takeData() { return std::exchange(m_data, {}); }
   // True once CompleteContent was called.
   bool isComplete() const { return m_complete; }
   // The length the server announced, if it announced one.

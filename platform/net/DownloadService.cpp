@@ -3,6 +3,8 @@
 #include "platform/net/DownloadHandlerBuffer.h"
 #include "platform/net/HttpRequest.h"
 
+#include <utility>
+
 namespace letrova {
 
 uint64_t DownloadLimits::bodyLimit(DownloadKind kind) const {
@@ -52,7 +54,7 @@ struct Download::State {
     }
     // A failed transfer leaves no partial file: the staged body goes.
     if (sink && !result.ok) sink->Cancel();
-    if (body && result.ok) result.body = body->data();
+    if (body && result.ok) result.body = body->takeData();
     body.reset();
     r.dispose();
     done.complete();
@@ -64,6 +66,7 @@ const DownloadResult& Download::result() const { return m_state->result; }
 bool Download::isDone() const { return m_state->done.isComplete(); }
 const std::string& Download::url() const { return m_state->result.url; }
 std::shared_ptr<ToFileDownloadHandler> Download::fileSink() const { return m_state->sink; }
+std::vector<uint8_t> Download::takeBody() { return std::exchange(m_state->result.body, {}); }
 
 float Download::progress() const {
   if (isDone()) return m_state->result.ok ? 1.0f : m_state->request->downloadProgress();

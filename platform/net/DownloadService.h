@@ -80,6 +80,9 @@ class Download {
   const std::string& url() const;
   // The file sink of a file download (none for a memory one).
   std::shared_ptr<ToFileDownloadHandler> fileSink() const;
+  // Moves the body of a memory download that is done out of the result (which keeps an empty one), so that a
+  // large body goes on to a worker without a copy.
+  std::vector<uint8_t> takeBody();
 
  private:
   friend class DownloadService;

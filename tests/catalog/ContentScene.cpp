@@ -46,6 +46,7 @@ void ContentScene::SetUp() {
 }
 
 void ContentScene::TearDown() {
+  workers.reset();
   app.reset();
   Const::resetForTests();
   ServedFolderTest::TearDown();
@@ -70,6 +71,7 @@ void ContentScene::serveCatalogs(const std::string& version) {
 }
 
 void ContentScene::launch(bool online, bool realScreens) {
+  workers.reset();
   app.reset();
   Const::resetForTests();
   const std::string base = m_server ? url("/") : "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
@@ -92,6 +94,8 @@ void ContentScene::launch(bool online, bool realScreens) {
   limits.stall = m_client->stallLimit();
   downloads = std::make_unique<DownloadService>(*m_client, limits);
   app->scene().services().set<DownloadService>(downloads.get());
+  workers = std::make_unique<WorkerPool>(*app, 2);
+  app->scene().services().set<WorkerPool>(workers.get());
   app->addNetworkPump([this] { m_client->pump(); });
   addControlLayoutPass(*app);
   ComponentCatalog::registerAll(app->registry());

@@ -14,6 +14,7 @@
 #include "platform/device/DeviceServices.h"
 #include "platform/scene/App.h"
 #include "platform/net/DownloadService.h"
+#include "platform/workers/WorkerPool.h"
 #include "tests/platform/net/ServedFolderTest.h"
 
 namespace letrova::test {
@@ -52,6 +53,8 @@ class ContentScene : public ServedFolderTest {
   std::unique_ptr<App> app;
   DeviceServices device;
   std::unique_ptr<DownloadService> downloads;
+  // The app's worker threads (the image cache decodes and writes its pictures there); ends before app.
+  std::unique_ptr<WorkerPool> workers;
 
  private:
   std::string m_dataRoot;

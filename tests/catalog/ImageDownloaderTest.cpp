@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <future>
+#include <utility>
+
 #include "catalog/PatternItem.h"
 #include "platform/gfx/Texture.h"
 #include "platform/scene/Node.h"
 #include "platform/views/ImageView.h"
 #include "platform/views/TextView.h"
+#include "platform/workers/WorkerPool.h"
 #include "shell/Const.h"
 #include "tests/catalog/ContentScene.h"
 
@@ -58,7 +62,7 @@ class ImageDownloaderTest : public ContentScene {
 };
 
 // What the size check decides for a cached copy, by what the server answers to its HEAD; a stale copy is replaced
-// only by a new one that arrived whole.
+// only by a new one that arrived whole and is a picture.
 TEST_F(ImageDownloaderTest, TheSizeCheckKeepsAFreshCopyAndReplacesAStaleOne) {
   struct Case {
     const char* name;
@@ -66,16 +70,18 @@ TEST_F(ImageDownloaderTest, TheSizeCheckKeepsAFreshCopyAndReplacesAStaleOne) {
     std::vector<std::string> faults;
     bool downloads;
     int shownWidth;
+    bool replaced;  // the cache file holds what was served afterwards, else the earlier copy
   };
   const std::string cachedCopy = png(10);
   const std::vector<Case> cases = {
-      {"fresh.png", png(10), {}, false, 10},
-      {"other-length.png", png(200), {}, true, 200},
-      {"no-length.png", png(10), {"/images/bg_category/no-length.png:noLength=true"}, true, 10},
-      {"server-error.png", png(200), {"/images/bg_category/server-error.png:status=503"}, false, 10},
-      // Stale, but the new copy does not arrive whole (or at all): the old one stays and shows.
-      {"broken-download.png", png(200), {"/images/bg_category/broken-download.png:dropAfter=40"}, true, 10},
-      {"gone.png", "", {}, true, 10},
+      {"fresh.png", png(10), {}, false, 10, false},
+      {"other-length.png", png(200), {}, true, 200, true},
+      {"no-length.png", png(11), {"/images/bg_category/no-length.png:noLength=true"}, true, 11, true},
+      {"server-error.png", png(200), {"/images/bg_category/server-error.png:status=503"}, false, 10, false},
+      // Stale, but the new copy does not arrive whole (or at all), or is no picture: the old one stays and shows.
+      {"broken-download.png", png(200), {"/images/bg_category/broken-download.png:dropAfter=40"}, true, 10, false},
+      {"gone.png", "", {}, true, 10, false},
+      {"not-a-picture.png", "<html>moved</html>", {}, true, 10, false},
   };
   std::vector<std::string> faults;
   for (const Case& c : cases) {
@@ -94,8 +100,57 @@ TEST_F(ImageDownloaderTest, TheSizeCheckKeepsAFreshCopyAndReplacesAStaleOne) {
     EXPECT_EQ(count(std::string("HEAD /images/bg_category/") + c.name), 1);
     EXPECT_EQ(count(std::string("GET /images/bg_category/") + c.name), c.downloads ? 1 : 0);
     EXPECT_EQ(targetWidth(), c.shownWidth);
-    EXPECT_TRUE(std::filesystem::exists(cacheFile(c.name)));
+    EXPECT_EQ(readWhole(cacheFile(c.name)), c.replaced ? c.served : cachedCopy);
   }
+  EXPECT_EQ(listing(dataRoot() + "/BG_IMAGES").size(), cases.size()) << "no staging file is left";
+}
+
+// A picture that arrived is decoded and written by a worker, not in the frame: with every worker held, the
+// transfer ends and frames go on, but nothing is shown or stored until a worker is free.
+TEST_F(ImageDownloaderTest, PicturesAreDecodedAndStoredByTheWorkers) {
+  writeFile("images/bg_category/held.png", png(17));
+  startOnline();
+  struct Gate {
+    std::promise<void> opened;
+    std::shared_future<void> wait = opened.get_future().share();
+    bool open = false;
+    void release() {
+      if (!std::exchange(open, true)) opened.set_value();
+    }
+    ~Gate() { release(); }  // a failed check must not leave the workers held, or the pool never ends
+  } gate;
+  std::vector<WorkerJob<int>> holds;
+  for (int i = 0; i < workers->threadCount(); ++i) {
+    holds.push_back(workers->run([wait = gate.wait] {
+      wait.wait();
+      return 0;
+    }));
+  }
+  cache().downloadImage(address("held.png"), {}, Ref<ImageView>(&target()), "/BG_IMAGES/");
+  ASSERT_TRUE(
+      runUntil([&] { return count("GET /images/bg_category/held.png") == 1 && m_client->inFlightCount() == 0; }));
+  runFrames(5);
+  EXPECT_EQ(targetWidth(), 0);
+  EXPECT_FALSE(std::filesystem::exists(cacheFile("held.png")));
+  EXPECT_EQ(cache().requestsInFlight, 1);
+  gate.release();
+  ASSERT_TRUE(runUntil([&] { return cache().requestsInFlight == 0; }));
+  EXPECT_EQ(targetWidth(), 17);
+  EXPECT_EQ(readWhole(cacheFile("held.png")), png(17));
+}
+
+// The picture shown is the one that arrived, decoded from its bytes: a cache file that cannot be written (its
+// name is taken by a folder here) does not keep it off the screen, and leaves nothing half-written behind.
+TEST_F(ImageDownloaderTest, APictureThatCannotBeCachedIsStillShown) {
+  writeFile("images/bg_category/blocked.png", png(23));
+  startOnline();
+  std::filesystem::create_directories(cacheFile("blocked.png"));
+  request("blocked.png");
+  EXPECT_EQ(count("GET /images/bg_category/blocked.png"), 1);
+  EXPECT_EQ(targetWidth(), 23);
+  EXPECT_TRUE(std::filesystem::is_directory(cacheFile("blocked.png")));
+  EXPECT_EQ(listing(dataRoot() + "/BG_IMAGES"), std::vector<std::string>{"blocked.png"});
+  EXPECT_THAT(logged, HasSubstr(cacheFile("blocked.png") + ": Is a directory; shown, not cached"));
 }
 
 // Offline, with the server out of reach: the cached picture loads without a size check, a missing one stays blank.

@@ -155,6 +155,13 @@ TEST_F(DownloadServiceTest, AMemoryDownloadKeepsItsBodyAProbeDropsItAndErrorsNam
   EXPECT_TRUE(feed.ok);
   EXPECT_EQ(std::string(feed.body.begin(), feed.body.end()), "{\"customads\": []}");
   EXPECT_EQ(feed.status, 200);
+  // The body moves out of a finished download whole, once.
+  Download taken = service.toMemory(DownloadKind::Feed, url("/feed.json"));
+  ASSERT_TRUE(finished(taken).ok);
+  const std::vector<uint8_t> body = taken.takeBody();
+  EXPECT_EQ(std::string(body.begin(), body.end()), "{\"customads\": []}");
+  EXPECT_TRUE(taken.result().body.empty());
+  EXPECT_EQ(taken.result().bytes, 17u);
 
   const DownloadResult probe = finished(service.toMemory(DownloadKind::Probe, url("/feed.json")));
   EXPECT_TRUE(probe.ok);
