@@ -113,6 +113,26 @@ bool overlaps(const gfx::PixelRect& a, const gfx::PixelRect& b) {
          a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+bool contains(const gfx::PixelRect& outer, const gfx::PixelRect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+gfx::PixelRect boxAround(const std::vector<gfx::PixelRect>& rects) {
+  if (rects.empty()) return {};
+  int left = rects.front().x;
+  int bottom = rects.front().y;
+  int right = left + rects.front().width;
+  int top = bottom + rects.front().height;
+  for (const gfx::PixelRect& r : rects) {
+    left = std::min(left, r.x);
+    bottom = std::min(bottom, r.y);
+    right = std::max(right, r.x + r.width);
+    top = std::max(top, r.y + r.height);
+  }
+  return {left, bottom, right - left, top - bottom};
+}
+
 std::optional<Vec2> PieceStamp::wholePixelMoveFrom(const PieceStamp& other) const {
   if (revision != other.revision || content != other.content || rect != other.rect || alpha != other.alpha ||
       color != other.color || clip != other.clip || world.a != other.world.a || world.b != other.world.b || world.c != other.world.c ||
@@ -323,7 +343,8 @@ std::vector<gfx::PixelRect> DisplayList::damageSince(const DisplayList& previous
 
 std::size_t DisplayList::sharedStart(const DisplayList& previous) const {
   if (previous.m_width != m_width || previous.m_height != m_height) return 0;
-  const auto differ = std::mismatch(m_pieces.begin(), m_pieces.end(), previous.m_pieces.begin(), previous.m_pieces.end());
+  const auto differ =
+      std::mismatch(m_pieces.begin(), m_pieces.end(), previous.m_pieces.begin(), previous.m_pieces.end());
   return static_cast<std::size_t>(differ.first - m_pieces.begin());
 }
 

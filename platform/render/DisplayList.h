@@ -92,5 +92,9 @@ class DisplayList {
 
 // True when a and b share a pixel.
 bool overlaps(const gfx::PixelRect& a, const gfx::PixelRect& b);
+// True when every pixel of inner is in outer.
+bool contains(const gfx::PixelRect& outer, const gfx::PixelRect& inner);
+// The smallest rect around all of rects (empty for none).
+gfx::PixelRect boxAround(const std::vector<gfx::PixelRect>& rects);
 
 }  // namespace letrova

@@ -6,15 +6,6 @@
 
 namespace letrova {
 
-namespace {
-
-bool contains(const gfx::PixelRect& outer, const gfx::PixelRect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
-
-}  // namespace
-
 RasterCache::RasterCache() = default;
 RasterCache::~RasterCache() = default;
 

@@ -40,21 +40,6 @@ class ClipScope {
   gfx::Painter& m_painter;
 };
 
-gfx::PixelRect boxAround(const std::vector<gfx::PixelRect>& rects) {
-  if (rects.empty()) return {};
-  int left = rects.front().x;
-  int bottom = rects.front().y;
-  int right = left + rects.front().width;
-  int top = bottom + rects.front().height;
-  for (const gfx::PixelRect& r : rects) {
-    left = std::min(left, r.x);
-    bottom = std::min(bottom, r.y);
-    right = std::max(right, r.x + r.width);
-    top = std::max(top, r.y + r.height);
-  }
-  return {left, bottom, right - left, top - bottom};
-}
-
 }  // namespace
 
 Renderer::Renderer(Scene& scene, int width, int height)

@@ -12,8 +12,9 @@
 // frame is skipped and the screen image stays as it is. Otherwise the frame's display list (DisplayList.h) is
 // compared with the last one and only the damaged rects are drawn again: a masked subtree (an editor layer's text
 // stack) from the raster kept of it (RasterCache.h), a text view through its coverage kept by the drawing layer
-// (gfx/TextCoverage.h), a filtered picture from its copy at the size it is drawn at (gfx/DrawnPictureCache.h). Drawn
-// from scratch or piece by piece, a frame has the same pixels.
+// (gfx/TextCoverage.h), a filtered picture from its copy at the size it is drawn at (gfx/DrawnPictureCache.h). While
+// one piece changes frame after frame (a dragged layer), a frame starts from the pixels kept under it
+// (UnderlayCache.h). Drawn from scratch or piece by piece, a frame has the same pixels.
 //
 // One renderer serves one scene (it is the scene's Renderer service); cameras find it through forScene(). attach()
 // puts layout() into the app's layout step and renderFrame() into its drawing step.
@@ -88,8 +89,9 @@ class Renderer {
   gfx::PixelRect lastRedrawn() const { return m_lastRedrawn; }
   // What the last frame drawn, or renderCamera(), cost.
   const RenderStats& lastStats() const { return m_stats; }
-  // Forgets the rasters, the last frame and what the drawing layer keeps (text coverages and layouts, pictures at
-  // their drawn sizes): the next frame draws everything from scratch (tests compare the two).
+  // Forgets the rasters, the pixels kept under a dragged piece, the last frame and what the drawing layer keeps (text
+  // coverages and layouts, pictures at their drawn sizes): the next frame draws everything from scratch (tests compare
+  // the two).
   void dropCaches();
   // How many rasters are kept between frames, and their pixels.
   std::size_t rasterCount() const { return m_rasters.size(); }

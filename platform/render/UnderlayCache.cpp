@@ -15,11 +15,6 @@ constexpr int kLeastMargin = 8;
 // Beyond this share of the screen, keeping the pixels under a piece costs more than it saves.
 constexpr long long kMostScreenShare = 4;
 
-bool inside(const gfx::PixelRect& outer, const gfx::PixelRect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
-
 }  // namespace
 
 UnderlayCache::UnderlayCache() = default;
@@ -28,7 +23,7 @@ UnderlayCache::~UnderlayCache() = default;
 std::size_t UnderlayCache::usableFor(const DisplayList& list, const std::vector<gfx::PixelRect>& damage) const {
   if (!m_pixels || m_under.size() > list.pieces().size() || list.height() != m_screenHeight) return 0;
   for (const gfx::PixelRect& r : damage) {
-    if (!inside(m_area, r)) return 0;
+    if (!contains(m_area, r)) return 0;
   }
   if (!std::equal(m_under.begin(), m_under.end(), list.pieces().begin())) return 0;
   return m_under.size();
@@ -46,16 +41,11 @@ std::optional<gfx::PixelRect> UnderlayCache::areaToKeep(const DisplayList& list,
   if (shared < 2 || shared > list.pieces().size() || damage.empty()) return std::nullopt;
   const Piece& first = list.pieces().front();
   if (first.kind != Piece::Kind::Clear || first.box != gfx::PixelRect{0, 0, width, height}) return std::nullopt;
-  int left = damage.front().x;
-  int bottom = damage.front().y;
-  int right = left + damage.front().width;
-  int top = bottom + damage.front().height;
-  for (const gfx::PixelRect& r : damage) {
-    left = std::min(left, r.x);
-    bottom = std::min(bottom, r.y);
-    right = std::max(right, r.x + r.width);
-    top = std::max(top, r.y + r.height);
-  }
+  const gfx::PixelRect box = boxAround(damage);
+  int left = box.x;
+  int bottom = box.y;
+  int right = box.x + box.width;
+  int top = box.y + box.height;
   const int margin = std::max(kLeastMargin, std::min(width, height) / kMarginShare);
   left = std::max(0, left - margin);
   bottom = std::max(0, bottom - margin);

@@ -18,16 +18,9 @@ namespace letrova {
 namespace {
 
 using test::at;
+using test::checker;
 using test::kFill;
 using test::RenderTestScene;
-
-gfx::TexturePtr checker(int size, gfx::Rgba8 a, gfx::Rgba8 b, const std::string& name) {
-  auto t = gfx::Texture::create(size, size, name);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) t->setPixel(x, y, ((x / 4 + y / 4) % 2) ? a : b);
-  }
-  return t;
-}
 
 // Moves character k up and down by amplitude * sin(k).
 class WaveEffect : public MeshEffect {

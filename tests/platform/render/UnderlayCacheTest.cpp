@@ -16,38 +16,38 @@ namespace letrova {
 namespace {
 
 using test::at;
+using test::checker;
 using test::kFill;
 using test::RenderTestScene;
-
-gfx::TexturePtr checker(int size, gfx::Rgba8 a, gfx::Rgba8 b, const std::string& name) {
-  auto t = gfx::Texture::create(size, size, name);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) t->setPixel(x, y, ((x / 3 + y / 3) % 2) ? a : b);
-  }
-  return t;
-}
 
 // A background picture, a small patch under the dragged layer, the dragged layer (a text stack under a soft mask, as
 // an editor layer, on a see-through picture) and a patch over it; all of them let what is below show through.
 std::string scene() {
   return std::string(R"(<screen>
   <node name="Main Camera"><Camera isMain="true" backgroundColor="#102030"/></node>
-  <node name="Canvas" )") + kFill + R"(><UiRoot/>
-    <node name="bg" )" + kFill + R"(><ImageView texture="bg.png"/></node>
-    <node name="under" )" + at(90, 90, 24, 24) + R"(><ImageView color="#FF400090"/></node>
-    <node name="dragged" )" + at(70, 70, 70, 60) + R"(><ImageView texture="see-through.png"/>
-      <node name="TextStack" )" + kFill + R"(><SoftMask/>
-        <node name="Face" )" + kFill + R"(><TextView text="Ab" fontSize="40" color="#20E0A0C0"/></node>
+  <node name="Canvas" )") +
+         kFill + R"(><UiRoot/>
+    <node name="bg" )" +
+         kFill + R"(><ImageView texture="bg.png"/></node>
+    <node name="under" )" +
+         at(90, 90, 24, 24) + R"(><ImageView color="#FF400090"/></node>
+    <node name="dragged" )" +
+         at(70, 70, 70, 60) + R"(><ImageView texture="see-through.png"/>
+      <node name="TextStack" )" +
+         kFill + R"(><SoftMask/>
+        <node name="Face" )" +
+         kFill + R"(><TextView text="Ab" fontSize="40" color="#20E0A0C0"/></node>
       </node>
     </node>
-    <node name="over" )" + at(100, 60, 30, 30) + R"(><ImageView color="#3050FF80"/></node>
+    <node name="over" )" +
+         at(100, 60, 30, 30) + R"(><ImageView color="#3050FF80"/></node>
   </node>
 </screen>)";
 }
 
 std::map<std::string, gfx::TexturePtr> pictures() {
-  return {{"bg.png", checker(41, {90, 60, 160, 255}, {40, 120, 90, 255}, "bg")},
-          {"see-through.png", checker(16, {250, 250, 0, 120}, {0, 0, 250, 60}, "see-through")}};
+  return {{"bg.png", checker(41, {90, 60, 160, 255}, {40, 120, 90, 255}, "bg", 3)},
+          {"see-through.png", checker(16, {250, 250, 0, 120}, {0, 0, 250, 60}, "see-through", 3)}};
 }
 
 // Applies the same change to both scenes: the one drawn frame by frame and the one drawn from scratch.
@@ -85,7 +85,9 @@ TEST(UnderlayCacheTest, EveryFrameOfADragShowsWhatAFrameFromScratchShows) {
   const Case cases[] = {
       {"nothing else", [](RenderTestScene&) {}},
       {"the patch under it changes colour",
-       [](RenderTestScene& s) { s.get<ImageView>("Canvas/under").setColor(Color{0.1f, 0.9f, 0.2f, 0.7f}); }},
+       [](RenderTestScene& s) {
+         s.get<ImageView>("Canvas/under").setColor(Color{0.1f, 0.9f, 0.2f, 0.7f});
+       }},
       {"the patch under it is hidden", [](RenderTestScene& s) { s.node("Canvas/under").setActive(false); }},
       {"the patch under it moves by a pixel",
        [](RenderTestScene& s) {
@@ -93,7 +95,9 @@ TEST(UnderlayCacheTest, EveryFrameOfADragShowsWhatAFrameFromScratchShows) {
          under.setAnchoredPosition(under.anchoredPosition() + Vec2{0.0f, 1.0f});
        }},
       {"the patch over it changes colour",
-       [](RenderTestScene& s) { s.get<ImageView>("Canvas/over").setColor(Color{0.9f, 0.9f, 0.1f, 0.5f}); }},
+       [](RenderTestScene& s) {
+         s.get<ImageView>("Canvas/over").setColor(Color{0.9f, 0.9f, 0.1f, 0.5f});
+       }},
       {"the patch under it comes over it", [](RenderTestScene& s) { s.node("Canvas/under").setAsLastSibling(); }},
       {"the dragged layer's text changes",
        [](RenderTestScene& s) { s.get<TextView>("Canvas/dragged/TextStack/Face").setText("Cd"); }},
