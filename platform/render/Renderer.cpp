@@ -158,9 +158,21 @@ Renderer::Underlay Renderer::planUnderlay(const DisplayList& list, std::vector<g
   if (whole) return {};
   if (const std::size_t kept = m_underlay.usableFor(list, damage); kept > 0) return {kept, 0};
   if (!sameChange) return {};
-  const std::optional<gfx::PixelRect> area = UnderlayCache::areaToKeep(list, shared, damage, width(), height());
+  // Where the changed pieces are and were: the run of pieces from the first changed one on that the last frame had
+  // at the same places (a dragged layer's pieces).
+  std::vector<gfx::PixelRect> moved;
+  for (std::size_t i = shared; i < list.pieces().size() && i < m_last.pieces().size(); ++i) {
+    const Piece& now = list.pieces()[i];
+    const Piece& before = m_last.pieces()[i];
+    if (now.identity() != before.identity() || now == before) break;
+    moved.push_back(now.box);
+    moved.push_back(before.box);
+  }
+  const std::optional<gfx::PixelRect> area = UnderlayCache::areaToKeep(list, shared, moved, damage, width(), height());
   if (!area) return {};
-  damage = {*area};
+  // The area is drawn whole, with what else the frame damaged.
+  std::erase_if(damage, [&](const gfx::PixelRect& r) { return contains(*area, r); });
+  damage.insert(damage.begin(), *area);
   return {0, shared};
 }
 
@@ -175,18 +187,35 @@ void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& 
   std::optional<ClipScope> clip;
   if (!whole) clip.emplace(*m_screen, damage);
   if (underlay.startAt > 0) {
+    // The damage inside the kept pixels starts from them; the rest is drawn from the first piece.
+    std::vector<gfx::PixelRect> inside;
+    std::vector<gfx::PixelRect> outside;
+    for (const gfx::PixelRect& r : damage) (m_underlay.covers(r) ? inside : outside).push_back(r);
+    if (!outside.empty()) {
+      const ClipScope part(*m_screen, outside);
+      drawPieces(list, 0, outside, {});
+    }
+    const ClipScope part(*m_screen, inside);
     m_underlay.drawInto(*m_screen);
     ++m_stats.underlaysReused;
+    drawPieces(list, underlay.startAt, inside, {});
+  } else {
+    drawPieces(list, 0, damage, underlay.keepAt > 0 ? std::optional<std::size_t>(underlay.keepAt) : std::nullopt);
   }
+  if (withOverlay && m_overlay) m_overlay(*m_screen);
+}
+
+void Renderer::drawPieces(const DisplayList& list, std::size_t from, const std::vector<gfx::PixelRect>& rects,
+                          std::optional<std::size_t> keepAt) {
   const std::vector<Piece>& pieces = list.pieces();
-  for (std::size_t i = underlay.startAt; i < pieces.size(); ++i) {
+  for (std::size_t i = from; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
-    // The area is drawn whole from the first clear on: what the screen holds now is the pieces under this one.
-    if (underlay.keepAt > 0 && i == underlay.keepAt) {
-      m_underlay.keep(*m_screen, damage.front(), list, i);
+    // The kept area (the first rect) is drawn whole from the first clear on: the screen holds the pieces under this one.
+    if (keepAt && i == *keepAt) {
+      m_underlay.keep(*m_screen, rects.front(), list, i);
       ++m_stats.underlaysKept;
     }
-    if (!std::any_of(damage.begin(), damage.end(), [&](const gfx::PixelRect& r) { return overlaps(r, piece.box); })) {
+    if (!std::any_of(rects.begin(), rects.end(), [&](const gfx::PixelRect& r) { return overlaps(r, piece.box); })) {
       continue;
     }
     ++m_stats.piecesDrawn;
@@ -206,7 +235,6 @@ void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& 
     }
     if (clipped) m_screen->popClip();
   }
-  if (withOverlay && m_overlay) m_overlay(*m_screen);
 }
 
 void Renderer::renderCamera(const Camera& camera) {

@@ -131,6 +131,10 @@ class Renderer {
   };
   // Draws the pieces that touch the damage, inside it; the overlay goes on top when asked.
   void draw(const DisplayList& list, const std::vector<gfx::PixelRect>& damage, bool withOverlay, Underlay underlay);
+  // Draws pieces from `from` on that touch rects (the screen's clip is set to them); once keepAt pieces are drawn, the
+  // first rect is kept as the underlay.
+  void drawPieces(const DisplayList& list, std::size_t from, const std::vector<gfx::PixelRect>& rects,
+                  std::optional<std::size_t> keepAt);
   // Picks where this frame starts from and whether it keeps an underlay; may widen the damage to the area it keeps.
   Underlay planUnderlay(const DisplayList& list, std::vector<gfx::PixelRect>& damage);
 

@@ -22,26 +22,35 @@ UnderlayCache::~UnderlayCache() = default;
 
 std::size_t UnderlayCache::usableFor(const DisplayList& list, const std::vector<gfx::PixelRect>& damage) const {
   if (!m_pixels || m_under.size() > list.pieces().size() || list.height() != m_screenHeight) return 0;
-  for (const gfx::PixelRect& r : damage) {
-    if (!contains(m_area, r)) return 0;
-  }
+  if (std::none_of(damage.begin(), damage.end(), [this](const gfx::PixelRect& r) { return covers(r); })) return 0;
   if (!std::equal(m_under.begin(), m_under.end(), list.pieces().begin())) return 0;
   return m_under.size();
 }
+
+bool UnderlayCache::covers(const gfx::PixelRect& rect) const { return m_pixels && contains(m_area, rect); }
 
 void UnderlayCache::drawInto(gfx::Painter& screen) const {
   if (m_pixels) screen.copyLayer(*m_pixels, m_area.x, m_area.y);
 }
 
 std::optional<gfx::PixelRect> UnderlayCache::areaToKeep(const DisplayList& list, std::size_t shared,
+                                                        const std::vector<gfx::PixelRect>& moved,
                                                         const std::vector<gfx::PixelRect>& damage, int width,
                                                         int height) {
   // The first piece must clear the whole screen, so that what the kept pieces draw does not depend on what the screen
   // held before; and there must be something under the changing piece besides it.
-  if (shared < 2 || shared > list.pieces().size() || damage.empty()) return std::nullopt;
+  if (shared < 2 || shared >= list.pieces().size()) return std::nullopt;
   const Piece& first = list.pieces().front();
   if (first.kind != Piece::Kind::Clear || first.box != gfx::PixelRect{0, 0, width, height}) return std::nullopt;
-  const gfx::PixelRect box = boxAround(damage);
+  // Only the damage around the piece: other changes of the frame (a guide line shown) are drawn as they come.
+  std::vector<gfx::PixelRect> around;
+  for (const gfx::PixelRect& r : damage) {
+    if (std::any_of(moved.begin(), moved.end(), [&](const gfx::PixelRect& m) { return overlaps(r, m); })) {
+      around.push_back(r);
+    }
+  }
+  if (around.empty()) return std::nullopt;
+  const gfx::PixelRect box = boxAround(around);
   int left = box.x;
   int bottom = box.y;
   int right = box.x + box.width;

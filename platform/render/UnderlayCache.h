@@ -31,15 +31,19 @@ class UnderlayCache {
   UnderlayCache(const UnderlayCache&) = delete;
   UnderlayCache& operator=(const UnderlayCache&) = delete;
 
-  // How many pieces at the start of list the kept pixels stand for, when every damage rect lies inside them; else 0.
+  // How many pieces at the start of list the kept pixels stand for, when some damage rect lies inside them; else 0.
   std::size_t usableFor(const DisplayList& list, const std::vector<gfx::PixelRect>& damage) const;
+  // Whether the rect lies inside the kept pixels (it can start from them).
+  bool covers(const gfx::PixelRect& rect) const;
   // Puts the kept pixels into screen (inside its current clip).
   void drawInto(gfx::Painter& screen) const;
 
   // The area worth keeping in a frame whose list starts with `shared` pieces of the last frame's, and whose first
-  // changed piece changed in the last frame too (a drag): the damage's box with a margin, or nothing when there is
-  // nothing under the piece but the first clear, or the area would be a big part of the screen.
+  // changed piece changed in the last frame too (a drag; `moved` are the boxes of the changed pieces in both frames):
+  // the box of the damage rects that touch them, with a margin. Nothing when there is nothing under the piece but the
+  // first clear, or the area would be a big part of the screen.
   static std::optional<gfx::PixelRect> areaToKeep(const DisplayList& list, std::size_t shared,
+                                                  const std::vector<gfx::PixelRect>& moved,
                                                   const std::vector<gfx::PixelRect>& damage, int width, int height);
   // Keeps area of screen as what the first `count` pieces of list composite to there.
   void keep(const gfx::Painter& screen, const gfx::PixelRect& area, const DisplayList& list, std::size_t count);

@@ -41,6 +41,8 @@ std::string scene() {
     </node>
     <node name="over" )" +
          at(100, 60, 30, 30) + R"(><ImageView color="#3050FF80"/></node>
+    <node name="far" )" +
+         at(4, 170, 20, 20) + R"(><ImageView color="#FFFFFF80"/></node>
   </node>
 </screen>)";
 }
@@ -81,9 +83,15 @@ TEST(UnderlayCacheTest, EveryFrameOfADragShowsWhatAFrameFromScratchShows) {
   struct Case {
     const char* what;
     std::function<void(RenderTestScene&)> meanwhile;  // in the fifth frame of the drag, with its move
+    bool startsFromKeptMeanwhile = false;             // that frame still starts from the kept pixels around the layer
   };
   const Case cases[] = {
-      {"nothing else", [](RenderTestScene&) {}},
+      {"nothing else", [](RenderTestScene&) {}, true},
+      {"a patch far from it changes colour",
+       [](RenderTestScene& s) {
+         s.get<ImageView>("Canvas/far").setColor(Color{0.2f, 0.9f, 0.9f, 0.6f});
+       },
+       true},
       {"the patch under it changes colour",
        [](RenderTestScene& s) {
          s.get<ImageView>("Canvas/under").setColor(Color{0.1f, 0.9f, 0.2f, 0.7f});
@@ -113,6 +121,9 @@ TEST(UnderlayCacheTest, EveryFrameOfADragShowsWhatAFrameFromScratchShows) {
       twins.apply([frame](RenderTestScene& s) { moveBy(s, frame % 2 ? Vec2{1.0f, 1.0f} : Vec2{-1.0f, -1.0f}); });
       if (frame == 5) twins.apply(c.meanwhile);
       EXPECT_EQ(twins.frameDiffering(), 0);
+      if (frame == 5 && c.startsFromKeptMeanwhile) {
+        EXPECT_EQ(twins.drawn.renderer.lastStats().underlaysReused, 1);
+      }
       if (frame < 5) reused += twins.drawn.renderer.lastStats().underlaysReused;
     }
     EXPECT_GT(reused, 0) << "the frames before the change start from the pixels kept under the layer";
