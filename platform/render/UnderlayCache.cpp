@@ -21,7 +21,10 @@ UnderlayCache::UnderlayCache() = default;
 UnderlayCache::~UnderlayCache() = default;
 
 std::size_t UnderlayCache::usableFor(const DisplayList& list, const std::vector<gfx::PixelRect>& damage) const {
-  if (!m_pixels || m_under.size() > list.pieces().size() || list.height() != m_screenHeight) return 0;
+  if (!m_pixels || m_under.size() > list.pieces().size() || list.width() != m_screenWidth ||
+      list.height() != m_screenHeight) {
+    return 0;
+  }
   if (std::none_of(damage.begin(), damage.end(), [this](const gfx::PixelRect& r) { return covers(r); })) return 0;
   if (!std::equal(m_under.begin(), m_under.end(), list.pieces().begin())) return 0;
   return m_under.size();
@@ -75,6 +78,7 @@ void UnderlayCache::keep(const gfx::Painter& screen, const gfx::PixelRect& area,
   }
   m_pixels->copyLayer(screen, -area.x, -area.y);
   m_area = area;
+  m_screenWidth = list.width();
   m_screenHeight = list.height();
   m_under.assign(list.pieces().begin(), list.pieces().begin() + static_cast<std::ptrdiff_t>(count));
 }
@@ -82,10 +86,6 @@ void UnderlayCache::keep(const gfx::Painter& screen, const gfx::PixelRect& area,
 void UnderlayCache::clear() {
   m_pixels.reset();
   m_under.clear();
-}
-
-long long UnderlayCache::pixels() const {
-  return m_pixels ? static_cast<long long>(m_pixels->width()) * m_pixels->height() : 0;
 }
 
 }  // namespace letrova

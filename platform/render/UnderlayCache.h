@@ -49,11 +49,11 @@ class UnderlayCache {
   void keep(const gfx::Painter& screen, const gfx::PixelRect& area, const DisplayList& list, std::size_t count);
 
   void clear();
-  long long pixels() const;
 
  private:
   std::unique_ptr<gfx::Painter> m_pixels;
   gfx::PixelRect m_area;
+  int m_screenWidth = 0;
   int m_screenHeight = 0;
   std::vector<Piece> m_under;
 };
