@@ -11,6 +11,7 @@
 #include "document/DocumentError.h"
 #include "document/ValueText.h"
 #include "platform/formats/SafePath.h"
+#include "platform/net/RelativeAddress.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
@@ -284,8 +285,12 @@ void CanvasBuilder::buildText(const TextDetails& record, const std::string& fold
   layer.setLocalEulerAngles({number(record.textRotateX), number(record.textRotateY), z});
   layer.setAnchoredPosition({number(record.textPosX), number(record.textPosY)});
   layer.setSize({number(record.textWidth), number(record.textHeight)});
-  // The font and size above changed the text after the layer was fitted to it: the document's size stands.
-  if (auto* fit = layer.getComponent<FitToText>()) fit->keepSize();
+  // The font and size above changed the text after the layer was fitted to it: the document's size stands, also
+  // when a font from the cache folders arrives later, downloaded.
+  if (auto* fit = layer.getComponent<FitToText>()) {
+    fit->keepSize();
+    if (folder.empty() && !font.empty()) fit->keepSizeThroughFont(std::string(lastPathSegment(font)));
+  }
 }
 
 void CanvasBuilder::bind(PartBuilder<layerCreator, CanvasBuilder>& b) {

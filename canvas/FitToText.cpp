@@ -12,10 +12,16 @@ std::optional<Vec2> FitToText::preferred() const {
   return Vec2{view->preferredWidth(), view->preferredHeight()};
 }
 
+std::string FitToText::fontNameOf() const {
+  const TextView* view = text.get();
+  return view && view->font() ? view->font()->name() : std::string();
+}
+
 void FitToText::fitNow() {
   const std::optional<Vec2> size = preferred();
   if (!size) return;
   m_seen = size;
+  m_awaitedFont.clear();
   const Vec2 fitted{std::max(size->x + padding.x, minimumSize.x), std::max(size->y + padding.y, minimumSize.y)};
   node().setSize(fitted);
   for (const NodeRef& follower : followers) {
@@ -27,6 +33,10 @@ void FitToText::keepSize() {
   if (const std::optional<Vec2> size = preferred()) m_seen = size;
 }
 
+void FitToText::keepSizeThroughFont(const std::string& fontName) {
+  m_awaitedFont = fontNameOf() == fontName ? std::string() : fontName;
+}
+
 void FitToText::onFrame() {
   const std::optional<Vec2> size = preferred();
   if (!size) return;
@@ -35,7 +45,16 @@ void FitToText::onFrame() {
     m_seen = size;
     return;
   }
-  if (*size != *m_seen) fitNow();
+  if (*size == *m_seen) return;
+  if (!m_awaitedFont.empty()) {
+    const bool arrived = fontNameOf() == m_awaitedFont;
+    m_awaitedFont.clear();
+    if (arrived) {
+      m_seen = size;
+      return;
+    }
+  }
+  fitNow();
 }
 
 void FitToText::bind(ClassBuilder<FitToText>& b) {

@@ -7,6 +7,8 @@
 // The followers (the text stack's copies, centred in the layer) get the same width; their height stays, since the
 // text stack overlaps them by their height.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/geometry/Geometry.h"
@@ -32,6 +34,10 @@ class FitToText : public Component {
   // Keeps the size the layer has now until its text changes again: the text as it shows now counts as seen, so a
   // font or font size given before this (as a document's are, ahead of its layer size) refits nothing.
   void keepSize();
+  // The text's font named fontName is still on its way (a document's font being downloaded): when the text changes
+  // to it, the size the layer has then stands, as if the font had been there when the size was given. A refit
+  // before that (the user edited the text) or another font forgets it. Nothing when the text has that font already.
+  void keepSizeThroughFont(const std::string& fontName);
 
   static void bind(ClassBuilder<FitToText>& b);
 
@@ -42,7 +48,11 @@ class FitToText : public Component {
   // The text's preferred size, or nothing without a text view.
   std::optional<Vec2> preferred() const;
 
+  // The name of the text's font, or empty without one.
+  std::string fontNameOf() const;
+
   std::optional<Vec2> m_seen;
+  std::string m_awaitedFont;
 };
 
 }  // namespace letrova

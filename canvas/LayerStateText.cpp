@@ -29,6 +29,12 @@ void collect(const Node& node, int depth, const ComponentRegistry& registry, std
 
 // Line ends and separators inside a value would make two different states read alike.
 void appendEscaped(std::string& out, std::string_view text) {
+  // Most values hold none of the three characters: they go in whole.
+  constexpr char kEscaped[] = {'\\', '\n', kFieldSeparator};
+  if (text.find_first_of(std::string_view(kEscaped, sizeof kEscaped)) == std::string_view::npos) {
+    out += text;
+    return;
+  }
   for (const char c : text) {
     if (c == '\\') {
       out += "\\\\";

@@ -131,7 +131,7 @@ Node* UndoHistory::rowOf(const Node& layer) const {
   return row && !row->destroyRequested() ? row : nullptr;
 }
 
-UndoHistory::LayerKey UndoHistory::keyOf(const Node& layer, bool fresh) const {
+const UndoHistory::LayerKey& UndoHistory::keyOf(const Node& layer, bool fresh) const {
   Kept& kept = m_kept[layer.id()];
   if (fresh || !kept.key.body || kept.revision != layer.subtreeRevision()) {
     kept.key.body = std::make_shared<const std::string>(bodyText(layer, hub().scene().registry()));
@@ -144,9 +144,10 @@ UndoHistory::LayerKey UndoHistory::keyOf(const Node& layer, bool fresh) const {
   return kept.key;
 }
 
-std::string UndoHistory::layerStateText(const Node& layer) const {
-  const LayerKey key = keyOf(layer, false);
-  return key.own + *key.body;
+void UndoHistory::appendLayerStateText(std::string& out, const Node& layer) const {
+  const LayerKey& key = keyOf(layer, false);
+  out += key.own;
+  out += *key.body;
 }
 
 void UndoHistory::keep(const Node& layer, const LayerKey& key) const {

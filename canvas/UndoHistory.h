@@ -79,9 +79,9 @@ class UndoHistory : public HubPart {
   // A text that is equal for two canvases exactly when they would draw the same (the selection aside), written
   // afresh.
   std::string canvasKey() const;
-  // A layer's state text (LayerStateText.h: its own line, then the rest), from what the history keeps while the
-  // layer has not changed since it was last written: what a draft keeps of each layer.
-  std::string layerStateText(const Node& layer) const;
+  // Appends a layer's state text (LayerStateText.h: its own line, then the rest) to out, from what the history
+  // keeps while the layer has not changed since it was last written: what a draft keeps of each layer.
+  void appendLayerStateText(std::string& out, const Node& layer) const;
 
   static void bind(PartBuilder<layerCreator, UndoHistory>& b);
 
@@ -137,7 +137,9 @@ class UndoHistory : public HubPart {
   bool recordIfChanged(Keys& current);
   // The canvas's state: with fresh, every text written anew; otherwise from what is kept where it still holds.
   Keys currentKeys(bool fresh) const;
-  LayerKey keyOf(const Node& layer, bool fresh) const;
+  // The layer's key as kept, brought up to date: a reference into what is kept, good until the history next forgets
+  // the layers that are gone.
+  const LayerKey& keyOf(const Node& layer, bool fresh) const;
   void keep(const Node& layer, const LayerKey& key) const;
   std::vector<Node*> liveLayers() const;
   std::unique_ptr<Step> takeStep(Keys keys);

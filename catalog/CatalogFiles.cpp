@@ -12,6 +12,7 @@
 #include "platform/net/RelativeAddress.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/workers/WorkerPool.h"
 #include "shell/Const.h"
 #include "shell/StorageFolders.h"
 
@@ -80,6 +81,16 @@ std::optional<std::string> CatalogFiles::readText(const std::filesystem::path& f
     logSkipped(log, error);
     return std::nullopt;
   }
+}
+
+WorkerPool* CatalogFiles::poolFor(const Scene& scene, std::initializer_list<std::filesystem::path> files) {
+  std::uint64_t bytes = 0;
+  for (const std::filesystem::path& file : files) {
+    std::error_code missing;
+    const std::uintmax_t size = file.empty() ? 0 : std::filesystem::file_size(file, missing);
+    if (!missing) bytes += size;
+  }
+  return bytes > kReadAtOnceBytes ? scene.services().find<WorkerPool>() : nullptr;
 }
 
 void CatalogFiles::logSkipped(Log& log, const std::exception& error) {

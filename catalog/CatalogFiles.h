@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ namespace letrova {
 
 class Log;
 class Scene;
+class WorkerPool;
 
 class CatalogFiles {
  public:
@@ -52,6 +54,12 @@ class CatalogFiles {
   // The most bytes a cached catalog of scene may hold: what its download could have had (the scene's download
   // service's catalog limit), so that a file put in its place cannot take the memory a reader of it would need.
   static std::uint64_t sizeLimit(const Scene& scene);
+  // Catalog files that hold at most this many bytes together are read at once on the UI thread (a millisecond
+  // or so); larger ones on the worker pool, whose hand-back costs a frame or two.
+  static constexpr std::uint64_t kReadAtOnceBytes = 64 * 1024;
+  // The pool of scene to read files on: its WorkerPool when the files that exist hold more than kReadAtOnceBytes
+  // together, else nullptr (read them at once; see onWorkers in WorkerPool.h).
+  static WorkerPool* poolFor(const Scene& scene, std::initializer_list<std::filesystem::path> files);
   // The warning that a catalog was skipped for error (whose message names the file and the place).
   static void logSkipped(Log& log, const std::exception& error);
 

@@ -1,6 +1,9 @@
 #include "catalog/CatalogReading.h"
 
 #include <exception>
+#include <filesystem>
+#include <iterator>
+#include <utility>
 
 #include "catalog/CatalogFiles.h"
 #include "catalog/FontCatalogReader.h"
@@ -17,50 +20,61 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "platform/workers/WorkerPool.h"
 #include "shell/Const.h"
 #include "shell/StorageFolders.h"
 
 namespace letrova {
 
-namespace {
-
-std::optional<Json> readCached(const Scene& scene, std::string_view folder, const std::string& address) {
-  return CatalogFiles::read(CatalogFiles::cachedPath(scene, folder, address), scene.log(),
-                            CatalogFiles::sizeLimit(scene));
-}
-
-}  // namespace
-
 void CatalogReading::beforeFirstFrame() { ReadingColors(); }
 
 void CatalogReading::fill(ScrollingData* picker, std::vector<std::string> addresses) {
   if (!picker) return;
-  picker->BG_urlPath.insert(picker->BG_urlPath.end(), addresses.begin(), addresses.end());
+  picker->BG_urlPath.insert(picker->BG_urlPath.end(), std::make_move_iterator(addresses.begin()),
+                            std::make_move_iterator(addresses.end()));
   auto* rows = picker->node().getComponent<MultipleCellTypesDemo>();
   if (rows && rows->loaded()) rows->LoadData();
 }
 
 void CatalogReading::ReadingJSON() {
-  Log& log = hub().scene().log();
-  if (auto backgrounds = readCached(scene(), StorageFolders::kBgImagesJson, Const::bg_images_json())) {
-    fill(bgButtonScrollContent.get(),
-         CatalogFiles::addresses(*backgrounds, "BG_IMAGES", "image", Const::bg_images_path(), log));
-  }
-  if (auto frames = readCached(scene(), StorageFolders::kFrameImagesJson, Const::frame_images_json())) {
-    fill(FramesButtonScrollContent.get(),
-         CatalogFiles::addresses(*frames, "FRAME_IMAGES", "image", Const::frame_images_path(), log));
-  }
-  readStickers();
-  readPatterns();
+  const Scene& here = scene();
+  auto cached = [&here](std::string_view folder, const std::string& address) {
+    return CatalogFiles::cachedPath(here, folder, address);
+  };
+  PickerCatalogFiles files{
+      cached(StorageFolders::kBgImagesJson, Const::bg_images_json()),
+      cached(StorageFolders::kFrameImagesJson, Const::frame_images_json()),
+      cached(StorageFolders::kStickerImagesCatJson, Const::sticker_categoryImg_json()),
+      cached(StorageFolders::kStickerImagesContentJson, Const::sticker_contentImg_json()),
+      PatternButtonScrollContent ? cached(StorageFolders::kPatternImagesJson, Const::pattern_images_json())
+                                 : std::filesystem::path(),
+      CatalogFiles::sizeLimit(here),
+      Const::bg_images_path(),
+      Const::frame_images_path(),
+      Const::sticker_contentImg_path(),
+      Const::pattern_images_path()};
+  hub().startTask(readPickers(std::move(files), ++m_reading), "catalog readers: the picker catalogs");
+}
+
+Task CatalogReading::readPickers(PickerCatalogFiles files, int reading) {
+  WorkerPool* pool = CatalogFiles::poolFor(
+      scene(), {files.backgrounds, files.frames, files.stickerCategories, files.stickers, files.patterns});
+  auto work = [files = std::move(files)] { return PickerCatalogRead::read(files); };
+  PickerCatalogRead read = co_await onWorkers(pool, std::move(work));
+  if (reading != m_reading) co_return;  // a later call reads the files again
+  scene().log().write(read.logged);
+  if (read.backgrounds) fill(bgButtonScrollContent.get(), std::move(*read.backgrounds));
+  if (read.frames) fill(FramesButtonScrollContent.get(), std::move(*read.frames));
+  if (read.stickerCategories) makeStickerTabs(*read.stickerCategories, std::move(read.stickers));
+  if (read.patterns) fill(PatternButtonScrollContent.get(), std::move(*read.patterns));
+  readPatternList();
   readFonts();
 }
 
-void CatalogReading::readStickers() {
-  Log& log = hub().scene().log();
-  const auto categories = readCached(scene(), StorageFolders::kStickerImagesCatJson, Const::sticker_categoryImg_json());
-  if (!categories) return;
-  const std::vector<std::string> names = CatalogFiles::texts(*categories, "STICKERS_IMAGES", "name");
+void CatalogReading::makeStickerTabs(const std::vector<std::string>& names,
+                                     std::optional<std::vector<std::vector<std::string>>> stickers) {
   Node* tabParent = stickerCategoryParent ? &stickerCategoryParent->node() : nullptr;
+  const std::size_t first = stickerContentList.size();
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!stickerCategoryPrototype || !tabParent || !stickerContentPrototype || !stickerContentParent) break;
     Node& tab = clone(*stickerCategoryPrototype, *tabParent);
@@ -77,34 +91,24 @@ void CatalogReading::readStickers() {
     list.setActive(i == 0);
     stickerContentList.emplace_back(tab);
   }
-
-  const auto stickers =
-      readCached(scene(), StorageFolders::kStickerImagesContentJson, Const::sticker_contentImg_json());
   if (!stickers) return;
-  std::vector<std::string> tabNames;
-  for (const NodeRef& tab : stickerContentList) tabNames.push_back(tab ? tab->name() : std::string());
-  const auto places = CatalogFiles::placeStickers(tabNames, *stickers, Const::sticker_contentImg_path(), log);
-  for (std::size_t t = 0; t < places.size(); ++t) {
-    auto* button = stickerContentList[t] ? stickerContentList[t]->getComponent<setBgButton>() : nullptr;
+  // Category t's stickers go to the tab made for it (none when the screens give no tab prototype).
+  for (std::size_t t = 0; t < stickers->size() && first + t < stickerContentList.size(); ++t) {
+    const NodeRef& tab = stickerContentList[first + t];
+    auto* button = tab ? tab->getComponent<setBgButton>() : nullptr;
     Node* list = button ? button->cat_ScrollerObject.get() : nullptr;
-    if (list) fill(list->getComponent<ScrollingData>(), places[t]);
+    if (list) fill(list->getComponent<ScrollingData>(), std::move((*stickers)[t]));
   }
 }
 
-void CatalogReading::readPatterns() {
-  Log& log = hub().scene().log();
-  if (!PatternButtonScrollContent) {
-  } else if (auto patterns = readCached(scene(), StorageFolders::kPatternImagesJson, Const::pattern_images_json())) {
-    fill(PatternButtonScrollContent.get(),
-         CatalogFiles::addresses(*patterns, "PATTERN_IMAGES", "image", Const::pattern_images_path(), log));
-  }
+void CatalogReading::readPatternList() {
   // The pattern panel's own list, when the screens give it one.
   PatternCatalogReader* list = hub().findPart<PatternCatalogReader>();
   if (!list || !list->patternItemPrototype || !list->patternItemParent) return;
   try {
     list->readPatternCatalog();
   } catch (const FormatError& error) {
-    log.warn(std::string("catalog skipped: ") + error.what());
+    hub().scene().log().warn(std::string("catalog skipped: ") + error.what());
   }
 }
 

@@ -6,14 +6,22 @@
 // the place, and the readers after it still run. ReadingColors makes the per-letter colour buttons from the colour
 // list shipped with the app; the part runs it before its first frame.
 //
+// The background, frame, sticker and pattern catalogs are read on the scene's worker pool (PickerCatalogRead; at
+// once when they are small, or in a scene without one: CatalogFiles::poolFor), so that a catalog as large as a download may be does not hold a frame; the
+// pickers are filled and the tabs made on the UI thread when that reading is handed back, then the pattern list
+// and the font list are made. A later ReadingJSON supersedes a reading still under way.
+//
 // A reader only fills address lists and makes the category tabs and colour buttons; the row lists show the
 // addresses (a list already built is built again), and each item button fetches its own picture.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "catalog/PickerCatalogRead.h"
 #include "hub/HubPart.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Task.h"
 
 namespace letrova {
 
@@ -51,14 +59,20 @@ class CatalogReading : public HubPart {
   void beforeFirstFrame() override;
 
  private:
-  // Sets the addresses of a picker and builds its rows again when they were built already.
+  // Adds addresses to a picker and builds its rows again when they were built already.
   static void fill(ScrollingData* picker, std::vector<std::string> addresses);
-  // The sticker category tabs and their lists, then the stickers placed in them.
-  void readStickers();
-  // The pattern addresses, and the pattern panel's list when the screens give it one.
-  void readPatterns();
+  // Reads the picker catalogs off the UI thread, then fills the pickers; reading counts the calls, so that a
+  // superseded one drops its result.
+  Task readPickers(PickerCatalogFiles files, int reading);
+  // The sticker category tabs and their lists, then the stickers of each category (by the names' order) in them.
+  void makeStickerTabs(const std::vector<std::string>& names,
+                       std::optional<std::vector<std::vector<std::string>>> stickers);
+  // The pattern panel's list, when the screens give it one.
+  void readPatternList();
   // The font list, when the screens give it one.
   void readFonts();
+
+  int m_reading = 0;  // the calls of ReadingJSON so far
 };
 
 }  // namespace letrova

@@ -117,7 +117,8 @@ void FontFiles::beforeFirstFrame() {
   std::sort(files.rbegin(), files.rend());
   for (const fs::path& file : files) {
     try {
-      const gfx::FontPtr font = gfx::Font::loadMemory(readWholeFile(file), file.filename().string());
+      // From the file, so that a draft links it rather than copying its bytes.
+      const gfx::FontPtr font = gfx::Font::loadFile(file);
       if (font->hasCharacters()) listFont(font);
     } catch (const std::exception& failure) {
       hub().scene().log().warn("font file " + file.string() + ": " + failure.what());

@@ -7,14 +7,17 @@
 #include <string>
 
 #include "catalog/CatalogFiles.h"
+#include "catalog/HomeCatalogRead.h"
 #include "catalog/MultipleCellTypesDemo.h"
 #include "catalog/ScrollingData.h"
+#include "hub/layerCreator.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TaskScheduler.h"
 #include "platform/views/TextView.h"
+#include "platform/workers/WorkerPool.h"
 #include "shell/Const.h"
 #include "shell/StorageFolders.h"
 
@@ -63,59 +66,59 @@ void TamplateData::toSeeMore() {
 }
 
 void TamplateData::setStickerContentData() {
-  Log& log = scene().log();
-  auto names = CatalogFiles::readTexts(
-      CatalogFiles::cachedPath(scene(), StorageFolders::kTamplateJson, Const::tamplate_cat_json()), "HOME_CATEGORY",
-      "name", log, CatalogFiles::sizeLimit(scene()));
-  if (!names) return;
-  m_categories = std::move(*names);
+  const Scene& here = scene();
+  HomeCatalogFiles files{
+      CatalogFiles::cachedPath(here, StorageFolders::kTamplateJson, Const::tamplate_cat_json()),
+      CatalogFiles::cachedPath(here, StorageFolders::kTamplateDataJson, Const::tamplate_content_json()),
+      CatalogFiles::sizeLimit(here), Const::tamplate_catImg_path(), Const::tamplate_content_path()};
+  startTask(readCatalogs(std::move(files), ++m_reading), "home catalog: read the catalog files");
+}
+
+Task TamplateData::readCatalogs(HomeCatalogFiles files, int reading) {
+  WorkerPool* pool = CatalogFiles::poolFor(scene(), {files.categories, files.contents});
+  if (pool) layerCreator::context(scene()).homeCatalogReader = node();
+  auto work = [files = std::move(files)] { return HomeCatalogRead::read(files); };
+  HomeCatalogRead read = co_await onWorkers(pool, std::move(work));
+  if (reading != m_reading) co_return;  // a later call reads the files again
+  layerCreator::context(scene()).homeCatalogReader = NodeRef();
+  scene().log().write(read.logged);
+  if (!read.categories) co_return;
+  m_categories = std::move(*read.categories);
   m_waiting = {};  // stays empty without a contents file
   m_rows.clear();
   m_lists.clear();
-  if (ScrollView* view = androidScroll ? androidScroll->getComponent<ScrollView>() : nullptr;
-      view && !m_watchingScroll) {
-    m_watchingScroll = true;
-    view->onValueChanged.subscribe(*this, [this](Vec2) {
-      // The view moves during the layout pass, which must not see the tree change: the rows come a frame later,
-      // well before they are in view.
-      if (m_makingLater || categoriesInReach() <= m_rows.size()) return;
-      m_makingLater = true;
-      startTask(makeCategoriesLater(), "home catalog: the rows coming into reach");
-    });
-  }
-
-  const std::filesystem::path file =
-      CatalogFiles::cachedPath(scene(), StorageFolders::kTamplateDataJson, Const::tamplate_content_json());
-  auto contents = CatalogFiles::readText(file, log, CatalogFiles::sizeLimit(scene()));
-  if (contents) {
-    HomeContentsReader reader(m_categories, std::move(*contents), file.string(), Const::tamplate_catImg_path(),
-                              Const::tamplate_content_path());
-    try {
-      HomeTemplatePlaces places = reader.readFirst(log);
-      const bool whole = places.whole;
-      place(std::move(places));
-      if (!whole) startTask(readRestOfContents(std::move(reader)), "home catalog: the rest of the contents");
-    } catch (const std::exception& error) {
-      CatalogFiles::logSkipped(log, error);
-    }
+  watchScroll();
+  if (read.first) {
+    place(std::move(*read.first));
+    if (read.rest)
+      startTask(readRestOfContents(std::move(read.rest), pool, reading), "home catalog: the rest of the contents");
   }
   makeCategoriesInReach();
 }
 
-Task TamplateData::readRestOfContents(HomeContentsReader reader) {
+void TamplateData::watchScroll() {
+  ScrollView* view = androidScroll ? androidScroll->getComponent<ScrollView>() : nullptr;
+  if (!view || m_watchingScroll) return;
+  m_watchingScroll = true;
+  view->onValueChanged.subscribe(*this, [this](Vec2) {
+    // The view moves during the layout pass, which must not see the tree change: the rows come a frame later,
+    // well before they are in view.
+    if (m_makingLater || categoriesInReach() <= m_rows.size()) return;
+    m_makingLater = true;
+    startTask(makeCategoriesLater(), "home catalog: the rows coming into reach");
+  });
+}
+
+Task TamplateData::readRestOfContents(std::shared_ptr<HomeContentsReader> reader, WorkerPool* pool, int reading) {
   // After the first frame that shows the catalog has been drawn.
   co_await endOfFrame();
   co_await nextFrame();
-  Log& log = scene().log();
-  HomeTemplatePlaces places;
-  try {
-    places = reader.readAll(log);
-  } catch (const std::exception& error) {
-    // A malformed catalog counts as missing, as when it is found at once: its rows and lists are left empty.
-    CatalogFiles::logSkipped(log, error);
-    places = {};
-  }
-  place(std::move(places));
+  auto work = [reader = std::move(reader)]() mutable { return HomeCatalogRead::readRest(std::move(reader)); };
+  HomeCatalogRead rest = co_await onWorkers(pool, std::move(work));
+  if (reading != m_reading) co_return;
+  scene().log().write(rest.logged);
+  // A malformed catalog counts as missing, as when it is found at once: its rows and lists are left empty.
+  place(std::move(*rest.first));
 }
 
 void TamplateData::place(HomeTemplatePlaces places) {

@@ -5,9 +5,11 @@
 // every category a full-screen list of all of them behind the row's see-more control.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "catalog/HomeCatalogRead.h"
 #include "catalog/HomeContentsReader.h"
 #include "platform/scene/ClassBuilder.h"
 #include "platform/scene/Component.h"
@@ -17,6 +19,7 @@
 namespace letrova {
 
 class ScrollingData;
+class WorkerPool;
 
 class TamplateData : public Component {
  public:
@@ -55,10 +58,13 @@ class TamplateData : public Component {
   // until its see-more) per category of the category file, named and titled by it; then the templates of the
   // contents file placed as HomeContentsReader says. Without the category file nothing is made; without the
   // contents file the rows and lists stay empty; a file that is not JSON counts as missing (and is logged).
-  // The contents file is read from disk at once and its templates are taken in until every row is full; the rest
-  // of the catalog fills the full-screen lists in the frame after the first that shows them (a frame task), so
-  // that the first screen of a catalog of thousands comes as fast as that of a few. A fault in that rest empties
-  // the rows and lists again (with the same warning).
+  // The files are read on the scene's worker pool (HomeCatalogRead; at once when they are small, or in a scene
+  // without one: CatalogFiles::poolFor), the
+  // contents file until every row is full; the rows in reach are made on the UI thread when that reading is
+  // handed back, a few frames later, so that no frame waits for a catalog as large as a download may be. The rest
+  // of the contents catalog is read on the pool after the first frame that shows the rows and fills the
+  // full-screen lists when it comes back. A fault in that rest empties the rows and lists again (with the same
+  // warning). A later call supersedes a reading still under way (its result is dropped).
   void setStickerContentData();
 
   static void bind(ClassBuilder<TamplateData>& b);
@@ -67,7 +73,13 @@ class TamplateData : public Component {
   void onCreated() override;
 
  private:
-  Task readRestOfContents(HomeContentsReader reader);
+  // Reads the home catalogs off the UI thread and makes the rows from them; reading counts the calls, so that a
+  // superseded one drops its result.
+  Task readCatalogs(HomeCatalogFiles files, int reading);
+  // The rest on pool, where the first reading went (nullptr: at once).
+  Task readRestOfContents(std::shared_ptr<HomeContentsReader> reader, WorkerPool* pool, int reading);
+  // Subscribes, once, to the home list's scrolling, which brings more rows into reach.
+  void watchScroll();
   // Takes in the templates of the categories: those of the categories made go to their rows and lists, the others
   // are kept for when they are made.
   void place(HomeTemplatePlaces places);
@@ -88,6 +100,7 @@ class TamplateData : public Component {
   std::vector<Ref<ScrollingData>> m_lists;  // the made lists' address lists, by category
   bool m_watchingScroll = false;
   bool m_makingLater = false;  // a makeCategoriesLater task is waiting
+  int m_reading = 0;           // the calls of setStickerContentData so far
 };
 
 }  // namespace letrova

@@ -1,6 +1,13 @@
 #include "creation/DraftStore.h"
 
+#include <fcntl.h>
+#include <stdio.h>  // renameat2
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -73,7 +80,12 @@ std::string stateOf(const layerCreator& editor) {
       if (layer.destroyRequested()) continue;
       out += kBlockMark;
       out += "layer\n";
-      out += history ? history->layerStateText(layer) : ownLine(layer) + bodyText(layer, registry);
+      if (history) {
+        history->appendLayerStateText(out, layer);
+      } else {
+        out += ownLine(layer);
+        out += bodyText(layer, registry);
+      }
     }
   }
   return out;
@@ -180,6 +192,44 @@ float numberOr(const std::optional<std::string>& text, float fallback) {
   return value ? *value : fallback;
 }
 
+// An empty folder at path, made with the fewest calls in the usual case (its parent there, no leftover of a save
+// cut short): a leftover is removed, a missing parent made. Throws IoError naming the path.
+void makeEmptyFolder(const fs::path& path) {
+  if (::mkdir(path.c_str(), 0755) == 0) return;
+  std::error_code error;
+  if (errno == EEXIST) {
+    fs::remove_all(path, error);
+  } else if (errno == ENOENT) {
+    fs::create_directories(path.parent_path(), error);
+  }
+  if (error || ::mkdir(path.c_str(), 0755) != 0)
+    throw IoError("cannot create the folder " + path.string() + ": " +
+                  (error ? error.message() : std::string(std::strerror(errno))));
+}
+
+// Whether a hard link to source (followed if it is a symbolic link) was made at target; false for an empty source.
+bool linked(const fs::path& source, const fs::path& target) {
+  return !source.empty() && ::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Renames the staged folder to target. With a folder at target already, the two are swapped in one step, so that
+// target holds one whole draft at every moment, and the old one, left under the staged name, goes (a save cut short
+// before that leaves it for the start-up sweep, which removes staged folders). Where the file system cannot swap,
+// the old one is set aside as ".NAME.old" first (the sweep puts such a folder back when its new copy never arrived).
+void putInPlace(const fs::path& staged, const fs::path& target) {
+  if (::rename(staged.c_str(), target.c_str()) == 0) return;
+  std::error_code ignored;
+  if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    fs::remove_all(staged, ignored);
+    return;
+  }
+  const fs::path old = target.parent_path() / ("." + target.filename().string() + ".old");
+  fs::remove_all(old);
+  fs::rename(target, old);
+  fs::rename(staged, target);
+  fs::remove_all(old, ignored);
+}
+
 }  // namespace
 
 fs::path DraftStore::folderFor(const Scene& scene, const std::string& picture) {
@@ -213,6 +263,7 @@ DraftStore::Draft DraftStore::draftOf(const layerCreator& editor) {
   std::map<std::string, gfx::FontPtr> fonts;
   if (editor.videoArea) {
     const auto& children = editor.videoArea->children();
+    pages.back().textNameDetails.reserve(children.size());
     for (std::size_t i = 1; i < children.size(); ++i) {
       const Node& layer = *children[i];
       if (layer.destroyRequested()) continue;
@@ -251,26 +302,27 @@ DraftStore::Draft DraftStore::draftOf(const layerCreator& editor) {
 void DraftStore::writeDraft(const layerCreator& editor, const std::string& picture) {
   const Draft draft = draftOf(editor);
   const fs::path folder = folderFor(editor.scene(), picture);
-  fs::create_directories(folder.parent_path());
   // The draft is made whole in a hidden folder beside its place and renamed into it. The rename is what makes it
   // whole or absent, so its files are written plainly (no file of its own is renamed or flushed): a save of the
   // draft stays within a few writes of its bytes, and the picture, which the album keeps, is what a save is for.
   const fs::path staging = folder.parent_path() / ("." + folder.filename().string() + ".partial");
-  fs::remove_all(staging);
-  fs::create_directories(staging);
+  makeEmptyFolder(staging);
   try {
     writeWholeFile(staging / kStateName, asBytes(stateOf(editor)));
-    for (const auto& [name, texture] : draft.pictures) writeWholeFile(staging / name, texture->encodePng());
+    // A picture still as read from a file under the data root (a template's, a cache folder's, a draft's, a crop)
+    // is linked rather than encoded again, and so is a font loaded from a file: those files are replaced by rename,
+    // never rewritten in place, so the draft keeps the bytes it was made with. Anything else, or a file on another
+    // disk, is written, its pixels compressed on the threads this process may use (the save waits for the draft).
+    const std::string root = Const::appDataStorePath(editor.scene()) + "/";
+    for (const auto& [name, texture] : draft.pictures) {
+      const fs::path source = texture->sourceFile();
+      const bool underRoot = root.size() > 1 && source.string().starts_with(root);
+      if (!linked(underRoot ? source : fs::path(), staging / name))
+        writeWholeFile(staging / name, texture->encodePng(0));
+    }
     for (const auto& [name, font] : draft.fonts) {
-      // A font loaded from a file is linked rather than copied (fonts are replaced by rename, never rewritten in
-      // place, so the draft keeps the bytes it was made with); a font from memory, or one on another disk, is
-      // written.
       const fs::path target = staging / (name + TemplateFonts::kPackageSuffix);
-      std::error_code linkError;
-      if (font->path().empty()) linkError = std::make_error_code(std::errc::not_supported);
-      const fs::path source = linkError ? fs::path() : fs::canonical(font->path(), linkError);
-      if (!linkError) fs::create_hard_link(source, target, linkError);
-      if (linkError) writeWholeFile(target, font->bytes());
+      if (!linked(font->path(), target)) writeWholeFile(target, font->bytes());
     }
     if (!draft.fallbackFamilies.empty()) {
       std::string lines;
@@ -278,11 +330,7 @@ void DraftStore::writeDraft(const layerCreator& editor, const std::string& pictu
       writeWholeFile(staging / kFallbackFontsName, asBytes(lines));
     }
     writeWholeFile(staging / kDocumentName, asBytes(writeItemDatabaseXml(draft.document)));
-    const fs::path old = folder.parent_path() / ("." + folder.filename().string() + ".old");
-    fs::remove_all(old);
-    if (fs::exists(folder)) fs::rename(folder, old);
-    fs::rename(staging, folder);
-    fs::remove_all(old);
+    putInPlace(staging, folder);
   } catch (...) {
     std::error_code ignored;
     fs::remove_all(staging, ignored);

@@ -7,7 +7,7 @@
 //
 // Drafts live under the data root, "/DRAFTS/" + the picture's file name without ".png": private to the app, unlike
 // the public album the picture goes to. A draft replaces an earlier one of the same name whole (written beside,
-// then renamed into place), so a crash while writing leaves the earlier draft or none, never half of one.
+// then renamed or swapped into place), so a crash while writing leaves the earlier draft or none, never half of one.
 //
 // Exactness: the document stays what a template's is, and what it cannot carry (each layer's styles whole: colours
 // with their positions, letter styles, shadows, arc, tilt, opacities, every node's layout) goes beside it in

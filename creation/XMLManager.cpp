@@ -1,7 +1,9 @@
 #include "creation/XMLManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "canvas/CanvasBuilder.h"
 #include "hub/HubPart.h"
@@ -90,9 +92,10 @@ TextDetails XMLManager::textRecord(const Node& node) {
   d.fontName = first->font() ? first->font()->name() : std::string();
   d.isEnableShadow = numberText(mask->alpha());
   // Caps turns the colour tags upper case too; they still colour the letters, so they still mean style 3.
-  std::string lowered = first->text();
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lowered.find("</color>") != std::string::npos) {
+  const std::string& shown = first->text();
+  constexpr std::string_view kEndTag = "</color>";
+  const auto sameLowered = [](char c, char lower) { return (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == lower; };
+  if (std::search(shown.begin(), shown.end(), kEndTag.begin(), kEndTag.end(), sameLowered) != shown.end()) {
     d.colorStyle = 3;
     d.shaderColor1 = "138808";
     d.shaderColor2 = "FFFFFF";

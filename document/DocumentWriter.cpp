@@ -79,7 +79,7 @@ class XmlLines {
     m_out += '<';
     m_out += name;
     m_out += '>';
-    m_out += xmlchars::escapeContent(*value);
+    xmlchars::appendEscapedContent(m_out, *value);
     m_out += "</";
     m_out += name;
     m_out += '>';

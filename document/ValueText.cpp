@@ -49,6 +49,9 @@ std::string numberText(float value) {
     throw std::domain_error(std::string("number text: ") + (std::isnan(value) ? "NaN" : "an infinity") +
                             " cannot be stored as a number");
   if (value == 0.0f) return "0";  // also for -0, which is not a negative value
+  // A whole number of at most seven digits is written as its digits, as the general format would: the quick way
+  // for the positions and sizes most records hold.
+  if (std::fabs(value) < 1e7f && std::trunc(value) == value) return std::to_string(static_cast<long>(value));
   // std::to_chars in general format is printf's "%.7g" in the "C" locale: trailing zeros dropped, exponent form
   // when the decimal exponent after rounding is below -4 or at least 7, two exponent digits at least.
   std::array<char, 32> buffer{};

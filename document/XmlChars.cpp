@@ -25,6 +25,11 @@ std::string describeCodePoint(std::uint32_t c) {
 std::optional<std::string> textProblem(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
+    // Most of a document is printable ASCII, which XML text always carries.
+    if (const unsigned char c = static_cast<unsigned char>(text[i]); c >= 0x20 && c < 0x80) {
+      ++i;
+      continue;
+    }
     const std::size_t length = utf8SequenceLength(text, i);
     if (length == 0) return "is not valid UTF-8 at byte " + std::to_string(i);
     const std::uint32_t c = utf8CodePointAt(text, i);
@@ -105,7 +110,15 @@ std::optional<MarkupProblem> markupProblem(std::string_view xml) {
 
 std::string escapeContent(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
+  appendEscapedContent(out, text);
+  return out;
+}
+
+void appendEscapedContent(std::string& out, std::string_view text) {
+  if (text.find_first_of("&<>\r") == std::string_view::npos) {
+    out += text;
+    return;
+  }
   for (char c : text) {
     switch (c) {
       case '&':
@@ -125,7 +138,6 @@ std::string escapeContent(std::string_view text) {
         break;
     }
   }
-  return out;
 }
 
 }  // namespace letrova::xmlchars

@@ -27,5 +27,7 @@ std::optional<MarkupProblem> markupProblem(std::string_view xml);
 // Text escaped for element content: "&", "<", ">" as entity references, and carriage return as "&#xD;" so that a
 // reader's line-end normalisation does not turn it into a line feed.
 std::string escapeContent(std::string_view text);
+// The same, appended to out.
+void appendEscapedContent(std::string& out, std::string_view text);
 
 }  // namespace letrova::xmlchars

@@ -52,6 +52,9 @@ class layerCreator : public ComposedComponent {
     bool isInternetAvailable = false;
     // The tag of the last tool control pressed; the colour picker bindings read it.
     std::string clickedButton;
+    // The home catalog controller's node while it reads the cached home catalogs on a worker (none otherwise, and
+    // none once that node is gone): the Templates tab's empty state keeps what it shows meanwhile.
+    NodeRef homeCatalogReader;
   };
   // The editor context of scene (made on first use).
   static EditorContext& context(const Scene& scene);

@@ -44,9 +44,10 @@ bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-// A draft's save sets the old draft aside as ".NAME.old", renames the new one in as "NAME", then removes the old one.
-// A save cut short between the two renames leaves only the old draft, which is put back; one cut short after them
-// leaves a spare old copy, which goes.
+// A draft's save swaps the new draft with the old one in one step where the file system can (the old one is then
+// left under the staged name, which the sweep removes); elsewhere it sets the old draft aside as ".NAME.old", renames
+// the new one in as "NAME", then removes the old one. A save cut short between those two renames leaves only the old
+// draft, which is put back; one cut short after them leaves a spare old copy, which goes.
 void restoreSetAsideDrafts(const fs::path& drafts, SweepReport& report) {
   std::error_code error;
   if (!fs::is_directory(fs::symlink_status(drafts, error))) return;

@@ -16,6 +16,8 @@ TemplatesEmptyState::State TemplatesEmptyState::current() {
   const StartUp* startUp = hubPart<StartUp>(scene());
   const std::string branch = startUp ? startUp->startUpBranch : std::string();
   if (branch.empty()) return State::Checking;
+  // The cached rows are on their way (read on a worker): what it said before stays until they come.
+  if (layerCreator::context(scene()).homeCatalogReader) return m_state;
   if (!layerCreator::context(scene()).isInternetAvailable) return State::Offline;
   const HttpClient* http = scene().services().find<HttpClient>();
   if (http && http->inFlightCount() > 0) {

@@ -10,7 +10,9 @@
 // | | offline      | the probe found no connection and no rows came from the cache     | kOfflineTitle / kOfflineText |
 // | rows         | the template rows have children                                   | the empty state is hidden |
 //
-// The grace keeps the loading state between one catalog download and the next, which the chain starts a frame or
+// While the home catalog controller reads the cached catalogs (layerCreator's homeCatalogReader), the state stays
+// as it was, so that a start with cached rows never says "offline" or "no templates" for the few frames before
+// they come. The grace keeps the loading state between one catalog download and the next, which the chain starts a frame or
 // so later; it is a timed wait, so an idle app wakes for its end. It sits on the tab's list node, above the empty
 // state it switches (which it may hide).
 

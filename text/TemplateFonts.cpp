@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "platform/gfx/Font.h"
-#include "platform/formats/FileIo.h"
 #include "platform/scene/Awaitables.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Scene.h"
@@ -12,12 +11,16 @@
 
 namespace letrova {
 
+gfx::FontPtr TemplateFonts::loadPackage(const std::string& path) {
+  // The package is the font file; the font takes the name of the record, not of the "_andri" file, and keeps the
+  // file's path, so that a draft made from it links the file instead of copying its bytes.
+  return gfx::Font::loadFileNamed(path + kPackageSuffix, std::filesystem::path(path).filename().string());
+}
+
 Task TemplateFonts::loadLocalFontFile(std::string path) {
-  const std::filesystem::path package = path + kPackageSuffix;
   gfx::FontPtr font;
   try {
-    // The package is the font file; the font takes the name of the record, not of the "_andri" file.
-    font = gfx::Font::loadMemory(readWholeFile(package), std::filesystem::path(path).filename().string());
+    font = loadPackage(path);
   } catch (const std::exception& error) {
     hub().scene().log().info("template font: " + std::string(error.what()) + "; the layer keeps its font");
     co_return;

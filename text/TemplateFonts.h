@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hub/HubPart.h"
+#include "platform/gfx/Font.h"
 #include "platform/scene/Task.h"
 
 namespace letrova {
@@ -19,6 +20,9 @@ class TemplateFonts : public HubPart {
   // copies. A package that cannot be opened leaves the layer in its font. The canvas builder starts it right after
   // creating and selecting a layer; the font is set in the task's first step, on the layer selected then.
   Task loadLocalFontFile(std::string path);
+  // The font of the package path + "_andri", named like the last segment of path. Throws GfxError naming the
+  // package when it cannot be read or is not a font.
+  static gfx::FontPtr loadPackage(const std::string& path);
 
   static void bind(PartBuilder<layerCreator, TemplateFonts>& b);
 };

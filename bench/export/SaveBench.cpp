@@ -2,15 +2,16 @@
 // 1080 x 1920 screen, against libpng at its default settings writing the same picture, measured in the same run.
 // Each case reports
 //   speed_x: how many times faster than the reference (libpng's encode and write of the picture, one thread);
-//   size_pct: the file's size as a percentage of libpng's file.
+//   size_pct: the file's size as a percentage of libpng's file; bytes: the file's size.
 // The canvas: ten drop-shadowed text layers over transparency (some tilted), a photo-like sticker and a
 // half-transparent band.
 //
 // Cases: the save (the capture camera's render over transparency, the PNG encoded straight from the capture screen
 // and the write of a new file), the render alone (read back as a texture), the two renders on black and white with
-// their combine (the way saves drew before; still the road for a drawing whose look depends on its backdrop), and the
-// whole road of a save to the album (the save, the album's durable copy, the creations list's item, the private copy
-// deleted).
+// their combine (the way saves drew before; still the road for a drawing whose look depends on its backdrop), the
+// encode alone of the picture at each compression level (level 0: the encoder's own choice per strip) on one thread
+// and on as many as this process may use, and the whole road of a save to the album (the save, the album's durable
+// copy, the creations list's item, the private copy deleted).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -30,6 +31,7 @@
 #include "export/CaptureControl.h"
 #include "export/zzTransparencyCapture.h"
 #include "platform/formats/FileIo.h"
+#include "platform/gfx/PngEncoder.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CaptureScreen.h"
 #include "platform/render/TransparentCapture.h"
@@ -196,7 +198,10 @@ void report(benchmark::State& state, std::chrono::steady_clock::time_point start
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                          static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["speed_x"] = reference.seconds / seconds;
-  if (bytes > 0) state.counters["size_pct"] = 100.0 * static_cast<double>(bytes) / static_cast<double>(reference.bytes);
+  if (bytes > 0) {
+    state.counters["size_pct"] = 100.0 * static_cast<double>(bytes) / static_cast<double>(reference.bytes);
+    state.counters["bytes"] = static_cast<double>(bytes);
+  }
 }
 
 // The save: the render, the encode and the write of a new file.
@@ -234,6 +239,28 @@ void BM_RendersOverBlackAndWhite(benchmark::State& state) {
   report(state, start, 0);
 }
 BENCHMARK(BM_RendersOverBlackAndWhite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The encode alone of the captured picture at a compression level and thread count (0: as many as this process
+// may use).
+void BM_EncodeLevel(benchmark::State& state) {
+  libpngSave();
+  static const gfx::TexturePtr picture = scene().capture();
+  gfx::PngEncodeOptions options;
+  options.level = static_cast<int>(state.range(0));
+  options.threads = static_cast<int>(state.range(1));
+  std::size_t bytes = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    const Bytes png = gfx::PngEncoder::encode(picture->width(), picture->height(), picture->pixels(), "bench", options);
+    bytes = png.size();
+  }
+  report(state, start, bytes);
+}
+BENCHMARK(BM_EncodeLevel)
+    ->ArgNames({"level", "threads"})
+    ->ArgsProduct({{0, 1, 2, 5, 6}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The whole road the user waits for after "Yes": the save into the private folder, the album's durable copy, the
 // creations list's item (decoded and shrunk) and the private copy deleted.

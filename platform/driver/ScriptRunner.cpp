@@ -176,7 +176,8 @@ void ScriptRunner::waitNetwork(const std::vector<std::string>& args) {
   if (limit < 0) failCommand("SECONDS must not be negative");
   const HttpClient* client = m_app.scene().services().find<HttpClient>();
   if (client == nullptr) return;  // no network in this app: nothing to wait for
-  // What arrived is decoded and written by the workers: a picture has landed only once they are idle too.
+  // What arrived is decoded, written or read by the workers (a picture, a downloaded catalog, whose rows then fetch
+  // their thumbnails): the network is settled only once they are idle too.
   const WorkerPool* pool = m_app.scene().services().find<WorkerPool>();
   const auto busy = [&] { return client->inFlightCount() > 0 || (pool != nullptr && pool->busy()); };
   // The network runs on real time while the script's clock stands still, so these frames do not advance it.

@@ -26,6 +26,8 @@ class BitReader {
     refill();
     return static_cast<std::uint32_t>(m_bits & ((std::uint64_t{1} << count) - 1));
   }
+  // The buffered bits, at least 56 of them after refill() (zeros past the end).
+  std::uint64_t bits() const { return m_bits; }
   void skip(int count) {
     m_bits >>= count;
     m_count -= count;
@@ -54,7 +56,6 @@ class BitReader {
     }
   }
 
- private:
   void refill() {
     if (m_count > 56) {
       return;
@@ -77,6 +78,7 @@ class BitReader {
     }
   }
 
+ private:
   std::span<const std::uint8_t> m_bytes;
   std::uint64_t m_bits = 0;
   int m_count = 0;
@@ -84,15 +86,25 @@ class BitReader {
 };
 
 // A canonical Huffman decoder: one table on the first kPrimaryBits bits, and for longer codes a second table per
-// prefix, like zlib's inflate. Built once per block.
+// prefix, like zlib's inflate. Built once per block. Each entry also knows how many extra bits follow its code, so
+// that skipping a symbol with its extra bits is one table read and one shift.
 class HuffmanDecoder {
  public:
   static constexpr int kPrimaryBits = 10;
   static constexpr int kMaxBits = 15;
 
-  // Builds the code from the code lengths of the symbols (0 = unused). An over-subscribed set of lengths is
-  // refused; an incomplete one is kept, and reading an unassigned code is refused by decode().
-  void build(std::span<const std::uint8_t> lengths) {
+  struct Entry {
+    std::uint16_t symbol = 0;  // the symbol, or the start of the second table
+    std::uint8_t length = 0;   // 0: no code here
+    std::uint8_t sub = 0;      // 1: the entry links to a second table
+    std::uint8_t total = 0;    // the code's length and its extra bits
+  };
+
+  // Builds the code from the code lengths of the symbols (0 = unused); extraBits(symbol): the extra bits that follow
+  // the symbol's code. An over-subscribed set of lengths is refused; an incomplete one is kept, and reading an
+  // unassigned code is refused by decode() and gives an entry of length 0 from lookup().
+  template <typename ExtraBits>
+  void build(std::span<const std::uint8_t> lengths, ExtraBits extraBits) {
     std::array<int, kMaxBits + 1> count{};
     int maxLength = 0;
     for (std::uint8_t length : lengths) {
@@ -122,7 +134,8 @@ class HuffmanDecoder {
         continue;
       }
       const std::uint32_t reversed = reverse(next[length]++, length);
-      const Entry entry{static_cast<std::uint16_t>(symbol), static_cast<std::uint8_t>(length), 0};
+      const Entry entry{static_cast<std::uint16_t>(symbol), static_cast<std::uint8_t>(length), 0,
+                        static_cast<std::uint8_t>(length + extraBits(static_cast<int>(symbol)))};
       if (length <= kPrimaryBits) {
         for (std::uint32_t fill = reversed; fill < (1u << kPrimaryBits); fill += 1u << length) {
           m_table[fill] = entry;
@@ -131,7 +144,7 @@ class HuffmanDecoder {
       }
       const std::uint32_t prefix = reversed & ((1u << kPrimaryBits) - 1);
       if (m_table[prefix].sub == 0) {
-        m_table[prefix] = Entry{static_cast<std::uint16_t>(m_table.size()), 0, 1};
+        m_table[prefix] = Entry{static_cast<std::uint16_t>(m_table.size()), 0, 1, 0};
         m_table.resize(m_table.size() + subSize, Entry{});
       }
       const std::size_t second = m_table[prefix].symbol;
@@ -141,12 +154,10 @@ class HuffmanDecoder {
     }
   }
 
+  // Reads one code (without its extra bits) and gives its symbol.
   int decode(BitReader& in) const {
-    const std::uint32_t bits = in.peek(kPrimaryBits + m_subBits);
-    Entry entry = m_table[bits & ((1u << kPrimaryBits) - 1)];
-    if (entry.sub != 0) {
-      entry = m_table[entry.symbol + (bits >> kPrimaryBits)];
-    }
+    in.refill();
+    const Entry& entry = lookup(in.bits());
     if (entry.length == 0) {
       malformed("a Huffman code that is not assigned");
     }
@@ -154,13 +165,16 @@ class HuffmanDecoder {
     return entry.symbol;
   }
 
- private:
-  struct Entry {
-    std::uint16_t symbol = 0;  // the symbol, or the start of the second table
-    std::uint8_t length = 0;   // 0: no code here
-    std::uint8_t sub = 0;      // 1: the entry links to a second table
-  };
+  // The entry of the code at the start of `bits` (at least kMaxBits of them).
+  const Entry& lookup(std::uint64_t bits) const {
+    const Entry& first = m_table[bits & ((1u << kPrimaryBits) - 1)];
+    if (first.sub == 0) {
+      return first;
+    }
+    return m_table[first.symbol + ((bits >> kPrimaryBits) & ((1u << m_subBits) - 1))];
+  }
 
+ private:
   static std::uint32_t reverse(std::uint32_t code, int length) {
     std::uint32_t result = 0;
     for (int i = 0; i < length; ++i) {
@@ -184,6 +198,12 @@ int lengthExtraBits(int symbol) {
 
 int distanceExtraBits(int symbol) { return symbol < 4 ? 0 : symbol / 2 - 1; }
 
+int noExtraBits(int) { return 0; }
+
+// Lengths and distances past the format's symbols take no extra bits: reading one is refused anyway.
+int literalExtraBits(int symbol) { return symbol > 285 ? 0 : lengthExtraBits(symbol); }
+int distanceCodeExtraBits(int symbol) { return symbol > 29 ? 0 : distanceExtraBits(symbol); }
+
 void readDynamicCodes(BitReader& in, HuffmanDecoder& literals, HuffmanDecoder& distances) {
   const int literalCount = static_cast<int>(in.take(5)) + 257;
   const int distanceCount = static_cast<int>(in.take(5)) + 1;
@@ -197,7 +217,7 @@ void readDynamicCodes(BitReader& in, HuffmanDecoder& literals, HuffmanDecoder& d
     lengthLengths[kOrder[i]] = static_cast<std::uint8_t>(in.take(3));
   }
   HuffmanDecoder lengthCode;
-  lengthCode.build(lengthLengths);
+  lengthCode.build(lengthLengths, noExtraBits);
   std::array<std::uint8_t, 286 + 30> lengths{};
   const int total = literalCount + distanceCount;
   for (int i = 0; i < total;) {
@@ -228,8 +248,8 @@ void readDynamicCodes(BitReader& in, HuffmanDecoder& literals, HuffmanDecoder& d
   if (lengths[kEndOfBlock] == 0) {
     malformed("a block without an end-of-block code");
   }
-  literals.build(std::span(lengths).first(literalCount));
-  distances.build(std::span(lengths).subspan(literalCount, distanceCount));
+  literals.build(std::span(lengths).first(literalCount), literalExtraBits);
+  distances.build(std::span(lengths).subspan(literalCount, distanceCount), distanceCodeExtraBits);
 }
 
 void readFixedCodes(HuffmanDecoder& literals, HuffmanDecoder& distances) {
@@ -238,32 +258,40 @@ void readFixedCodes(HuffmanDecoder& literals, HuffmanDecoder& distances) {
   std::fill(lengths.begin() + 144, lengths.begin() + 256, 9);
   std::fill(lengths.begin() + 256, lengths.begin() + 280, 7);
   std::fill(lengths.begin() + 280, lengths.end(), 8);
-  literals.build(lengths);
+  literals.build(lengths, literalExtraBits);
   std::array<std::uint8_t, 30> distanceLengths{};
   distanceLengths.fill(5);
-  distances.build(distanceLengths);
+  distances.build(distanceLengths, distanceCodeExtraBits);
 }
 
 void skipCodes(BitReader& in, const HuffmanDecoder& literals, const HuffmanDecoder& distances) {
   for (;;) {
     // Past the end the reader yields zero bits, which may well be a literal: stop there.
     in.checkInside();
-    const int symbol = literals.decode(in);
-    if (symbol < kEndOfBlock) {
+    // One refill covers the longest pair: a length code with its extra bits (15 + 5) and a distance (15 + 13).
+    in.refill();
+    const HuffmanDecoder::Entry& symbol = literals.lookup(in.bits());
+    if (symbol.length == 0) {
+      malformed("a Huffman code that is not assigned");
+    }
+    in.skip(symbol.total);
+    if (symbol.symbol < kEndOfBlock) {
       continue;
     }
-    if (symbol == kEndOfBlock) {
+    if (symbol.symbol == kEndOfBlock) {
       return;
     }
-    if (symbol > 285) {
+    if (symbol.symbol > 285) {
       malformed("an invalid length code");
     }
-    in.skip(lengthExtraBits(symbol));
-    const int distance = distances.decode(in);
-    if (distance > 29) {
+    const HuffmanDecoder::Entry& distance = distances.lookup(in.bits());
+    if (distance.length == 0) {
+      malformed("a Huffman code that is not assigned");
+    }
+    if (distance.symbol > 29) {
       malformed("an invalid distance code");
     }
-    in.skip(distanceExtraBits(distance));
+    in.skip(distance.total);
   }
 }
 

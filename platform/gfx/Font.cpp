@@ -61,14 +61,24 @@ struct Font::Library {
   }
 };
 
-std::shared_ptr<Font> Font::loadFile(const std::filesystem::path& path, int faceIndex) {
-  std::shared_ptr<std::vector<std::uint8_t>> bytes;
+namespace {
+
+std::shared_ptr<std::vector<std::uint8_t>> fontFileBytes(const std::filesystem::path& path) {
   try {
-    bytes = std::make_shared<std::vector<std::uint8_t>>(readWholeFile(path));
+    return std::make_shared<std::vector<std::uint8_t>>(readWholeFile(path));
   } catch (const IoError& error) {
     throw GfxError("font '" + path.string() + "': " + error.what());
   }
-  return create(std::move(bytes), path.filename().string(), path, path.string(), faceIndex);
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::loadFile(const std::filesystem::path& path, int faceIndex) {
+  return create(fontFileBytes(path), path.filename().string(), path, path.string(), faceIndex);
+}
+
+std::shared_ptr<Font> Font::loadFileNamed(const std::filesystem::path& path, std::string name) {
+  return create(fontFileBytes(path), std::move(name), path, path.string(), 0);
 }
 
 std::shared_ptr<Font> Font::loadMemory(std::vector<std::uint8_t> bytes, std::string name) {

@@ -73,6 +73,8 @@ class Font {
   // Loads a font file (face faceIndex of a collection); throws GfxError naming the path when it cannot be read or
   // is not a font.
   [[nodiscard]] static std::shared_ptr<Font> loadFile(const std::filesystem::path& path, int faceIndex = 0);
+  // The same under another asset name (a package file that holds the font of that name); path() is still the file.
+  [[nodiscard]] static std::shared_ptr<Font> loadFileNamed(const std::filesystem::path& path, std::string name);
   // Loads a font from bytes (a font asset out of a package); throws GfxError naming `name` on failure.
   [[nodiscard]] static std::shared_ptr<Font> loadMemory(std::vector<std::uint8_t> bytes, std::string name);
 
@@ -80,7 +82,7 @@ class Font {
   Font& operator=(const Font&) = delete;
   ~Font();
 
-  // The asset name: the file name of the font file, or the name given to loadMemory.
+  // The asset name: the file name of the font file, or the name given to loadFileNamed or loadMemory.
   const std::string& name() const { return m_name; }
   // The file the font came from; empty for a font loaded from memory.
   const std::filesystem::path& path() const { return m_path; }

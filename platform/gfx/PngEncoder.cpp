@@ -25,11 +25,24 @@ constexpr std::uint8_t kFilterNone = 0;
 constexpr std::uint8_t kFilterUp = 2;
 // A run of repeated rows shorter than this stays in its strip: a block of its own would cost more than it saves.
 constexpr int kMinRepeatRun = 4;
-// Strips smaller than this compress noticeably worse (each starts with an empty window and its own code tables).
-constexpr std::size_t kMinStripBytes = 256 * 1024;
-// Strips of photos cost several times what strips of flat or transparent rows do; a few strips per thread, taken in
-// turn by whichever thread is free, keep the threads busy until the end.
-constexpr int kStripsPerThread = 4;
+// The filtered bytes of a strip. Smaller strips compress noticeably worse (each starts with an empty window and its
+// own code tables); larger ones leave threads idle at the end, since a strip of a photo costs several times what a
+// strip of transparent rows does. The size does not follow the thread count, so a picture's file is the same bytes
+// however many threads wrote it.
+constexpr std::size_t kStripBytes = 256 * 1024;
+// How a strip is compressed when the caller leaves the choice to the encoder: as a run-length block, unless a sample
+// of it shows the general compressor clearly smaller. Filtered name art (text over transparency, flat fills,
+// gradients, photos) is runs and noise, which runs code as tightly as the general compressor's fast levels in a
+// fraction of its time (it pays for every byte of a run); patterns that repeat further apart than the byte before
+// (tiles, copies of one sticker side by side) need its matches. The sample spans a few rows of a full-screen picture,
+// enough to see a pattern repeat across a row; over the project's rendered test pictures (text styles, gradients,
+// masks, meshes) the choice makes files about 1.5 % larger than libdeflate's level 5, the largest by 8.5 %.
+constexpr std::size_t kSampleBytes = 16 * 1024;
+// The general compressor's level for samples and the strips that need it: level 1 takes twice as long on runs.
+constexpr int kGeneralLevel = 2;
+constexpr int kMaxLevel = 12;
+// The general compressor is taken when its sample is smaller than this share (in %) of the runs' sample.
+constexpr std::size_t kGeneralPercent = 95;
 // IDAT chunks are cut at this size; any size is valid, this keeps one chunk's length far from the format's limit.
 constexpr std::size_t kMaxChunkData = std::size_t{1} << 24;
 
@@ -65,7 +78,7 @@ class Encoder {
         m_rows(rows),
         m_rowStep(rowStep),
         m_premultiplied(premultiplied),
-        m_level(std::clamp(options.level, 1, 12)),
+        m_level(options.level <= 0 ? 0 : std::min(options.level, kMaxLevel)),
         m_threads(workerThreads(options.threads)),
         m_text(options.text),
         m_zeroRow(m_stride, 0) {}
@@ -94,10 +107,7 @@ class Encoder {
   }
 
   void planSegments() {
-    const std::size_t plainLimit =
-        std::max(kMinStripBytes, m_stride * static_cast<std::size_t>(m_height) /
-                                     static_cast<std::size_t>(m_threads * kStripsPerThread));
-    const int rowsPerStrip = static_cast<int>(std::max<std::size_t>(1, plainLimit / filteredRowBytes()));
+    const int rowsPerStrip = static_cast<int>(std::max<std::size_t>(1, kStripBytes / filteredRowBytes()));
     int plainStart = 0;
     auto flushPlain = [&](int end) {
       for (int y = plainStart; y < end; y += rowsPerStrip) {
@@ -135,26 +145,45 @@ class Encoder {
         plain.push_back(i);
       }
     }
-    // One compressor and buffers per thread, made when the thread takes its first strip.
-    struct Scratch {
-      Compressor compressor;
-      std::vector<std::uint8_t> filtered;
-      std::vector<std::uint8_t> packed;
-      std::vector<std::uint8_t> straight;
-    };
     std::vector<Scratch> scratch(static_cast<std::size_t>(m_threads));
     runParallelJobs(plain.size(), m_threads, [&](std::size_t i, int worker) {
-      Scratch* mine = &scratch[static_cast<std::size_t>(worker)];
-      if (!mine->compressor) {
-        mine->compressor.reset(libdeflate_alloc_compressor(m_level));
-        if (!mine->compressor) {
-          throw GfxError("cannot create a DEFLATE compressor");
+      const std::size_t index = plain[i];
+      compressPlain(m_segments[index], index + 1 == m_segments.size(), scratch[static_cast<std::size_t>(worker)]);
+    });
+  }
+
+  // A thread's compressors (made when first needed, one per level) and buffers.
+  struct Scratch {
+    std::array<Compressor, kMaxLevel + 1> compressors;
+    std::vector<std::uint8_t> filtered;
+    std::vector<std::uint8_t> packed;
+    std::vector<std::uint8_t> straight;
+    std::vector<std::uint16_t> symbols;
+
+    libdeflate_compressor& compressor(int level) {
+      Compressor& made = compressors[static_cast<std::size_t>(level)];
+      if (!made) {
+        made.reset(libdeflate_alloc_compressor(level));
+        if (!made) {
+          throw GfxError("cannot create a DEFLATE compressor of level " + std::to_string(level));
         }
       }
-      const std::size_t index = plain[i];
-      compressPlain(m_segments[index], index + 1 == m_segments.size(), *mine->compressor, mine->filtered, mine->packed,
-                    mine->straight);
-    });
+      return *made;
+    }
+  };
+
+  // Whether runs code the strip about as tightly as the general compressor, judged on a sample from its middle (the
+  // whole strip when it is small).
+  bool runsSuffice(std::span<const std::uint8_t> filtered, Scratch& scratch) const {
+    const std::span<const std::uint8_t> sample =
+        filtered.size() <= kSampleBytes ? filtered
+                                        : filtered.subspan((filtered.size() - kSampleBytes) / 2, kSampleBytes);
+    const std::size_t runs = runLengthBlockSize(sample, scratch.symbols);
+    libdeflate_compressor& compressor = scratch.compressor(kGeneralLevel);
+    scratch.packed.resize(libdeflate_deflate_compress_bound(&compressor, sample.size()));
+    const std::size_t general = libdeflate_deflate_compress(&compressor, sample.data(), sample.size(),
+                                                            scratch.packed.data(), scratch.packed.size());
+    return general == 0 || general * 100 > runs * kGeneralPercent;
   }
 
   void writeRepeated(Segment& segment, bool last) const {
@@ -173,9 +202,10 @@ class Encoder {
     segment.filteredBytes = filteredRow.size() * static_cast<std::size_t>(segment.rows);
   }
 
-  void compressPlain(Segment& segment, bool last, libdeflate_compressor& compressor,
-                     std::vector<std::uint8_t>& filtered, std::vector<std::uint8_t>& packed,
-                     std::vector<std::uint8_t>& straight) const {
+  void compressPlain(Segment& segment, bool last, Scratch& scratch) const {
+    std::vector<std::uint8_t>& filtered = scratch.filtered;
+    std::vector<std::uint8_t>& packed = scratch.packed;
+    std::vector<std::uint8_t>& straight = scratch.straight;
     const std::size_t rowBytes = filteredRowBytes();
     // Premultiplied rows are converted here, on the strip's thread: the strip's rows and the one above it.
     const int firstSource = std::max(segment.firstRow - 1, 0);
@@ -198,6 +228,11 @@ class Encoder {
     }
     segment.filteredBytes = filtered.size();
     segment.adler = libdeflate_adler32(1, filtered.data(), filtered.size());
+    if (m_level == 0 && runsSuffice(filtered, scratch)) {
+      appendRunLengthBlock(segment.deflate, filtered, last, scratch.symbols);
+      return;
+    }
+    libdeflate_compressor& compressor = scratch.compressor(m_level > 0 ? m_level : kGeneralLevel);
     packed.resize(libdeflate_deflate_compress_bound(&compressor, filtered.size()));
     const std::size_t size =
         libdeflate_deflate_compress(&compressor, filtered.data(), filtered.size(), packed.data(), packed.size());

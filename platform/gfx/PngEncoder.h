@@ -1,14 +1,16 @@
 #pragma once
 
-// The PNG writer: 8-bit RGBA, one zlib stream made of strips of rows compressed apart (libdeflate), optionally on
-// several threads, so that a full-screen save is a fraction of what a general PNG library takes.
+// The PNG writer: 8-bit RGBA, one zlib stream made of strips of rows compressed apart (by its own run-length coder,
+// or libdeflate where that packs a strip clearly tighter), optionally on several threads, so that a full-screen save
+// is a fraction of what a general PNG library takes.
 //
 // How a picture is written:
 // - Rows that repeat the row above (fully transparent or flat areas, common in name art) go through a fast path: a
 //   run of them becomes one small Huffman block written directly, with no search for matches.
 // - The other rows are filtered (each by the filter libpng would pick for it, PngFilters.h) and cut into strips of
-//   about the same size; each strip is compressed on its own and the strips are joined into one stream
-//   (DeflateJoin.h).
+//   about the same size; each strip is compressed on its own (as runs, DeflateRunBlock.h, unless a sample shows a
+//   general compressor clearly smaller) and the strips are joined into one stream (DeflateJoin.h). The strips do not
+//   depend on the thread count: any number of threads writes the same bytes.
 // - Threads, when asked for, only compress strips; they are joined before encode() returns, so the caller gets the
 //   whole file's bytes from the calling thread.
 // The result decodes to exactly the given pixels with any PNG reader.
@@ -23,11 +25,12 @@
 namespace letrova::gfx {
 
 struct PngEncodeOptions {
-  // Threads that compress strips: 1 = the calling thread only; 0 = as many as the machine has (at most 8).
+  // Threads that compress strips: 1 = the calling thread only; 0 = as many as this process may use (at most 8).
   int threads = 1;
-  // libdeflate's level, 1 (fastest) to 12 (smallest). With the filter libpng would choose, 5 makes files about 2 %
-  // larger than libpng's defaults do, 4 about 3.5 %, 6 about 1.5 % (bench/gfx/PngSaveBench.cpp).
-  int level = 5;
+  // libdeflate's level, 1 (fastest) to 12 (smallest), for every strip; 0: chosen per strip, a run-length block unless
+  // a sample of the strip shows libdeflate clearly smaller (repeated patterns). Figures for a save's picture against
+  // libpng's defaults are in bench/export/SaveBench.cpp (BM_EncodeLevel).
+  int level = 0;
   // Text chunks (tEXt: a keyword of 1 to 79 Latin-1 characters, then its text), written after the header.
   std::vector<std::pair<std::string, std::string>> text;
 };

@@ -175,6 +175,11 @@ PngFilter choosePngFilter(const std::uint8_t* row, const std::uint8_t* above, st
   __m128i paeth = sub;
   for (; x + kLanes <= length; x += kLanes) {
     const Neighbours n = loadNeighbours(row, above, x);
+    // Transparent stretches (most of a row of text over transparency) filter to zeros whatever the filter.
+    const __m128i any = _mm_or_si128(_mm_or_si128(n.current, n.left), _mm_or_si128(n.above, n.corner));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) {
+      continue;
+    }
     sub = addMagnitudes(sub, filterVector<PngFilter::Sub>(n));
     up = addMagnitudes(up, filterVector<PngFilter::Up>(n));
     average = addMagnitudes(average, filterVector<PngFilter::Average>(n));

@@ -86,7 +86,16 @@ std::shared_ptr<Texture> Texture::loadFile(const std::filesystem::path& path, co
   // Decoding under the full path makes its errors name the file; the texture keeps the short name.
   auto texture = decode(bytes, path.string(), options);
   texture->setName(path.filename().string());
+  // A picture scaled on load is not what reading the file again gives.
+  if (options.maxSide <= 0) {
+    texture->m_sourceFile = path;
+    texture->m_sourceGeneration = texture->m_generation;
+  }
   return texture;
+}
+
+std::filesystem::path Texture::sourceFile() const {
+  return m_generation == m_sourceGeneration ? m_sourceFile : std::filesystem::path();
 }
 
 std::shared_ptr<Texture> Texture::clone() const { return fromPixels(m_width, m_height, m_pixels, m_name); }

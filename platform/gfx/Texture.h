@@ -76,8 +76,12 @@ class Texture {
   // checks it before it skips a frame).
   static std::uint64_t changeEpoch();
 
+  // The file the texture was read from (loadFile without scaling) while its pixels are still what reading that file
+  // gives; empty for a texture made otherwise or changed since.
+  std::filesystem::path sourceFile() const;
+
   // Encodes the picture as an 8-bit RGBA PNG; decoding the result gives back exactly these pixels. threads: 1 =
-  // the calling thread only, 0 = as many as the machine has (for saves, where the user waits for it).
+  // the calling thread only, 0 = as many as this process may use (for saves, where the user waits for it).
   [[nodiscard]] std::vector<std::uint8_t> encodePng(int threads = 1) const;
 
  private:
@@ -92,6 +96,8 @@ class Texture {
   std::vector<std::uint8_t> m_pixels;
   std::string m_name;
   std::uint64_t m_generation = 0;
+  std::filesystem::path m_sourceFile;
+  std::uint64_t m_sourceGeneration = 0;
   // Premultiplied copies the painter draws from; rebuilt when the generation moves on.
   mutable std::unique_ptr<TextureSurfaceCache> m_surfaceCache;
   // The picture kept at the sizes it is drawn at.

@@ -142,7 +142,7 @@ struct FieldTraits<std::vector<Color>> {
 template <>
 struct FieldTraits<Vec2> {
   static constexpr std::string_view kTypeName = "vec2";
-  static std::string toText(Vec2 v) { return formatFloat(v.x) + "," + formatFloat(v.y); }
+  static std::string toText(Vec2 v) { return formatFloatList({v.x, v.y}); }
   static void toJson(Vec2 v, Json& out);
   static Vec2 fromText(std::string_view text, const TextContext&);
   static void remap(Vec2&, const ReferenceMap&) {}
@@ -151,7 +151,7 @@ struct FieldTraits<Vec2> {
 template <>
 struct FieldTraits<Vec3> {
   static constexpr std::string_view kTypeName = "vec3";
-  static std::string toText(Vec3 v) { return formatFloat(v.x) + "," + formatFloat(v.y) + "," + formatFloat(v.z); }
+  static std::string toText(Vec3 v) { return formatFloatList({v.x, v.y, v.z}); }
   static void toJson(Vec3 v, Json& out);
   static Vec3 fromText(std::string_view text, const TextContext&);
   static void remap(Vec3&, const ReferenceMap&) {}

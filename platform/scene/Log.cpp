@@ -20,6 +20,16 @@ void Log::setSink(Sink sink) { m_sink = sink ? std::move(sink) : Sink(writeToStd
 
 void Log::write(LogLevel level, std::string_view message) { m_sink(level, message); }
 
+void Log::write(const std::vector<LogLine>& lines) {
+  for (const LogLine& line : lines) write(line.level, line.text);
+}
+
+Log Log::keepingIn(std::vector<LogLine>& lines) {
+  Log log;
+  log.setSink([&lines](LogLevel level, std::string_view message) { lines.push_back({level, std::string(message)}); });
+  return log;
+}
+
 std::string_view Log::levelName(LogLevel level) {
   switch (level) {
     case LogLevel::Info:

@@ -40,10 +40,42 @@ std::optional<float> parseFloat(std::string_view text) {
   return value;
 }
 
+namespace {
+
+// Writes the shortest text of value into [at, end) and returns where it ends, at when it does not fit. A whole
+// number below 10000 is written as an integer, which is quicker and the same text: its digits are shorter than any
+// exponent form ("1e+04"). Zero takes the float path, which keeps the sign of -0.
+char* writeFloat(char* at, char* end, float value) {
+  if (value != 0.0f && std::fabs(value) < 10000.0f && std::trunc(value) == value) {
+    const auto [stop, ec] = std::to_chars(at, end, static_cast<int>(value));
+    return ec == std::errc() ? stop : at;
+  }
+  const auto [stop, ec] = std::to_chars(at, end, value);
+  return ec == std::errc() ? stop : at;
+}
+
+}  // namespace
+
 std::string formatFloat(float value) {
   char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+  char* const end = writeFloat(buffer, buffer + sizeof buffer, value);
+  return end != buffer ? std::string(buffer, end) : std::string("0");
+}
+
+std::string formatFloatList(std::initializer_list<float> values) {
+  std::string out;
+  out.reserve(16 * values.size());
+  for (const float value : values) {
+    if (!out.empty()) out += ',';
+    char buffer[32];
+    char* const end = writeFloat(buffer, buffer + sizeof buffer, value);
+    if (end != buffer) {
+      out.append(buffer, end);
+    } else {
+      out += '0';
+    }
+  }
+  return out;
 }
 
 std::vector<std::string_view> splitList(std::string_view text, char separator) {

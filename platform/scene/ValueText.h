@@ -3,6 +3,7 @@
 // Text forms of the scalar values that fields, operation arguments and node attributes use.
 // Numbers use "." as the decimal separator whatever the locale.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ std::optional<int> parseInt(std::string_view text);
 std::optional<float> parseFloat(std::string_view text);
 // The shortest text that reads back as the same float ("0.5", "1080", "1e-07").
 std::string formatFloat(float value);
+// The floats so written, separated by commas ("0.5,1080"), made in one piece.
+std::string formatFloatList(std::initializer_list<float> values);
 // Splits at every separator and trims spaces around each piece; empty text gives no pieces.
 std::vector<std::string_view> splitList(std::string_view text, char separator = ',');
 // The text without leading and trailing spaces, tabs and line breaks.

@@ -181,7 +181,19 @@ float TextView::caretOffset(std::size_t caret) const {
 }
 
 std::vector<std::string> TextView::fallbackFamilies() const {
-  return gfx::TextLayout::fallbackFamilies(m_text, layoutSettings());
+  // Shaping the text again costs more than the rest of a draft's save: the answer is kept while the text and its
+  // font stay as they are.
+  gfx::TextSettings settings = layoutSettings();
+  FallbackAnswer& kept = m_fallbackAnswer;
+  if (!kept.font || kept.font != settings.font || kept.fallback != settings.fallback ||
+      kept.richText != settings.richText || kept.text != m_text) {
+    kept.families = gfx::TextLayout::fallbackFamilies(m_text, settings);
+    kept.text = m_text;
+    kept.font = std::move(settings.font);
+    kept.fallback = std::move(settings.fallback);
+    kept.richText = settings.richText;
+  }
+  return kept.families;
 }
 
 bool TextView::geometryDirty() const {

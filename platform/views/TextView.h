@@ -139,6 +139,15 @@ class TextView : public Graphic {
   gfx::TextGeometry m_geometry;  // as drawn
   int m_layoutCount = 0;
   int m_vertexBuildCount = 0;
+  // fallbackFamilies() for the text and fonts it was last asked with.
+  struct FallbackAnswer {
+    std::string text;
+    gfx::FontPtr font;
+    std::shared_ptr<gfx::FontFallback> fallback;
+    bool richText = true;
+    std::vector<std::string> families;
+  };
+  mutable FallbackAnswer m_fallbackAnswer;
 };
 
 }  // namespace letrova

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/scene/Completion.h"
+#include "platform/scene/Task.h"
 
 namespace letrova {
 
@@ -141,6 +142,20 @@ auto WorkerPool::run(F work) -> WorkerJob<std::invoke_result_t<F>> {
   };
   enqueue(job.m_state);
   return job;
+}
+
+// work() on pool, awaited by the frame task that awaits this one; at once, in that task's first step, when pool is
+// nullptr (a scene assembled without workers):
+//
+//   Listing listing = co_await onWorkers(scene().services().find<WorkerPool>(), [album] { return list(album); });
+//
+// Pass work as a named variable (std::move(work)): GCC 12 destroys a capturing lambda made inside the co_await
+// expression twice.
+template <class F>
+TaskOf<std::invoke_result_t<F>> onWorkers(WorkerPool* pool, F work) {
+  if (!pool) co_return work();
+  WorkerJob<std::invoke_result_t<F>> job = pool->run(std::move(work));
+  co_return co_await job;
 }
 
 template <class R>

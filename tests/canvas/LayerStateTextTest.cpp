@@ -45,6 +45,22 @@ TEST_F(LayerStateTextTest, AStateTextSetsBackEveryValueAndTheComponentsStylingAd
   EXPECT_EQ(view(built, 2).node().getComponent<GradientEffect>(), nullptr) << "the one the state lacks is gone";
 }
 
+// Values holding what the text uses to end lines and fields (a line break, the separator, a backslash) come back
+// as they were, as do values holding none.
+TEST_F(LayerStateTextTest, ValuesWithLineBreaksSeparatorsAndBackslashesComeBackWhole) {
+  const std::string texts[] = {"Anna", "two\nlines", "back\\slash", "field\x1fmark", "\\n\n\x1f\\"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    Node& saved = addText(text);
+    const std::string state = stateOf(saved);
+    EXPECT_EQ(splitLines(state).size(), splitLines(stateOf(addText("Anna"))).size()) << "one line a node or component";
+    Node& built = addText("other");
+    ASSERT_TRUE(restoreFromStateText(built, state, registry));
+    EXPECT_EQ(view(built, 0).text(), text);
+    EXPECT_EQ(stateOf(built), state);
+  }
+}
+
 TEST_F(LayerStateTextTest, AnotherShapeOrAnUnreadableTextChangesNothing) {
   Node& text = addText("Anna");
   layerOps().setFrameImageFromTexture(gfx::Texture::create(4, 4, "s.png"), false, 10, 20, 90, 90, 1);

@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CatalogFiles.h"
 #include "catalog/ScrollingData.h"
 #include "catalog/setBgButton.h"
 #include "platform/controls/Toggle.h"
 #include "platform/formats/FileIo.h"
 #include "platform/formats/JsonReader.h"
 #include "platform/views/TextView.h"
+#include "platform/workers/WorkerPool.h"
 #include "shell/Const.h"
+#include "tests/platform/workers/WorkerGate.h"
 #include "tests/gestures/EditorApp.h"
 
 namespace letrova::test {
@@ -111,6 +114,77 @@ TEST_F(CatalogReadingTest, ColourSetsComeFromThePackagedList) {
     EXPECT_EQ(buttons[i]->seperateColor.size(), static_cast<std::size_t>(std::count(set.begin(), set.end(), ',') + 1))
         << set;
   }
+}
+
+// The same screens with a worker pool, as the app has: the files are read on a worker, and the pickers fill when
+// the reading is handed back.
+class CatalogReadingOnWorkersTest : public CatalogReadingTest {
+ protected:
+  CatalogReadingOnWorkersTest() { editor.app.scene().services().set<WorkerPool>(&pool); }
+  ~CatalogReadingOnWorkersTest() override { editor.app.scene().services().set<WorkerPool>(nullptr); }
+
+  void cacheAll() {
+    // Larger than the files read at once, by trailing blanks.
+    cache("/BG_IMAGES_JSON", "bgimages.json",
+          R"({"BG_IMAGES": [{"image": "a.png"}, {"image": "b.png"}]})" +
+              std::string(CatalogFiles::kReadAtOnceBytes + 1, ' '));
+    cache("/FRAME_IMAGES_JSON", "frameimages.json", "{\"FRAME_IMAGES\": [\n  {\"image\": \"f.png\"\n]}");
+    cache("/STICKER_IMAGES_CAT_JSON", "stickercategory.json",
+          R"({"STICKERS_IMAGES": [{"name": "Love"}, {"name": "stars"}, {"name": "Love"}]})");
+    cache("/STICKER_IMAGES_CONTENT_JSON", "stickercontent.json", R"({"STICKERS_CAT_IMAGE": [
+      {"category": "Love", "image": "heart.png"}, {"category": "stars", "image": "star.png"},
+      {"category": "Love", "image": "rose.png"}]})");
+    cache("/PATTERN_IMAGES_JSON", "patternimages.json",
+          R"({"PATTERN_IMAGES": [{"image": "p1.png"}, {"image": "p2.png"}]})");
+  }
+  const Strings& stickers(std::size_t i) {
+    return reading()
+        .stickerContentList[i]
+        ->getComponent<setBgButton>()
+        ->cat_ScrollerObject->getComponent<ScrollingData>()
+        ->BG_urlPath;
+  }
+
+  WorkerPool pool{editor.app, 1};
+};
+
+TEST_F(CatalogReadingOnWorkersTest, ThePickersFillWhenTheReadingIsHandedBack) {
+  cacheAll();
+  reading().ReadingJSON();
+  EXPECT_TRUE(picker("BGPopup/BackgroundPicker").BG_urlPath.empty()) << "nothing before the hand-back";
+  EXPECT_TRUE(reading().stickerContentList.empty());
+  EXPECT_FALSE(logged("frameimages.json")) << "the worker writes no line to the app's log";
+
+  ASSERT_TRUE(pool.settle(30.0));
+  const std::string bg = Const::bg_images_path();
+  EXPECT_EQ(picker("BGPopup/BackgroundPicker").BG_urlPath, (Strings{bg + "a.png", bg + "b.png"}));
+  EXPECT_TRUE(picker("FramePopup/FramePicker").BG_urlPath.empty());
+  EXPECT_TRUE(logged("frameimages.json") && logged("line 3")) << "the bad file and its place are named";
+  ASSERT_EQ(reading().stickerContentList.size(), 3u);
+  EXPECT_EQ(reading().stickerContentList[1]->name(), "stars");
+  const std::string s = Const::sticker_contentImg_path();
+  EXPECT_EQ(stickers(0), (Strings{s + "heart.png", s + "rose.png"}));
+  EXPECT_EQ(stickers(1), (Strings{s + "star.png"}));
+  EXPECT_TRUE(stickers(2).empty());
+  // The pattern list, made after the hand-back.
+  EXPECT_EQ(editor.at(kPanels + "PatternPopup/PatternList/patternItemParent").children().size(), 2u);
+}
+
+// A second call while the first reading is still queued: the pickers are filled and the tabs made once.
+TEST_F(CatalogReadingOnWorkersTest, ALaterCallSupersedesAReadingUnderWay) {
+  cacheAll();
+  WorkerGate gate;
+  WorkerJob<int> blocker = pool.run([&gate] {
+    gate.pass();
+    return 0;
+  });
+  reading().ReadingJSON();
+  editor.frames(1);
+  reading().ReadingJSON();
+  gate.release();
+  ASSERT_TRUE(pool.settle(30.0));
+  EXPECT_EQ(picker("BGPopup/BackgroundPicker").BG_urlPath.size(), 2u);
+  EXPECT_EQ(reading().stickerContentList.size(), 3u);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "canvas/CanvasBuilder.h"
+#include "canvas/FitToText.h"
 #include "canvas/LayerOperations.h"
 #include "catalog/ImageDownloader.h"
 #include "catalog/PatternItem.h"
@@ -206,6 +210,52 @@ TEST_F(FontListTest, TemplateFontsComeFromTheAndriFileOrLeaveTheLayerAsItWas) {
   hub().startTask(fonts.loadLocalFontFile((folder / "Serif").string()));
   EXPECT_EQ(fontName(selectedView()), "Serif") << "set in the task's first step";
   EXPECT_EQ(fontName(maskView()), "Serif");
+}
+
+// A document opened from the cache folders names a font that is not on the device yet: it arrives, downloaded, a
+// few frames after the open. The layer keeps the document's size (the text is laid into it), unless the user edited
+// the text meanwhile: then the layer fits the text in the font that came.
+TEST_F(FontListTest, AFontThatArrivesAfterADocumentOpenedKeepsTheLayersSizeUnlessTheTextWasEdited) {
+  struct Case {
+    const char* font;
+    const char* editedTo;  // nothing: not edited before the font came
+  };
+  const Case cases[] = {{"Remote", nullptr}, {"Later", "Sweetheart Anna"}};
+  writeFile("fontserver/uploads/android/font_contents/Later", m_font);
+  openFontPanel();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font);
+    TextDetails record;
+    record.text = "Sweetheart";
+    record.fontName = c.font;
+    record.isEnableShadow = "0";
+    record.shadowOpacity = record.textOpacity = "1";
+    record.textRotateX = record.textRotateY = record.textPosX = record.textPosY = "0";
+    record.textSize = "200";
+    record.textWidth = "820";
+    record.textHeight = "260";
+    ItemEntry page;
+    page.textNameDetails = {record};
+    hub().part<CanvasBuilder>().setReadyTamplates(ItemDatabase{{page}}, "");
+    Node& layer = *hub().videoArea->children().back();
+    objectEdit& edit = *layer.getComponent<objectEdit>();
+    TextView& view = *edit.editText.front();
+    ASSERT_NE(fontName(view), c.font) << "the font is still downloading";
+    runFrames(1);
+    ASSERT_EQ(layer.size(), (Vec2{820, 260}));
+    if (c.editedTo) edit.setText(c.editedTo, nullptr, nullptr, 0, nullptr);
+
+    ASSERT_TRUE(runUntil([&] { return fontName(view) == c.font; })) << logged;
+    runFrames(2);
+    if (!c.editedTo) {
+      EXPECT_EQ(layer.size(), (Vec2{820, 260})) << "the document's size stands";
+    } else {
+      const FitToText& fit = *layer.getComponent<FitToText>();
+      const Vec2 fitted{std::max(view.preferredWidth() + fit.padding.x, fit.minimumSize.x),
+                        std::max(view.preferredHeight() + fit.padding.y, fit.minimumSize.y)};
+      EXPECT_EQ(layer.size(), fitted) << "an edited text fits its layer to the font that came";
+    }
+  }
 }
 
 TEST(FontSelectionTest, TheProgressLabelIsAPercentageWithOneDecimal) {

@@ -26,7 +26,8 @@ namespace {
 
 class HomeListTest : public ContentScene {
  protected:
-  // Caches a home catalog of the given categories, each with n templates, and reads it.
+  // Caches a home catalog of the given categories, each with n templates, and reads it (a large one on the
+  // workers, waited for).
   void readHomeCatalog(const std::vector<std::string>& categories, int n) {
     std::string names = R"({"HOME_CATEGORY": [)";
     std::string contents = R"({"HOME_CONTENT": [)";
@@ -41,6 +42,7 @@ class HomeListTest : public ContentScene {
     writeWholeFile(cached("/TAMPLATE_JSON", "homecategory.json"), asBytes(names + "]}"));
     writeWholeFile(cached("/TAMPLATE_DATA_JSON", "homecontents.json"), asBytes(contents + "]}"));
     TamplateData::_instance(app->scene())->setStickerContentData();
+    ASSERT_TRUE(workers->settle(30.0));
   }
   struct Bounds {
     float minY, maxY, midX;

@@ -18,7 +18,9 @@
 #include "platform/formats/FileIo.h"
 #include "platform/scene/Log.h"
 #include "platform/views/TextView.h"
+#include "platform/workers/WorkerPool.h"
 #include "shell/Const.h"
+#include "tests/platform/workers/WorkerGate.h"
 
 #include "platform/scene/App.h"
 #include "platform/scene/Node.h"
@@ -260,6 +262,120 @@ TEST_F(HomeCatalogTest, BackFromAListClosesItAndTheHomeCatalogReturnsToItsState)
   EXPECT_FALSE(layerCreator::_instance(app.scene())->currentFullScreenObject);
   back.gotoMainScreen();
   EXPECT_FALSE(at("mainScreenCanvas/FullScreen").activeSelf()) << "a second back changes nothing";
+}
+
+// The same scene with a worker pool, as the app has: the files are read on a worker, and the rows come when the
+// reading is handed back.
+class HomeCatalogOnWorkersTest : public HomeCatalogTest {
+ protected:
+  HomeCatalogOnWorkersTest() { app.scene().services().set<WorkerPool>(&pool); }
+  ~HomeCatalogOnWorkersTest() override { app.scene().services().set<WorkerPool>(nullptr); }
+
+  const NodeRef& reader() { return layerCreator::context(app.scene()).homeCatalogReader; }
+  // json made larger than the files read at once, by trailing blanks.
+  static std::string large(const std::string& json) {
+    return json + std::string(CatalogFiles::kReadAtOnceBytes + 1, ' ');
+  }
+
+  WorkerPool pool{app, 1};
+};
+
+TEST_F(HomeCatalogOnWorkersTest, TheFilesAreReadOffTheUiThreadAndTheRowsComeWhenHandedBack) {
+  writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"}, {"name": "Kids"}]})");
+  writeContents(large(R"({"HOME_CONTENT": [)" + templatesOf("Love", 20) + "," + templatesOf("Kids", 40) +
+                      R"(, {"category": "Kids", "image": "../escape.png", "android_asset": "x.zip"}]})"));
+  home->setStickerContentData();
+  EXPECT_TRUE(home->tamplateObject.empty()) << "nothing is made before the reading is handed back";
+  EXPECT_EQ(reader().get(), &home->node());
+  EXPECT_TRUE(logLines.empty()) << "the worker writes no line to the app's log";
+
+  ASSERT_TRUE(pool.settle(30.0));
+  EXPECT_FALSE(reader());
+  ASSERT_EQ(home->tamplateObject.size(), 2u);
+  ASSERT_EQ(home->tamplateFullScreenObject.size(), 2u);
+  EXPECT_EQ(home->tamplateObject[1]->name(), "Kids");
+  EXPECT_EQ(data(home->tamplateObject[0]).BG_urlPath.size(), CatalogFiles::kHomeRowTemplates);
+  // The rest of the catalog was read on the worker too, after the first frame that showed the rows.
+  const ScrollingData& kids = data(home->tamplateFullScreenObject[1]);
+  ASSERT_EQ(kids.BG_urlPath.size(), 40u);
+  EXPECT_EQ(kids.BG_urlPath.back(), Const::tamplate_catImg_path() + "t39.png");
+  EXPECT_EQ(kids.tamplateZipFile.back(), Const::tamplate_content_path() + "t39.zip");
+  EXPECT_EQ(data(home->tamplateFullScreenObject[0]).BG_urlPath.size(), 20u);
+  // The element that would leave its folder is logged once, on the UI thread, though both readings saw it.
+  ASSERT_EQ(logLines.size(), 1u);
+  EXPECT_NE(logLines[0].find("../escape.png"), std::string::npos) << logLines[0];
+}
+
+TEST_F(HomeCatalogOnWorkersTest, FaultsReachTheAppsLogAndLeaveWhatTheyWouldAtOnce) {
+  const struct {
+    const char* name;
+    std::string categories;
+    std::string contents;  // "" for no contents file
+    std::size_t rows;
+    const char* logged;  // in the one line logged, or nullptr for none
+  } cases[] = {
+      {"malformed categories", R"({"HOME_CATEGORY": [{"name": "Love"})", "", 0, "homecategory.json"},
+      {"no contents file", R"({"HOME_CATEGORY": [{"name": "Love"}]})", "", 1, nullptr},
+      {"malformed contents", R"({"HOME_CATEGORY": [{"name": "Love"}]})", R"({"HOME_CONTENT": [oops]})", 1,
+       "homecontents.json: line 1"},
+      {"a fault after the full rows", R"({"HOME_CATEGORY": [{"name": "Love"}]})",
+       R"({"HOME_CONTENT": [)" + templatesOf("Love", 20) + ",\n oops]}", 1, "homecontents.json: line 21, column 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(root);
+    writeCategories(large(c.categories));
+    if (!c.contents.empty()) writeContents(c.contents);
+    for (const NodeRef& row : home->tamplateObject) destroy(*row);
+    for (const NodeRef& list : home->tamplateFullScreenObject) destroy(*list);
+    home->tamplateObject.clear();
+    home->tamplateFullScreenObject.clear();
+    logLines.clear();
+    home->setStickerContentData();
+    ASSERT_TRUE(pool.settle(30.0));
+    ASSERT_EQ(home->tamplateObject.size(), c.rows);
+    if (c.rows) {
+      EXPECT_TRUE(data(home->tamplateObject[0]).BG_urlPath.empty());
+      EXPECT_TRUE(data(home->tamplateFullScreenObject[0]).BG_urlPath.empty());
+    }
+    if (!c.logged) {
+      EXPECT_TRUE(logLines.empty()) << logLines.front();
+      continue;
+    }
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find(c.logged), std::string::npos) << logLines[0];
+  }
+}
+
+// Small files cost less than a hand-back: they are read at once, pool or not.
+TEST_F(HomeCatalogOnWorkersTest, SmallFilesAreReadAtOnce) {
+  writeCategories(R"({"HOME_CATEGORY": [{"name": "Love"}]})");
+  writeContents(R"({"HOME_CONTENT": [)" + templatesOf("Love", 3) + "]}");
+  home->setStickerContentData();
+  EXPECT_FALSE(reader());
+  ASSERT_EQ(home->tamplateObject.size(), 1u);
+  EXPECT_EQ(data(home->tamplateObject[0]).BG_urlPath.size(), 3u);
+  EXPECT_FALSE(pool.busy());
+}
+
+// A second call while the first reading is still queued: only the last one's rows are made, once.
+TEST_F(HomeCatalogOnWorkersTest, ALaterCallSupersedesAReadingUnderWay) {
+  test::WorkerGate gate;
+  WorkerJob<int> blocker = pool.run([&gate] {
+    gate.pass();
+    return 0;
+  });
+  writeCategories(large(R"({"HOME_CATEGORY": [{"name": "Love"}, {"name": "Kids"}]})"));
+  home->setStickerContentData();
+  app.step();
+  writeCategories(large(R"({"HOME_CATEGORY": [{"name": "Nature"}]})"));
+  home->setStickerContentData();
+  gate.release();
+  ASSERT_TRUE(pool.settle(30.0));
+  ASSERT_EQ(home->tamplateObject.size(), 1u);
+  EXPECT_EQ(home->tamplateObject[0]->name(), "Nature");
+  EXPECT_EQ(home->tamplateFullScreenObject.size(), 1u);
+  EXPECT_FALSE(reader());
 }
 
 }  // namespace

@@ -44,8 +44,7 @@ class DraftStoreTest : public EditorScene {
     Const::setAppDataStorePath(scene, tempRoot + "/data");
     // The template font task, run at once (this scene has no frame loop): the package's font on the selected views.
     CanvasBuilder::hooks(registry).loadLocalFontFile = [this](layerCreator&, const std::string& path) {
-      const gfx::FontPtr font = gfx::Font::loadMemory(readWholeFile(path + TemplateFonts::kPackageSuffix),
-                                                      fs::path(path).filename().string());
+      const gfx::FontPtr font = TemplateFonts::loadPackage(path);
       for (const auto* list : {&editor->selectedText, &editor->maskSelectedText})
         for (const Ref<TextView>& v : *list) v->setFont(font);
     };
@@ -205,8 +204,14 @@ TEST_F(DraftStoreTest, ANewDraftReplacesTheOldOneWholeAndAMissingOneIsAToast) {
 
   edit(*layers().back()).closeBtn();
   endFrame();
+  // A save cut short earlier left its staging folder behind: nothing of it gets into the new draft.
+  const fs::path leftover = folder.parent_path() / ("." + folder.filename().string() + ".partial");
+  fs::create_directories(leftover);
+  writeWholeFile(leftover / "stale.png", asBytes("not a picture"));
   DraftStore::writeDraft(*editor, picturePath);
   EXPECT_FALSE(fs::exists(folder / "s12.png")) << "nothing of the old draft stays";
+  EXPECT_FALSE(fs::exists(folder / "stale.png")) << "nor of the cut-short save";
+  EXPECT_TRUE(DraftStore::hasDraft(scene, picturePath));
   std::vector<std::string> siblings;
   for (const auto& item : fs::directory_iterator(folder.parent_path())) siblings.push_back(item.path().filename());
   EXPECT_EQ(siblings, std::vector<std::string>{folder.filename().string()}) << "no staging folder left behind";
@@ -214,6 +219,62 @@ TEST_F(DraftStoreTest, ANewDraftReplacesTheOldOneWholeAndAMissingOneIsAToast) {
   EXPECT_FALSE(DraftStore::hasDraft(scene, "/pictures/Letrova/other.png"));
   editor->part<Drafts>().editDraft("/pictures/Letrova/other.png");
   EXPECT_EQ(toasts(), std::vector<std::string>{Drafts::kNoDraftMessage});
+}
+
+// A font the canvas read from a file (a template's or a draft's package) is linked into the next draft, not copied:
+// the two drafts share the file, and each reopens with the font.
+TEST_F(DraftStoreTest, AFontFromAPackageIsLinkedIntoTheNextDraft) {
+  addText("Anna");
+  DraftStore::writeDraft(*editor, picturePath);
+  const fs::path first = DraftStore::folderFor(scene, picturePath) / "lobster.otf_andri";
+  clearCanvas();
+  editor->part<Drafts>().editDraft(picturePath);
+  ASSERT_EQ(layers().size(), 1u);
+  ASSERT_NE(view(*layers()[0], 0).font(), nullptr);
+  EXPECT_EQ(view(*layers()[0], 0).font()->path(), first) << "the reopened layer's font is the package file";
+
+  const std::string other = "/pictures/Letrova/Letrova_2026_12_24_11_00_00_000.png";
+  DraftStore::writeDraft(*editor, other);
+  const fs::path second = DraftStore::folderFor(scene, other) / "lobster.otf_andri";
+  ASSERT_TRUE(fs::is_regular_file(second));
+  EXPECT_TRUE(fs::equivalent(first, second)) << "one file in both drafts";
+  clearCanvas();
+  editor->part<Drafts>().editDraft(other);
+  ASSERT_EQ(layers().size(), 1u);
+  EXPECT_EQ(view(*layers()[0], 0).font()->name(), "lobster.otf");
+  EXPECT_EQ(view(*layers()[0], 0).font()->bytes(), readWholeFile(first));
+}
+
+// A picture still as read from a file under the data root is linked into the draft; one changed since, or read from
+// elsewhere, is written from its pixels. Either way the draft reopens with the pixels the canvas had.
+TEST_F(DraftStoreTest, APictureAsReadFromTheDataRootIsLinkedAndAnyOtherIsWritten) {
+  struct Case {
+    const char* name;
+    bool underDataRoot;
+    bool changedAfterReading;
+    bool linked;
+  };
+  const Case cases[] = {
+      {"kept.png", true, false, true},
+      {"changed.png", true, true, false},
+      {"outside.png", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = fs::path(c.underDataRoot ? tempRoot + "/data/TAMPLATES/love" : tempRoot + "/elsewhere") / c.name;
+    fs::create_directories(file.parent_path());
+    writeWholeFile(file, picture(9, c.name)->encodePng());
+    const gfx::TexturePtr read = gfx::Texture::loadFile(file);
+    if (c.changedAfterReading) read->setPixel(1, 1, {200, 100, 50, 255});
+    clearCanvas();
+    layerOps().setBG(read, Color::white());
+    DraftStore::writeDraft(*editor, picturePath);
+    const fs::path kept = DraftStore::folderFor(scene, picturePath) / c.name;
+    ASSERT_TRUE(fs::is_regular_file(kept));
+    EXPECT_EQ(fs::equivalent(kept, file), c.linked);
+    EXPECT_EQ(gfx::Texture::loadFile(kept)->pixels().size(), read->pixels().size());
+    EXPECT_TRUE(std::ranges::equal(gfx::Texture::loadFile(kept)->pixels(), read->pixels())) << "the canvas's pixels";
+  }
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ TEST(NumberText, WritesGeneralFormatWithSevenDigits) {
       {1e-5f, "1E-05"},
       {-1.5e-7f, "-1.5E-07"},
       {9999999.0f, "9999999"},  // the largest integer written without exponent
+      {-9999999.0f, "-9999999"},
+      {-780.0f, "-780"},
       {1e7f, "1E+07"},
       {-1e7f, "-1E+07"},
       {123456789.0f, "1.234568E+08"},

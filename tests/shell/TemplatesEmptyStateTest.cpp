@@ -138,5 +138,23 @@ TEST_F(TemplatesEmptyStateTest, TheMessageFollowsTheStartUpAndTheDownloads) {
   EXPECT_TRUE(app.scene().find("List/Empty")->activeSelf());
 }
 
+// Offline with cached rows on their way (read on a worker): it does not say "offline" for the frames before they
+// come, and says it when the reading ends with no rows.
+TEST_F(TemplatesEmptyStateTest, WhileTheCachedCatalogIsReadItKeepsWhatItShowed) {
+  app.step();
+  ASSERT_EQ(state->state(), TemplatesEmptyState::State::Checking);
+  NodeRef& reader = layerCreator::context(app.scene()).homeCatalogReader;
+  reader = NodeRef(*app.scene().find("List"));
+  server.close();
+  ASSERT_TRUE(runUntil([&] { return startUp().startUpBranch == "offline"; }));
+  app.step();
+  EXPECT_EQ(state->state(), TemplatesEmptyState::State::Checking);
+  EXPECT_EQ(text("List/Empty/Message"), TemplatesEmptyState::kCheckingText);
+  reader = NodeRef();
+  app.step();
+  EXPECT_EQ(state->state(), TemplatesEmptyState::State::Offline);
+  EXPECT_EQ(text("List/Empty/Message"), TemplatesEmptyState::kOfflineText);
+}
+
 }  // namespace
 }  // namespace letrova

@@ -208,8 +208,12 @@ bool ContentServer::process_and_close_socket(int sock) {
   bool ok = false;
   std::size_t left = keep_alive_max_count_;
   const auto othersWaiting = [this] { return m_waitingConnections.load() > 0; };
+  // A new connection's first request is on its way, not idle: it gets a slow head's time before it yields (a
+  // loaded client can take a moment between connecting and sending).
   while (left > 0 && !m_stopping &&
-         stream.waitForRequest(std::chrono::seconds(keep_alive_timeout_sec_), othersWaiting)) {
+         stream.waitForRequest(std::chrono::seconds(keep_alive_timeout_sec_), othersWaiting,
+                               left == keep_alive_max_count_ ? RecordingSocketStream::kSlowHeadYield
+                                                             : RecordingSocketStream::kYieldAfter)) {
     stream.takeRecorded();
     stream.beginHead(othersWaiting, left == keep_alive_max_count_ ? t_acceptedAt : std::chrono::steady_clock::now());
     bool connectionClosed = false;

@@ -79,7 +79,8 @@ bool RecordingSocketStream::waitReadable() const {
 bool RecordingSocketStream::is_writable() const { return waitFor(POLLOUT, m_writeTimeout); }
 
 bool RecordingSocketStream::waitForRequest(std::chrono::milliseconds timeout,
-                                           const std::function<bool()>& othersWaiting) {
+                                           const std::function<bool()>& othersWaiting,
+                                           std::chrono::milliseconds yieldAfter) {
   if (m_bufferStart < m_bufferEnd) {
     return true;
   }
@@ -93,7 +94,7 @@ bool RecordingSocketStream::waitForRequest(std::chrono::milliseconds timeout,
       break;
     }
     idle += slice;
-    if (m_stopping || (idle >= kYieldAfter && othersWaiting && othersWaiting())) {
+    if (m_stopping || (idle >= yieldAfter && othersWaiting && othersWaiting())) {
       return false;
     }
   }

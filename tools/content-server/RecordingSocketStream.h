@@ -28,14 +28,15 @@ class RecordingSocketStream : public httplib::Stream {
   int socket() const override { return m_socket; }
 
   // Waits up to timeout for the next request to begin; false when the peer closed, the time ran out or the server
-  // is stopping, and also once the connection has been idle for kYieldAfter while othersWaiting() holds: an idle
+  // is stopping, and also once the connection has been idle for yieldAfter while othersWaiting() holds: an idle
   // connection gives its worker up to connections that wait for one (a client reconnects when it needs to).
-  bool waitForRequest(std::chrono::milliseconds timeout, const std::function<bool()>& othersWaiting);
+  bool waitForRequest(std::chrono::milliseconds timeout, const std::function<bool()>& othersWaiting,
+                      std::chrono::milliseconds yieldAfter = kYieldAfter);
 
   static constexpr std::chrono::milliseconds kYieldAfter{100};
-  // Marks the start of a request's head (begun at `start`): from then until endHead() reads fail once kHeadTimeout has passed, or once
-  // the head has taken kSlowHeadYield while othersWaiting() holds, so a client that sends its head a byte at a time
-  // cannot keep a worker from the connections that wait for one.
+  // Marks the start of a request's head (begun at `start`): from then until endHead() reads fail once kHeadTimeout has
+  // passed, or once the head has taken kSlowHeadYield while othersWaiting() holds, so a client that sends its head a
+  // byte at a time cannot keep a worker from the connections that wait for one.
   void beginHead(std::function<bool()> othersWaiting, std::chrono::steady_clock::time_point start);
   void endHead();
   static constexpr std::chrono::milliseconds kHeadTimeout{10000};

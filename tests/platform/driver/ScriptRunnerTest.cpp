@@ -22,7 +22,12 @@
 #include "platform/scene/Input.h"
 #include "platform/scene/PointerHandlers.h"
 #include "platform/scene/Services.h"
+#include "platform/net/HttpClient.h"
+#include "platform/scene/Task.h"
+#include "platform/scene/TaskScheduler.h"
 #include "platform/screen/ScreenLoader.h"
+#include "platform/workers/WorkerPool.h"
+#include "tests/platform/workers/WorkerGate.h"
 
 namespace letrova {
 namespace {
@@ -427,6 +432,33 @@ TEST_F(ScriptRunnerTest, DragHoldsTheModifiersItNames) {
   ASSERT_FALSE(probe.held.empty());
   EXPECT_EQ(probe.held.back(), unsigned{kNoModifier});
   EXPECT_NE(failure("drag /Panel/Pad 40 0 4 meta").problem().find("unknown modifiers 'meta'"), std::string::npos);
+}
+
+// A downloaded file may be read on a worker whose result starts more downloads: wait-network waits for the
+// workers too, and says so when they stay busy.
+TEST_F(ScriptRunnerTest, WaitNetworkWaitsForTheWorkersToo) {
+  HttpClient client;  // nothing in flight
+  WorkerPool pool(app, 1);
+  app.scene().services().set<HttpClient>(&client);
+  app.scene().services().set<WorkerPool>(&pool);
+  test::WorkerGate gate;
+  bool handedBack = false;
+  auto task = [&]() -> Task {
+    WorkerJob<int> job = pool.run([&gate] {
+      gate.pass();
+      return 7;
+    });
+    handedBack = co_await job == 7;
+  };
+  app.tasks().start(task(), "a job behind a gate");
+  const DriverError busy = failure("wait-network 0.05\n");
+  EXPECT_NE(std::string(busy.what()).find("0 request(s) still in flight and the workers busy"), std::string::npos)
+      << busy.what();
+  gate.release();
+  run("wait-network\n");
+  EXPECT_TRUE(handedBack);
+  app.scene().services().set<WorkerPool>(nullptr);
+  app.scene().services().set<HttpClient>(nullptr);
 }
 
 }  // namespace

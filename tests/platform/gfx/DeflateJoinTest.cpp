@@ -124,6 +124,87 @@ TEST(DeflateJoinTest, RepeatedRowBlocksInflateToTheirRows) {
   }
 }
 
+TEST(DeflateJoinTest, RunLengthBlocksInflateToTheirBytes) {
+  // Runs around the shortest match (3) and the longest (258), runs that end the bytes, no runs at all, and rows of a
+  // filtered picture that are mostly zeros.
+  auto runs = [](std::initializer_list<std::pair<std::uint8_t, std::size_t>> list) {
+    Bytes bytes;
+    for (const auto& [value, count] : list) {
+      bytes.insert(bytes.end(), count, value);
+    }
+    return bytes;
+  };
+  std::mt19937 random(5);
+  Bytes noise(5000);
+  for (auto& byte : noise) {
+    byte = static_cast<std::uint8_t>(random());
+  }
+  Bytes sparseRows;
+  for (int row = 0; row < 40; ++row) {
+    sparseRows.push_back(static_cast<std::uint8_t>(row % 5));
+    for (int x = 0; x < 4320; ++x) {
+      const bool edge = (x + row * 13) % 700 < 9;
+      sparseRows.push_back(edge ? static_cast<std::uint8_t>(random()) : 0);
+    }
+  }
+  struct Case {
+    std::string label;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"one byte", {0xAB}},
+      {"two equal", {0, 0}},
+      {"three equal", {4, 4, 4}},
+      {"short runs", runs({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {0, 1}})},
+      {"around the longest match",
+       runs({{0, 258}, {1, 259}, {2, 260}, {3, 261}, {4, 262}, {5, 516}, {6, 517}, {7, 518}, {8, 519}})},
+      {"a long run of zeros", Bytes(300000, 0)},
+      {"a long run of 0xFF after a literal", runs({{9, 1}, {0xFF, 70001}})},
+      {"noise", noise},
+      {"sparse rows", sparseRows},
+  };
+  std::vector<std::uint16_t> symbols;
+  for (const Case& test : cases) {
+    const Bytes before = compress({9, 9, 9, 9, 9}, 6);
+    Bytes middle;
+    appendDeflateContinued(middle, before);
+    appendRunLengthBlock(middle, test.bytes, false, symbols);
+    const Bytes after = compress({7}, 6);
+    middle.insert(middle.end(), after.begin(), after.end());
+    Bytes wanted{9, 9, 9, 9, 9};
+    wanted.insert(wanted.end(), test.bytes.begin(), test.bytes.end());
+    wanted.push_back(7);
+    EXPECT_TRUE(inflate(middle, wanted.size()) == wanted) << test.label << ", in the middle";
+
+    Bytes last;
+    appendRunLengthBlock(last, test.bytes, true, symbols);
+    EXPECT_TRUE(inflate(last, test.bytes.size()) == test.bytes) << test.label << ", last";
+    // A block starts on a byte boundary after another: its stream can be walked as any other.
+    EXPECT_EQ((findDeflateEnd(last).endBit + 7) / 8, last.size()) << test.label;
+    EXPECT_EQ(runLengthBlockSize(test.bytes, symbols), last.size()) << test.label << ": the size told before writing";
+  }
+  Bytes out;
+  EXPECT_THROW(appendRunLengthBlock(out, {}, true, symbols), GfxError);
+}
+
+TEST(DeflateJoinTest, RunLengthBlocksOfMostlyZerosAreAsSmallAsAGeneralCompressors) {
+  // Rows of text over transparency after filtering: short stretches of edges between long runs of zeros.
+  std::mt19937 random(8);
+  Bytes rows;
+  for (int row = 0; row < 60; ++row) {
+    rows.push_back(4);
+    for (int x = 0; x < 4320; ++x) {
+      const bool edge = (x + (row / 3) * 40) % 400 < 24;
+      rows.push_back(edge ? static_cast<std::uint8_t>(random() % 9) : 0);
+    }
+  }
+  Bytes block;
+  std::vector<std::uint16_t> symbols;
+  appendRunLengthBlock(block, rows, true, symbols);
+  const std::size_t general = compress(rows, 2).size();
+  EXPECT_LT(block.size(), general * 11 / 10) << "run-length " << block.size() << ", general " << general;
+}
+
 TEST(DeflateJoinTest, CombinedAdlerEqualsTheAdlerOfBothRuns) {
   const std::vector<Bytes> all = pieces();
   for (std::size_t i = 0; i + 1 < all.size(); ++i) {

@@ -74,6 +74,16 @@ Paint nameArt() {
   };
 }
 
+// Text over transparency: slanted strokes with soft edges, so that every row differs and most of each is transparent.
+void strokes(int x, int y, std::uint8_t* p) {
+  const int at = (x + y * 3) % 180;
+  if (at < 6) {
+    flat(p, static_cast<std::uint8_t>(y), 40, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(40 * at + 15));
+  } else {
+    flat(p, 0, 0, 0, 0);
+  }
+}
+
 // What libpng reads back, as 8-bit RGBA.
 Bytes decodeWithLibpng(const Bytes& png) {
   png_image image{};
@@ -120,6 +130,7 @@ std::vector<Case> cases() {
       {"name art 1500x600",
        make(1500, 600, [art = nameArt()](int x, int y, std::uint8_t* p) { art(x % 101, y / 4, p); })},
       {"noise 700x400", make(700, 400, noise(3))},
+      {"strokes over transparency 1080x300", make(1080, 300, strokes)},
   };
 }
 
@@ -187,6 +198,20 @@ TEST(PngEncoderTest, PremultipliedRowsEncodeTheirStraightPixels) {
                                                                   ::testing::HasSubstr("shorter than a row"))));
 }
 
+// Strips are cut the same way whatever the thread count, so a picture is always the same file.
+TEST(PngEncoderTest, AnyThreadCountWritesTheSameBytes) {
+  for (const Case& test : cases()) {
+    const Bytes one = PngEncoder::encode(test.picture.width, test.picture.height, test.picture.rgba, test.label, {});
+    for (int threads : {2, 3, 8}) {
+      PngEncodeOptions options;
+      options.threads = threads;
+      EXPECT_TRUE(one ==
+                  PngEncoder::encode(test.picture.width, test.picture.height, test.picture.rgba, test.label, options))
+          << test.label << ", " << threads << " threads";
+    }
+  }
+}
+
 TEST(PngEncoderTest, EveryLevelWritesAValidFile) {
   const Picture picture = make(1500, 600, [art = nameArt()](int x, int y, std::uint8_t* p) { art(x % 101, y / 4, p); });
   for (int level : {1, 4, 9, 12}) {
@@ -212,6 +237,19 @@ TEST(PngEncoderTest, RunsOfRepeatedRowsCostAlmostNothing) {
   // The band is incompressible noise; the 1820 transparent rows around it may add a few kilobytes at most.
   EXPECT_LT(png.size(), bandBytes + 8 * 1024) << "size " << png.size();
   expectDecodesExactly(picture, png, "band");
+}
+
+// Runs cannot pack a pattern that repeats across a row (a tiled background, copies of one sticker side by side); the
+// strips that hold one still come out as small as a general compressor makes them.
+TEST(PngEncoderTest, RepeatedPatternsAreFoundAcrossTheRow) {
+  const Picture tile = make(45, 7, noise(12));
+  const Picture picture = make(1080, 400, [&tile](int x, int y, std::uint8_t* p) {
+    const std::uint8_t* from = tile.rgba.data() + (static_cast<std::size_t>(y % 7) * 45 + x % 45) * 4;
+    std::copy(from, from + 4, p);
+  });
+  const Bytes png = PngEncoder::encode(picture.width, picture.height, picture.rgba, "tiles", {});
+  EXPECT_LT(png.size(), picture.rgba.size() / 20) << "size " << png.size();
+  expectDecodesExactly(picture, png, "tiles");
 }
 
 TEST(PngEncoderTest, RefusesAnEmptySizeOrAPixelCountThatDoesNotMatch) {

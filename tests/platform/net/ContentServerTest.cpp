@@ -256,6 +256,30 @@ TEST_F(ContentServerTest, SlowHeadsDoNotStarveANewRequest) {
   for (const int sock : slow) close(sock);
 }
 
+// A loaded client may take a moment between connecting and sending its first request; while others wait for a
+// worker that connection is not idle yet, so it is answered, not closed with nothing said.
+TEST_F(ContentServerTest, AFirstRequestSentALittleAfterTheConnectIsAnsweredWhileOthersWait) {
+  writeFile("a.json", "{}");
+  startServer({"--workers", "1"});
+  const int late = connectedSocket(m_server->port());
+  timeval timeout{5, 0};
+  setsockopt(late, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  std::this_thread::sleep_for(50ms);  // the one worker now waits on the late connection
+  RawAnswer queued;
+  std::thread other([&] { queued = rawRequest(m_server->port(), getHead("/a.json")); });
+  std::this_thread::sleep_for(400ms);
+  const std::string head = getHead("/a.json");
+  ASSERT_EQ(send(late, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+  std::string raw;
+  char buffer[4096];
+  for (ssize_t got = 0; (got = recv(late, buffer, sizeof buffer, 0)) > 0;)
+    raw.append(buffer, static_cast<std::size_t>(got));
+  close(late);
+  other.join();
+  EXPECT_EQ(raw.rfind("HTTP/1.1 200", 0), 0u) << "answer to the late request: '" << raw << "'";
+  EXPECT_EQ(queued.status, 200);
+}
+
 // A burst of connections (a screen of thumbnails at once) is queued by the kernel while the server cannot accept,
 // instead of overflowing a short accept queue and leaving the clients to retry their handshake a second later.
 TEST_F(ContentServerTest, ABurstOfConnectionsWaitsInTheAcceptQueue) {

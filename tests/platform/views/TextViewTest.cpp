@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/gfx/Font.h"
 #include "platform/scene/SceneError.h"
 #include "platform/views/GradientEffect.h"
 #include "platform/views/MeshEffect.h"
@@ -203,6 +207,38 @@ TEST_F(TextViewTest, TheLayoutPassSkipsHiddenTextViews) {
   EXPECT_EQ(text.layoutCount(), 1);
   EXPECT_EQ(effect.calls, 1);
   EXPECT_EQ(hidden.layoutCount(), 0);
+}
+
+// The fallback families are kept between calls: each change of the text or of the font that draws it gives the
+// answer for the text as it is then.
+TEST_F(TextViewTest, TheFallbackFamiliesFollowEachChangeOfTextAndFont) {
+  const gfx::FontPtr cjk = gfx::Font::loadFile("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool wantsCjkFallback;
+  };
+  const std::vector<Step> steps = {
+      {"latin letters", [&] { text.setText("Wang"); }, false},
+      {"Chinese letters", [&] { text.setText("\u738B\u82B3"); }, true},
+      {"latin again", [&] { text.setText("Fang"); }, false},
+      {"Chinese in colour tags", [&] { text.setText("<color=#FF0000>\u738B</color>"); }, true},
+      {"a font that has them", [&] { text.setFont(cjk); }, false},
+      {"the default font again", [&] { text.setFont(nullptr); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const std::vector<std::string> families = text.fallbackFamilies();
+    EXPECT_EQ(families, text.fallbackFamilies()) << "asked twice, the same answer";
+    const bool cjkFallback = std::any_of(families.begin(), families.end(), [](const std::string& family) {
+      return family.find("CJK") != std::string::npos;
+    });
+    EXPECT_EQ(cjkFallback, step.wantsCjkFallback);
+    if (!step.wantsCjkFallback) {
+      EXPECT_TRUE(families.empty());
+    }
+  }
 }
 
 }  // namespace

@@ -17,32 +17,12 @@
 #include "platform/scene/App.h"
 #include "platform/scene/Task.h"
 #include "platform/scene/TaskScheduler.h"
+#include "tests/platform/workers/WorkerGate.h"
 
 namespace letrova {
 namespace {
 
-// A gate the test opens: jobs that pass it block until then.
-struct Gate {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool open = false;
-  int waiting = 0;
-  void pass() {
-    std::unique_lock lock(mutex);
-    ++waiting;
-    changed.notify_all();
-    changed.wait(lock, [this] { return open; });
-  }
-  void waitFor(int n) {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return waiting >= n; });
-  }
-  void release() {
-    std::lock_guard lock(mutex);
-    open = true;
-    changed.notify_all();
-  }
-};
+using Gate = test::WorkerGate;
 
 TEST(WorkerPoolTest, ResultsReachTheFrameTasksOnTheUiThreadOnlyThroughThePump) {
   for (int threads : {1, 3, 0}) {

@@ -1,0 +1,35 @@
+#pragma once
+
+// A gate a test opens: a worker job that passes it holds its thread until then, so that a test can keep jobs
+// queued or running for as long as it needs, without sleeping.
+
+#include <condition_variable>
+#include <mutex>
+
+namespace letrova::test {
+
+struct WorkerGate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  int waiting = 0;
+  // Blocks the calling job until the gate is open.
+  void pass() {
+    std::unique_lock lock(mutex);
+    ++waiting;
+    changed.notify_all();
+    changed.wait(lock, [this] { return open; });
+  }
+  // Blocks until n jobs have come to the gate.
+  void waitFor(int n) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return waiting >= n; });
+  }
+  void release() {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+};
+
+}  // namespace letrova::test
