@@ -212,5 +212,34 @@ TEST_F(RendererCacheTest, ALayerDraggedByWholePixelsIsCompositedFromItsRasters) 
   EXPECT_EQ(s.renderer.lastStats().rastersDrawn, 1);
 }
 
+// A layer held to a snap line a fraction of a pixel off its free places, then free again, frame after frame: each
+// place is composited from its own raster; the one not used for a few frames is let go.
+TEST_F(RendererCacheTest, ALayerGoingBetweenTwoPlacesAFractionApartIsCompositedFromTwoRasters) {
+  s.frame();
+  Node& layer = s.node("Canvas/layer1");
+  const Vec2 free = layer.anchoredPosition();
+  const Vec2 held = free + Vec2{0.37f, 0.0f};
+  layer.setAnchoredPosition(held);
+  s.frame();
+  EXPECT_EQ(s.renderer.lastStats().rastersDrawn, 1);
+  for (int step = 0; step < 6; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    layer.setAnchoredPosition(step % 2 ? held : free + Vec2{static_cast<float>(step + 4), 2.0f});
+    s.frame();
+    EXPECT_EQ(s.renderer.lastStats().rastersDrawn, 0);
+    EXPECT_EQ(s.renderer.lastStats().rastersReused, 1);
+  }
+  const long long bothPlaces = s.renderer.rasterPixels();
+  // Moved by whole pixels from where it is held: the other place's raster goes after a few frames.
+  for (int i = 1; i <= 5; ++i) {
+    layer.setAnchoredPosition(held + Vec2{0.0f, static_cast<float>(i)});
+    s.frame();
+    EXPECT_EQ(s.renderer.lastStats().rastersDrawn, 0);
+  }
+  EXPECT_LT(s.renderer.rasterPixels(), bothPlaces);
+  const gfx::TexturePtr drawn = s.renderer.screen().toTexture();
+  EXPECT_EQ(differing(*drawn, *fromScratch()), 0);
+}
+
 }  // namespace
 }  // namespace letrova
