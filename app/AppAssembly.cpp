@@ -87,6 +87,12 @@ AppAssembly::AppAssembly(Vec2 screenSize, Devices devices, const std::filesystem
   // The controls place their nodes before the renderer lays out text and draws.
   addControlLayoutPass(m_app);
   m_renderer.attach(m_app);
+  // libcurl, the first frame does without: the probe sent before it starts in the next frame. Loaded while the first
+  // frame is made, it would hold the loader's lock that the first use of each thread-local cache takes, and stall it.
+  m_loadCurl = m_app.addDrawPass([this] {
+    m_http.loadLibrary();
+    m_app.removeHook(m_loadCurl);
+  });
   m_renderer.setOverlay(
       [this](gfx::Painter& screen) {
         m_dialog.draw(screen);

@@ -64,7 +64,8 @@ class AppAssembly {
 
  private:
   DeviceServices m_devices;
-  HttpClient m_http;
+  // libcurl is loaded once the first frame is drawn (AppAssembly.cpp).
+  HttpClient m_http{HttpClient::LibraryLoad::WhenAsked};
   DownloadService m_downloads{m_http};  // sets the client's stall limit
   App m_app;
   WorkerPool m_workers{m_app};
@@ -72,6 +73,7 @@ class AppAssembly {
   ToastOverlay m_toast;
   DialogOverlay m_dialog;
   LowMemoryNotifier::Subscription m_lowMemory = 0;
+  App::HookId m_loadCurl = 0;
 };
 
 }  // namespace letrova

@@ -56,4 +56,9 @@ void BenchReference::runFrameCopy(benchmark::State& state) {
   ratio.report(state);
 }
 
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 }  // namespace letrova

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace letrova {
 
 // Times a benchmark's loop and reports it as "copies": make one just before the loop, call report() after it.
@@ -30,5 +32,9 @@ class BenchReference {
  private:
   double m_start;
 };
+
+// The middle of values (the upper one of the two middles for an even count): a figure over repeated runs that the
+// machine's other work, which makes single runs vary, moves least.
+double median(std::vector<double> values);
 
 }  // namespace letrova

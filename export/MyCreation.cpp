@@ -59,7 +59,7 @@ Task MyCreation::fillFromAlbum(std::string album) {
   std::erase_if(listing.pictures, [&saved](const std::string& path) {
     return std::find(saved.begin(), saved.end(), path) != saved.end();
   });
-  fill(album, listing);
+  fill(album, std::move(listing));
   if (saved.empty()) co_return;
   m_paths.insert(m_paths.begin(), saved.begin(), saved.end());
   list().reloadData();
@@ -89,7 +89,7 @@ MyCreation::Listing MyCreation::listFolder(const std::string& path) {
 
 void MyCreation::DirCount(const std::string& myPath) { fill(myPath, listFolder(myPath)); }
 
-void MyCreation::fill(const std::string& myPath, const Listing& listing) {
+void MyCreation::fill(const std::string& myPath, Listing listing) {
   if (!listing.error.empty()) {
     scene().log().info("creations: the folder " + myPath + " cannot be listed (" + listing.error +
                        "); the list stays as it is");
@@ -99,7 +99,13 @@ void MyCreation::fill(const std::string& myPath, const Listing& listing) {
   showFilled();
   if (m_paths.size() == listing.files) return;
   const std::size_t before = m_paths.size();
-  m_paths.insert(m_paths.end(), listing.pictures.begin(), listing.pictures.end());
+  // Moved, not copied: an album of thousands is thousands of strings, made once where the folder was listed.
+  if (m_paths.empty()) {
+    m_paths = std::move(listing.pictures);
+  } else {
+    m_paths.insert(m_paths.end(), std::make_move_iterator(listing.pictures.begin()),
+                   std::make_move_iterator(listing.pictures.end()));
+  }
   RecyclingListView& rows = list();
   rows.setDelegate(this);
   if (before == 0) {

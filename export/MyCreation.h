@@ -104,7 +104,7 @@ class MyCreation : public Component, public RecyclingListDelegate {
   };
   static Listing listFolder(const std::string& path);
   // DirCount's work on a listing of myPath.
-  void fill(const std::string& myPath, const Listing& listing);
+  void fill(const std::string& myPath, Listing listing);
   // Lists the album folder on the worker pool, then fills the list from it.
   Task fillFromAlbum(std::string album);
   RecyclingListView& list();

@@ -1,18 +1,23 @@
 // Start-up and the creations tab with a big album, against the same app with an empty album in the same run. Each
-// app runs in a child process of its own, so that its peak memory is its own: the first frame (the app put together
-// on the real screens, its screens loaded, the first frame stepped), opening My Creations once the album's listing
-// came in (the tab's toggle and the frame that shows it) and the peak resident set. The album's pictures are 1080 x 1080 saves (one file, linked under
-// every name). "warm" runs start with the thumbnails of the rows in view already in the thumbnail cache (a restart),
-// the others with an empty cache.
+// app runs in a fresh process of its own (this program started again), so that its peak memory is its own. The album's pictures are 1080 x 1080
+// saves (one file, linked under every name). "warm" runs start with the thumbnails of the rows in view already in the
+// thumbnail cache (a restart), the others with an empty cache.
+//
+// What each child measures, in the order a user meets it:
+// - the first frame: the app put together on the real screens, its screens loaded, the first frame stepped;
+// - then the user waits on the home screen, unmeasured, until the splash has gone (it covers the tabs for its first
+//   seconds, so nobody taps one before) and the album's listing has come in;
+// - opening My Creations: the tab's toggle and the frames until the tab shows what it holds (the rows in view, with
+//   their thumbnails or not yet; the empty album's few words), each frame a real one of 1/60 s;
+// - the thumbnails: from the opening until the rows in view show their thumbnails and the pool is idle.
 //
 // Time: the first frame of the album's app. Counters: firstFrameOfEmpty, openOfEmpty (the album's figure over the
 // empty album's), openOfScreenful (over an album of kScreenful creations, which fills the tab once: opening draws a
 // screenful of cards, which costs more than the empty state's few words whatever the album's size), addedMB (peak
-// memory above the empty album's), firstFrameMs, openMs, thumbnailsMs (from opening until the rows in view show
-// their thumbnails), peakMB.
+// memory above the empty album's), firstFrameMs, openMs, openFrames (the frames the opening took), thumbnailsMs,
+// peakMB.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,15 +25,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/AppAssembly.h"
 #include "bench/BenchHome.h"
+#include "bench/BenchReference.h"
+#include "platform/controls/RecyclingListView.h"
 #include "platform/controls/Toggle.h"
 #include "platform/formats/FileIo.h"
 #include "platform/gfx/Texture.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 namespace letrova {
 namespace {
@@ -40,17 +49,13 @@ constexpr int kScreenful = 8;
 struct Figures {
   double firstFrameMs = 0;
   double openMs = 0;
+  int openFrames = 0;
   double thumbnailsMs = 0;
   double peakMB = 0;
 };
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // A saved creation's picture: a coloured square with a band.
@@ -95,44 +100,81 @@ Figures runApp(const fs::path& home) {
   assembly.loadScreens(fs::path(LETROVA_SOURCE_DIR) / "screens");
   assembly.app().step();
   figures.firstFrameMs = millisecondsSince(start);
-  // The album's listing comes in (a user does not tap the tab within microseconds of the first frame).
+
+  Scene& scene = assembly.app().scene();
+  Node* splash = scene.find("/mainScreenCanvas/splashScreen");
+  if (!splash) std::_Exit(4);
+  for (int frame = 0; splash->activeSelf(); ++frame) {
+    if (frame > 60 * 60) std::_Exit(4);
+    assembly.app().step();
+  }
   if (!assembly.workers().settle(120.0)) std::_Exit(3);
 
+  Node* tab = scene.find("/mainScreenCanvas/Tabs/myCreationScreen");
+  Node* empty = scene.find("/mainScreenCanvas/MyCreations/CreationsEmpty");
+  Node* list = scene.find("/mainScreenCanvas/MyCreations/CreationsList");
+  if (!tab || !empty || !list || !list->getComponent<RecyclingListView>()) std::_Exit(4);
+  const RecyclingListView& rows = *list->getComponent<RecyclingListView>();
+  const auto shows = [&] {
+    return empty->activeInHierarchy() || (list->activeInHierarchy() && !rows.visibleIndexes().empty());
+  };
   const auto open = std::chrono::steady_clock::now();
-  assembly.app().scene().find("/mainScreenCanvas/Tabs/myCreationScreen")->getComponent<Toggle>()->setIsOn(true);
-  assembly.app().step();
+  tab->getComponent<Toggle>()->setIsOn(true);
+  do {
+    if (++figures.openFrames > 600) std::_Exit(5);
+    assembly.app().step();
+  } while (!shows());
   figures.openMs = millisecondsSince(open);
   if (!assembly.workers().settle(120.0)) std::_Exit(3);
   figures.thumbnailsMs = millisecondsSince(open);
   return figures;
 }
 
-// Runs the app in a child process; its peak resident set comes from the kernel's account of the child.
+// The peak resident set of this process so far, in MB.
+double peakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // kilobytes
+  }
+  return 0.0;
+}
+
+constexpr const char* kChildFlag = "--album-start-child";
+
+// Runs the app in a process of its own, started afresh from this program (a fork alone would share the
+// benchmark's heap with the app, and the app's first writes to it would be copies the app never makes).
 Figures runInChild(int creations, bool warm) {
   const fs::path home = homeFor(creations);
   if (!warm) fs::remove_all(home / ".cache/thumbnails");
+  const fs::path program = fs::read_symlink("/proc/self/exe");
   int channel[2];
   if (::pipe(channel) != 0) std::abort();
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(channel[0]);
-    const Figures figures = runApp(home);
-    if (::write(channel[1], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) std::_Exit(2);
-    std::_Exit(0);
+    const std::string fd = std::to_string(channel[1]);
+    ::execl(program.c_str(), program.c_str(), kChildFlag, home.c_str(), fd.c_str(), nullptr);
+    std::_Exit(6);
   }
   ::close(channel[1]);
   Figures figures;
   const ssize_t got = ::read(channel[0], &figures, sizeof figures);
   ::close(channel[0]);
   int status = 0;
-  struct rusage usage {};
-  ::wait4(child, &status, 0, &usage);
+  ::waitpid(child, &status, 0);
   if (got != static_cast<ssize_t>(sizeof figures) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "the app with %d creations failed (status %d)\n", creations, status);
     std::abort();
   }
-  figures.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
   return figures;
+}
+
+// The child: runs the app in home and writes its figures to the file descriptor fd.
+int childMain(const char* home, int fd) {
+  Figures figures = runApp(home);
+  figures.peakMB = peakMegabytes();
+  if (::write(fd, &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) return 2;
+  return 0;
 }
 
 void BM_AlbumStart(benchmark::State& state) {
@@ -147,8 +189,8 @@ void BM_AlbumStart(benchmark::State& state) {
     runInChild(creations, false);
   }
   // Each figure is the median over the iterations: the machine's other work makes single runs vary.
-  std::vector<double> firstFrameOfEmpty, openOfEmpty, openOfScreenful, addedMB, firstFrameMs, openMs, thumbnailsMs,
-      peakMB;
+  std::vector<double> firstFrameOfEmpty, openOfEmpty, openOfScreenful, addedMB, firstFrameMs, openMs, openFrames,
+      thumbnailsMs, peakMB;
   for (auto _ : state) {
     const Figures empty = runInChild(0, warm);
     const Figures screenful = runInChild(kScreenful, warm);
@@ -160,6 +202,7 @@ void BM_AlbumStart(benchmark::State& state) {
     addedMB.push_back(album.peakMB - empty.peakMB);
     firstFrameMs.push_back(album.firstFrameMs);
     openMs.push_back(album.openMs);
+    openFrames.push_back(album.openFrames);
     thumbnailsMs.push_back(album.thumbnailsMs);
     peakMB.push_back(album.peakMB);
   }
@@ -169,6 +212,7 @@ void BM_AlbumStart(benchmark::State& state) {
   state.counters["addedMB"] = median(addedMB);
   state.counters["firstFrameMs"] = median(firstFrameMs);
   state.counters["openMs"] = median(openMs);
+  state.counters["openFrames"] = median(openFrames);
   state.counters["thumbnailsMs"] = median(thumbnailsMs);
   state.counters["peakMB"] = median(peakMB);
 }
@@ -185,4 +229,7 @@ BENCHMARK(BM_AlbumStart)
 }  // namespace
 }  // namespace letrova
 
-int main(int argc, char** argv) { return letrova::runBenchmarksInTemporaryHome(argc, argv); }
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == letrova::kChildFlag) return letrova::childMain(argv[2], std::atoi(argv[3]));
+  return letrova::runBenchmarksInTemporaryHome(argc, argv);
+}

@@ -1,4 +1,5 @@
 #include "platform/device/DesktopScreenSleepService.h"
+#include "platform/device/SdlLibrary.h"
 
 #include <SDL.h>
 
@@ -10,11 +11,11 @@ void DesktopScreenSleepService::setScreenSleep(ScreenSleep mode) {
 }
 
 bool DesktopScreenSleepService::reapply() const {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  if (!sdlVideoRunning()) return false;
   if (m_mode == ScreenSleep::NeverSleep) {
-    SDL_DisableScreenSaver();
+    sdl().DisableScreenSaver();
   } else {
-    SDL_EnableScreenSaver();
+    sdl().EnableScreenSaver();
   }
   return true;
 }

@@ -1,4 +1,5 @@
 #include "platform/device/DesktopShareService.h"
+#include "platform/device/SdlLibrary.h"
 
 #include <SDL.h>
 
@@ -47,11 +48,11 @@ void DesktopShareService::share(const ShareRequest& request) {
   } catch (const std::exception& error) {
     line += std::string(" (no mail opened: ") + error.what() + ")";
   }
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+  if (sdlVideoRunning()) {
     std::string clip = request.text;
     if (request.filePath) clip += "\n" + *request.filePath;
-    line += SDL_SetClipboardText(clip.c_str()) == 0 ? " (copied to the clipboard)"
-                                                    : std::string(" (clipboard: ") + SDL_GetError() + ")";
+    line += sdl().SetClipboardText(clip.c_str()) == 0 ? " (copied to the clipboard)"
+                                                    : std::string(" (clipboard: ") + sdl().GetError() + ")";
   }
   m_log(line);
 }

@@ -1,4 +1,5 @@
 #include "platform/formats/Aes256Cbc.h"
+#include "platform/formats/CryptoLibrary.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -14,17 +15,17 @@ namespace letrova {
 namespace {
 
 struct ContextDeleter {
-  void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+  void operator()(EVP_CIPHER_CTX* context) const { crypto().EVP_CIPHER_CTX_free(context); }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter>;
 
 // The reason of the oldest queued OpenSSL error ("bad decrypt"); the queue is emptied so that a later call does not
 // report a stale failure.
 std::string takeOpenSslReason() {
-  const unsigned long code = ERR_get_error();
-  ERR_clear_error();
+  const unsigned long code = crypto().ERR_get_error();
+  crypto().ERR_clear_error();
   if (code == 0) return "unknown OpenSSL failure";
-  const char* reason = ERR_reason_error_string(code);
+  const char* reason = crypto().ERR_reason_error_string(code);
   return reason != nullptr ? reason : "OpenSSL error " + std::to_string(code);
 }
 
@@ -45,22 +46,22 @@ Bytes run(Direction direction, ByteView input, const Aes256Cbc::Key& key, const 
     throw FormatError(what + "the text is too long");
   }
 
-  ERR_clear_error();
-  CipherContext cipher(EVP_CIPHER_CTX_new());
+  crypto().ERR_clear_error();
+  CipherContext cipher(crypto().EVP_CIPHER_CTX_new());
   if (!cipher) throw FormatError(what + takeOpenSslReason());
   const int encrypt = direction == Direction::Encrypt ? 1 : 0;
-  if (EVP_CipherInit_ex(cipher.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt) != 1 ||
-      EVP_CIPHER_CTX_set_padding(cipher.get(), padding == Aes256Cbc::Padding::Pkcs7 ? 1 : 0) != 1) {
+  if (crypto().EVP_CipherInit_ex(cipher.get(), crypto().EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt) != 1 ||
+      crypto().EVP_CIPHER_CTX_set_padding(cipher.get(), padding == Aes256Cbc::Padding::Pkcs7 ? 1 : 0) != 1) {
     throw FormatError(what + takeOpenSslReason());
   }
 
   Bytes output(input.size() + Aes256Cbc::kBlockSize);
   int written = 0;
-  if (EVP_CipherUpdate(cipher.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1) {
+  if (crypto().EVP_CipherUpdate(cipher.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1) {
     throw FormatError(what + takeOpenSslReason());
   }
   int last = 0;
-  if (EVP_CipherFinal_ex(cipher.get(), output.data() + written, &last) != 1) {
+  if (crypto().EVP_CipherFinal_ex(cipher.get(), output.data() + written, &last) != 1) {
     const std::string reason = takeOpenSslReason();
     const bool padFailure = direction == Direction::Decrypt && reason == "bad decrypt";
     throw FormatError(what + reason + (padFailure ? " (wrong key, or the data is damaged)" : ""));

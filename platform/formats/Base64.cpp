@@ -1,4 +1,5 @@
 #include "platform/formats/Base64.h"
+#include "platform/formats/CryptoLibrary.h"
 
 #include <openssl/evp.h>
 
@@ -44,7 +45,7 @@ std::string Base64::encode(ByteView bytes) {
   std::size_t written = 0;
   for (std::size_t done = 0; done < bytes.size(); done += kSlice) {
     const std::size_t size = std::min(kSlice, bytes.size() - done);
-    written += static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + written),
+    written += static_cast<std::size_t>(crypto().EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + written),
                                                         bytes.data() + done, static_cast<int>(size)));
   }
   text.resize(written);
@@ -98,7 +99,7 @@ Bytes Base64::decode(std::string_view text, std::string_view context) {
   std::size_t written = 0;
   for (std::size_t done = 0; done < packed.size(); done += kSlice) {
     const std::size_t size = std::min(kSlice, packed.size() - done);
-    const int got = EVP_DecodeBlock(
+    const int got = crypto().EVP_DecodeBlock(
         bytes.data() + written, reinterpret_cast<const unsigned char*>(packed.data() + done), static_cast<int>(size));
     if (got < 0) throw FormatError(head + "OpenSSL refused the text");
     written += static_cast<std::size_t>(got);

@@ -1,4 +1,5 @@
 #include "platform/formats/Sha256.h"
+#include "platform/formats/CryptoLibrary.h"
 
 #include <openssl/evp.h>
 
@@ -10,7 +11,7 @@ Sha256::Digest Sha256::digest(ByteView bytes) {
   Digest result{};
   unsigned int size = 0;
   // EVP_Digest fails only when OpenSSL cannot allocate or has no SHA-256: a broken installation, not bad input.
-  if (EVP_Digest(bytes.data(), bytes.size(), result.data(), &size, EVP_sha256(), nullptr) != 1 ||
+  if (crypto().EVP_Digest(bytes.data(), bytes.size(), result.data(), &size, crypto().EVP_sha256(), nullptr) != 1 ||
       size != result.size()) {
     throw std::runtime_error("SHA-256 is not available from OpenSSL");
   }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace letrova {
 
@@ -17,6 +18,21 @@ struct TextPosition {
 
   // "line L, column C".
   std::string describe() const;
+};
+
+// The line numbers of a text's bytes, for a parser that names the line of many places in one text: the line starts
+// are found once, so each look-up is a binary search rather than a count from the start.
+class LineStarts {
+ public:
+  explicit LineStarts(std::string_view text);
+
+  // The one-based line of the byte at offset, as TextPosition::at(text, offset).line.
+  std::size_t lineAt(std::size_t offset) const;
+
+ private:
+  std::size_t m_size;
+  // The offset just after each "\n".
+  std::vector<std::size_t> m_starts;
 };
 
 }  // namespace letrova

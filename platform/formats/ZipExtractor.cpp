@@ -1,4 +1,5 @@
 #include "platform/formats/ZipExtractor.h"
+#include "platform/formats/ZipLibrary.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,12 +25,12 @@ namespace letrova {
 namespace {
 
 struct ArchiveCloser {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
+  void operator()(zip_t* archive) const { zipLibrary().zip_discard(archive); }
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
 struct EntryCloser {
-  void operator()(zip_file_t* file) const { zip_fclose(file); }
+  void operator()(zip_file_t* file) const { zipLibrary().zip_fclose(file); }
 };
 using EntryReader = std::unique_ptr<zip_file_t, EntryCloser>;
 
@@ -83,12 +84,12 @@ class Extraction {
 
 void Extraction::open() {
   int code = 0;
-  zip_t* archive = zip_open(m_archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  zip_t* archive = zipLibrary().zip_open(m_archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
   if (archive == nullptr) {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const std::string message = m_archivePath.string() + ": cannot open the archive: " + zip_error_strerror(&error);
-    zip_error_fini(&error);
+    zipLibrary().zip_error_init_with_code(&error, code);
+    const std::string message = m_archivePath.string() + ": cannot open the archive: " + zipLibrary().zip_error_strerror(&error);
+    zipLibrary().zip_error_fini(&error);
     // libzip also says "no such file" for an archive whose directory points at entries it does not hold.
     std::error_code ignored;
     const bool present = std::filesystem::is_regular_file(m_archivePath, ignored);
@@ -99,7 +100,7 @@ void Extraction::open() {
 }
 
 std::vector<Entry> Extraction::plan() {
-  const zip_int64_t count = zip_get_num_entries(m_archive.get(), 0);
+  const zip_int64_t count = zipLibrary().zip_get_num_entries(m_archive.get(), 0);
   if (count < 0) throw FormatError(m_archivePath.string() + ": cannot count the entries");
   if (static_cast<std::uint64_t>(count) > m_limits.maxEntries) {
     throw FormatError(m_archivePath.string() + ": " + std::to_string(count) + " entries, more than the limit of " +
@@ -113,16 +114,16 @@ std::vector<Entry> Extraction::plan() {
   for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
     Entry entry;
     entry.index = index;
-    const char* name = zip_get_name(m_archive.get(), index, ZIP_FL_ENC_GUESS);
+    const char* name = zipLibrary().zip_get_name(m_archive.get(), index, ZIP_FL_ENC_GUESS);
     if (name == nullptr) {
       throw FormatError(m_archivePath.string() + ": entry " + std::to_string(index) +
-                        " has no readable name: " + zip_strerror(m_archive.get()));
+                        " has no readable name: " + zipLibrary().zip_strerror(m_archive.get()));
     }
     entry.name = name;
 
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(m_archive.get(), index, 0, &stat) != 0) refuse(entry, zip_strerror(m_archive.get()));
+    zipLibrary().zip_stat_init(&stat);
+    if (zipLibrary().zip_stat_index(m_archive.get(), index, 0, &stat) != 0) refuse(entry, zipLibrary().zip_strerror(m_archive.get()));
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) {
       refuse(entry, "it is encrypted");
     }
@@ -130,8 +131,8 @@ std::vector<Entry> Extraction::plan() {
     // Unix attributes live in the high 16 bits; only archives made on Unix carry them.
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(m_archive.get(), index, 0, &system, &attributes) != 0) {
-      refuse(entry, zip_strerror(m_archive.get()));
+    if (zipLibrary().zip_file_get_external_attributes(m_archive.get(), index, 0, &system, &attributes) != 0) {
+      refuse(entry, zipLibrary().zip_strerror(m_archive.get()));
     }
     bool folderByMode = false;
     if (system == ZIP_OPSYS_UNIX) {
@@ -185,8 +186,8 @@ void Extraction::writeFile(const std::filesystem::path& staging, const Entry& en
   std::filesystem::create_directories(path.parent_path(), error);
   if (error) throw IoError(where(entry) + ": cannot create its folder: " + error.message());
 
-  EntryReader reader(zip_fopen_index(m_archive.get(), entry.index, 0));
-  if (!reader) refuse(entry, std::string("cannot read it: ") + zip_strerror(m_archive.get()));
+  EntryReader reader(zipLibrary().zip_fopen_index(m_archive.get(), entry.index, 0));
+  if (!reader) refuse(entry, std::string("cannot read it: ") + zipLibrary().zip_strerror(m_archive.get()));
 
   // The staging folder is ours and holds no links, so O_EXCL and O_NOFOLLOW only guard against our own mistakes.
   OutputFile file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
@@ -199,8 +200,8 @@ void Extraction::writeFile(const std::filesystem::path& staging, const Entry& en
     // proves the lie without unpacking the rest of a bomb.
     const std::uint64_t allowed = std::min(entry.size - produced, m_limits.maxTotalBytes - m_summary.bytes) + 1;
     const zip_uint64_t want = std::min<std::uint64_t>(buffer.size(), allowed);
-    const zip_int64_t got = zip_fread(reader.get(), buffer.data(), want);
-    if (got < 0) refuse(entry, std::string("cannot read it: ") + zip_file_strerror(reader.get()));
+    const zip_int64_t got = zipLibrary().zip_fread(reader.get(), buffer.data(), want);
+    if (got < 0) refuse(entry, std::string("cannot read it: ") + zipLibrary().zip_file_strerror(reader.get()));
     if (got == 0) break;
     produced += static_cast<std::uint64_t>(got);
     m_summary.bytes += static_cast<std::uint64_t>(got);
@@ -224,11 +225,11 @@ void Extraction::writeFile(const std::filesystem::path& staging, const Entry& en
     refuse(entry, "it unpacks to " + std::to_string(produced) + " bytes, not the " + std::to_string(entry.size) +
                       " its header announces");
   }
-  if (const int code = zip_fclose(reader.release()); code != 0) {
+  if (const int code = zipLibrary().zip_fclose(reader.release()); code != 0) {
     zip_error_t zipError;
-    zip_error_init_with_code(&zipError, code);
-    const std::string message = zip_error_strerror(&zipError);
-    zip_error_fini(&zipError);
+    zipLibrary().zip_error_init_with_code(&zipError, code);
+    const std::string message = zipLibrary().zip_error_strerror(&zipError);
+    zipLibrary().zip_error_fini(&zipError);
     refuse(entry, "cannot read it: " + message);
   }
   if (file.close() != 0) {

@@ -27,11 +27,15 @@ FontPtr FontCache::find(std::string_view fileName) {
 }
 
 FontPtr FontCache::loadHeld(const std::filesystem::path& path) {
+  if (const auto known = m_pathKeys.find(path); known != m_pathKeys.end()) {
+    if (const auto it = m_fonts.find(known->second); it != m_fonts.end()) return it->second;
+  }
   std::error_code ec;
   std::filesystem::path key = std::filesystem::weakly_canonical(path, ec);
   if (ec) {
     key = path.lexically_normal();
   }
+  m_pathKeys.insert_or_assign(path, key);
   if (auto it = m_fonts.find(key); it != m_fonts.end()) {
     return it->second;
   }
@@ -45,11 +49,16 @@ FontPtr FontCache::findHeld(std::string_view fileName) {
   if (fileName.empty() || name.has_parent_path() || name.has_root_path() || name == "." || name == "..") {
     return nullptr;
   }
+  if (const auto known = m_nameKeys.find(fileName); known != m_nameKeys.end()) {
+    if (const auto it = m_fonts.find(known->second); it != m_fonts.end()) return it->second;
+  }
   for (const auto& folder : m_folders) {
     std::error_code ec;
     const auto candidate = folder / name;
     if (std::filesystem::is_regular_file(candidate, ec)) {
-      return loadHeld(candidate);
+      FontPtr font = loadHeld(candidate);
+      m_nameKeys.insert_or_assign(std::string(fileName), m_pathKeys.at(candidate));
+      return font;
     }
   }
   return nullptr;
@@ -71,6 +80,8 @@ FontPtr FontCache::defaultFont() {
 void FontCache::addSearchFolder(const std::filesystem::path& folder) {
   const std::lock_guard<std::mutex> hold(m_lock);
   m_folders.insert(m_folders.begin(), folder);
+  // A folder in front may hold a name found further back.
+  m_nameKeys.clear();
 }
 
 std::vector<std::filesystem::path> FontCache::searchFolders() const {
@@ -86,6 +97,8 @@ std::size_t FontCache::size() const {
 void FontCache::releaseUnused() {
   const std::lock_guard<std::mutex> hold(m_lock);
   std::erase_if(m_fonts, [](const auto& entry) { return entry.second.use_count() == 1; });
+  std::erase_if(m_pathKeys, [this](const auto& entry) { return !m_fonts.contains(entry.second); });
+  std::erase_if(m_nameKeys, [this](const auto& entry) { return !m_fonts.contains(entry.second); });
 }
 
 }  // namespace letrova::gfx

@@ -31,6 +31,8 @@ class FontCache {
   FontPtr load(const std::filesystem::path& path);
   // The font whose file is named fileName in the first search folder that holds it, or null when none does.
   // A name with a folder part ("../x.ttf", "a/b.ttf") is refused (null): names come from documents and catalogs.
+  // Where a name (or a path given to load) was found is remembered while its font is kept, until the search
+  // folders change, so that laying out a text asks the file system nothing.
   FontPtr find(std::string_view fileName);
   // The default font; throws GfxError listing the folders searched when it is not installed.
   FontPtr defaultFont();
@@ -54,6 +56,9 @@ class FontCache {
   mutable std::mutex m_lock;
   std::vector<std::filesystem::path> m_folders;
   std::map<std::filesystem::path, FontPtr> m_fonts;
+  // The keys of m_fonts that a path given to load and a file name given to find came to.
+  std::map<std::filesystem::path, std::filesystem::path> m_pathKeys;
+  std::map<std::string, std::filesystem::path, std::less<>> m_nameKeys;
   std::shared_ptr<FontFallback> m_fallback = std::make_shared<FontFallback>();
 };
 

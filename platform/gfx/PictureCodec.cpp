@@ -1,4 +1,5 @@
 #include "platform/gfx/PictureCodec.h"
+#include "platform/gfx/CodecLibraries.h"
 
 #include "platform/gfx/ExifOrientation.h"
 #include "platform/gfx/GfxError.h"
@@ -70,19 +71,19 @@ DecodedPicture scaleDown(DecodedPicture picture, PictureSize target) {
 }
 
 struct SpngDeleter {
-  void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+  void operator()(spng_ctx* ctx) const { spng().spng_ctx_free(ctx); }
 };
 using SpngContext = std::unique_ptr<spng_ctx, SpngDeleter>;
 
 struct TjDeleter {
-  void operator()(void* handle) const { tjDestroy(handle); }
+  void operator()(void* handle) const { turboJpeg().tjDestroy(handle); }
 };
 using TjHandle = std::unique_ptr<void, TjDeleter>;
 
 bool isTruncation(int spngError) { return spngError == SPNG_EOF || spngError == SPNG_IO_EOF; }
 
 std::string spngMessage(int error) {
-  return std::string(spng_strerror(error)) + " (libspng error " + std::to_string(error) + ")";
+  return std::string(spng().spng_strerror(error)) + " (libspng error " + std::to_string(error) + ")";
 }
 
 }  // namespace
@@ -105,7 +106,7 @@ namespace {
 // after its pixels (no end chunk) is still taken, as picture viewers take it.
 template <class Fail>
 void readToTheEnd(spng_ctx* ctx, const Fail& fail) {
-  if (int err = spng_decode_chunks(ctx); err != 0 && !isTruncation(err)) {
+  if (int err = spng().spng_decode_chunks(ctx); err != 0 && !isTruncation(err)) {
     fail(err);
   }
 }
@@ -114,16 +115,16 @@ void readToTheEnd(spng_ctx* ctx, const Fail& fail) {
 
 DecodedPicture PictureCodec::decodePng(std::span<const std::uint8_t> bytes, const std::string& name,
                                        const DecodeOptions& options) {
-  SpngContext ctx(spng_ctx_new(0));
+  SpngContext ctx(spng().spng_ctx_new(0));
   if (!ctx) {
     fail(name, "cannot create a PNG decoder");
   }
   // Ancillary chunks (text, ICC profiles) are capped so that a hostile file cannot make us hold megabytes of them.
-  spng_set_chunk_limits(ctx.get(), 4u * 1024u * 1024u, 16u * 1024u * 1024u);
-  spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
+  spng().spng_set_chunk_limits(ctx.get(), 4u * 1024u * 1024u, 16u * 1024u * 1024u);
+  spng().spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
 
   spng_ihdr ihdr{};
-  if (int err = spng_get_ihdr(ctx.get(), &ihdr); err != 0) {
+  if (int err = spng().spng_get_ihdr(ctx.get(), &ihdr); err != 0) {
     fail(name, isTruncation(err) ? "truncated PNG data (the header is incomplete)"
                                  : "unreadable PNG header: " + spngMessage(err));
   }
@@ -137,7 +138,7 @@ DecodedPicture PictureCodec::decodePng(std::span<const std::uint8_t> bytes, cons
   }
 
   std::size_t size = 0;
-  if (int err = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size); err != 0) {
+  if (int err = spng().spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size); err != 0) {
     fail(name, "unsupported PNG layout: " + spngMessage(err));
   }
   auto failDecode = [&](int err) {
@@ -148,14 +149,14 @@ DecodedPicture PictureCodec::decodePng(std::span<const std::uint8_t> bytes, cons
   picture.width = static_cast<int>(ihdr.width);
   picture.height = static_cast<int>(ihdr.height);
   if (rowByRow) {
-    if (int err = spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+    if (int err = spng().spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
         err != 0) {
       failDecode(err);
     }
     RowDownscaler scaler({picture.width, picture.height}, target);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.width) * 4);
     for (int y = 0; y < picture.height; ++y) {
-      if (int err = spng_decode_row(ctx.get(), row.data(), row.size()); err != 0 && err != SPNG_EOI) {
+      if (int err = spng().spng_decode_row(ctx.get(), row.data(), row.size()); err != 0 && err != SPNG_EOI) {
         failDecode(err);
       }
       scaler.addRow(row.data());
@@ -164,7 +165,7 @@ DecodedPicture PictureCodec::decodePng(std::span<const std::uint8_t> bytes, cons
     return {target.width, target.height, scaler.finish()};
   }
   picture.rgba.resize(size);
-  if (int err = spng_decode_image(ctx.get(), picture.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS); err != 0) {
+  if (int err = spng().spng_decode_image(ctx.get(), picture.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS); err != 0) {
     failDecode(err);
   }
   readToTheEnd(ctx.get(), failDecode);
@@ -173,7 +174,7 @@ DecodedPicture PictureCodec::decodePng(std::span<const std::uint8_t> bytes, cons
 
 DecodedPicture PictureCodec::decodeJpeg(std::span<const std::uint8_t> bytes, const std::string& name,
                                         const DecodeOptions& options) {
-  TjHandle tj(tjInitDecompress());
+  TjHandle tj(turboJpeg().tjInitDecompress());
   if (!tj) {
     fail(name, "cannot create a JPEG decoder");
   }
@@ -186,9 +187,9 @@ DecodedPicture PictureCodec::decodeJpeg(std::span<const std::uint8_t> bytes, con
   int height = 0;
   int subsampling = 0;
   int colorspace = 0;
-  if (tjDecompressHeader3(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
+  if (turboJpeg().tjDecompressHeader3(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
                           &subsampling, &colorspace) != 0) {
-    const std::string detail = tjGetErrorStr2(tj.get());
+    const std::string detail = turboJpeg().tjGetErrorStr2(tj.get());
     fail(name,
          hasEnd ? "unreadable JPEG header: " + detail : "truncated JPEG data (the header is incomplete): " + detail);
   }
@@ -202,7 +203,7 @@ DecodedPicture PictureCodec::decodeJpeg(std::span<const std::uint8_t> bytes, con
   // costs least, and the area average takes it the rest of the way.
   PictureSize decoded{width, height};
   int factorCount = 0;
-  const tjscalingfactor* factors = tjGetScalingFactors(&factorCount);
+  const tjscalingfactor* factors = turboJpeg().tjGetScalingFactors(&factorCount);
   for (int i = 0; factors != nullptr && i < factorCount; ++i) {
     const tjscalingfactor factor = factors[i];
     const PictureSize scaled{TJSCALED(width, factor), TJSCALED(height, factor)};
@@ -218,11 +219,11 @@ DecodedPicture PictureCodec::decodeJpeg(std::span<const std::uint8_t> bytes, con
   picture.width = decoded.width;
   picture.height = decoded.height;
   picture.rgba.resize(static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height) * 4u);
-  const int rc = tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), picture.rgba.data(),
+  const int rc = turboJpeg().tjDecompress2(tj.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), picture.rgba.data(),
                                decoded.width, 0, decoded.height, TJPF_RGBA, TJFLAG_ACCURATEDCT);
   if (rc != 0) {
-    const std::string detail = tjGetErrorStr2(tj.get());
-    if (tjGetErrorCode(tj.get()) == TJERR_FATAL) {
+    const std::string detail = turboJpeg().tjGetErrorStr2(tj.get());
+    if (turboJpeg().tjGetErrorCode(tj.get()) == TJERR_FATAL) {
       fail(name, "corrupt JPEG data: " + detail);
     }
     // libjpeg only warns about a file that stops early and fills the rest with grey; without the end

@@ -1,4 +1,5 @@
 #include "platform/gfx/PngEncoder.h"
+#include "platform/gfx/CodecLibraries.h"
 
 #include "platform/gfx/DeflateJoin.h"
 #include "platform/gfx/DeflateRunBlock.h"
@@ -51,7 +52,7 @@ constexpr std::size_t kMaxChunkData = std::size_t{1} << 24;
 }
 
 struct CompressorDeleter {
-  void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+  void operator()(libdeflate_compressor* compressor) const { deflate().libdeflate_free_compressor(compressor); }
 };
 using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
 
@@ -163,7 +164,7 @@ class Encoder {
     libdeflate_compressor& compressor(int level) {
       Compressor& made = compressors[static_cast<std::size_t>(level)];
       if (!made) {
-        made.reset(libdeflate_alloc_compressor(level));
+        made.reset(deflate().libdeflate_alloc_compressor(level));
         if (!made) {
           throw GfxError("cannot create a DEFLATE compressor of level " + std::to_string(level));
         }
@@ -180,8 +181,8 @@ class Encoder {
                                         : filtered.subspan((filtered.size() - kSampleBytes) / 2, kSampleBytes);
     const std::size_t runs = runLengthBlockSize(sample, scratch.symbols);
     libdeflate_compressor& compressor = scratch.compressor(kGeneralLevel);
-    scratch.packed.resize(libdeflate_deflate_compress_bound(&compressor, sample.size()));
-    const std::size_t general = libdeflate_deflate_compress(&compressor, sample.data(), sample.size(),
+    scratch.packed.resize(deflate().libdeflate_deflate_compress_bound(&compressor, sample.size()));
+    const std::size_t general = deflate().libdeflate_deflate_compress(&compressor, sample.data(), sample.size(),
                                                             scratch.packed.data(), scratch.packed.size());
     return general == 0 || general * 100 > runs * kGeneralPercent;
   }
@@ -193,7 +194,7 @@ class Encoder {
     // The checksum of one filtered row, then of the row repeated.
     std::vector<std::uint8_t> filteredRow(filteredRowBytes(), 0);
     filteredRow[0] = filter;
-    const std::uint32_t rowAdler = libdeflate_adler32(1, filteredRow.data(), filteredRow.size());
+    const std::uint32_t rowAdler = deflate().libdeflate_adler32(1, filteredRow.data(), filteredRow.size());
     std::uint32_t adler = 1;
     for (int y = 0; y < segment.rows; ++y) {
       adler = combineAdler32(adler, rowAdler, filteredRow.size());
@@ -227,15 +228,15 @@ class Encoder {
       filterPngRow(filter, pixels(y), above, m_stride, filtered.data() + rowBytes * static_cast<std::size_t>(i));
     }
     segment.filteredBytes = filtered.size();
-    segment.adler = libdeflate_adler32(1, filtered.data(), filtered.size());
+    segment.adler = deflate().libdeflate_adler32(1, filtered.data(), filtered.size());
     if (m_level == 0 && runsSuffice(filtered, scratch)) {
       appendRunLengthBlock(segment.deflate, filtered, last, scratch.symbols);
       return;
     }
     libdeflate_compressor& compressor = scratch.compressor(m_level > 0 ? m_level : kGeneralLevel);
-    packed.resize(libdeflate_deflate_compress_bound(&compressor, filtered.size()));
+    packed.resize(deflate().libdeflate_deflate_compress_bound(&compressor, filtered.size()));
     const std::size_t size =
-        libdeflate_deflate_compress(&compressor, filtered.data(), filtered.size(), packed.data(), packed.size());
+        deflate().libdeflate_deflate_compress(&compressor, filtered.data(), filtered.size(), packed.data(), packed.size());
     if (size == 0) {
       throw GfxError("DEFLATE output larger than its bound");
     }
@@ -302,7 +303,7 @@ class Encoder {
     png.insert(png.end(), type, type + 4);
     png.insert(png.end(), data.begin(), data.end());
     std::array<std::uint8_t, 4> crc{};
-    putBigEndian(crc.data(), libdeflate_crc32(0, png.data() + typeAt, png.size() - typeAt));
+    putBigEndian(crc.data(), deflate().libdeflate_crc32(0, png.data() + typeAt, png.size() - typeAt));
     png.insert(png.end(), crc.begin(), crc.end());
   }
 
@@ -335,7 +336,7 @@ class Encoder {
       }
       putBigEndian(m_png.data() + m_open - 4, static_cast<std::uint32_t>(m_png.size() - m_open - 4));
       std::array<std::uint8_t, 4> crc{};
-      putBigEndian(crc.data(), libdeflate_crc32(0, m_png.data() + m_open, m_png.size() - m_open));
+      putBigEndian(crc.data(), deflate().libdeflate_crc32(0, m_png.data() + m_open, m_png.size() - m_open));
       m_png.insert(m_png.end(), crc.begin(), crc.end());
       m_open = 0;
     }

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include "platform/gfx/ParallelJobs.h"
+#include "platform/net/CurlLibrary.h"
 
 #include <algorithm>
 #include <exception>
@@ -18,56 +19,56 @@ CURLM* multiOf(void* handle) { return static_cast<CURLM*>(handle); }
 
 CURL* easyOf(void* handle) { return static_cast<CURL*>(handle); }
 
-void initialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (code != CURLE_OK) {
-      throw std::runtime_error(std::string("HttpClient: libcurl could not start: ") + curl_easy_strerror(code));
-    }
-  });
-}
-
 }  // namespace
 
-HttpClient::HttpClient() : m_alive(std::make_shared<int>(0)) {
-  initialiseCurlOnce();
-  m_multi = curl_multi_init();
+HttpClient::HttpClient(LibraryLoad load) : m_alive(std::make_shared<int>(0)) {
+  if (load == LibraryLoad::AtOnce) loadLibrary();
+}
+
+void HttpClient::loadLibrary() {
+  if (!m_curl) m_curl = std::make_unique<CurlLibrary>();
+}
+
+const CurlApi& HttpClient::curl() const { return *m_curl->api(); }
+
+void* HttpClient::multi() {
+  if (m_multi != nullptr) return m_multi;
+  m_multi = curl().multi_init();
   if (m_multi == nullptr) {
     throw std::runtime_error("HttpClient: libcurl could not make a multi handle");
   }
-  curl_multi_setopt(multiOf(m_multi), CURLMOPT_MAXCONNECTS, kMaxIdleConnections);
+  curl().multi_setopt(multiOf(m_multi), CURLMOPT_MAXCONNECTS, kMaxIdleConnections);
+  return m_multi;
 }
 
 HttpClient::~HttpClient() {
   m_alive.reset();
+  const auto close = [](const std::shared_ptr<HttpRequest>& request) {
+    if (!request->isDone()) {
+      request->failWithoutTransfer("the HTTP client was closed", true);
+    }
+  };
   for (const auto& request : m_inFlight) {
-    curl_multi_remove_handle(multiOf(m_multi), easyOf(request->m_easy));
-    if (!request->isDone()) {
-      request->failWithoutTransfer("the HTTP client was closed", true);
-    }
+    curl().multi_remove_handle(multiOf(m_multi), easyOf(request->m_easy));
+    close(request);
   }
-  for (const auto& request : m_startAfterPerform) {
-    if (!request->isDone()) {
-      request->failWithoutTransfer("the HTTP client was closed", true);
-    }
-  }
-  for (const auto& request : m_queued) {
-    if (!request->isDone()) {
-      request->failWithoutTransfer("the HTTP client was closed", true);
-    }
-  }
+  std::for_each(m_startAfterPerform.begin(), m_startAfterPerform.end(), close);
+  std::for_each(m_queued.begin(), m_queued.end(), close);
+  std::for_each(m_waitingForLibrary.begin(), m_waitingForLibrary.end(), close);
   // Their callbacks never run now: let go of them, and of what they hold (a download's state holds its request).
   for (const auto* list : {&m_inFlight, &m_startAfterPerform, &m_toNotify}) {
     for (const auto& request : *list) request->m_onComplete = nullptr;
   }
   for (const auto& request : m_queued) request->m_onComplete = nullptr;
+  for (const auto& request : m_waitingForLibrary) request->m_onComplete = nullptr;
   m_queued.clear();
+  m_waitingForLibrary.clear();
   m_inFlight.clear();
   m_startAfterPerform.clear();
   m_stopAfterPerform.clear();
   m_toNotify.clear();
-  curl_multi_cleanup(multiOf(m_multi));
+  // A client that never sent a request never waited for libcurl.
+  if (m_multi != nullptr) curl().multi_cleanup(multiOf(m_multi));
 }
 
 std::shared_ptr<HttpRequest> HttpClient::get(std::string url) { return createRequest(std::move(url), HttpMethod::Get); }
@@ -105,9 +106,9 @@ void HttpClient::start(const std::shared_ptr<HttpRequest>& request) {
 }
 
 void HttpClient::addToMulti(const std::shared_ptr<HttpRequest>& request) {
-  const CURLMcode code = curl_multi_add_handle(multiOf(m_multi), easyOf(request->m_easy));
+  const CURLMcode code = curl().multi_add_handle(multiOf(multi()), easyOf(request->m_easy));
   if (code != CURLM_OK) {
-    request->failWithoutTransfer(std::string("the transfer could not start: ") + curl_multi_strerror(code), false);
+    request->failWithoutTransfer(std::string("the transfer could not start: ") + curl().multi_strerror(code), false);
     notifyLater(request);
     return;
   }
@@ -152,6 +153,8 @@ void HttpClient::stop(HttpRequest& request) {
 void HttpClient::notifyLater(std::shared_ptr<HttpRequest> request) { m_toNotify.push_back(std::move(request)); }
 
 void HttpClient::takeOutOfMulti(HttpRequest& request) {
+  std::erase_if(m_waitingForLibrary,
+                [&](const std::shared_ptr<HttpRequest>& candidate) { return candidate.get() == &request; });
   const auto queued =
       std::find_if(m_queued.begin(), m_queued.end(),
                    [&](const std::shared_ptr<HttpRequest>& candidate) { return candidate.get() == &request; });
@@ -168,7 +171,7 @@ void HttpClient::takeOutOfMulti(HttpRequest& request) {
   // Keep the request alive until its handle is out of the multi handle.
   const std::shared_ptr<HttpRequest> keep = *found;
   m_inFlight.erase(found);
-  curl_multi_remove_handle(multiOf(m_multi), easyOf(request.m_easy));
+  curl().multi_remove_handle(multiOf(multi()), easyOf(request.m_easy));
   if (const std::string host = hostOf(request); !host.empty() && --m_running[host] <= 0) m_running.erase(host);
   startQueued();
 }
@@ -176,7 +179,7 @@ void HttpClient::takeOutOfMulti(HttpRequest& request) {
 void HttpClient::collectFinished() {
   std::vector<std::shared_ptr<HttpRequest>> toComplete;
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(multiOf(m_multi), &left)) {
+  while (CURLMsg* message = curl().multi_info_read(multiOf(multi()), &left)) {
     if (message->msg != CURLMSG_DONE) {
       continue;
     }
@@ -187,7 +190,7 @@ void HttpClient::collectFinished() {
         std::find_if(m_inFlight.begin(), m_inFlight.end(),
                      [&](const std::shared_ptr<HttpRequest>& candidate) { return candidate->m_easy == easy; });
     if (found == m_inFlight.end()) {
-      curl_multi_remove_handle(multiOf(m_multi), easy);
+      curl().multi_remove_handle(multiOf(multi()), easy);
       continue;
     }
     const std::shared_ptr<HttpRequest> request = *found;
@@ -230,6 +233,13 @@ void HttpClient::pump() {
   } guard{m_pumping};
   std::exception_ptr firstFailure;
 
+  // Requests sent before libcurl's load began start now, in the order they were sent (waiting for the load once).
+  if (m_curl) {
+    for (const auto& request : std::exchange(m_waitingForLibrary, {})) {
+      if (!request->isDone()) request->beginTransfer();
+    }
+  }
+
   // A transfer that ended hands its kept-alive connection to the next queued one; moving on again at once sends that
   // one's request now rather than a frame later, which would otherwise add a frame per request on each connection.
   // The rounds are bounded, so a pump never spins on a server that answers as fast as it is asked.
@@ -237,7 +247,7 @@ void HttpClient::pump() {
     const std::size_t added = m_added;
     int running = 0;
     m_performing = true;
-    const CURLMcode code = curl_multi_perform(multiOf(m_multi), &running);
+    const CURLMcode code = curl().multi_perform(multiOf(multi()), &running);
     m_performing = false;
     collectFinished();
     for (const auto& request : std::exchange(m_stopAfterPerform, {})) {
@@ -248,7 +258,7 @@ void HttpClient::pump() {
     }
     if (code != CURLM_OK) {
       firstFailure = std::make_exception_ptr(
-          std::runtime_error(std::string("HttpClient: the transfers failed: ") + curl_multi_strerror(code)));
+          std::runtime_error(std::string("HttpClient: the transfers failed: ") + curl().multi_strerror(code)));
     }
     if (m_added == added) break;  // nothing new to send
   }

@@ -13,7 +13,11 @@
 
 namespace letrova {
 
-// The HTTP client of the app: one libcurl multi handle that carries every request in flight. It starts no thread and
+struct CurlApi;
+class CurlLibrary;
+
+// The HTTP client of the app: one libcurl multi handle that carries every request in flight. Besides the one thread
+// that loads libcurl (and the one wait for it, at the first pump with a request to start), it starts no thread and
 // never waits: pump(), called once a frame, moves every transfer on by what the sockets hold and then runs the
 // completion callbacks of the requests that ended. (libcurl resolves host names on a helper thread of its own, so a
 // slow name server does not hold up a frame; a local read is done from the disk inside one pump.)
@@ -27,8 +31,12 @@ namespace letrova {
 // readLocal, never through an address that outside input could have named.
 class HttpClient {
  public:
-  // Initialises libcurl for the process on first use. Throws std::runtime_error when libcurl cannot start.
-  HttpClient();
+  // When libcurl is loaded (CurlLibrary.h): at once, on a thread of its own, or only when loadLibrary() asks, so
+  // that an app can leave it for after its first frame.
+  enum class LibraryLoad { AtOnce, WhenAsked };
+
+  // A request that finds libcurl unable to load or start fails with that as its error.
+  explicit HttpClient(LibraryLoad load = LibraryLoad::AtOnce);
   // Aborts the requests still in flight (their callbacks are not run); requests kept elsewhere stay readable.
   ~HttpClient();
 
@@ -64,20 +72,27 @@ class HttpClient {
   // The most times one pump moves the transfers on: again after a round that started queued requests.
   static constexpr int kPerformRounds = 4;
 
+  // Starts loading libcurl on a thread of its own, when it has not started. Requests sent before this wait (they
+  // count as in flight); the first pump after it waits for the load, then starts them in the order they were sent.
+  void loadLibrary();
+
   // Moves the transfers on without blocking, hands the body pieces that arrived to their handlers, then calls the
   // completion callbacks of the requests that ended since the last pump, in the order they ended. Once a frame, on
   // the UI thread; a nested call from a callback does nothing. When a callback throws, the others still run and the
   // first exception is rethrown at the end.
   void pump();
 
-  // Requests sent and not yet done (running, or queued for a connection to their host).
-  std::size_t inFlightCount() const { return m_inFlight.size() + m_queued.size(); }
+  // Requests sent and not yet done (running, queued for a connection to their host, or waiting for libcurl).
+  std::size_t inFlightCount() const { return m_inFlight.size() + m_queued.size() + m_waitingForLibrary.size(); }
   // True while a request is in flight or a completion waits for the next pump: the pump must keep running.
   bool busy() const { return inFlightCount() > 0 || !m_toNotify.empty(); }
 
  private:
   friend class HttpRequest;
 
+  // For HttpRequest::send: whether libcurl's load has begun; a request sent before waits for it here.
+  bool libraryAsked() const { return m_curl != nullptr; }
+  void waitForLibrary(std::shared_ptr<HttpRequest> request) { m_waitingForLibrary.push_back(std::move(request)); }
   // For HttpRequest::send: adds the prepared transfer to the multi handle.
   void start(const std::shared_ptr<HttpRequest>& request);
   // For HttpRequest::abort: takes the transfer out (after the current perform when called from a curl callback).
@@ -96,10 +111,17 @@ class HttpClient {
   // "scheme://host:port" of a remote request; empty for a local read (which takes no connection).
   static std::string hostOf(const HttpRequest& request);
 
+  // libcurl's functions, waiting for the library when it is still loading.
+  const CurlApi& curl() const;
+  // The multi handle, made at the first transfer.
+  void* multi();
+
+  std::unique_ptr<CurlLibrary> m_curl;
   void* m_multi = nullptr;  // CURLM*
   StallLimit m_stallLimit;
   std::vector<std::shared_ptr<HttpRequest>> m_inFlight;
   std::deque<std::shared_ptr<HttpRequest>> m_queued;  // sent, waiting for room at their host
+  std::vector<std::shared_ptr<HttpRequest>> m_waitingForLibrary;  // sent before libcurl's load began
   std::map<std::string, int> m_running;               // transfers in the multi handle, by host
   std::vector<std::shared_ptr<HttpRequest>> m_toNotify;
   std::vector<std::shared_ptr<HttpRequest>> m_stopAfterPerform;

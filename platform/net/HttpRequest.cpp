@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include "platform/net/CurlLibrary.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -17,10 +19,10 @@ namespace {
 CURL* easyOf(void* handle) { return static_cast<CURL*>(handle); }
 
 template <class Value>
-void setOption(CURL* easy, CURLoption option, Value value, const char* optionName) {
-  const CURLcode code = curl_easy_setopt(easy, option, value);
+void setOption(const CurlApi& curl, CURL* easy, CURLoption option, Value value, const char* optionName) {
+  const CURLcode code = curl.easy_setopt(easy, option, value);
   if (code != CURLE_OK) {
-    throw std::runtime_error(std::string("libcurl refused ") + optionName + ": " + curl_easy_strerror(code));
+    throw std::runtime_error(std::string("libcurl refused ") + optionName + ": " + curl.easy_strerror(code));
   }
 }
 
@@ -59,29 +61,29 @@ bool isHeaderValue(std::string_view value) {
 // scheme (a bare file name from a document) and ask the name server for it; such an address fails here instead. A
 // remote request takes http and https only, so that no address from outside input reads a local file; a local read
 // takes "file://" and an absolute path.
-std::string checkAddress(const std::string& url, HttpRequest::Source source) {
+std::string checkAddress(const CurlApi& curl, const std::string& url, HttpRequest::Source source) {
   if (source == HttpRequest::Source::Local && url.rfind("file:///", 0) != 0) {
     return "a local read needs an absolute path";
   }
-  CURLU* parsed = curl_url();
+  CURLU* parsed = curl.url();
   if (parsed == nullptr) {
     return "out of memory";
   }
   std::string problem;
-  const CURLUcode code = curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
+  const CURLUcode code = curl.url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
   if (code != CURLUE_OK) {
-    problem = std::string("not a usable address (") + curl_url_strerror(code) + ")";
+    problem = std::string("not a usable address (") + curl.url_strerror(code) + ")";
   } else {
     char* scheme = nullptr;
-    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme != nullptr) {
+    if (curl.url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme != nullptr) {
       const std::string_view name(scheme);
       if (source == HttpRequest::Source::Remote && name != "http" && name != "https") {
         problem = "the scheme \"" + std::string(name) + "\" is not supported (http, https)";
       }
-      curl_free(scheme);
+      curl.free(scheme);
     }
   }
-  curl_url_cleanup(parsed);
+  curl.url_cleanup(parsed);
   return problem;
 }
 
@@ -113,10 +115,10 @@ HttpRequest::HttpRequest(Key, HttpClient& client, std::weak_ptr<void> clientAliv
 HttpRequest::~HttpRequest() {
   // The client keeps a request alive while it is in its multi handle, so the handle is out of it here.
   if (m_easy != nullptr) {
-    curl_easy_cleanup(easyOf(m_easy));
+    m_curl->easy_cleanup(easyOf(m_easy));
   }
   if (m_headerList != nullptr) {
-    curl_slist_free_all(static_cast<curl_slist*>(m_headerList));
+    m_curl->slist_free_all(static_cast<curl_slist*>(m_headerList));
   }
 }
 
@@ -177,7 +179,23 @@ void HttpRequest::send() {
     failWithoutTransfer("the HTTP client was closed", false);
     return;
   }
-  if (std::string problem = checkAddress(transferAddress(m_url), m_source); !problem.empty()) {
+  if (!m_client->libraryAsked()) {
+    m_client->waitForLibrary(self);
+    return;
+  }
+  beginTransfer();
+}
+
+void HttpRequest::beginTransfer() {
+  const auto self = shared_from_this();
+  try {
+    m_curl = m_client->m_curl->api();
+  } catch (const std::exception& error) {
+    failWithoutTransfer(error.what(), false);
+    m_client->notifyLater(self);
+    return;
+  }
+  if (std::string problem = checkAddress(*m_curl, transferAddress(m_url), m_source); !problem.empty()) {
     failWithoutTransfer(std::move(problem), false);
     m_client->notifyLater(self);
     return;
@@ -193,68 +211,68 @@ void HttpRequest::send() {
 }
 
 void HttpRequest::prepareTransfer() {
-  CURL* easy = curl_easy_init();
+  CURL* easy = m_curl->easy_init();
   if (easy == nullptr) {
     throw std::runtime_error("libcurl could not make a transfer");
   }
   m_easy = easy;
   m_curlError.assign(CURL_ERROR_SIZE, '\0');
 
-  setOption(easy, CURLOPT_URL, transferAddress(m_url).c_str(), "the address");
-  setOption(easy, CURLOPT_PRIVATE, static_cast<void*>(this), "CURLOPT_PRIVATE");
-  setOption(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::onWrite, "CURLOPT_WRITEFUNCTION");
-  setOption(easy, CURLOPT_WRITEDATA, static_cast<void*>(this), "CURLOPT_WRITEDATA");
-  setOption(easy, CURLOPT_HEADERFUNCTION, &HttpRequest::onHeader, "CURLOPT_HEADERFUNCTION");
-  setOption(easy, CURLOPT_HEADERDATA, static_cast<void*>(this), "CURLOPT_HEADERDATA");
-  setOption(easy, CURLOPT_ERRORBUFFER, m_curlError.data(), "CURLOPT_ERRORBUFFER");
+  setOption(*m_curl, easy, CURLOPT_URL, transferAddress(m_url).c_str(), "the address");
+  setOption(*m_curl, easy, CURLOPT_PRIVATE, static_cast<void*>(this), "CURLOPT_PRIVATE");
+  setOption(*m_curl, easy, CURLOPT_WRITEFUNCTION, &HttpRequest::onWrite, "CURLOPT_WRITEFUNCTION");
+  setOption(*m_curl, easy, CURLOPT_WRITEDATA, static_cast<void*>(this), "CURLOPT_WRITEDATA");
+  setOption(*m_curl, easy, CURLOPT_HEADERFUNCTION, &HttpRequest::onHeader, "CURLOPT_HEADERFUNCTION");
+  setOption(*m_curl, easy, CURLOPT_HEADERDATA, static_cast<void*>(this), "CURLOPT_HEADERDATA");
+  setOption(*m_curl, easy, CURLOPT_ERRORBUFFER, m_curlError.data(), "CURLOPT_ERRORBUFFER");
   // No signals: the app has its own handlers, and a dead peer must not raise SIGPIPE.
-  setOption(easy, CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL");
+  setOption(*m_curl, easy, CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL");
   if (m_source == Source::Local) {
-    setOption(easy, CURLOPT_PROTOCOLS_STR, "file", "CURLOPT_PROTOCOLS_STR");
+    setOption(*m_curl, easy, CURLOPT_PROTOCOLS_STR, "file", "CURLOPT_PROTOCOLS_STR");
   } else {
-    setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https", "CURLOPT_PROTOCOLS_STR");
+    setOption(*m_curl, easy, CURLOPT_PROTOCOLS_STR, "http,https", "CURLOPT_PROTOCOLS_STR");
     // Servers may move content (a CDN, http to https), but a redirect never leads to a local file.
-    setOption(easy, CURLOPT_FOLLOWLOCATION, 1L, "CURLOPT_FOLLOWLOCATION");
-    setOption(easy, CURLOPT_MAXREDIRS, 10L, "CURLOPT_MAXREDIRS");
-    setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https", "CURLOPT_REDIR_PROTOCOLS_STR");
+    setOption(*m_curl, easy, CURLOPT_FOLLOWLOCATION, 1L, "CURLOPT_FOLLOWLOCATION");
+    setOption(*m_curl, easy, CURLOPT_MAXREDIRS, 10L, "CURLOPT_MAXREDIRS");
+    setOption(*m_curl, easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https", "CURLOPT_REDIR_PROTOCOLS_STR");
     // Kept-alive connections that sit idle between pickers are probed, so a dead one is noticed and not reused.
-    setOption(easy, CURLOPT_TCP_KEEPALIVE, 1L, "CURLOPT_TCP_KEEPALIVE");
+    setOption(*m_curl, easy, CURLOPT_TCP_KEEPALIVE, 1L, "CURLOPT_TCP_KEEPALIVE");
     const HttpClient::StallLimit stall = m_client->stallLimit();
     if (stall.bytesPerSecond > 0 && stall.seconds.count() > 0) {
-      setOption(easy, CURLOPT_LOW_SPEED_LIMIT, stall.bytesPerSecond, "CURLOPT_LOW_SPEED_LIMIT");
-      setOption(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall.seconds.count()), "CURLOPT_LOW_SPEED_TIME");
+      setOption(*m_curl, easy, CURLOPT_LOW_SPEED_LIMIT, stall.bytesPerSecond, "CURLOPT_LOW_SPEED_LIMIT");
+      setOption(*m_curl, easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall.seconds.count()), "CURLOPT_LOW_SPEED_TIME");
       m_stallNote = "stalled: fewer than " + std::to_string(stall.bytesPerSecond) + " bytes a second for " +
                     std::to_string(stall.seconds.count()) + " seconds";
     }
   }
-  setOption(easy, CURLOPT_SSL_VERIFYPEER, 1L, "CURLOPT_SSL_VERIFYPEER");
-  setOption(easy, CURLOPT_SSL_VERIFYHOST, 2L, "CURLOPT_SSL_VERIFYHOST");
-  setOption(easy, CURLOPT_USERAGENT, "Letrova/0.1", "CURLOPT_USERAGENT");
+  setOption(*m_curl, easy, CURLOPT_SSL_VERIFYPEER, 1L, "CURLOPT_SSL_VERIFYPEER");
+  setOption(*m_curl, easy, CURLOPT_SSL_VERIFYHOST, 2L, "CURLOPT_SSL_VERIFYHOST");
+  setOption(*m_curl, easy, CURLOPT_USERAGENT, "Letrova/0.1", "CURLOPT_USERAGENT");
   if (m_method == HttpMethod::Head) {
-    setOption(easy, CURLOPT_NOBODY, 1L, "CURLOPT_NOBODY");
+    setOption(*m_curl, easy, CURLOPT_NOBODY, 1L, "CURLOPT_NOBODY");
   } else {
-    setOption(easy, CURLOPT_HTTPGET, 1L, "CURLOPT_HTTPGET");
+    setOption(*m_curl, easy, CURLOPT_HTTPGET, 1L, "CURLOPT_HTTPGET");
   }
   if (m_handler) {
     // Let curl read about as much as the handler takes at once (within what curl allows).
     const auto size = static_cast<long>(std::clamp<std::size_t>(m_handler->receiveBuffer().size(), 1024, 512 * 1024));
-    setOption(easy, CURLOPT_BUFFERSIZE, size, "CURLOPT_BUFFERSIZE");
+    setOption(*m_curl, easy, CURLOPT_BUFFERSIZE, size, "CURLOPT_BUFFERSIZE");
   }
 
   curl_slist* list = nullptr;
   for (const auto& [name, value] : m_requestHeaders) {
     // "Name;" is how curl is told to send a header with an empty value.
     const std::string line = value.empty() ? name + ";" : name + ": " + value;
-    curl_slist* grown = curl_slist_append(list, line.c_str());
+    curl_slist* grown = m_curl->slist_append(list, line.c_str());
     if (grown == nullptr) {
-      curl_slist_free_all(list);
+      m_curl->slist_free_all(list);
       throw std::runtime_error("out of memory for the request headers");
     }
     list = grown;
   }
   m_headerList = list;
   if (list != nullptr) {
-    setOption(easy, CURLOPT_HTTPHEADER, list, "CURLOPT_HTTPHEADER");
+    setOption(*m_curl, easy, CURLOPT_HTTPHEADER, list, "CURLOPT_HTTPHEADER");
   }
 }
 
@@ -314,7 +332,7 @@ void HttpRequest::deliverContentLength() {
   }
   m_contentLengthDelivered = true;
   curl_off_t length = -1;
-  if (curl_easy_getinfo(easyOf(m_easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
+  if (m_curl->easy_getinfo(easyOf(m_easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
     m_announcedLength = static_cast<uint64_t>(length);
     if (m_method == HttpMethod::Get && m_bodyLimit && *m_announcedLength > *m_bodyLimit) {
       m_overLimit = true;  // refused before a byte is taken
@@ -377,11 +395,11 @@ bool HttpRequest::finishTransfer(int code) {
   m_state = State::Done;
   CURL* easy = easyOf(m_easy);
   long status = 0;
-  if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status != 0) {
+  if (m_curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status != 0) {
     m_responseCode = status;
   }
   long connects = 0;
-  if (curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK) {
+  if (m_curl->easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK) {
     m_newConnections = connects;
   }
   const auto result = static_cast<CURLcode>(code);
@@ -400,7 +418,7 @@ bool HttpRequest::finishTransfer(int code) {
   }
   if (!m_announcedLength) {
     curl_off_t length = -1;
-    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
+    if (m_curl->easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
       m_announcedLength = static_cast<uint64_t>(length);
     }
   }
@@ -416,7 +434,7 @@ bool HttpRequest::finishTransfer(int code) {
     m_failure = "the body handler refused the data";
   } else {
     const std::string text =
-        m_curlError.empty() || m_curlError[0] == '\0' ? curl_easy_strerror(result) : m_curlError.data();
+        m_curlError.empty() || m_curlError[0] == '\0' ? m_curl->easy_strerror(result) : m_curlError.data();
     m_failure = text + " (curl error " + std::to_string(code) + ")";
   }
   return false;

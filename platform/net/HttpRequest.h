@@ -14,6 +14,7 @@
 namespace letrova {
 
 class HttpClient;
+struct CurlApi;
 
 enum class HttpMethod { Get, Head };
 
@@ -119,6 +120,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 
   enum class State { Created, InFlight, Done };
 
+  // The part of send() that needs libcurl: checks the address, makes the transfer and hands it to the client.
+  void beginTransfer();
   // Curl callbacks; user is the HttpRequest.
   static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user);
   static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
@@ -147,6 +150,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   std::shared_ptr<DownloadHandler> m_handler;
   std::function<void()> m_onComplete;
 
+  std::shared_ptr<const CurlApi> m_curl;  // from the client at send(), so that the request can outlive it
   void* m_easy = nullptr;        // CURL*
   void* m_headerList = nullptr;  // curl_slist*
   std::vector<char> m_curlError;

@@ -19,9 +19,9 @@ namespace {
 
 // Masked subtrees are measured unclipped, so that bounds moved by whole pixels stay right.
 constexpr Rect kEverywhere = PieceStamp::kNoClip;
-// Beyond this many damage rects (or this share of the screen) one box is cheaper to clip and draw.
+// Beyond this many damage rects (or this share of the screen) one box around them is cheaper to clip and draw.
 constexpr std::size_t kMostRects = 12;
-constexpr double kWholeScreenShare = 0.6;
+constexpr double kOneBoxShare = 0.6;
 
 bool isWhole(float v) { return v == std::round(v); }
 
@@ -75,8 +75,8 @@ gfx::PixelRect unite(const gfx::PixelRect& a, const gfx::PixelRect& b) {
   return {left, bottom, right - left, top - bottom};
 }
 
-// Merges rects that overlap or touch until none do, then falls back to one box when many are left or they cover
-// most of the screen.
+// Merges rects that overlap or touch until none do, then falls back to the box around them when many are left or
+// they cover most of the screen.
 std::vector<gfx::PixelRect> merged(std::vector<gfx::PixelRect> rects, int width, int height) {
   std::erase_if(rects, [](const gfx::PixelRect& r) { return r.width <= 0 || r.height <= 0; });
   auto touch = [](const gfx::PixelRect& a, const gfx::PixelRect& b) {
@@ -97,8 +97,8 @@ std::vector<gfx::PixelRect> merged(std::vector<gfx::PixelRect> rects, int width,
   long long covered = 0;
   for (const gfx::PixelRect& r : rects) covered += area(r);
   const long long screen = static_cast<long long>(width) * height;
-  if (static_cast<double>(covered) > kWholeScreenShare * static_cast<double>(screen)) return {{0, 0, width, height}};
-  if (rects.size() > kMostRects) {
+  // One box, but not the whole screen: what lies outside every rect (a top bar over a list that changed) stays.
+  if (static_cast<double>(covered) > kOneBoxShare * static_cast<double>(screen) || rects.size() > kMostRects) {
     gfx::PixelRect box;
     for (const gfx::PixelRect& r : rects) box = unite(box, r);
     return {box};

@@ -25,6 +25,8 @@ class Painter;
 struct RenderStats {
   int pieces = 0;           // pieces in the display list
   int piecesDrawn = 0;      // pieces drawn in the damage
+  int piecesCovered = 0;    // pieces in the damage left out because later ones paint over them opaquely there
+  int piecesClipped = 0;    // pieces drawn only where later ones do not paint over them opaquely
   int rastersDrawn = 0;     // rasters drawn anew
   int rastersReused = 0;    // rasters composited as they were (moved or not)
   int underlaysReused = 0;  // 1 when the frame started from the pixels kept under a dragged piece

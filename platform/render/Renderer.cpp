@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/geometry/Color.h"
 #include "platform/gfx/DrawnPictureCache.h"
@@ -39,6 +40,105 @@ class ClipScope {
  private:
   gfx::Painter& m_painter;
 };
+
+gfx::PixelRect intersect(const gfx::PixelRect& a, const gfx::PixelRect& b) {
+  const int left = std::max(a.x, b.x);
+  const int bottom = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.width, b.x + b.width);
+  const int top = std::min(a.y + a.height, b.y + b.height);
+  if (right <= left || top <= bottom) return {};
+  return {left, bottom, right - left, top - bottom};
+}
+
+long long area(const gfx::PixelRect& r) { return static_cast<long long>(r.width) * r.height; }
+
+// The pixels a piece paints over opaquely, cut to the whole pixels of its clip; empty when it does not.
+gfx::PixelRect opaquePixelsOf(const Piece& piece) {
+  if (piece.kind != Piece::Kind::Graphic) return {};
+  const Graphic* graphic = graphicOf(*piece.node);
+  if (!graphic) return {};
+  const std::optional<gfx::PixelRect> opaque = graphic->opaquePixels(piece.stamp.world, piece.stamp.alpha);
+  if (!opaque) return {};
+  if (piece.stamp.clip == PieceStamp::kNoClip) return *opaque;
+  const Rect& clip = piece.stamp.clip;
+  const double left = std::ceil(static_cast<double>(clip.x));
+  const double bottom = std::ceil(static_cast<double>(clip.y));
+  const double right = std::floor(static_cast<double>(clip.max().x));
+  const double top = std::floor(static_cast<double>(clip.max().y));
+  if (!(right > left) || !(top > bottom)) return {};
+  const auto limited = [](double v) { return static_cast<int>(std::clamp(v, -1.0e8, 1.0e8)); };
+  return intersect(*opaque, {limited(left), limited(bottom), limited(right) - limited(left),
+                             limited(top) - limited(bottom)});
+}
+
+// The parts of rect that cover leaves (at most four).
+void subtract(const gfx::PixelRect& rect, const gfx::PixelRect& cover, std::vector<gfx::PixelRect>& out) {
+  const gfx::PixelRect common = intersect(rect, cover);
+  if (common.width <= 0) {
+    out.push_back(rect);
+    return;
+  }
+  const int right = rect.x + rect.width;
+  const int top = rect.y + rect.height;
+  const int commonRight = common.x + common.width;
+  const int commonTop = common.y + common.height;
+  if (common.y > rect.y) out.push_back({rect.x, rect.y, rect.width, common.y - rect.y});
+  if (commonTop < top) out.push_back({rect.x, commonTop, rect.width, top - commonTop});
+  if (common.x > rect.x) out.push_back({rect.x, common.y, common.x - rect.x, common.height});
+  if (commonRight < right) out.push_back({commonRight, common.y, right - commonRight, common.height});
+}
+
+// What each piece of a frame has to draw of the damage: nothing (a later piece paints a plain opaque colour over all
+// of it there, as a page over the camera's clear), all of it, or only some rects (a page's colour under the cards
+// on it). Left-out pixels are painted over opaquely later in the frame, so the frame's pixels are the same. Only the
+// few largest opaque boxes are kept as covers, which keeps this linear in the pieces.
+struct Visibility {
+  bool covered = false;
+  std::vector<gfx::PixelRect> only;  // when not empty: the piece is drawn inside these rects alone
+};
+
+std::vector<Visibility> visibility(const DisplayList& list, const std::vector<gfx::PixelRect>& damage,
+                                   std::size_t upTo) {
+  constexpr std::size_t kCovers = 8;
+  // Clipping a piece to what the covers leave pays only for large pieces, and only up to a few rects.
+  constexpr long long kClippedArea = 64 * 1024;
+  constexpr std::size_t kMostParts = 16;
+  const std::vector<Piece>& pieces = list.pieces();
+  std::vector<Visibility> shown(pieces.size());
+  std::vector<gfx::PixelRect> covers;
+  std::vector<gfx::PixelRect> parts;
+  std::vector<gfx::PixelRect> rest;
+  for (std::size_t i = std::min(upTo, pieces.size()); i-- > 0;) {
+    const Piece& piece = pieces[i];
+    if (!covers.empty()) {
+      parts.clear();
+      for (const gfx::PixelRect& r : damage) {
+        const gfx::PixelRect part = intersect(r, piece.box);
+        if (part.width > 0) parts.push_back(part);
+      }
+      long long before = 0;
+      for (const gfx::PixelRect& p : parts) before += area(p);
+      for (const gfx::PixelRect& cover : covers) {
+        rest.clear();
+        for (const gfx::PixelRect& p : parts) subtract(p, cover, rest);
+        parts.swap(rest);
+      }
+      if (parts.empty()) {
+        shown[i].covered = true;
+        continue;
+      }
+      long long after = 0;
+      for (const gfx::PixelRect& p : parts) after += area(p);
+      if (before >= kClippedArea && after * 2 < before && parts.size() <= kMostParts) shown[i].only = parts;
+    }
+    const gfx::PixelRect opaque = opaquePixelsOf(piece);
+    if (opaque.width <= 0 || opaque.height <= 0) continue;
+    covers.push_back(opaque);
+    std::sort(covers.begin(), covers.end(), [](const auto& a, const auto& b) { return area(a) > area(b); });
+    if (covers.size() > kCovers) covers.pop_back();
+  }
+  return shown;
+}
 
 }  // namespace
 
@@ -208,9 +308,13 @@ void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& 
 void Renderer::drawPieces(const DisplayList& list, std::size_t from, const std::vector<gfx::PixelRect>& rects,
                           std::optional<std::size_t> keepAt) {
   const std::vector<Piece>& pieces = list.pieces();
+  const std::vector<Visibility> shown = visibility(list, rects, pieces.size());
+  // Up to the kept area's pieces, only they may cover each other: the kept pixels are what they alone composite to.
+  std::vector<Visibility> under;
+  if (keepAt) under = visibility(list, rects, *keepAt);
   for (std::size_t i = from; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
-    // The kept area (the first rect) is drawn whole from the first clear on: the screen holds the pieces under this one.
+    // The kept area (the first rect) is drawn whole from the first clear on: the screen holds what is under this piece.
     if (keepAt && i == *keepAt) {
       m_underlay.keep(*m_screen, rects.front(), list, i);
       ++m_stats.underlaysKept;
@@ -218,7 +322,17 @@ void Renderer::drawPieces(const DisplayList& list, std::size_t from, const std::
     if (!std::any_of(rects.begin(), rects.end(), [&](const gfx::PixelRect& r) { return overlaps(r, piece.box); })) {
       continue;
     }
+    const Visibility& seen = keepAt && i < *keepAt ? under[i] : shown[i];
+    if (seen.covered) {
+      ++m_stats.piecesCovered;
+      continue;
+    }
     ++m_stats.piecesDrawn;
+    std::optional<ClipScope> uncovered;
+    if (!seen.only.empty()) {
+      uncovered.emplace(*m_screen, seen.only);
+      ++m_stats.piecesClipped;
+    }
     const bool clipped = piece.stamp.clip != PieceStamp::kNoClip;
     if (clipped) m_screen->pushClip(piece.stamp.clip, Affine2D{});
     switch (piece.kind) {

@@ -41,10 +41,12 @@ struct Source {
   fs::path folder;
   // The text as parsed (line ends normalised, so that offsets count lines exactly).
   std::string text;
+  // Every reference and event field keeps its line, so lines are looked up once per field.
+  std::optional<LineStarts> lines;
   pugi::xml_document doc;
 
   int lineAt(std::ptrdiff_t offset) const {
-    return static_cast<int>(TextPosition::at(text, static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0))).line);
+    return static_cast<int>(lines->lineAt(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0))));
   }
   int lineOf(const pugi::xml_node& element) const { return lineAt(element.offset_debug()); }
 };
@@ -96,7 +98,9 @@ void checkArgument(std::string_view parameterType, const std::string& text) {
   }
 }
 
-std::string normaliseLineEnds(std::string_view text) {
+std::string normaliseLineEnds(std::string text) {
+  // Most files have none: kept as they are, without a copy.
+  if (text.find('\r') == std::string::npos) return text;
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -162,7 +166,8 @@ class Build {
     Source& s = m_sources.emplace_back();
     s.name = name;
     s.folder = folder;
-    s.text = normaliseLineEnds(text);
+    s.text = normaliseLineEnds(std::move(text));
+    s.lines.emplace(s.text);
     try {
       s.doc = XmlReader::parse(s.text, s.name);
     } catch (const XmlError& error) {
@@ -213,11 +218,12 @@ class Build {
     if (root.first_attribute()) {
       fail(s, root, "", std::string("<screen> takes no attributes; found '") + root.first_attribute().name() + "'");
     }
-    checkNoText(s, root, displayPath(parent));
+    const std::string parentPath = displayPath(parent);
+    checkNoText(s, root, parentPath);
     for (const pugi::xml_node& child : root.children()) {
       if (child.type() != pugi::node_element) continue;
       if (child.name() == kNodeElement) {
-        top.push_back(&node(s, child, parent));
+        top.push_back(&node(s, child, parent, parentPath));
       } else if (child.name() == kIncludeElement) {
         include(s, child, parent, top);
       } else {
@@ -244,7 +250,9 @@ class Build {
     const fs::path canonicalTarget = fs::weakly_canonical(target, problem);
     if (problem) fail(s, element, where, "include '" + file + "': " + problem.message());
     if (!m_screensFolder.empty()) {
-      const fs::path folder = fs::weakly_canonical(m_screensFolder);
+      // Resolved once a load: each step of a path resolved is a read of the file system.
+      if (!m_canonicalScreensFolder) m_canonicalScreensFolder = fs::weakly_canonical(m_screensFolder);
+      const fs::path& folder = *m_canonicalScreensFolder;
       const fs::path rel = canonicalTarget.lexically_relative(folder);
       if (rel.empty() || *rel.begin() == "..") {
         fail(s, element, where, "include '" + file + "' lies outside the screens folder " + folder.string());
@@ -262,8 +270,8 @@ class Build {
     m_includeStack.pop_back();
   }
 
-  Node& node(const Source& s, const pugi::xml_node& element, Node& parent) {
-    const std::string parentPath = displayPath(parent);
+  // parentPath is displayPath(parent), handed down rather than walked up to the root again for every node.
+  Node& node(const Source& s, const pugi::xml_node& element, Node& parent, const std::string& parentPath) {
     checkNoDuplicateAttributes(s, element, parentPath);
     const pugi::xml_attribute nameAttribute = element.attribute("name");
     const std::string name = nameAttribute.value();
@@ -273,13 +281,13 @@ class Build {
     }
     Node& n = parent.createChild(name);
     if (&parent == m_parent) m_made.emplace_back(n);
-    const std::string path = displayPath(n);
+    const std::string path = (parentPath == "/" ? parentPath : parentPath + "/") + n.name();
     for (const pugi::xml_attribute& a : element.attributes()) nodeAttribute(s, element, n, path, a);
     checkNoText(s, element, path);
     for (const pugi::xml_node& child : element.children()) {
       if (child.type() != pugi::node_element) continue;
       if (child.name() == kNodeElement) {
-        node(s, child, n);
+        node(s, child, n, path);
       } else if (child.name() == kIncludeElement) {
         std::vector<Node*> ignored;
         include(s, child, n, ignored);
@@ -425,6 +433,7 @@ class Build {
   Scene& m_scene;
   const ComponentRegistry& m_registry;
   fs::path m_screensFolder;
+  std::optional<fs::path> m_canonicalScreensFolder;
   std::deque<Source> m_sources;
   std::vector<fs::path> m_includeStack;
   std::vector<PendingField> m_pending;

@@ -21,6 +21,8 @@ void Graphic::onShown() { node().setRaycastTarget(m_raycastTarget); }
 // A hidden or disabled graphic no longer catches the pointer.
 void Graphic::onHidden() { node().setRaycastTarget(false); }
 
+std::optional<gfx::PixelRect> Graphic::opaquePixels(const Affine2D&, float) const { return std::nullopt; }
+
 void Graphic::bind(ClassBuilder<Graphic>& b) {
   b.property("enabled", &Component::enabled, &Component::setEnabled);
   b.property("color", &Graphic::color, &Graphic::setColor);

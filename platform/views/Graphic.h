@@ -50,6 +50,9 @@ class Graphic : public Component {
   virtual std::uint64_t contentStamp() const { return 0; }
   // True when draw() with this alpha would leave every pixel as it was (a fully transparent colour).
   virtual bool drawsNothing(float alpha) const { return !(alpha > 0.0f); }
+  // Screen pixels (y up) that draw() with this map and alpha paints over completely with an opaque colour, so that
+  // whatever was drawn there before it does not show; nothing when unsure (the default).
+  virtual std::optional<gfx::PixelRect> opaquePixels(const Affine2D& toScreen, float alpha) const;
 
   static void bind(ClassBuilder<Graphic>& b);
 

@@ -1,6 +1,7 @@
 #include "platform/views/ImageView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/geometry/Color.h"
 #include "platform/geometry/Geometry.h"
@@ -73,6 +74,26 @@ std::uint64_t ImageView::contentStamp() const { return m_texture ? m_texture->ge
 
 bool ImageView::drawsNothing(float alpha) const {
   return !(color().a * alpha > 0.0f) || !(std::clamp(m_fillAmount, 0.0f, 1.0f) > 0.0f);
+}
+
+std::optional<gfx::PixelRect> ImageView::opaquePixels(const Affine2D& toScreen, float alpha) const {
+  // A picture may have transparent texels, and a tilted or turned rect covers no upright box exactly.
+  if (m_texture || !(color().a * alpha >= 1.0f) || toScreen.b != 0.0f || toScreen.c != 0.0f) return std::nullopt;
+  const Rect rect = pictureRect();
+  const float fill = std::clamp(m_fillAmount, 0.0f, 1.0f);
+  const Rect box = gfx::Painter::bounds({rect.x, rect.y, rect.width * fill, rect.height}, toScreen);
+  // Only the pixels the rect covers whole: the edges are blended with what lies below.
+  const double left = std::ceil(static_cast<double>(box.x));
+  const double bottom = std::ceil(static_cast<double>(box.y));
+  const double right = std::floor(static_cast<double>(box.max().x));
+  const double top = std::floor(static_cast<double>(box.max().y));
+  if (!(right > left) || !(top > bottom) || !std::isfinite(left) || !std::isfinite(bottom) || !std::isfinite(right) ||
+      !std::isfinite(top) || std::abs(left) > 1e8 || std::abs(bottom) > 1e8 || std::abs(right) > 1e8 ||
+      std::abs(top) > 1e8) {
+    return std::nullopt;
+  }
+  return gfx::PixelRect{static_cast<int>(left), static_cast<int>(bottom), static_cast<int>(right - left),
+                        static_cast<int>(top - bottom)};
 }
 
 void ImageView::bind(ClassBuilder<ImageView>& b) {

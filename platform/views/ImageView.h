@@ -33,6 +33,8 @@ class ImageView : public Graphic {
   std::optional<Rect> screenBounds(const Affine2D& toScreen) override;
   std::uint64_t contentStamp() const override;
   bool drawsNothing(float alpha) const override;
+  // A plain colour (no texture) that is opaque, under a map that keeps the rect upright: the pixels wholly inside.
+  std::optional<gfx::PixelRect> opaquePixels(const Affine2D& toScreen, float alpha) const override;
 
   static void bind(ClassBuilder<ImageView>& b);
 

@@ -1,4 +1,5 @@
 #include "platform/window/Window.h"
+#include "platform/device/SdlLibrary.h"
 
 #include <SDL.h>
 
@@ -24,10 +25,10 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.25;
 
 double secondsNow() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(sdl().GetPerformanceCounter()) / static_cast<double>(sdl().GetPerformanceFrequency());
 }
 
-std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+std::string sdlError(const std::string& what) { return what + ": " + sdl().GetError(); }
 
 }  // namespace
 
@@ -37,47 +38,47 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
 
 Window::Window(const WindowOptions& options) : m_options(options) {
   // Each contact counts once: no mouse events made from touches, no touches made from the mouse.
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   // The screen-sleep service decides; SDL would otherwise keep the screen awake whenever a window is open.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(sdlError("cannot start SDL video"));
+  sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(sdlError("cannot start SDL video"));
   // Without a display SDL falls back to drivers that show nothing; a window nobody sees would never be closed.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const std::string driver = sdl().GetCurrentVideoDriver() ? sdl().GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !sdl().getenv("SDL_VIDEODRIVER")) {
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError("no display to open a window on (SDL found only its " + driver + " driver)");
   }
 
   const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u);
-  m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+  m_window = sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               std::max(options.width, 1), std::max(options.height, 1), flags);
   if (m_window) {
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    m_renderer = sdl().CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m_renderer) m_renderer = sdl().CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!m_window || !m_renderer) {
     const std::string reason = sdlError(m_window ? "cannot create a renderer for the window" : "cannot open a window");
-    if (m_window) SDL_DestroyWindow(m_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (m_window) sdl().DestroyWindow(m_window);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError(reason);
   }
-  SDL_StartTextInput();
+  sdl().StartTextInput();
 }
 
 Window::~Window() {
-  SDL_StopTextInput();
-  if (m_texture) SDL_DestroyTexture(m_texture);
-  SDL_DestroyRenderer(m_renderer);
-  SDL_DestroyWindow(m_window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  sdl().StopTextInput();
+  if (m_texture) sdl().DestroyTexture(m_texture);
+  sdl().DestroyRenderer(m_renderer);
+  sdl().DestroyWindow(m_window);
+  sdl().QuitSubSystem(SDL_INIT_VIDEO);
   // The last user of SDL shuts it down whole, which also ends its session-bus connection.
-  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  if (sdl().WasInit(SDL_INIT_EVERYTHING) == 0) sdl().Quit();
 }
 
 Vec2 Window::drawablePixels() const {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0) SDL_GetWindowSize(m_window, &w, &h);
+  if (sdl().GetRendererOutputSize(m_renderer, &w, &h) != 0) sdl().GetWindowSize(m_window, &w, &h);
   return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
 }
 
@@ -87,22 +88,22 @@ Vec2 Window::screenPixels() const { return screenRect().size(); }
 
 Vec2 Window::windowPoints() const {
   int w = 0, h = 0;
-  SDL_GetWindowSize(m_window, &w, &h);
+  sdl().GetWindowSize(m_window, &w, &h);
   return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
 }
 
-void Window::setSize(int width, int height) { SDL_SetWindowSize(m_window, std::max(width, 1), std::max(height, 1)); }
+void Window::setSize(int width, int height) { sdl().SetWindowSize(m_window, std::max(width, 1), std::max(height, 1)); }
 
 void Window::upload(const Renderer& renderer) {
   const int w = renderer.width();
   const int h = renderer.height();
   bool whole = !m_textureFresh;
   if (!m_texture || w != m_textureWidth || h != m_textureHeight) {
-    if (m_texture) SDL_DestroyTexture(m_texture);
+    if (m_texture) sdl().DestroyTexture(m_texture);
     // Cairo's ARGB32 words in native byte order are SDL's ARGB8888.
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    m_texture = sdl().CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!m_texture) throw WindowError(sdlError("cannot create the window's screen texture"));
-    SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
+    sdl().SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
     m_textureWidth = w;
     m_textureHeight = h;
     whole = true;
@@ -119,7 +120,7 @@ void Window::upload(const Renderer& renderer) {
     const SDL_Rect rect{part.x, h - part.y - part.height, part.width, part.height};
     const std::uint8_t* first = renderer.screen().premultipliedData() + static_cast<std::ptrdiff_t>(rect.y) * stride +
                                 static_cast<std::ptrdiff_t>(rect.x) * 4;
-    if (SDL_UpdateTexture(m_texture, &rect, first, stride) != 0) {
+    if (sdl().UpdateTexture(m_texture, &rect, first, stride) != 0) {
       throw WindowError(sdlError("cannot copy the screen image into the window"));
     }
   }
@@ -128,12 +129,12 @@ void Window::upload(const Renderer& renderer) {
 }
 
 void Window::present() {
-  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(m_renderer);
+  sdl().SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+  sdl().RenderClear(m_renderer);
   const Rect shown = screenRect();
   const SDL_Rect target{static_cast<int>(shown.x), static_cast<int>(shown.y), static_cast<int>(shown.width),
                         static_cast<int>(shown.height)};
-  if (m_texture) SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
+  if (m_texture) sdl().RenderCopy(m_renderer, m_texture, nullptr, &target);
 }
 
 gfx::TexturePtr Window::readPresented() {
@@ -143,7 +144,7 @@ gfx::TexturePtr Window::readPresented() {
   const int w = static_cast<int>(size.x);
   const int h = static_cast<int>(size.y);
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
-  if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
+  if (sdl().RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
     throw WindowError(sdlError("cannot read the window back"));
   }
   for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
@@ -163,12 +164,12 @@ void Window::waitForWork(const App& app, double sinceLastStep) {
   if (const std::optional<double> wake = app.nextWakeTime()) wait = std::max(*wake - app.time() - sinceLastStep, 0.0);
   if (m_options.frameLimit > 0) wait = std::min(wait.value_or(kFrameSeconds), kFrameSeconds);
   if (!wait) {
-    SDL_WaitEvent(nullptr);
+    sdl().WaitEvent(nullptr);
     return;
   }
   // Rounded up, so that the wait has come due when the loop wakes.
   const int milliseconds = static_cast<int>(std::ceil(*wait * 1000.0));
-  if (milliseconds > 0) SDL_WaitEventTimeout(nullptr, milliseconds);
+  if (milliseconds > 0) sdl().WaitEventTimeout(nullptr, milliseconds);
 }
 
 void Window::run(App& app, Renderer& renderer, WindowServices services) {
@@ -200,11 +201,11 @@ void Window::run(App& app, Renderer& renderer, WindowServices services) {
     const double frameStart = secondsNow();
     input.setSizes(windowPoints(), drawablePixels(), screenRect());
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (sdl().PollEvent(&event)) {
       if (event.type == SDL_QUIT) m_closeRequested = true;
       if (event.type == SDL_DROPFILE && event.drop.file) {
         const std::string path = event.drop.file;
-        SDL_free(event.drop.file);
+        sdl().free(event.drop.file);
         if (services.fileDropped) services.fileDropped(path);
         continue;
       }
@@ -233,7 +234,7 @@ void Window::run(App& app, Renderer& renderer, WindowServices services) {
     steppedLastPeriod = step;
     if (renderer.frameCount() != shownFrame || showAgain) {
       present();
-      SDL_RenderPresent(m_renderer);
+      sdl().RenderPresent(m_renderer);
       ++m_framesShown;
       shownFrame = renderer.frameCount();
       showAgain = false;
@@ -248,7 +249,7 @@ void Window::run(App& app, Renderer& renderer, WindowServices services) {
       steppedLastPeriod = false;
     } else {
       const double spent = secondsNow() - frameStart;
-      if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+      if (spent < kFrameSeconds) sdl().Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
     }
   }
 

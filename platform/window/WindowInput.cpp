@@ -1,4 +1,5 @@
 #include "platform/window/WindowInput.h"
+#include "platform/device/SdlLibrary.h"
 
 #include <SDL_clipboard.h>
 #include <SDL_keyboard.h>
@@ -230,7 +231,7 @@ void WindowInput::updateTextInputRect() {
     return;
   }
   m_textInputRect = rect;
-  SDL_SetTextInputRect(&m_textInputRect);
+  sdl().SetTextInputRect(&m_textInputRect);
 }
 
 void WindowInput::beginFrame(double now) {
@@ -333,10 +334,10 @@ void WindowInput::key(const SDL_KeyboardEvent& key) {
   if (field) {
     // The focused field pastes the clipboard's text and keeps undo to itself (it has no undo of its own).
     if (press->key == Key::Paste) {
-      if (SDL_HasClipboardText()) {
-        if (char* text = SDL_GetClipboardText()) {
+      if (sdl().HasClipboardText()) {
+        if (char* text = sdl().GetClipboardText()) {
           field->insertText(text);
-          SDL_free(text);
+          sdl().free(text);
         }
       }
       return;

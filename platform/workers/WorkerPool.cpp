@@ -15,27 +15,45 @@ WorkerPool::WorkerPool(App& app, int threads) : m_app(app) {
 }
 
 WorkerPool::~WorkerPool() {
+  std::vector<std::thread> threads;
   {
     std::lock_guard lock(m_mutex);
     m_stopping = true;
     m_queue.clear();
+    // No thread is started once the pool is stopping, so these are all of them.
+    threads.swap(m_threads);
   }
   m_wake.notify_all();
-  for (std::thread& thread : m_threads) thread.join();
+  for (std::thread& thread : threads) thread.join();
   m_app.removeHook(m_hook);
 }
 
 void WorkerPool::enqueue(std::shared_ptr<detail::WorkerJobState> job) {
+  bool wake = false;
   {
     std::lock_guard lock(m_mutex);
     m_queue.push_back(std::move(job));
-    // Threads start with the first job, and one more while jobs wait and the pool is not full.
-    if (static_cast<int>(m_threads.size()) < m_threadCount &&
-        static_cast<int>(m_queue.size()) + m_running > static_cast<int>(m_threads.size())) {
-      m_threads.emplace_back([this] { workerLoop(); });
+    // One wake-up on its way is enough: the worker it wakes wakes the next while jobs are left, so a frame that
+    // queues a screenful of jobs wakes one thread, not one per job (each wake-up is a system call).
+    wake = m_idle > 0 && !m_wakePending;
+    if (wake) m_wakePending = true;
+    // The first job starts the first thread, which starts the others: starting a thread costs the frame that
+    // queues the job about as much as drawing a row, so the UI thread starts one at most.
+    if (m_threads.empty()) {
+      m_threads.emplace_back([this] {
+        startOtherThreads();
+        workerLoop();
+      });
     }
   }
-  m_wake.notify_one();
+  if (wake) m_wake.notify_one();
+}
+
+void WorkerPool::startOtherThreads() {
+  std::lock_guard lock(m_mutex);
+  while (!m_stopping && static_cast<int>(m_threads.size()) < m_threadCount) {
+    m_threads.emplace_back([this] { workerLoop(); });
+  }
 }
 
 void WorkerPool::cancel(const std::shared_ptr<detail::WorkerJobState>& job) {
@@ -50,12 +68,22 @@ void WorkerPool::cancel(const std::shared_ptr<detail::WorkerJobState>& job) {
 void WorkerPool::workerLoop() {
   std::unique_lock lock(m_mutex);
   for (;;) {
-    m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+    ++m_idle;
+    while (!m_stopping && m_queue.empty()) {
+      m_wake.wait(lock);
+      // Woken (or not, spuriously): either way the next job wakes a thread again, at worst one too many.
+      m_wakePending = false;
+    }
+    --m_idle;
     if (m_stopping) return;
     std::shared_ptr<detail::WorkerJobState> job = std::move(m_queue.front());
     m_queue.pop_front();
     ++m_running;
+    // Jobs left for the threads that wait: wake the next of them.
+    const bool wakeNext = !m_queue.empty() && m_idle > 0 && !m_wakePending;
+    if (wakeNext) m_wakePending = true;
     lock.unlock();
+    if (wakeNext) m_wake.notify_one();
     job->work();
     // The work's captures (paths, buffers) go here, on the worker, not later on the UI thread.
     job->work = nullptr;
@@ -82,8 +110,9 @@ bool WorkerPool::busy() const {
 bool WorkerPool::settle(double timeoutSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   // The tasks that awaited the last jobs resume in the tasks step of the frame after the pump that completed them,
-  // and may queue more (maybe a frame later): settled is a few frames in a row with nothing busy.
-  constexpr int kSettledFrames = 3;
+  // and may queue more a few frames later (the home catalog's rest waits for the end of the frame that shows its
+  // rows, then a frame more): settled is more frames in a row with nothing busy than such a chain takes.
+  constexpr int kSettledFrames = 6;
   for (int settled = 0; settled < kSettledFrames;) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     m_app.step(0.0);

@@ -9,8 +9,9 @@
 //
 // A job gets only values (it must not touch nodes, components or anything else of the scene); the UI thread owns the
 // scene. The pool is one of the scene's services (set by whoever assembles the app). It starts its threads with the
-// first job, so an app that never queues one starts none. While jobs are queued, running or waiting to be handed
-// back, the pool's pump is busy and frames keep coming to collect them.
+// first job, so an app that never queues one starts none; the UI thread starts the first, which starts the others.
+// While jobs are queued, running or waiting to be handed back, the pool's pump is busy and frames keep coming to
+// collect them.
 
 #include <condition_variable>
 #include <deque>
@@ -113,6 +114,8 @@ class WorkerPool {
   void enqueue(std::shared_ptr<detail::WorkerJobState> job);
   void cancel(const std::shared_ptr<detail::WorkerJobState>& job);
   void workerLoop();
+  // Run by the first thread: starts the rest of the pool's threads.
+  void startOtherThreads();
 
   App& m_app;
   int m_hook = 0;
@@ -122,6 +125,8 @@ class WorkerPool {
   std::deque<std::shared_ptr<detail::WorkerJobState>> m_queue;
   std::vector<std::shared_ptr<detail::WorkerJobState>> m_done;
   int m_running = 0;
+  int m_idle = 0;             // workers waiting for a job
+  bool m_wakePending = false;  // a waiting worker was woken and has not taken a job yet
   bool m_stopping = false;
   std::vector<std::thread> m_threads;
 };

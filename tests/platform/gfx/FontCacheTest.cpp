@@ -41,6 +41,28 @@ TEST_F(FontCacheTest, FindsTheDefaultFontAndCachesByPath) {
   EXPECT_EQ(cache.size(), 2u);
 }
 
+TEST_F(FontCacheTest, OneFileNamedManyWaysIsOneFontAndAReleasedFontLoadsAgain) {
+  FontCache cache;
+  const FontPtr held = cache.defaultFont();
+  std::filesystem::create_directories(m_folder / "sub");
+  std::filesystem::copy_file(held->path(), m_folder / "Face.ttf");
+  std::filesystem::create_symlink(m_folder / "Face.ttf", m_folder / "Link.ttf");
+  FontPtr font = cache.load(m_folder / "Face.ttf");
+  ASSERT_NE(font, nullptr);
+  for (const std::filesystem::path& name : {m_folder / "Link.ttf", m_folder / "sub/../Face.ttf",
+                                            m_folder / "./Face.ttf", m_folder / "Face.ttf", m_folder / "Link.ttf"}) {
+    EXPECT_EQ(cache.load(name), font) << name;
+  }
+  EXPECT_EQ(cache.size(), 2u);
+  font.reset();
+  cache.releaseUnused();
+  EXPECT_EQ(cache.size(), 1u);
+  FontPtr again = cache.load(m_folder / "Link.ttf");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(cache.size(), 2u) << "loaded anew, not a dangling entry";
+  EXPECT_EQ(cache.load(m_folder / "Face.ttf"), again);
+}
+
 TEST_F(FontCacheTest, AddedFoldersComeFirstAndNamesCannotLeaveTheirFolder) {
   FontCache cache;
   const auto system = cache.defaultFont()->path();
@@ -57,6 +79,36 @@ TEST_F(FontCacheTest, AddedFoldersComeFirstAndNamesCannotLeaveTheirFolder) {
   EXPECT_EQ(cache.find("../" + m_folder.filename().string() + "/Custom.ttf"), nullptr);
   EXPECT_EQ(cache.find(system.string()), nullptr) << "an absolute path is not a file name";
   EXPECT_EQ(cache.find(""), nullptr);
+}
+
+// Laying out a text asks for its font each time: where a name or path led is remembered, not looked up again, until
+// a folder is added in front or the font is let go.
+TEST_F(FontCacheTest, WhereANameWasFoundIsRememberedUntilTheFoldersChangeOrTheFontGoes) {
+  FontCache cache;
+  const auto system = cache.defaultFont()->path();
+  const auto first = m_folder / "first";
+  const auto second = m_folder / "second";
+  std::filesystem::create_directories(first);
+  std::filesystem::create_directories(second);
+  std::filesystem::copy_file(system, first / "Custom.ttf");
+  std::filesystem::copy_file(system, second / "Custom.ttf");
+  cache.addSearchFolder(first);
+  FontPtr found = cache.find("Custom.ttf");
+  ASSERT_NE(found, nullptr);
+  std::filesystem::remove(first / "Custom.ttf");
+  EXPECT_EQ(cache.find("Custom.ttf"), found) << "answered from what was found";
+  EXPECT_EQ(cache.load(first / "Custom.ttf"), found) << "the path it was found at, too";
+
+  cache.addSearchFolder(second);
+  FontPtr again = cache.find("Custom.ttf");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->path().parent_path(), second) << "a folder added in front is searched again";
+
+  found.reset();
+  again.reset();
+  cache.releaseUnused();
+  std::filesystem::remove(second / "Custom.ttf");
+  EXPECT_EQ(cache.find("Custom.ttf"), nullptr) << "a font let go is looked up afresh";
 }
 
 TEST_F(FontCacheTest, FilesThatAreNotFontsGiveErrorsNamingThem) {

@@ -682,5 +682,63 @@ TEST_F(HttpClientTest, RequestsOutliveTheirClient) {
   EXPECT_THAT(unsent->error(), HasSubstr("closed"));
 }
 
+TEST_F(HttpClientTest, RequestsSentBeforeLibcurlIsAskedForWaitAndStartAtTheFirstPumpAfterIt) {
+  writeFile("a.txt", "first");
+  writeFile("b.txt", "second");
+  startServer();
+  m_client = std::make_unique<HttpClient>(HttpClient::LibraryLoad::WhenAsked);
+  std::vector<std::string> completed;
+  std::vector<std::shared_ptr<DownloadHandlerBuffer>> bodies;
+  const auto sendGet = [&](const std::string& name) {
+    auto request = m_client->get(url("/" + name));
+    bodies.push_back(std::make_shared<DownloadHandlerBuffer>());
+    request->setDownloadHandler(bodies.back());
+    request->onComplete([&completed, name] { completed.push_back(name); });
+    request->send();
+    return request;
+  };
+  auto first = sendGet("a.txt");
+  auto aborted = sendGet("b.txt");
+  auto second = sendGet("b.txt");
+  auto refused = m_client->get("file:///etc/hostname");
+  refused->send();
+  aborted->abort();
+  pumpFor(100ms);
+  EXPECT_FALSE(first->isDone()) << "nothing starts before the library is asked for";
+  EXPECT_FALSE(refused->isDone()) << "the address is checked by libcurl, once loaded";
+  EXPECT_TRUE(m_client->busy());
+  EXPECT_EQ(m_client->inFlightCount(), 3u);
+  EXPECT_THAT(completed, ElementsAre("b.txt")) << "the abort's callback runs at the next pump, as always";
+  EXPECT_THAT(readLog(), ::testing::Not(HasSubstr("GET /")));
+
+  m_client->loadLibrary();
+  pumpUntilDone(*first);
+  pumpUntilDone(*second);
+  pumpUntilDone(*refused);
+  EXPECT_EQ(bodies[0]->text(), "first");
+  EXPECT_EQ(bodies[1]->text(), "");
+  EXPECT_EQ(bodies[2]->text(), "second");
+  EXPECT_THAT(refused->error(), HasSubstr("is not supported"));
+  EXPECT_TRUE(aborted->isAborted());
+  ASSERT_TRUE(pumpUntil([&] { return completed.size() == 3; }));
+  EXPECT_THAT(completed, ::testing::UnorderedElementsAre("b.txt", "a.txt", "b.txt"));
+  const std::string log = readLog();
+  EXPECT_NE(log.find("GET /b.txt"), std::string::npos);
+  EXPECT_EQ(log.find("GET /b.txt"), log.rfind("GET /b.txt")) << "the aborted request never went out";
+}
+
+TEST_F(HttpClientTest, AClientClosedWhileRequestsWaitForLibcurlFailsThem) {
+  startServer();
+  m_client = std::make_unique<HttpClient>(HttpClient::LibraryLoad::WhenAsked);
+  auto request = m_client->get(url("/a.txt"));
+  bool called = false;
+  request->onComplete([&] { called = true; });
+  request->send();
+  m_client.reset();
+  EXPECT_TRUE(request->isNetworkError());
+  EXPECT_THAT(request->error(), HasSubstr("closed"));
+  EXPECT_FALSE(called);
+}
+
 }  // namespace
 }  // namespace letrova

@@ -21,7 +21,8 @@ using test::kFill;
 using test::RenderTestScene;
 
 // A background picture, a small patch under the dragged layer, the dragged layer (a text stack under a soft mask, as
-// an editor layer, on a see-through picture) and a patch over it; all of them let what is below show through.
+// an editor layer, on a see-through picture), a patch over it that lets it show through and an opaque one (shown in
+// one case) that hides the patch under it, and a patch far from them.
 std::string scene() {
   return std::string(R"(<screen>
   <node name="Main Camera"><Camera isMain="true" backgroundColor="#102030"/></node>
@@ -41,6 +42,8 @@ std::string scene() {
     </node>
     <node name="over" )" +
          at(100, 60, 30, 30) + R"(><ImageView color="#3050FF80"/></node>
+    <node name="lid" )" +
+         at(87, 87, 30, 30) + R"( active="false"><ImageView color="#204060"/></node>
     <node name="far" )" +
          at(4, 170, 20, 20) + R"(><ImageView color="#FFFFFF80"/></node>
   </node>
@@ -84,6 +87,7 @@ TEST(UnderlayCacheTest, EveryFrameOfADragShowsWhatAFrameFromScratchShows) {
     const char* what;
     std::function<void(RenderTestScene&)> meanwhile;  // in the fifth frame of the drag, with its move
     bool startsFromKeptMeanwhile = false;             // that frame still starts from the kept pixels around the layer
+    bool withLid = false;  // an opaque patch over the layer hides the patch under it from the start
   };
   const Case cases[] = {
       {"nothing else", [](RenderTestScene&) {}, true},
@@ -102,6 +106,8 @@ TEST(UnderlayCacheTest, EveryFrameOfADragShowsWhatAFrameFromScratchShows) {
          Node& under = s.node("Canvas/under");
          under.setAnchoredPosition(under.anchoredPosition() + Vec2{0.0f, 1.0f});
        }},
+      {"an opaque patch over it is hidden", [](RenderTestScene& s) { s.node("Canvas/lid").setActive(false); }, true,
+       true},
       {"the patch over it changes colour",
        [](RenderTestScene& s) {
          s.get<ImageView>("Canvas/over").setColor(Color{0.9f, 0.9f, 0.1f, 0.5f});
@@ -113,6 +119,7 @@ TEST(UnderlayCacheTest, EveryFrameOfADragShowsWhatAFrameFromScratchShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Twins twins;
+    if (c.withLid) twins.apply([](RenderTestScene& s) { s.node("Canvas/lid").setActive(true); });
     ASSERT_EQ(twins.frameDiffering(), 0);
     int reused = 0;
     for (int frame = 1; frame <= 8; ++frame) {

@@ -347,6 +347,10 @@ TEST_F(ScreenLoaderTest, MistakesNameTheFileTheLineAndTheNode) {
       {"malformed XML", "<screen>\n<node name=\"A\">\n<node name=\"B\">\n</screen>", 4, "", "XML: "},
       {"wrong root", "<screens/>", 1, "", "the root element must be <screen>, not <screens>"},
       {"text inside a node", "<screen>\n<node name=\"A\">hello</node></screen>", 2, "/A", "unexpected text 'hello'"},
+      {"lines ended by CR LF", "<screen>\r\n<node name=\"A\">\r\n\r\n  <Label size=\"big\"/>\r\n</node></screen>", 4,
+       "/A", "expected an integer, got 'big'"},
+      {"lines ended by CR alone", "<screen>\r<node name=\"A\">\r\r  <Holder target=\"/A/Nope\"/>\r</node></screen>", 4,
+       "/A", "no node at '/A/Nope'"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -74,6 +74,40 @@ TEST(WorkerPoolTest, AJobsExceptionIsRethrownInTheAwaitingTask) {
   EXPECT_EQ(caught, "cannot decode a.png");
 }
 
+// Jobs queued in one frame reach every thread of the pool at once (the UI thread wakes one worker, and each worker
+// that takes a job wakes the next while jobs are left): each of these jobs waits until all of them are running.
+// Jobs queued later still find a worker, also after cancelled ones left the queue.
+TEST(WorkerPoolTest, JobsQueuedTogetherRunOnEveryThreadAndLaterOnesStillFindOne) {
+  App app;
+  WorkerPool pool(app, 3);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    Gate gate;
+    std::atomic<int> together{0};
+    std::vector<WorkerJob<int>> jobs;
+    for (int i = 0; i < pool.threadCount(); ++i) {
+      jobs.push_back(pool.run([&] {
+        gate.pass();
+        return ++together;
+      }));
+    }
+    ASSERT_TRUE(gate.waitFor(pool.threadCount(), std::chrono::seconds(30))) << "not every thread took a job";
+    gate.release();
+    ASSERT_TRUE(pool.settle(30.0));
+    EXPECT_EQ(together, pool.threadCount());
+  }
+  std::atomic<int> ran{0};
+  for (int round = 0; round < 200; ++round) {
+    WorkerJob<int> first = pool.run([&] { return ++ran; });
+    WorkerJob<int> second = pool.run([&] { return ++ran; });
+    first.cancel();
+    second.cancel();
+    WorkerJob<int> later = pool.run([&] { return ++ran; });
+    ASSERT_TRUE(pool.settle(30.0)) << "round " << round;
+    EXPECT_GE(later.result(), 1) << "round " << round;
+  }
+}
+
 // While the one worker is held, queued jobs can be cancelled: they never run, and their tasks still resume.
 TEST(WorkerPoolTest, ACancelledJobNeverRunsAndItsWaiterStillResumes) {
   App app;
