@@ -204,10 +204,17 @@ void BM_EditorDragFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorDragFrame)->Unit(benchmark::kMillisecond);
 
-// The same drag in steps of half a pixel: the layer is drawn again each frame.
+// The same drag in steps of a third of a pixel, round three places: each is a fraction of a pixel off the last two
+// (the renderer keeps a layer's raster for those), so the layer is drawn again each frame.
 void BM_EditorDragFrameBetweenPixels(benchmark::State& state) {
   Editor& editor = plainEditor();
-  timeFrames(state, editor, backAndForth(editor.layer(4), {0.5f, 0.0f}));
+  Node& layer = editor.layer(4);
+  const Vec2 start = layer.anchoredPosition();
+  timeFrames(state, editor, [&layer, start](int n) {
+    layer.setAnchoredPosition(start + Vec2{static_cast<float>(n % 3) / 3.0f, 0.0f});
+  });
+  layer.setAnchoredPosition(start);
+  editor.settle();
 }
 BENCHMARK(BM_EditorDragFrameBetweenPixels)->Unit(benchmark::kMillisecond);
 

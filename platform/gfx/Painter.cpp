@@ -232,6 +232,17 @@ void Painter::drawLayer(const Painter& layer, int x, int y, float alpha) {
   }
 }
 
+void Painter::copyLayer(const Painter& layer, int x, int y) {
+  CairoStateGuard guard(m_cr);
+  cairo_identity_matrix(m_cr);
+  cairo_surface_flush(layer.m_surface);
+  const int top = m_height - y - layer.m_height;
+  cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(m_cr, layer.m_surface, x, top);
+  cairo_rectangle(m_cr, x, top, layer.m_width, layer.m_height);
+  cairo_fill(m_cr);
+}
+
 void Painter::popClip() {
   expect(Entry::Clip, "popClip");
   cairo_restore(m_cr);

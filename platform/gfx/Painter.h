@@ -80,6 +80,9 @@ class Painter {
   // Composites another painter's image over this one (premultiplied OVER), its lower-left corner at screen pixel
   // (x, y) of this image, inside the current clip; alpha (0..1) fades it.
   void drawLayer(const Painter& layer, int x, int y, float alpha = 1.0f);
+  // Puts another painter's pixels in place of this one's, as they are (no blending), its lower-left corner at screen
+  // pixel (x, y) of this image, inside the current clip and the layer's extent.
+  void copyLayer(const Painter& layer, int x, int y);
 
   // Starts a group limited to screenBounds; drawing goes into it until popGroup().
   void pushGroup(const Rect& screenBounds);

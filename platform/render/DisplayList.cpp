@@ -111,6 +111,26 @@ bool overlaps(const gfx::PixelRect& a, const gfx::PixelRect& b) {
          a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+bool contains(const gfx::PixelRect& outer, const gfx::PixelRect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+gfx::PixelRect boxAround(const std::vector<gfx::PixelRect>& rects) {
+  if (rects.empty()) return {};
+  int left = rects.front().x;
+  int bottom = rects.front().y;
+  int right = left + rects.front().width;
+  int top = bottom + rects.front().height;
+  for (const gfx::PixelRect& r : rects) {
+    left = std::min(left, r.x);
+    bottom = std::min(bottom, r.y);
+    right = std::max(right, r.x + r.width);
+    top = std::max(top, r.y + r.height);
+  }
+  return {left, bottom, right - left, top - bottom};
+}
+
 std::optional<Vec2> PieceStamp::wholePixelMoveFrom(const PieceStamp& other) const {
   if (revision != other.revision || content != other.content || rect != other.rect || alpha != other.alpha ||
       color != other.color || clip != other.clip || world.a != other.world.a || world.b != other.world.b || world.c != other.world.c ||
@@ -124,10 +144,7 @@ std::optional<Vec2> PieceStamp::wholePixelMoveFrom(const PieceStamp& other) cons
 
 class DisplayList::Builder {
  public:
-  Builder(DisplayList& list, const DisplayList* previous) : m_list(list) {
-    if (!previous) return;
-    for (const Piece& p : previous->m_pieces) m_previous.emplace(p.identity(), &p);
-  }
+  Builder(DisplayList& list, const DisplayList* previous) : m_list(list), m_previousList(previous) {}
 
   void clear(std::uint64_t key, Color color) {
     Piece piece;
@@ -180,8 +197,8 @@ class DisplayList::Builder {
 
   // The last frame's bounds when the stamp is the same (or moved along by whole pixels), else measured now.
   Rect boundsOf(const Piece& piece, Graphic* graphic) {
-    if (const auto it = m_previous.find(piece.identity()); it != m_previous.end()) {
-      const Piece& before = *it->second;
+    if (const Piece* found = previousOf(piece)) {
+      const Piece& before = *found;
       if (before.stamp == piece.stamp) return before.bounds;
       if (const std::optional<Vec2> by = piece.stamp.wholePixelMoveFrom(before.stamp)) {
         return {before.bounds.x + by->x, before.bounds.y + by->y, before.bounds.width, before.bounds.height};
@@ -196,7 +213,23 @@ class DisplayList::Builder {
     return measured.value_or(Rect{});
   }
 
+  // The last frame's piece of the same identity. Most frames list the same pieces in the same order, so the piece at
+  // the same place is tried first and the index of the whole list is made only when that fails.
+  const Piece* previousOf(const Piece& piece) {
+    if (!m_previousList) return nullptr;
+    const std::vector<Piece>& before = m_previousList->m_pieces;
+    const std::size_t at = m_list.m_pieces.size();
+    if (at < before.size() && before[at].identity() == piece.identity()) return &before[at];
+    if (m_previous.empty()) {
+      m_previous.reserve(before.size());
+      for (const Piece& p : before) m_previous.emplace(p.identity(), &p);
+    }
+    const auto it = m_previous.find(piece.identity());
+    return it == m_previous.end() ? nullptr : it->second;
+  }
+
   DisplayList& m_list;
+  const DisplayList* m_previousList;
   std::unordered_map<std::uint64_t, const Piece*> m_previous;
 };
 
@@ -244,6 +277,20 @@ DisplayList DisplayList::forCamera(const Camera& camera, int width, int height, 
 
 std::vector<gfx::PixelRect> DisplayList::damageSince(const DisplayList& previous) const {
   if (previous.m_width != m_width || previous.m_height != m_height) return {{0, 0, m_width, m_height}};
+  // The same pieces in the same order (a drag, an edit): only those that changed are damaged.
+  if (std::equal(m_pieces.begin(), m_pieces.end(), previous.m_pieces.begin(), previous.m_pieces.end(),
+                 [](const Piece& a, const Piece& b) { return a.identity() == b.identity(); })) {
+    std::vector<gfx::PixelRect> damage;
+    for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+      const Piece& now = m_pieces[i];
+      const Piece& old = previous.m_pieces[i];
+      if (old.stamp != now.stamp || old.box != now.box) {
+        damage.push_back(old.box);
+        damage.push_back(now.box);
+      }
+    }
+    return merged(std::move(damage), m_width, m_height);
+  }
   std::unordered_map<std::uint64_t, std::size_t> before;
   std::unordered_map<std::uint64_t, int> seen;
   for (std::size_t i = 0; i < previous.m_pieces.size(); ++i) {
@@ -290,6 +337,13 @@ std::vector<gfx::PixelRect> DisplayList::damageSince(const DisplayList& previous
     }
   }
   return merged(std::move(damage), m_width, m_height);
+}
+
+std::size_t DisplayList::sharedStart(const DisplayList& previous) const {
+  if (previous.m_width != m_width || previous.m_height != m_height) return 0;
+  const auto differ =
+      std::mismatch(m_pieces.begin(), m_pieces.end(), previous.m_pieces.begin(), previous.m_pieces.end());
+  return static_cast<std::size_t>(differ.first - m_pieces.begin());
 }
 
 }  // namespace letrova

@@ -59,6 +59,7 @@ struct Piece {
   gfx::PixelRect box;
 
   std::uint64_t identity() const { return key * 4u + static_cast<std::uint64_t>(kind); }
+  friend bool operator==(const Piece&, const Piece&) = default;
 };
 
 class DisplayList {
@@ -76,6 +77,11 @@ class DisplayList {
   // The screen rects (whole pixels, y up) whose pixels differ between previous and this list; few and merged, empty
   // when nothing changed.
   std::vector<gfx::PixelRect> damageSince(const DisplayList& previous) const;
+  // How many pieces this list starts with that previous starts with too, in the same order and alike in every way.
+  std::size_t sharedStart(const DisplayList& previous) const;
+
+  int width() const { return m_width; }
+  int height() const { return m_height; }
 
  private:
   class Builder;
@@ -86,5 +92,9 @@ class DisplayList {
 
 // True when a and b share a pixel.
 bool overlaps(const gfx::PixelRect& a, const gfx::PixelRect& b);
+// True when every pixel of inner is in outer.
+bool contains(const gfx::PixelRect& outer, const gfx::PixelRect& inner);
+// The smallest rect around all of rects (empty for none).
+gfx::PixelRect boxAround(const std::vector<gfx::PixelRect>& rects);
 
 }  // namespace letrova

@@ -9,28 +9,30 @@
 
 namespace letrova {
 
-Graphic* graphicOf(const Node& node) {
-  for (Graphic* graphic : node.getComponents<Graphic>()) {
-    if (graphic->enabled()) return graphic;
+namespace {
+
+// The first enabled T of the node. Most nodes have none, and the node keeps that answer (Node::getComponent); the
+// list is walked only when the first one is disabled.
+template <class T>
+T* firstEnabled(const Node& node) {
+  T* first = node.getComponent<T>();
+  if (!first || first->enabled()) return first;
+  for (T* other : node.getComponents<T>()) {
+    if (other->enabled()) return other;
   }
   return nullptr;
 }
 
-SoftMask* softMaskOf(const Node& node) {
-  for (SoftMask* mask : node.getComponents<SoftMask>()) {
-    if (mask->enabled()) return mask;
-  }
-  return nullptr;
-}
+}  // namespace
 
-RectClip* rectClipOf(const Node& node) {
-  for (RectClip* clip : node.getComponents<RectClip>()) {
-    if (clip->enabled()) return clip;
-  }
-  return nullptr;
-}
+Graphic* graphicOf(const Node& node) { return firstEnabled<Graphic>(node); }
+
+SoftMask* softMaskOf(const Node& node) { return firstEnabled<SoftMask>(node); }
+
+RectClip* rectClipOf(const Node& node) { return firstEnabled<RectClip>(node); }
 
 float groupAlphaOf(const Node& node) {
+  if (!node.getComponent<CanvasGroup>()) return 1.0f;
   float alpha = 1.0f;
   for (const CanvasGroup* group : node.getComponents<CanvasGroup>()) alpha *= group->effectiveAlpha();
   return alpha;

@@ -6,70 +6,79 @@
 
 namespace letrova {
 
+RasterCache::RasterCache() = default;
+RasterCache::~RasterCache() = default;
+
 namespace {
 
-bool contains(const gfx::PixelRect& outer, const gfx::PixelRect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
+// Frames a spare raster is kept without serving.
+constexpr int kSpareFrames = 3;
 
 }  // namespace
 
-RasterCache::RasterCache() = default;
-RasterCache::~RasterCache() = default;
+bool RasterCache::fits(Raster& raster, const Piece& piece) {
+  if (!raster.pixels || !raster.complete) return false;
+  if (raster.stamp == piece.stamp) return contains(raster.area, piece.box);
+  const std::optional<Vec2> by = piece.stamp.wholePixelMoveFrom(raster.stamp);
+  if (!by) return false;
+  const gfx::PixelRect moved{raster.area.x + static_cast<int>(by->x), raster.area.y + static_cast<int>(by->y),
+                             raster.area.width, raster.area.height};
+  // Parts the raster left out (off the screen when it was drawn) must not come into view.
+  if (!contains(moved, piece.box)) return false;
+  raster.area = moved;
+  raster.stamp = piece.stamp;
+  return true;
+}
 
 void RasterCache::draw(const Piece& piece, gfx::Painter& screen, RenderStats& stats) {
   if (piece.box.width <= 0 || piece.box.height <= 0) return;
   Entry& entry = m_entries[piece.identity()];
   entry.used = true;
-  bool fits = false;
-  if (entry.raster && entry.complete) {
-    if (entry.stamp == piece.stamp) {
-      fits = contains(entry.area, piece.box);
-    } else if (const std::optional<Vec2> by = piece.stamp.wholePixelMoveFrom(entry.stamp)) {
-      const gfx::PixelRect moved{entry.area.x + static_cast<int>(by->x), entry.area.y + static_cast<int>(by->y),
-                                 entry.area.width, entry.area.height};
-      // Parts the raster left out (off the screen when it was drawn) must not come into view.
-      if (contains(moved, piece.box)) {
-        entry.area = moved;
-        entry.stamp = piece.stamp;
-        fits = true;
-      }
-    }
-  }
-  if (fits) {
+  if (fits(entry.current, piece)) {
+    ++stats.rastersReused;
+  } else if (fits(entry.spare, piece)) {
+    std::swap(entry.current, entry.spare);
+    entry.spareIdle = 0;
     ++stats.rastersReused;
   } else {
-    render(piece, entry);
+    // The current raster becomes the spare; the old spare's pixels are drawn over.
+    std::swap(entry.current, entry.spare);
+    entry.spareIdle = 0;
+    render(piece, entry.current);
     ++stats.rastersDrawn;
   }
-  screen.drawLayer(*entry.raster, entry.area.x, entry.area.y);
+  screen.drawLayer(*entry.current.pixels, entry.current.area.x, entry.current.area.y);
 }
 
-void RasterCache::render(const Piece& piece, Entry& entry) {
+void RasterCache::render(const Piece& piece, Raster& raster) {
   const gfx::PixelRect area = piece.box;
-  if (entry.raster && entry.raster->width() == area.width && entry.raster->height() == area.height) {
-    entry.raster->clearTransparent();
+  if (raster.pixels && raster.pixels->width() == area.width && raster.pixels->height() == area.height) {
+    raster.pixels->clearTransparent();
   } else {
-    entry.raster = std::make_unique<gfx::Painter>(area.width, area.height);
+    raster.pixels = std::make_unique<gfx::Painter>(area.width, area.height);
   }
-  entry.area = area;
-  entry.complete = false;
+  raster.area = area;
+  raster.complete = false;
   const Vec2 offset{-static_cast<float>(area.x), -static_cast<float>(area.y)};
-  SubtreePainter(*entry.raster, *piece.drawing, offset).drawMasked(*piece.node, piece.stamp.alpha);
-  entry.stamp = piece.stamp;
-  entry.complete = true;
+  SubtreePainter(*raster.pixels, *piece.drawing, offset).drawMasked(*piece.node, piece.stamp.alpha);
+  raster.stamp = piece.stamp;
+  raster.complete = true;
 }
 
 void RasterCache::dropUnused() {
   std::erase_if(m_entries, [](const auto& item) { return !item.second.used; });
-  for (auto& [identity, entry] : m_entries) entry.used = false;
+  for (auto& [identity, entry] : m_entries) {
+    entry.used = false;
+    if (entry.spare.pixels && ++entry.spareIdle > kSpareFrames) entry.spare = Raster{};
+  }
 }
 
 long long RasterCache::pixels() const {
   long long total = 0;
   for (const auto& [identity, entry] : m_entries) {
-    if (entry.raster) total += static_cast<long long>(entry.raster->width()) * entry.raster->height();
+    for (const Raster* raster : {&entry.current, &entry.spare}) {
+      if (raster->pixels) total += static_cast<long long>(raster->pixels->width()) * raster->pixels->height();
+    }
   }
   return total;
 }

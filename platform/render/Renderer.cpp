@@ -41,21 +41,6 @@ class ClipScope {
   gfx::Painter& m_painter;
 };
 
-gfx::PixelRect boxAround(const std::vector<gfx::PixelRect>& rects) {
-  if (rects.empty()) return {};
-  int left = rects.front().x;
-  int bottom = rects.front().y;
-  int right = left + rects.front().width;
-  int top = bottom + rects.front().height;
-  for (const gfx::PixelRect& r : rects) {
-    left = std::min(left, r.x);
-    bottom = std::min(bottom, r.y);
-    right = std::max(right, r.x + r.width);
-    top = std::max(top, r.y + r.height);
-  }
-  return {left, bottom, right - left, top - bottom};
-}
-
 gfx::PixelRect intersect(const gfx::PixelRect& a, const gfx::PixelRect& b) {
   const int left = std::max(a.x, b.x);
   const int bottom = std::max(a.y, b.y);
@@ -110,7 +95,8 @@ struct Visibility {
   std::vector<gfx::PixelRect> only;  // when not empty: the piece is drawn inside these rects alone
 };
 
-std::vector<Visibility> visibility(const DisplayList& list, const std::vector<gfx::PixelRect>& damage) {
+std::vector<Visibility> visibility(const DisplayList& list, const std::vector<gfx::PixelRect>& damage,
+                                   std::size_t upTo) {
   constexpr std::size_t kCovers = 8;
   // Clipping a piece to what the covers leave pays only for large pieces, and only up to a few rects.
   constexpr long long kClippedArea = 64 * 1024;
@@ -120,7 +106,7 @@ std::vector<Visibility> visibility(const DisplayList& list, const std::vector<gf
   std::vector<gfx::PixelRect> covers;
   std::vector<gfx::PixelRect> parts;
   std::vector<gfx::PixelRect> rest;
-  for (std::size_t i = pieces.size(); i-- > 0;) {
+  for (std::size_t i = std::min(upTo, pieces.size()); i-- > 0;) {
     const Piece& piece = pieces[i];
     if (!covers.empty()) {
       parts.clear();
@@ -205,6 +191,7 @@ void Renderer::setOverlay(Overlay overlay, OverlayState state) {
 
 void Renderer::dropCaches() {
   m_rasters.clear();
+  m_underlay.clear();
   gfx::TextCoverage::clearCache();
   gfx::SharedTextLayouts::clear();
   gfx::DrawnPictureCache::clearAll();
@@ -214,6 +201,7 @@ void Renderer::dropCaches() {
 
 std::unique_ptr<gfx::Painter> Renderer::exchangeScreen(std::unique_ptr<gfx::Painter> image) {
   std::swap(m_screen, image);
+  m_underlay.clear();
   return image;
 }
 
@@ -248,7 +236,8 @@ void Renderer::renderFrame() {
     m_last = std::move(list);
     return;
   }
-  draw(list, damage, true);
+  const Underlay underlay = planUnderlay(list, damage);
+  draw(list, damage, true, underlay);
   m_rasters.dropUnused();
   m_last = std::move(list);
   m_screenValid = true;
@@ -256,7 +245,37 @@ void Renderer::renderFrame() {
   ++m_frameCount;
 }
 
-void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& damage, bool withOverlay) {
+Renderer::Underlay Renderer::planUnderlay(const DisplayList& list, std::vector<gfx::PixelRect>& damage) {
+  const bool whole = damage.size() == 1 && damage.front() == gfx::PixelRect{0, 0, width(), height()};
+  const std::size_t shared = whole ? 0 : list.sharedStart(m_last);
+  std::optional<std::uint64_t> changed;
+  if (shared < list.pieces().size()) changed = list.pieces()[shared].identity();
+  const bool sameChange = changed && changed == m_lastChanged && shared == m_lastShared;
+  m_lastChanged = changed;
+  m_lastShared = shared;
+  if (whole) return {};
+  if (const std::size_t kept = m_underlay.usableFor(list, damage); kept > 0) return {kept, 0};
+  if (!sameChange) return {};
+  // Where the changed pieces are and were: the run of pieces from the first changed one on that the last frame had
+  // at the same places (a dragged layer's pieces).
+  std::vector<gfx::PixelRect> moved;
+  for (std::size_t i = shared; i < list.pieces().size() && i < m_last.pieces().size(); ++i) {
+    const Piece& now = list.pieces()[i];
+    const Piece& before = m_last.pieces()[i];
+    if (now.identity() != before.identity() || now == before) break;
+    moved.push_back(now.box);
+    moved.push_back(before.box);
+  }
+  const std::optional<gfx::PixelRect> area = UnderlayCache::areaToKeep(list, shared, moved, damage, width(), height());
+  if (!area) return {};
+  // The area is drawn whole, with what else the frame damaged.
+  std::erase_if(damage, [&](const gfx::PixelRect& r) { return contains(*area, r); });
+  damage.insert(damage.begin(), *area);
+  return {0, shared};
+}
+
+void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& damage, bool withOverlay,
+                    Underlay underlay) {
   // Until this frame is drawn whole, the screen image does not hold it.
   m_screenValid = false;
   m_stats = RenderStats{};
@@ -265,20 +284,51 @@ void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& 
   const bool whole = damage.size() == 1 && damage.front() == gfx::PixelRect{0, 0, width(), height()};
   std::optional<ClipScope> clip;
   if (!whole) clip.emplace(*m_screen, damage);
-  const std::vector<Visibility> shown = visibility(list, damage);
-  for (std::size_t i = 0; i < list.pieces().size(); ++i) {
-    const Piece& piece = list.pieces()[i];
-    if (!std::any_of(damage.begin(), damage.end(), [&](const gfx::PixelRect& r) { return overlaps(r, piece.box); })) {
+  if (underlay.startAt > 0) {
+    // The damage inside the kept pixels starts from them; the rest is drawn from the first piece.
+    std::vector<gfx::PixelRect> inside;
+    std::vector<gfx::PixelRect> outside;
+    for (const gfx::PixelRect& r : damage) (m_underlay.covers(r) ? inside : outside).push_back(r);
+    if (!outside.empty()) {
+      const ClipScope part(*m_screen, outside);
+      drawPieces(list, 0, outside, {});
+    }
+    const ClipScope part(*m_screen, inside);
+    m_underlay.drawInto(*m_screen);
+    ++m_stats.underlaysReused;
+    drawPieces(list, underlay.startAt, inside, {});
+  } else {
+    drawPieces(list, 0, damage, underlay.keepAt > 0 ? std::optional<std::size_t>(underlay.keepAt) : std::nullopt);
+  }
+  if (withOverlay && m_overlay) m_overlay(*m_screen);
+}
+
+void Renderer::drawPieces(const DisplayList& list, std::size_t from, const std::vector<gfx::PixelRect>& rects,
+                          std::optional<std::size_t> keepAt) {
+  const std::vector<Piece>& pieces = list.pieces();
+  const std::vector<Visibility> shown = visibility(list, rects, pieces.size());
+  // Up to the kept area's pieces, only they may cover each other: the kept pixels are what they alone composite to.
+  std::vector<Visibility> under;
+  if (keepAt) under = visibility(list, rects, *keepAt);
+  for (std::size_t i = from; i < pieces.size(); ++i) {
+    const Piece& piece = pieces[i];
+    // The kept area (the first rect) is drawn whole from the first clear on: the screen holds what is under this piece.
+    if (keepAt && i == *keepAt) {
+      m_underlay.keep(*m_screen, rects.front(), list, i);
+      ++m_stats.underlaysKept;
+    }
+    if (!std::any_of(rects.begin(), rects.end(), [&](const gfx::PixelRect& r) { return overlaps(r, piece.box); })) {
       continue;
     }
-    if (shown[i].covered) {
+    const Visibility& seen = keepAt && i < *keepAt ? under[i] : shown[i];
+    if (seen.covered) {
       ++m_stats.piecesCovered;
       continue;
     }
     ++m_stats.piecesDrawn;
     std::optional<ClipScope> uncovered;
-    if (!shown[i].only.empty()) {
-      uncovered.emplace(*m_screen, shown[i].only);
+    if (!seen.only.empty()) {
+      uncovered.emplace(*m_screen, seen.only);
       ++m_stats.piecesClipped;
     }
     const bool clipped = piece.stamp.clip != PieceStamp::kNoClip;
@@ -297,12 +347,11 @@ void Renderer::draw(const DisplayList& list, const std::vector<gfx::PixelRect>& 
     }
     if (clipped) m_screen->popClip();
   }
-  if (withOverlay && m_overlay) m_overlay(*m_screen);
 }
 
 void Renderer::renderCamera(const Camera& camera) {
   const DisplayList list = DisplayList::forCamera(camera, width(), height(), &m_last);
-  draw(list, {{0, 0, width(), height()}}, false);
+  draw(list, {{0, 0, width(), height()}}, false, Underlay{});
   // The screen image now holds the camera's picture, not the frame's: the next frame draws it again, and the app
   // runs that frame even when nothing else changes.
   m_screenValid = false;

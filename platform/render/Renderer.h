@@ -12,8 +12,9 @@
 // frame is skipped and the screen image stays as it is. Otherwise the frame's display list (DisplayList.h) is
 // compared with the last one and only the damaged rects are drawn again: a masked subtree (an editor layer's text
 // stack) from the raster kept of it (RasterCache.h), a text view through its coverage kept by the drawing layer
-// (gfx/TextCoverage.h), a filtered picture from its copy at the size it is drawn at (gfx/DrawnPictureCache.h). Drawn
-// from scratch or piece by piece, a frame has the same pixels.
+// (gfx/TextCoverage.h), a filtered picture from its copy at the size it is drawn at (gfx/DrawnPictureCache.h). While
+// one piece changes frame after frame (a dragged layer), a frame starts from the pixels kept under it
+// (UnderlayCache.h). Drawn from scratch or piece by piece, a frame has the same pixels.
 //
 // One renderer serves one scene (it is the scene's Renderer service); cameras find it through forScene(). attach()
 // puts layout() into the app's layout step and renderFrame() into its drawing step.
@@ -32,6 +33,7 @@
 #include "platform/gfx/Texture.h"
 #include "platform/render/DisplayList.h"
 #include "platform/render/RasterCache.h"
+#include "platform/render/UnderlayCache.h"
 
 namespace letrova {
 
@@ -87,8 +89,9 @@ class Renderer {
   gfx::PixelRect lastRedrawn() const { return m_lastRedrawn; }
   // What the last frame drawn, or renderCamera(), cost.
   const RenderStats& lastStats() const { return m_stats; }
-  // Forgets the rasters, the last frame and what the drawing layer keeps (text coverages and layouts, pictures at
-  // their drawn sizes): the next frame draws everything from scratch (tests compare the two).
+  // Forgets the rasters, the pixels kept under a dragged piece, the last frame and what the drawing layer keeps (text
+  // coverages and layouts, pictures at their drawn sizes): the next frame draws everything from scratch (tests compare
+  // the two).
   void dropCaches();
   // How many rasters are kept between frames, and their pixels.
   std::size_t rasterCount() const { return m_rasters.size(); }
@@ -121,8 +124,19 @@ class Renderer {
     friend bool operator==(const Signature&, const Signature&) = default;
   };
   Signature signature() const;
+  // Where a frame's drawing starts from the kept underlay (UnderlayCache.h), and where it keeps one.
+  struct Underlay {
+    std::size_t startAt = 0;  // pieces the kept underlay stands for (0: none, draw from the first piece)
+    std::size_t keepAt = 0;   // keep the damage's pixels once this many pieces are drawn (0: keep nothing)
+  };
   // Draws the pieces that touch the damage, inside it; the overlay goes on top when asked.
-  void draw(const DisplayList& list, const std::vector<gfx::PixelRect>& damage, bool withOverlay);
+  void draw(const DisplayList& list, const std::vector<gfx::PixelRect>& damage, bool withOverlay, Underlay underlay);
+  // Draws pieces from `from` on that touch rects (the screen's clip is set to them); once keepAt pieces are drawn, the
+  // first rect is kept as the underlay.
+  void drawPieces(const DisplayList& list, std::size_t from, const std::vector<gfx::PixelRect>& rects,
+                  std::optional<std::size_t> keepAt);
+  // Picks where this frame starts from and whether it keeps an underlay; may widen the damage to the area it keeps.
+  Underlay planUnderlay(const DisplayList& list, std::vector<gfx::PixelRect>& damage);
 
   Scene& m_scene;
   std::unique_ptr<gfx::Painter> m_screen;
@@ -136,6 +150,11 @@ class Renderer {
   bool m_capturing = false;
 
   RasterCache m_rasters;
+  UnderlayCache m_underlay;
+  // The first piece the last frame drawn changed (its identity), and how many came before it: a piece that changes
+  // frame after frame at the same place in the list gets an underlay.
+  std::optional<std::uint64_t> m_lastChanged;
+  std::size_t m_lastShared = 0;
   DisplayList m_last;
   // False until a frame has drawn the whole screen image, and again after anything else drew over it.
   bool m_screenValid = false;

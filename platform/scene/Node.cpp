@@ -46,6 +46,7 @@ Node::~Node() {
   // Children and components go first while this node still exists for them to look at.
   m_children.clear();
   m_components.clear();
+  componentsChanged();
 }
 
 // ---- Identity and tree ----
@@ -215,6 +216,7 @@ void Node::updateLayout() const {
   }
   m_world = m_world3.projected();
   m_layoutValid = true;
+  ++m_layoutStamp;
 }
 
 void Node::invalidateLayout() {
@@ -356,6 +358,7 @@ Component& Node::attachComponent(std::unique_ptr<Component> component) {
   }
   component->m_node = this;
   m_components.push_back(std::move(component));
+  componentsChanged();
   markDrawingChanged();
   Component& added = *m_components.back();
   m_scene->componentAttached(added);

@@ -117,6 +117,13 @@ class Node final : public WeakTarget {
   // Maps the node's local space to world space (screen pixels, origin bottom-left). Computed once and kept until the
   // layout of this node or an ancestor, the parent or the scene's scale changes.
   Affine2D worldTransform() const;
+  // Counts the times the kept rect and world transform were worked out again. While they are kept and the count is
+  // the one seen before, neither changed: a view that builds from them checks that and nothing else.
+  std::uint32_t layoutStamp() const {
+    updateLayout();
+    return m_layoutStamp;
+  }
+  bool layoutKeptSince(std::uint32_t stamp) const { return m_layoutValid && m_layoutStamp == stamp; }
   // The pivot in world space.
   Vec2 worldPosition() const;
   // Moves the node (through anchoredPosition) so that its pivot lands on the world point; ignored when the
@@ -168,12 +175,20 @@ class Node final : public WeakTarget {
   Component& attachComponent(std::unique_ptr<Component> component);
 
   // The first component that is a T, or nullptr. Components whose destroy is pending are still found.
+  // The answer is kept per type until the node's components change, since the drawing and layout passes ask every
+  // node of the scene the same few questions (has it a graphic, a mask, a canvas group?) in every frame.
   template <class T>
   T* getComponent() const {
-    for (const auto& c : m_components) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    const void* type = &kComponentTypeKey<T>;
+    for (const auto& [kept, found] : m_foundComponents) {
+      if (kept == type) return static_cast<T*>(found);
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& c : m_components) {
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    }
+    m_foundComponents.emplace_back(type, found);
+    return found;
   }
   // Every component that is a T, in the order they were added.
   template <class T>
@@ -252,6 +267,12 @@ class Node final : public WeakTarget {
     std::vector<void*> found;  // each a T* of the query's type
   };
   mutable std::vector<KeptQuery> m_keptQueries;
+  // One address per component type: the key of getComponent's kept answers.
+  template <class T>
+  static constexpr char kComponentTypeKey = 0;
+  // getComponent's kept answers (the type's key, the first such component or null), dropped when the components change.
+  mutable std::vector<std::pair<const void*, void*>> m_foundComponents;
+  void componentsChanged() { m_foundComponents.clear(); }
   // Takes the name, flags and layout of other (for clone).
   void copyPropertiesFrom(const Node& other);
   Rect parentRect() const;
@@ -293,6 +314,7 @@ class Node final : public WeakTarget {
 
   // The kept layout (see updateLayout).
   mutable bool m_layoutValid = false;
+  mutable std::uint32_t m_layoutStamp = 0;
   mutable Rect m_rect;
   mutable Transform3 m_world3;
   mutable Affine2D m_world;

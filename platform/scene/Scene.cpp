@@ -243,6 +243,7 @@ void Scene::processDestroyed() {
       Node& owner = *c->m_node;
       if (owner.m_destroying) continue;
       std::erase_if(owner.m_components, [c](const auto& p) { return p.get() == c; });
+      owner.componentsChanged();
       owner.markDrawingChanged();
     }
     for (Node* n : nodes) {

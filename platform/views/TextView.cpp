@@ -202,6 +202,9 @@ bool TextView::geometryDirty() const {
 }
 
 void TextView::updateGeometry() {
+  // Every shown text view is asked in every frame; most have nothing new.
+  if (!m_layoutDirty && !m_verticesDirty && node().layoutKeptSince(m_layoutSeen)) return;
+  m_layoutSeen = node().layoutStamp();
   const Rect rect = node().rect();
   const float scale = rasterScaleOf(node().worldTransform());
   if (rect != m_layoutRect || scaleMoved(m_rasterScale, scale)) m_layoutDirty = true;

@@ -131,6 +131,8 @@ class TextView : public Graphic {
 
   bool m_layoutDirty = true;
   bool m_verticesDirty = true;
+  // The node's layout stamp when the geometry was last checked against its rect and scale.
+  std::uint32_t m_layoutSeen = 0;
   Rect m_layoutRect;
   float m_rasterScale = 0.0f;
   gfx::TextGeometry m_layout;    // laid out in white: the view colour is multiplied in afterwards

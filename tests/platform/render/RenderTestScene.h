@@ -61,6 +61,15 @@ class RenderTestScene : public ViewTestScene {
   Renderer renderer;
 };
 
+// A size x size picture of square cells of `cell` pixels, a and b in turn.
+inline gfx::TexturePtr checker(int size, gfx::Rgba8 a, gfx::Rgba8 b, const std::string& name, int cell = 4) {
+  auto t = gfx::Texture::create(size, size, name);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) t->setPixel(x, y, ((x / cell + y / cell) % 2) ? a : b);
+  }
+  return t;
+}
+
 // Node attributes placing a node's rect at x, y (its lower-left corner in the parent's rect), w x h, pivot centred.
 inline std::string at(float x, float y, float w, float h) {
   std::ostringstream out;

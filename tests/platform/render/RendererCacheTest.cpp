@@ -18,16 +18,9 @@ namespace letrova {
 namespace {
 
 using test::at;
+using test::checker;
 using test::kFill;
 using test::RenderTestScene;
-
-gfx::TexturePtr checker(int size, gfx::Rgba8 a, gfx::Rgba8 b, const std::string& name) {
-  auto t = gfx::Texture::create(size, size, name);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) t->setPixel(x, y, ((x / 4 + y / 4) % 2) ? a : b);
-  }
-  return t;
-}
 
 // Moves character k up and down by amplitude * sin(k).
 class WaveEffect : public MeshEffect {
@@ -217,6 +210,35 @@ TEST_F(RendererCacheTest, ALayerDraggedByWholePixelsIsCompositedFromItsRasters) 
   s.get<TextView>("Canvas/layer1/TextStack/MainText").setText("Nom");
   s.frame();
   EXPECT_EQ(s.renderer.lastStats().rastersDrawn, 1);
+}
+
+// A layer held to a snap line a fraction of a pixel off its free places, then free again, frame after frame: each
+// place is composited from its own raster; the one not used for a few frames is let go.
+TEST_F(RendererCacheTest, ALayerGoingBetweenTwoPlacesAFractionApartIsCompositedFromTwoRasters) {
+  s.frame();
+  Node& layer = s.node("Canvas/layer1");
+  const Vec2 free = layer.anchoredPosition();
+  const Vec2 held = free + Vec2{0.37f, 0.0f};
+  layer.setAnchoredPosition(held);
+  s.frame();
+  EXPECT_EQ(s.renderer.lastStats().rastersDrawn, 1);
+  for (int step = 0; step < 6; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    layer.setAnchoredPosition(step % 2 ? held : free + Vec2{static_cast<float>(step + 4), 2.0f});
+    s.frame();
+    EXPECT_EQ(s.renderer.lastStats().rastersDrawn, 0);
+    EXPECT_EQ(s.renderer.lastStats().rastersReused, 1);
+  }
+  const long long bothPlaces = s.renderer.rasterPixels();
+  // Moved by whole pixels from where it is held: the other place's raster goes after a few frames.
+  for (int i = 1; i <= 5; ++i) {
+    layer.setAnchoredPosition(held + Vec2{0.0f, static_cast<float>(i)});
+    s.frame();
+    EXPECT_EQ(s.renderer.lastStats().rastersDrawn, 0);
+  }
+  EXPECT_LT(s.renderer.rasterPixels(), bothPlaces);
+  const gfx::TexturePtr drawn = s.renderer.screen().toTexture();
+  EXPECT_EQ(differing(*drawn, *fromScratch()), 0);
 }
 
 }  // namespace

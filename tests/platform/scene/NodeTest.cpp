@@ -76,6 +76,24 @@ TEST_F(NodeTest, KeptRootQueriesFollowEveryChangeOfTheTree) {
   }
 }
 
+// A node keeps the answers of getComponent per type; each answer follows components added after it was given
+// (a type asked for before it had any) and removed, and a base type's answer is its first subclass as well.
+TEST_F(NodeTest, KeptComponentAnswersFollowTheComponentsOfTheNode) {
+  Node& n = scene.root().createChild("n");
+  EXPECT_EQ(n.getComponent<Marker>(), nullptr);
+  EXPECT_EQ(n.getComponent<SubMarker>(), nullptr);
+  SubMarker& sub = n.addComponent<SubMarker>();
+  EXPECT_EQ(n.getComponent<Marker>(), &sub) << "a subclass answers for its base";
+  EXPECT_EQ(n.getComponent<SubMarker>(), &sub);
+  Marker& plain = n.addComponent<Marker>();
+  EXPECT_EQ(n.getComponent<Marker>(), &sub) << "the first one added";
+  destroy(sub);
+  scene.processDestroyed();
+  EXPECT_EQ(n.getComponent<Marker>(), &plain);
+  EXPECT_EQ(n.getComponent<SubMarker>(), nullptr);
+  EXPECT_EQ(scene.root().getComponent<Marker>(), nullptr) << "answers are the node's own";
+}
+
 TEST_F(NodeTest, PathsAndLookup) {
   Node& screen = scene.root().createChild("EditingScreen");
   Node& canvas = screen.createChild("Canvas");
