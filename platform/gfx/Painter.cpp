@@ -7,6 +7,7 @@
 #include "platform/gfx/CairoValues.h"
 #include "platform/gfx/DrawnPictureCache.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/ImageMemory.h"
 #include "platform/gfx/TextureSurfaceCache.h"
 
 #include <cairo.h>
@@ -34,7 +35,7 @@ Painter::Painter(int width, int height) : m_width(width), m_height(height) {
   if (width <= 0 || height <= 0) {
     throw GfxError("screen image: invalid size " + std::to_string(width) + " x " + std::to_string(height));
   }
-  m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  m_surface = createImageSurface(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
     const std::string reason = cairo_status_to_string(cairo_surface_status(m_surface));
     cairo_surface_destroy(m_surface);
