@@ -128,6 +128,8 @@ class UndoHistory : public HubPart {
     std::uint64_t revision = 0;
     LayerKey key;
   };
+  // The layer's kept texts, its body written again when the subtree changed since (or always when fresh).
+  Kept& keptWithBody(const Node& layer, bool fresh) const;
 
   bool editorOpen() const;
   Task settleWhenFrameEnds();

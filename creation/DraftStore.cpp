@@ -60,7 +60,11 @@ struct StateBlock {
 
 std::string stateOf(const layerCreator& editor) {
   const ComponentRegistry& registry = editor.scene().registry();
-  std::string out = std::string(kStateHeader) + "\n";
+  std::string out;
+  // A layer's text runs to a few kilobytes: room for all of them at once rather than copies as the text grows.
+  out.reserve(4096 * (2 + (editor.videoArea ? editor.videoArea->childCount() : 0)));
+  out += kStateHeader;
+  out += '\n';
   const auto block = [&](std::string_view kind, const Node& node) {
     out += kBlockMark;
     out += kind;
