@@ -1,5 +1,6 @@
 #include "canvas/LayerStateText.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/scene/ComponentRegistry.h"
@@ -28,10 +29,13 @@ void collect(const Node& node, int depth, const ComponentRegistry& registry, std
 }
 
 // Line ends and separators inside a value would make two different states read alike.
+bool isEscaped(char c) { return c == '\\' || c == '\n' || c == kFieldSeparator; }
+
+bool needsEscaping(std::string_view text) { return std::find_if(text.begin(), text.end(), isEscaped) != text.end(); }
+
 void appendEscaped(std::string& out, std::string_view text) {
   // Most values hold none of the three characters: they go in whole.
-  constexpr char kEscaped[] = {'\\', '\n', kFieldSeparator};
-  if (text.find_first_of(std::string_view(kEscaped, sizeof kEscaped)) == std::string_view::npos) {
+  if (!needsEscaping(text)) {
     out += text;
     return;
   }
@@ -55,7 +59,14 @@ void appendNodeLine(std::string& out, const Node& node, int depth) {
   appendEscaped(out, node.name());
   for (const NodeProperty& property : nodeProperties()) {
     out += kFieldSeparator;
-    appendEscaped(out, property.text(node));
+    // Written in place (no string per value); a value that needs escaping is taken back and written escaped.
+    const std::size_t start = out.size();
+    property.appendText(node, out);
+    if (needsEscaping(std::string_view(out).substr(start))) {
+      const std::string value = out.substr(start);
+      out.resize(start);
+      appendEscaped(out, value);
+    }
   }
   out += '\n';
 }
@@ -100,6 +111,8 @@ std::string ownLine(const Node& layer) {
   appendNodeLine(out, layer, 0);
   return out;
 }
+
+void appendOwnLine(std::string& out, const Node& layer) { appendNodeLine(out, layer, 0); }
 
 std::string bodyText(const Node& layer, const ComponentRegistry& registry) {
   std::string out;

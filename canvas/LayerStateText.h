@@ -47,6 +47,8 @@ std::vector<TrackedNode> trackedNodes(const Node& layer, const ComponentRegistry
 
 // The layer node's own line: name, active flag, raycast target and layout.
 std::string ownLine(const Node& layer);
+// The same line appended to out.
+void appendOwnLine(std::string& out, const Node& layer);
 // Every other line: the layer's components, then each node below it with its components.
 std::string bodyText(const Node& layer, const ComponentRegistry& registry);
 

@@ -131,23 +131,30 @@ Node* UndoHistory::rowOf(const Node& layer) const {
   return row && !row->destroyRequested() ? row : nullptr;
 }
 
-const UndoHistory::LayerKey& UndoHistory::keyOf(const Node& layer, bool fresh) const {
+UndoHistory::Kept& UndoHistory::keptWithBody(const Node& layer, bool fresh) const {
   Kept& kept = m_kept[layer.id()];
   if (fresh || !kept.key.body || kept.revision != layer.subtreeRevision()) {
     kept.key.body = std::make_shared<const std::string>(bodyText(layer, hub().scene().registry()));
     kept.revision = layer.subtreeRevision();
   }
+  kept.key.id = layer.id();
+  return kept;
+}
+
+const UndoHistory::LayerKey& UndoHistory::keyOf(const Node& layer, bool fresh) const {
+  Kept& kept = keptWithBody(layer, fresh);
   // The layer's own line (its name and every node property, from the one table) counts as a change of its parent,
   // not of its subtree: it is written each time and compared as text.
   kept.key.own = ownLine(layer);
-  kept.key.id = layer.id();
   return kept.key;
 }
 
 void UndoHistory::appendLayerStateText(std::string& out, const Node& layer) const {
-  const LayerKey& key = keyOf(layer, false);
-  out += key.own;
-  out += *key.body;
+  // The body as kept (written again only when the subtree changed); the own line straight into out, as keyOf would
+  // write it, since it is compared afresh each time anyway.
+  const Kept& kept = keptWithBody(layer, false);
+  appendOwnLine(out, layer);
+  out += *kept.key.body;
 }
 
 void UndoHistory::keep(const Node& layer, const LayerKey& key) const {

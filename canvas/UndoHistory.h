@@ -80,7 +80,8 @@ class UndoHistory : public HubPart {
   // afresh.
   std::string canvasKey() const;
   // Appends a layer's state text (LayerStateText.h: its own line, then the rest) to out, from what the history
-  // keeps while the layer has not changed since it was last written: what a draft keeps of each layer.
+  // keeps while the layer has not changed since it was last written: what a draft keeps of each layer, and of the
+  // background and the frame, which take the same form.
   void appendLayerStateText(std::string& out, const Node& layer) const;
 
   static void bind(PartBuilder<layerCreator, UndoHistory>& b);
@@ -128,6 +129,8 @@ class UndoHistory : public HubPart {
     std::uint64_t revision = 0;
     LayerKey key;
   };
+  // The layer's kept texts, its body written again when the subtree changed since (or always when fresh).
+  Kept& keptWithBody(const Node& layer, bool fresh) const;
 
   bool editorOpen() const;
   Task settleWhenFrameEnds();

@@ -60,33 +60,31 @@ struct StateBlock {
 
 std::string stateOf(const layerCreator& editor) {
   const ComponentRegistry& registry = editor.scene().registry();
-  std::string out = std::string(kStateHeader) + "\n";
+  std::string out;
+  // A layer's text runs to a few kilobytes: room for all of them at once rather than copies as the text grows.
+  out.reserve(4096 * (2 + (editor.videoArea ? editor.videoArea->childCount() : 0)));
+  out += kStateHeader;
+  out += '\n';
+  // The undo history keeps each node's state text while the node stays as it is: a save after an edit writes again
+  // only what changed.
+  const UndoHistory* history = editor.findPart<UndoHistory>();
   const auto block = [&](std::string_view kind, const Node& node) {
     out += kBlockMark;
     out += kind;
     out += '\n';
-    out += ownLine(node);
-    out += bodyText(node, registry);
+    if (history) {
+      history->appendLayerStateText(out, node);
+    } else {
+      appendOwnLine(out, node);
+      out += bodyText(node, registry);
+    }
   };
   if (const ImageView* bg = editor.bgParent.get()) block("background", bg->node());
   if (const ImageView* frame = editor.frameImg.get()) block("frame", frame->node());
   if (editor.videoArea) {
-    // The undo history keeps each layer's state text while the layer stays as it is: a save after an edit writes
-    // again only what changed.
-    const UndoHistory* history = editor.findPart<UndoHistory>();
     const auto& children = editor.videoArea->children();
-    for (std::size_t i = 1; i < children.size(); ++i) {
-      const Node& layer = *children[i];
-      if (layer.destroyRequested()) continue;
-      out += kBlockMark;
-      out += "layer\n";
-      if (history) {
-        history->appendLayerStateText(out, layer);
-      } else {
-        out += ownLine(layer);
-        out += bodyText(layer, registry);
-      }
-    }
+    for (std::size_t i = 1; i < children.size(); ++i)
+      if (!children[i]->destroyRequested()) block("layer", *children[i]);
   }
   return out;
 }

@@ -24,7 +24,11 @@ constexpr std::string_view kRootAttributes = R"( xmlns:xsi="http://www.w3.org/20
 // root's end tag. The element path is kept for error messages.
 class XmlLines {
  public:
-  XmlLines() { m_out += kDeclaration; }
+  // bytesHint: about how long the text will be, made room for at once.
+  explicit XmlLines(std::size_t bytesHint) {
+    m_out.reserve(bytesHint);
+    m_out += kDeclaration;
+  }
 
   // pathName is the name with its list position, as error messages show it ("TextDetails[2]").
   void start(std::string_view name, std::string pathName, std::string_view attributes = {}) {
@@ -137,7 +141,10 @@ class XmlLines {
 }  // namespace
 
 std::string writeItemDatabaseXml(const ItemDatabase& document) {
-  XmlLines xml;
+  // A record takes about a kilobyte and a half at most in the usual case.
+  std::size_t records = 0;
+  for (const ItemEntry& entry : document.list) records += 1 + entry.stickerDetails.size() + entry.textNameDetails.size();
+  XmlLines xml(512 + 1536 * records);
   xml.start("ItemDatabase", "ItemDatabase", kRootAttributes);
   xml.list("Data", "ItemEntry", document.list, [&](const ItemEntry& entry) {
     xml.fileName("bgImage", entry.bgImage);

@@ -115,29 +115,31 @@ std::string escapeContent(std::string_view text) {
 }
 
 void appendEscapedContent(std::string& out, std::string_view text) {
-  if (text.find_first_of("&<>\r") == std::string_view::npos) {
-    out += text;
-    return;
-  }
-  for (char c : text) {
-    switch (c) {
+  // The runs between characters to escape go in whole; one pass with no search per character.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::string_view entity;
+    switch (text[i]) {
       case '&':
-        out += "&amp;";
+        entity = "&amp;";
         break;
       case '<':
-        out += "&lt;";
+        entity = "&lt;";
         break;
       case '>':
-        out += "&gt;";
+        entity = "&gt;";
         break;
       case '\r':
-        out += "&#xD;";
+        entity = "&#xD;";
         break;
       default:
-        out += c;
-        break;
+        continue;
     }
+    out.append(text.substr(run, i - run));
+    out += entity;
+    run = i + 1;
   }
+  out.append(text.substr(run));
 }
 
 }  // namespace letrova::xmlchars

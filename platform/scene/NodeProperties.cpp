@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <type_traits>
+
 #include "platform/scene/Node.h"
+#include "platform/scene/ValueText.h"
 
 namespace letrova {
 
@@ -14,6 +17,16 @@ template <class V>
 Property property(std::string_view name, V (Node::*get)() const, void (Node::*set)(V)) {
   using Traits = FieldTraits<V>;
   return {name, [get](const Node& n) { return Traits::toText((n.*get)()); },
+          [get](const Node& n, std::string& out) {
+            const V value = (n.*get)();
+            if constexpr (std::is_same_v<V, Vec2>) {
+              appendFloatList(out, {value.x, value.y});
+            } else if constexpr (std::is_same_v<V, Vec3>) {
+              appendFloatList(out, {value.x, value.y, value.z});
+            } else {
+              out += Traits::toText(value);
+            }
+          },
           [get](const Node& n, Json& out) { Traits::toJson((n.*get)(), out); },
           [set](Node& n, std::string_view text) { (n.*set)(Traits::fromText(text, TextContext{})); },
           [get, set](const Node& from, Node& to) {

@@ -31,6 +31,8 @@ class Node;
 struct NodeProperty {
   std::string_view name;
   std::function<std::string(const Node&)> text;
+  // The same text appended to out, without a string of its own (a layer's state text writes every row per save).
+  std::function<void(const Node&, std::string& out)> appendText;
   std::function<void(const Node&, Json&)> json;
   // Throws SceneError for bad text (without naming the node; setNodeProperty adds that).
   std::function<void(Node&, std::string_view)> set;

@@ -65,8 +65,15 @@ std::string formatFloat(float value) {
 std::string formatFloatList(std::initializer_list<float> values) {
   std::string out;
   out.reserve(16 * values.size());
+  appendFloatList(out, values);
+  return out;
+}
+
+void appendFloatList(std::string& out, std::initializer_list<float> values) {
+  bool first = true;
   for (const float value : values) {
-    if (!out.empty()) out += ',';
+    if (!first) out += ',';
+    first = false;
     char buffer[32];
     char* const end = writeFloat(buffer, buffer + sizeof buffer, value);
     if (end != buffer) {
@@ -75,7 +82,6 @@ std::string formatFloatList(std::initializer_list<float> values) {
       out += '0';
     }
   }
-  return out;
 }
 
 std::vector<std::string_view> splitList(std::string_view text, char separator) {

@@ -21,6 +21,8 @@ std::optional<float> parseFloat(std::string_view text);
 std::string formatFloat(float value);
 // The floats so written, separated by commas ("0.5,1080"), made in one piece.
 std::string formatFloatList(std::initializer_list<float> values);
+// The same text appended to out (no string of its own: what a long text written field by field wants).
+void appendFloatList(std::string& out, std::initializer_list<float> values);
 // Splits at every separator and trims spaces around each piece; empty text gives no pieces.
 std::vector<std::string_view> splitList(std::string_view text, char separator = ',');
 // The text without leading and trailing spaces, tabs and line breaks.

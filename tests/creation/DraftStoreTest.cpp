@@ -221,6 +221,28 @@ TEST_F(DraftStoreTest, ANewDraftReplacesTheOldOneWholeAndAMissingOneIsAToast) {
   EXPECT_EQ(toasts(), std::vector<std::string>{Drafts::kNoDraftMessage});
 }
 
+// What is kept of the canvas between saves follows every change: a second save, after the background, the frame
+// and a layer changed, writes each block as written afresh from the nodes.
+TEST_F(DraftStoreTest, ASecondSaveWritesTheCanvasStateAsItIsNow) {
+  Node& layer = addText("Anna");
+  layerOps().setBG(nullptr, Color::fromBytes(20, 40, 200));
+  endFrame();
+  DraftStore::writeDraft(*editor, picturePath);
+  layerOps().setBG(nullptr, Color::fromBytes(200, 40, 20));
+  editor->frameImg->setTexture(picture(5, "frame_dots"));
+  layer.setAnchoredPosition({30, -12.5f});
+  edit(layer).editText.front()->setFontSize(61);
+  endFrame();
+  DraftStore::writeDraft(*editor, picturePath);
+  const std::string state = readWholeText(DraftStore::folderFor(scene, picturePath) / DraftStore::kStateName);
+  const auto block = [&](const char* kind, const Node& node) {
+    return std::string("= ") + kind + "\n" + ownLine(node) + bodyText(node, registry);
+  };
+  EXPECT_NE(state.find(block("background", editor->bgParent->node())), std::string::npos) << state;
+  EXPECT_NE(state.find(block("frame", editor->frameImg->node())), std::string::npos);
+  EXPECT_NE(state.find(block("layer", layer)), std::string::npos);
+}
+
 // A font the canvas read from a file (a template's or a draft's package) is linked into the next draft, not copied:
 // the two drafts share the file, and each reopens with the font.
 TEST_F(DraftStoreTest, AFontFromAPackageIsLinkedIntoTheNextDraft) {

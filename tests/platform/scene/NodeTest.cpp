@@ -273,6 +273,16 @@ TEST_F(NodeTest, PropertiesByNameForTheLoaderAndTheDump) {
     setNodeProperty(n, name, text);
     EXPECT_EQ(nodePropertyText(n, name), text);
   }
+  // The appending form writes the same text after what is there, down to the awkward floats.
+  n.setLocalScale({1e-7f, -0.0f, 12345.5f});
+  n.setAnchoredPosition({-0.1f, 3e9f});
+  for (const NodeProperty& property : nodeProperties()) {
+    SCOPED_TRACE(property.name);
+    std::string out = "head|";
+    property.appendText(n, out);
+    EXPECT_EQ(out, "head|" + property.text(n));
+  }
+  EXPECT_EQ(nodePropertyText(n, "localScale"), "1e-07,-0,12345.5");
   EXPECT_FALSE(n.activeSelf());
   EXPECT_EQ(n.size(), (Vec2{60, 60})) << "stretched over the 100-unit parent, minus 40";
   const Json json = nodePropertiesJson(n);

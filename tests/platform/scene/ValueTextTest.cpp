@@ -22,6 +22,9 @@ TEST(ValueTextTest, NumbersAndLists) {
   for (const auto& [value, text] : shortest) EXPECT_EQ(formatFloat(value), text) << value;
   EXPECT_EQ(formatFloatList({}), "");
   EXPECT_EQ(formatFloatList({-0.5f, 1080.0f, 1e-7f, -1.17549435e-38f}), "-0.5,1080,1e-07,-1.1754944e-38");
+  std::string appended = "at,";
+  appendFloatList(appended, {0.0f, -2.25f});
+  EXPECT_EQ(appended, "at,0,-2.25") << "after text already there, no comma before the first value";
   EXPECT_EQ(parseBool("True"), true);
   EXPECT_EQ(parseBool("yes"), std::nullopt);
   const auto parts = splitList(" a, b ,,c ");
