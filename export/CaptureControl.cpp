@@ -26,6 +26,7 @@
 #include "platform/scene/Services.h"
 #include "platform/views/ImageView.h"
 #include "shell/Const.h"
+#include "shell/StartUp.h"
 #include "shell/ScreenSwitching.h"
 #include "shell/StorageFolders.h"
 
@@ -104,6 +105,7 @@ void CaptureControl::savePdf() {
 
 Task CaptureControl::pdfSave() {
   co_await endOfFrame();
+  co_await StartUp::albumSwept(hub().scene());
   layerCreator& editor = hub();
   try {
     std::string name = fileNameAt(std::chrono::system_clock::now());
@@ -132,6 +134,7 @@ Task CaptureControl::save(std::string folder, AfterSave after) {
   // After the frame's layout and drawing, so that the tree is up to date; the capture draws on a screen of its
   // own, so nothing of it is ever shown in the window.
   co_await endOfFrame();
+  co_await StartUp::albumSwept(hub().scene());
   try {
     captureInto(folder);
   } catch (const AlbumStoreError& error) {

@@ -52,6 +52,8 @@ Task MyCreation::fillFromAlbum(std::string album) {
   // Listed after the first frame: a worker's listing of a folder of thousands makes that frame take longer (both
   // threads fault in fresh memory at once) although the frame does not wait for it.
   co_await nextFrame();
+  // Listed once start-up's sweep of the album is done, so that a leftover of an earlier run is not counted.
+  co_await StartUp::albumSwept(scene());
   WorkerJob<Listing> job = scene().services().require<WorkerPool>().run([album] { return listFolder(album); });
   Listing listing = co_await job;
   // Pictures saved while the folder was being listed stay on top, once.

@@ -18,10 +18,12 @@
 // Layers: a text layer is a clone of textPrototype under videoArea (children 1 and up, in drawing order) with a
 // row, a clone of imgElementInScroller, in the layer list; an image layer is a clone of imgPrototype.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/scene/ClassBuilder.h"
+#include "platform/scene/Completion.h"
 #include "platform/scene/ComponentPart.h"
 #include "platform/scene/Ref.h"
 
@@ -55,6 +57,9 @@ class layerCreator : public ComposedComponent {
     // The home catalog controller's node while it reads the cached home catalogs on a worker (none otherwise, and
     // none once that node is gone): the Templates tab's empty state keeps what it shows meanwhile.
     NodeRef homeCatalogReader;
+    // While start-up sweeps the album's leftovers on a worker, that sweep's completion (see StartUp::albumSwept);
+    // empty otherwise.
+    std::optional<Completion> albumSweep;
   };
   // The editor context of scene (made on first use).
   static EditorContext& context(const Scene& scene);

@@ -86,7 +86,6 @@ SweepReport removeLinkedStorageFolders(const fs::path& dataRoot) {
 SweepReport sweepAppLeftovers(const AppLeftoverFolders& folders) {
   SweepReport report;
   merge(sweepStagingLeftovers(folders.dataRoot), report);
-  merge(sweepStagingLeftovers(folders.album), report);
   const fs::path drafts = folders.dataRoot.string() + std::string(StorageFolders::kDrafts);
   restoreSetAsideDrafts(drafts, report);
   removeEntries(

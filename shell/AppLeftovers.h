@@ -1,8 +1,9 @@
 #pragma once
 // What a run of the app cut short (a kill, a crash, a power cut) leaves in the folders it writes, swept at start-up
 // before anything writes there again:
-//   - staging files and folders under the data root and in the album (".NAME.tmp-XXXXXX" and the other staging
-//     names of platform/formats/LeftoverSweep.h);
+//   - staging files and folders under the data root (".NAME.tmp-XXXXXX" and the other staging names of
+//     platform/formats/LeftoverSweep.h); the album's, which start-up sweeps on a worker with sweepStagingLeftovers
+//     (a big album takes a while to read);
 //   - a draft's staging folder (".NAME.partial" in "/DRAFTS"), which only a finished save renames into place, and a
 //     draft the save had set aside (".NAME.old"): put back as "NAME" when the new one never arrived, else removed;
 //   - a template package ("/TAMPLATES/NAME.zip"), which is deleted once unpacked, so one there now never was;
@@ -23,7 +24,6 @@ class Scene;
 
 struct AppLeftoverFolders {
   std::filesystem::path dataRoot;
-  std::filesystem::path album;           // the public album folder
   std::filesystem::path persistentData;  // where the private copies of saved pictures are kept
 };
 

@@ -16,6 +16,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Services.h"
+#include "platform/workers/WorkerPool.h"
 #include "shell/ConnectivityProbe.h"
 #include "shell/Const.h"
 #include "shell/StorageFolders.h"
@@ -29,6 +30,25 @@ StartUp::StartUpActions& StartUp::startUpActions(const ComponentRegistry& regist
 }
 
 namespace {
+
+void logStartUpSweep(Scene& scene, const SweepReport& swept) {
+  if (!swept.removed.empty()) {
+    scene.log().info("start-up: removed " + std::to_string(swept.removed.size()) +
+                     " files left by an earlier run that was cut short");
+  }
+  for (const std::string& failure : swept.failures) scene.log().warn("start-up: " + failure);
+}
+
+Task logStartUpSweepOfAlbum(Scene& scene, WorkerJob<SweepReport> albumSweep) {
+  SweepReport album;
+  try {
+    album = co_await albumSweep;
+  } catch (const std::exception& error) {
+    album.failures.push_back(std::string("cannot sweep the album: ") + error.what());
+  }
+  layerCreator::context(scene).albumSweep.reset();
+  logStartUpSweep(scene, album);
+}
 
 // The root as the layout appends to it: no trailing "/" (except for "/" itself).
 std::string withoutTrailingSlash(std::string path) {
@@ -101,17 +121,33 @@ void StartUp::onCreated() {
     editor.scene().log().warn("start-up: " + link.string() + " was a link, not a folder: made again as a folder");
   }
   for (const std::string& failure : links.failures) editor.scene().log().warn("start-up: " + failure);
-  const SweepReport swept = sweepAppLeftovers({dataRoot, album, device.storage->persistentDataPath()});
-  if (!swept.removed.empty()) {
-    editor.scene().log().info("start-up: removed " + std::to_string(swept.removed.size()) +
-                              " files left by an earlier run that was cut short");
+  SweepReport swept = sweepAppLeftovers({dataRoot, device.storage->persistentDataPath()});
+  // Reading an album of thousands would lengthen the first frame: it is swept on a worker, and what writes to the
+  // album or lists it waits for that (albumSwept). Making the album folder meanwhile is safe: the sweep finds it
+  // missing or empty.
+  if (WorkerPool* pool = editor.scene().services().find<WorkerPool>()) {
+    logStartUpSweep(editor.scene(), swept);
+    WorkerJob<SweepReport> albumSweep = pool->run([album] { return sweepStagingLeftovers(album); });
+    layerCreator::context(editor.scene()).albumSweep = albumSweep.completion();
+    editor.startTask(logStartUpSweepOfAlbum(editor.scene(), std::move(albumSweep)), "start-up: sweep the album");
+  } else {
+    const SweepReport inAlbum = sweepStagingLeftovers(album);
+    swept.removed.insert(swept.removed.end(), inAlbum.removed.begin(), inAlbum.removed.end());
+    swept.failures.insert(swept.failures.end(), inAlbum.failures.begin(), inAlbum.failures.end());
+    logStartUpSweep(editor.scene(), swept);
   }
-  for (const std::string& failure : swept.failures) editor.scene().log().warn("start-up: " + failure);
 
   createFolderIfMissing(album);
   for (std::string_view folder : StorageFolders::startUpDataFolders()) {
     createFolderIfMissing(StorageFolders::folder(editor.scene(), folder));
   }
+}
+
+Completion StartUp::albumSwept(const Scene& scene) {
+  if (const std::optional<Completion>& sweep = layerCreator::context(scene).albumSweep) return *sweep;
+  Completion none;
+  none.complete();
+  return none;
 }
 
 void StartUp::beforeFirstFrame() {

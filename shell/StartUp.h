@@ -17,6 +17,7 @@
 
 #include "hub/HubPart.h"
 #include "platform/device/LowMemoryNotifier.h"
+#include "platform/scene/Completion.h"
 #include "platform/scene/Task.h"
 
 namespace letrova {
@@ -45,6 +46,11 @@ class StartUp : public HubPart {
   static std::string datPathFolder(const Scene& scene, const StoragePaths& storage);
   // The public pictures folder, or the persistent data path when that query fails; stores nothing.
   static std::string GetAndroidExternalStoragePath(const StoragePaths& storage);
+
+  // Complete once start-up's sweep of the album's leftovers (on a worker) is done; complete at once when none runs.
+  // A frame task that writes to the album or lists it awaits it first: a staging file of a save made during the
+  // sweep would be taken for a leftover.
+  static Completion albumSwept(const Scene& scene);
 
   // Frame task: the connectivity probe of Const::probeUrl(). Sets isInternetAvailable, then calls action with it.
   Task checkInternetConnection(std::function<void(bool)> action);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace letrova {
@@ -15,7 +16,7 @@ struct SweepReport {
 // Whether name is one of the hidden names that the app's writers stage their work under and remove or rename when
 // they finish: ".NAME.tmp-XXXXXX" (atomicReplace), ".NAME.unzip-XXXXXX" (ZipExtractor), ".NAME.part-XXXXXX"
 // (StagedFile, downloads), with exactly six random characters of mkstemp's alphabet.
-bool isStagingLeftover(const std::string& name);
+bool isStagingLeftover(std::string_view name);
 
 // Removes every staging file and folder under root (at any depth, not following links) that a run killed part-way
 // left behind. Call it at start-up, before anything writes under root: a staging name of a writer that is running

@@ -189,5 +189,34 @@ TEST_F(CatalogDownloadChainTest, LeftoversOfAKilledRunAreSweptAtStartUp) {
   EXPECT_THAT(logged, HasSubstr("removed 2 files left by an earlier run"));
 }
 
+// Stands for a save: awaits the album's sweep, then notes whether the sweep's leftover was still there.
+Task awaitAlbumSweep(const Scene& scene, std::filesystem::path leftover, int& resumed, bool& leftoverSeen) {
+  co_await StartUp::albumSwept(scene);
+  ++resumed;
+  leftoverSeen = std::filesystem::exists(leftover);
+}
+
+// The album is swept on a worker, outside the first frame; what writes to it waits until that is done.
+TEST_F(CatalogDownloadChainTest, TheAlbumIsSweptOnAWorkerAndWhatWritesThereWaitsForIt) {
+  const std::filesystem::path album = m_folder / "home/Pictures" / std::string(StorageFolders::kAlbum).substr(1);
+  std::filesystem::create_directories(album);
+  writeFile((album / ".Letrova_2027.png.tmp-Xy12Zq").string(), "staged");
+  writeFile((album / "Letrova_2027.png").string(), "whole");
+  launch(false);
+  const Scene& scene = app->scene();
+  EXPECT_FALSE(StartUp::albumSwept(scene).isComplete()) << "handed back by a frame, none stepped yet";
+  int resumed = 0;
+  bool leftoverSeen = true;
+  hub().startTask(awaitAlbumSweep(scene, album / ".Letrova_2027.png.tmp-Xy12Zq", resumed, leftoverSeen));
+
+  ASSERT_TRUE(workers->settle(10.0));
+  EXPECT_EQ(resumed, 1);
+  EXPECT_FALSE(leftoverSeen);
+  EXPECT_TRUE(std::filesystem::exists(album / "Letrova_2027.png"));
+  EXPECT_TRUE(StartUp::albumSwept(scene).isComplete());
+  EXPECT_FALSE(layerCreator::context(scene).albumSweep.has_value());
+  EXPECT_THAT(logged, HasSubstr("removed 1 files left by an earlier run"));
+}
+
 }  // namespace
 }  // namespace letrova::test

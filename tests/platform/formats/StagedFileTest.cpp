@@ -77,10 +77,18 @@ TEST(LeftoverSweepTest, RemovesWhatAKilledRunLeftAndNothingElse) {
         "BG_IMAGES/.hidden", "BG_IMAGES/bg.part-abcdef", "BG_IMAGES/.bg.part-abc", "BG_IMAGES/.bg.part-abc!ef"}) {
     writeWholeFile(root / name, asBytes("x"));
   }
+  // A link to a folder elsewhere is not walked: a staging name in what it points at is not the sweep's.
+  TempFolder elsewhere;
+  writeWholeFile(elsewhere.path() / ".other.png.tmp-aaaaaa", asBytes("x"));
+  std::filesystem::create_directory_symlink(elsewhere.path(), root / "linked");
 
-  const SweepReport report = sweepStagingLeftovers(root);
+  const SweepReport report = sweepStagingLeftovers(root.string() + "/");
   EXPECT_TRUE(report.failures.empty());
   EXPECT_EQ(report.removed.size(), 3u);
+  EXPECT_TRUE(std::filesystem::exists(elsewhere.path() / ".other.png.tmp-aaaaaa"));
+  EXPECT_TRUE(std::filesystem::is_symlink(root / "linked"));
+  std::filesystem::remove(root / "linked");  // the listing below would follow it
+  for (const auto& removed : report.removed) EXPECT_EQ(removed.string().find("//"), std::string::npos) << removed;
   EXPECT_THAT(folder.listing(), ElementsAre("BG_IMAGES/", "BG_IMAGES/.bg.part-abc", "BG_IMAGES/.bg.part-abc!ef",
                                             "BG_IMAGES/.hidden", "BG_IMAGES/bg.part-abcdef", "BG_IMAGES/bg_1.png",
                                             "TAMPLATES/", "TAMPLATES/love_1/", "TAMPLATES/love_1/item_data.xml"));
